@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything with the sanitizers, writes the data folder and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh asan
+cd build/asan
+ctest --output-on-failure -j "$(nproc)" --timeout 600

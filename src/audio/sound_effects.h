@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+struct Scene;
+
+// The seventeen sound slots, in the order they are loaded.
+enum SoundSlot : int {
+    SndSelect, SndExplode, SndAbsorb, SndMove, SndWrap, SndMeanyCreate, SndMeany, SndWelcome,
+    SndCongratulations, SndGameOver, SndArena, SndLevelCleared, SndClick, SndKey,
+    SndMusic0, SndMusic1, SndMusic2,
+};
+constexpr int SoundSlotCount = 17;
+constexpr SoundSlot SndMusic[3] = {SndMusic0, SndMusic1, SndMusic2};
+
+// volume in hundredths of a decibel (0 full, -10000 silent), pan -10000..10000.
+void PlayEffect(int slot, int volume, int pan, bool loop);
+void PlayEffectAt(int slot, bool loop, float x, float y, float z, const Scene& scene);
+void StopEffect(int slot);
+void StopLoopingSounds(bool alsoMusic);
+void ResumeMusic();
+void LoadSoundEffects(); // start-up: the seventeen WAVE files into their slots

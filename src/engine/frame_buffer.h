@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// 768 bytes: 256 reds, then 256 greens, then 256 blues.
+using PlanarPalette = std::array<uint8_t, 768>;
+
+// One 8-bit drawing surface. Rows are bottom-up as in a Windows DIB: screen
+// row y lives at memory row Height - 1 - y.
+struct FrameBuffer {
+    std::vector<uint8_t> Info;   // 40-byte bitmap header + 256 x (blue, green, red, 0)
+    std::vector<uint8_t> Pixels; // Width x Height colour indices
+    int32_t Width = 0;
+    int32_t Height = 0;
+    const uint8_t* ColourTable() const { return Info.empty() ? nullptr : Info.data() + 40; }
+    uint8_t* Row(int screenRow) { return Pixels.data() + (Height - 1 - screenRow) * Width; }
+};
+
+extern FrameBuffer FrameBuffers[2];
+extern uint8_t CurrentFrameBuffer;
+extern FrameBuffer IntroPicture;
+
+enum PaletteIndex { BasePaletteIndex, DisplayPaletteIndex, AmberPaletteIndex, BrightGreyPaletteIndex };
+extern std::array<PlanarPalette, 4> PaletteBank;
+extern PlanarPalette& BasePalette;
+extern PlanarPalette& DisplayPalette;
+extern PlanarPalette& AmberPalette;
+extern PlanarPalette& BrightGreyPalette;
+
+using ShadeTableSet = std::array<std::array<uint8_t, 256>, 32>;
+
+struct Scene;
+
+bool CreateFrameBuffer(FrameBuffer& fb, int width, int height);
+void FreeFrameBuffer(FrameBuffer& fb);
+void SetFrameBufferPalette(FrameBuffer& fb, const PlanarPalette& palette);
+void RealizeFrameBufferPalette(FrameBuffer& fb);
+void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb);
+void ShowFrameBuffer(const FrameBuffer& fb, int x, int y);
+void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, int srcRight,
+                              int srcBottom, int dstLeft, int dstTop, int dstRight, int dstBottom);
+void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
+                bool transparent, const uint8_t* colourMap);
+uint8_t NearestColour(const PlanarPalette& palette, uint8_t r, uint8_t g, uint8_t b, int first,
+                      int last);
+void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB);
+// Rebuilds the bank and both scenes' shade tables from WorldScene's palette.
+void DerivePaletteBank();
+void SetRenderResolution(int width, int height);

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One triangle (or, with kind 2, one camera-facing sprite) of a mesh: seven
+// 16-bit words, exactly as a .3do file stores them.
+struct Face {
+    uint16_t V0 = 0, V1 = 0, V2 = 0; // sprite: anchor vertex, width, height
+    uint16_t Texture = 0;            // texture number, or a colour index for kind >= 3
+    uint16_t Mirror = 0;             // 1: texture turned by half a turn
+    uint16_t TwoSided = 0;
+    uint16_t Kind = 0;               // 0 textured, 1 textured with holes, 2 sprite, 3+ flat
+};
+static_assert(sizeof(Face) == 14);
+
+struct Model3D {
+    uint16_t LastVertex = 0;
+    uint16_t LastFace = 0;
+    std::vector<int32_t> Xs, Ys, Zs;
+    std::vector<Face> Faces;
+};
+
+// A model variable: empty until allocated, replaced by loading into it again.
+using ModelVar = std::unique_ptr<Model3D>;
+
+// The working copy model drawing transforms into; always at least as large as
+// the largest model allocated so far, vertices and faces counted separately.
+extern ModelVar ScratchModel;
+
+void AllocateModel(ModelVar& model, int lastVertex, int lastFace);
+void FreeModel(ModelVar& model);
+void LoadModel(const std::string& name, ModelVar& model);
+[[noreturn]] void ShowMissingFile(const std::string& name);

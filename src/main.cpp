@@ -1,0 +1,3 @@
+#include "shell/forms/screen_form.h"
+
+int main(int argc, char** argv) { return RunVantor(argc, argv); }

@@ -1,0 +1,66 @@
+#include "platform/host.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/clock.h"
+
+namespace {
+std::unique_ptr<HeadlessHost> Fallback;
+Host* Current = nullptr;
+} // namespace
+
+Host& TheHost() {
+    if (!Current) UseHeadlessHost();
+    return *Current;
+}
+
+void SetHost(Host* host) {
+    if (host) {
+        Current = host;
+    } else {
+        UseHeadlessHost();
+    }
+}
+
+HeadlessHost& UseHeadlessHost() {
+    Fallback = std::make_unique<HeadlessHost>();
+    Current = Fallback.get();
+    UseVirtualClock(1000, 30);
+    return *Fallback;
+}
+
+HeadlessHost* Headless() { return Current == Fallback.get() ? Fallback.get() : nullptr; }
+
+void HeadlessHost::Keep(const FrameImage& frame) {
+    size_t n = static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
+    LastPixels.assign(frame.Pixels, frame.Pixels + (frame.Pixels ? n : 0));
+    LastColourTable.assign(frame.ColourTable, frame.ColourTable + (frame.ColourTable ? 1024 : 0));
+    LastFrameWidth = frame.Width;
+    LastFrameHeight = frame.Height;
+    ++FramesShown;
+}
+
+void HeadlessHost::ShowFrame(const FrameImage& frame, int x, int y) {
+    Keep(frame);
+    LastX = x;
+    LastY = y;
+    LastStretched = false;
+}
+
+void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, int, int, int, int,
+                                      int) {
+    Keep(frame);
+    LastX = LastY = 0;
+    LastStretched = true;
+}
+
+void HeadlessHost::EndProgram(int code) {
+    throw ProgramEnded("program ended with code " + std::to_string(code));
+}
+
+void FatalMessage(const std::string& text) {
+    TheHost().ShowMessage(text);
+    TheHost().EndProgram(1);
+    std::abort(); // a host's EndProgram never returns
+}

@@ -1,0 +1,74 @@
+#include "shell/menus.h"
+
+#include <array>
+
+#include "platform/host.h"
+
+namespace {
+std::array<MenuItem, MenuCount> Items;
+
+void Define(MenuId id, MenuId parent, const char* caption, bool checkable = false,
+            bool checked = false) {
+    MenuItem& m = Items[static_cast<int>(id)];
+    m = MenuItem{parent, caption, checkable, checked, true, false};
+}
+} // namespace
+
+MenuItem& Menu(MenuId id) { return Items[static_cast<int>(id)]; }
+
+void ResetMenus() {
+    using M = MenuId;
+    const M bar = M::Count;
+    Define(M::Game, bar, "&Game");
+    Define(M::GameNew, M::Game, "&New");
+    Define(M::GameMainMenu, M::Game, "&Main menu");
+    Define(M::GameAbout, M::Game, "&About ...");
+    Define(M::GameExit, M::Game, "E&xit");
+    Define(M::Settings, bar, "&Settings");
+    Define(M::Resolution, M::Settings, "&Resolution");
+    Define(M::Res160, M::Resolution, "&160 x 120", true);
+    Define(M::Res320, M::Resolution, "&320 x 240", true);
+    Define(M::Res640, M::Resolution, "&640 x 480", true);
+    Define(M::Res800, M::Resolution, "&800 x 600", true);
+    Define(M::Res1024, M::Resolution, "1&024 x 768", true);
+    Define(M::Res1280, M::Resolution, "1&280 x 1024", true);
+    Define(M::Stretch, M::Resolution, "Stretch to Window", true, true);
+    Define(M::Textures, M::Settings, "&Textures");
+    Define(M::TexLandscape, M::Textures, "&Landscape", true);
+    Define(M::TexSky, M::Textures, "&Sky", true);
+    Define(M::Sound, M::Settings, "&Sound");
+    Define(M::SoundOn, M::Sound, "&On", true, true);
+    Define(M::SoundOff, M::Sound, "O&ff", true);
+    Define(M::Stereo, M::Settings, "St&ereoscopic mode");
+    Define(M::StereoRedBlue, M::Stereo, "&Red/Blue", true);
+    Define(M::StereoRedGreen, M::Stereo, "&Red/Green", true);
+    Define(M::StereoOff, M::Stereo, "O&ff", true);
+    Define(M::DifficultyMenu, M::Settings, "&Difficulty");
+    Define(M::DiffEasy, M::DifficultyMenu, "&Easy", true);
+    Define(M::DiffNormal, M::DifficultyMenu, "&Normal", true);
+    Define(M::DiffPro, M::DifficultyMenu, "&Pro", true);
+    Define(M::RedefineKeys, M::Settings, "Redefine &Keys");
+    Define(M::IconBar, M::Settings, "&Show icon bar");
+    Define(M::Map, M::Settings, "Show &Map");
+    Define(M::Pause, bar, "&Pause");
+    Define(M::Help, bar, "&Help");
+    Items[static_cast<int>(M::GameExit)].Separator = true;
+    Items[static_cast<int>(M::Stretch)].Separator = true;
+    Items[static_cast<int>(M::RedefineKeys)].Separator = true;
+    TheHost().MenuChanged();
+}
+
+void SetMenuChecked(MenuId id, bool checked) {
+    Menu(id).Checked = checked;
+    TheHost().MenuChanged();
+}
+
+void SetMenuEnabled(MenuId id, bool enabled) {
+    Menu(id).Enabled = enabled;
+    TheHost().MenuChanged();
+}
+
+void SetMenuCaption(MenuId id, const std::string& caption) {
+    Menu(id).Caption = caption;
+    TheHost().MenuChanged();
+}

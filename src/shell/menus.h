@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+// The menu bar as the game sees it: captions, check marks and enables live
+// here, the front end mirrors them into real menus and sends the clicks back.
+enum class MenuId : int {
+    Game, GameNew, GameMainMenu, GameAbout, GameExit,
+    Settings,
+    Resolution, Res160, Res320, Res640, Res800, Res1024, Res1280, Stretch,
+    Textures, TexLandscape, TexSky,
+    Sound, SoundOn, SoundOff,
+    Stereo, StereoRedBlue, StereoRedGreen, StereoOff,
+    DifficultyMenu, DiffEasy, DiffNormal, DiffPro,
+    RedefineKeys, IconBar, Map,
+    Pause,
+    Help,
+    Count
+};
+constexpr int MenuCount = static_cast<int>(MenuId::Count);
+
+struct MenuItem {
+    MenuId Parent;     // MenuId::Count for an item of the bar itself
+    std::string Caption;
+    bool Checkable = false;
+    bool Checked = false;
+    bool Enabled = true;
+    bool Separator = false; // a separator line is drawn before this item
+};
+
+MenuItem& Menu(MenuId id);
+void ResetMenus(); // the menu bar as designed, before anything runs
+void SetMenuChecked(MenuId id, bool checked);
+void SetMenuEnabled(MenuId id, bool enabled);
+void SetMenuCaption(MenuId id, const std::string& caption);
+
+// Carries out an item's command, as a click on it would.
+void RunMenuCommand(MenuId id);

@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/model3d.h"
+
+// One square of the landscape: what stands on it and who watches from it.
+struct LandCell {
+    int32_t FaceIndex = 0; // first of the square's two triangles in TerrainModel
+    bool Flat = false;
+    int32_t Trees = 0;  // 0 or 1, on top of the blocks
+    int32_t Blocks = 0; // 0..40
+    int32_t Robots = 0; // 0 or 1, on top of the blocks; the player's body is one
+    int32_t RobotHeading = 0;
+    bool HasEnemy = false;
+    int32_t EnemyEnergy = 0;
+    float EnemyHeading = 0; // accumulates; readers take it modulo 32768
+    int32_t EnemyTurn = 0;  // +1 or -1
+    int32_t EnemyX = 0, EnemyZ = 0;
+    bool Seen = false;
+    bool EffectActive = false;
+    bool EffectOnTop = false;
+    uint32_t EffectStart = 0;
+    bool HasMeanie = false;
+    float MeanieHeading = 0;
+    int32_t MeanieX = 0, MeanieZ = 0;
+};
+
+constexpr int GridSize = 31;   // squares per side
+constexpr int PointsSize = 32; // height points per side
+constexpr int SquareSize = 256;
+constexpr int EyeHeight = 250;
+
+// Indexed [x][z].
+extern std::array<std::array<LandCell, GridSize>, GridSize> LandGrid;
+extern ModelVar TerrainModel;
+
+// The player.
+extern float EyeX, EyeY, EyeZ;
+extern float Heading, Pitch, Roll;
+extern int32_t Energy;
+extern int32_t LampRange;
+extern bool InTransit;
+extern bool EnemiesAwake;
+extern bool ActionBusy;
+
+// The landscape.
+extern int32_t CurrentLevel;
+extern int32_t PedestalX, PedestalZ;
+extern int32_t ColourScheme;
+extern int32_t FlatColourOdd, FlatColourEven, HighlightColour;
+extern std::array<int32_t, 8> SlopeColours;
+extern uint8_t MapWhite, MapRed, MapGreen;
+extern int32_t GameOverCause; // 0 drained, 1 own hyperspace, 2 a meanie's
+
+// Rebuilt at the start of every game frame.
+struct WatcherEntry {
+    int32_t X = 0, Z = 0;
+    bool Busy = false;
+};
+struct WatcherList {
+    std::array<WatcherEntry, GridSize * GridSize> Entries;
+    int Count = 0;
+    void Clear() { Count = 0; }
+    void Add(int32_t x, int32_t z) { Entries[Count++] = WatcherEntry{x, z, false}; }
+};
+extern WatcherList EnemyList, MeanieList;
+extern int32_t SeenByIndex;
+extern bool SeenOnlyPartly;
+
+// The one random generator of the whole program.
+extern uint32_t RandomState;
+uint32_t RandomBelow(uint32_t n);
+
+int32_t TerrainHeight(int x, int z);
+int32_t StackTop(int x, int z);
+int32_t SquareEnergy(int x, int z);
+void RecolourSquare(int x, int z);
+void StartEffect(int x, int z, bool onTop);
+int32_t BearingAngle(float a, float b);
+void LookAtSquare(int x, int z, float& heading, float& pitch);
+void FaceToSquare(int face, int& x, int& z);
+// The square the player stands on.
+int PlayerSquareX();
+int PlayerSquareZ();
