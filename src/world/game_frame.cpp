@@ -1,0 +1,3 @@
+#include "world/game_frame.h"
+
+void GameFrame(bool) {} // stub until the game frame lands

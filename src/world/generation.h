@@ -1,0 +1,4 @@
+#pragma once
+#include <cstdint>
+
+void GenerateLandscape(int32_t level, bool game);
