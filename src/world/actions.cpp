@@ -1,0 +1,3 @@
+#include "world/actions.h"
+
+void ProcessAction() {} // stub until the actions land
