@@ -1,3 +1,12 @@
 #include "world/generation.h"
 
-void GenerateLandscape(int32_t, bool) {} // stub until generation lands
+#include "world/land_grid.h"
+
+void GenerateLandscape(int32_t, bool) {} // being written
+void ApplyLandColours() {}
+
+int32_t LevelCode(int32_t number) {
+    RandomState = static_cast<uint32_t>(number) + SeedOffset;
+    if (number == 0) return FirstLevelCode;
+    return static_cast<int32_t>(RandomBelow(CodeBound));
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+// Pick ids the icon bar gives its models in IconScene; the click handler
+// turns a hit into the matching action. The eye (and its frame) carry
+// IconIdLookEnemy; any id from it upward means the eye.
+enum IconId : int32_t {
+    IconIdTeleport = 2,
+    IconIdTree = 3,
+    IconIdBlock = 4,
+    IconIdEnergy = 5, // the energy display: not an action
+    IconIdHyperSpace = 6,
+    IconIdAbsorb = 7,
+    IconIdRobot = 8,
+    IconIdTurn = 9,
+    IconIdLookEnemy = 256,
+};
+
+// The small cross at the centre of the current frame buffer.
+void DrawCrosshair();
+// The map of the whole landscape at the right edge of the current frame buffer.
+void DrawMap();
+// One map line between two points in square coordinates.
+void MapLine(int x0, int z0, int x1, int z1, uint8_t colour);
+// The icon bar of one eye pass: sets ActionAvailable always, and with draw
+// renders the icons, the energy display and the eye into FrameBuffers[pass].
+void RunIconBar(bool draw, int pass);
+// The crosshair and map arm length / map scale for a frame width.
+int CrosshairArm(int width);
+int MapScale(int width);

@@ -1,0 +1,3 @@
+#include "world/state_dump.h"
+
+std::string DumpLandscapeState() { return {}; }
