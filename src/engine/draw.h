@@ -1,0 +1,3 @@
+#pragma once
+// Model drawing: listing faces, lighting, sorting and rendering a frame.
+#include "engine/scene.h"

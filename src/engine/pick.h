@@ -1,0 +1,3 @@
+#pragma once
+// Picking, overlay lines and held-key polling.
+#include "engine/scene.h"

@@ -1,0 +1,3 @@
+#include "engine/raster.h"
+
+void DrawPolygon(int, const uint8_t*, FrameBuffer&, const Scene&) {}

@@ -1,0 +1,3 @@
+#pragma once
+// Scan conversion of one listed triangle into a frame buffer.
+#include "engine/scene.h"
