@@ -14,3 +14,7 @@ std::array<char, 8> ActionKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
 int32_t HighestLevel = 0;
 int32_t SelectedLevel = 0;
 int32_t SavedCode = 0;
+
+// Filled in with the settings file.
+void LoadSettings() {}
+void SaveSettings() {}

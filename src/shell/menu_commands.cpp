@@ -1,0 +1,4 @@
+#include "shell/menus.h"
+
+// Filled in with the menu commands.
+void RunMenuCommand(MenuId) {}
