@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,11 @@ using ShadeTableSet = std::array<std::array<uint8_t, 256>, 32>;
 
 struct Scene;
 
+// Blocks larger than this many bytes are refused as an allocation that failed
+// would be; far above the largest render resolution, and lowered by tests.
+extern size_t FrameBufferMemoryLimit;
+
+// False, with the frame buffer left empty, when a block cannot be had.
 bool CreateFrameBuffer(FrameBuffer& fb, int width, int height);
 void FreeFrameBuffer(FrameBuffer& fb);
 void SetFrameBufferPalette(FrameBuffer& fb, const PlanarPalette& palette);

@@ -33,3 +33,10 @@ void AllocateModel(ModelVar& model, int lastVertex, int lastFace);
 void FreeModel(ModelVar& model);
 void LoadModel(const std::string& name, ModelVar& model);
 [[noreturn]] void ShowMissingFile(const std::string& name);
+// "D3E: The file NAME is damaged: PROBLEM", then the program ends as for a
+// missing file.
+[[noreturn]] void ShowDamagedFile(const std::string& name, const std::string& problem);
+
+// Checks the bytes of a .3do file against its counts and its faces against its
+// vertices; empty when sound, else what is wrong.
+std::string CheckModelBytes(const std::string& bytes);
