@@ -11,7 +11,8 @@
 struct IniFile {
     std::string Path;
     std::vector<std::string> Lines; // the file as read, without line ends
-    bool Changed = false;
+    bool CrLf = false;   // the file came with Windows line ends: it keeps them
+    bool Changed = false; // something was written since it was read
 };
 
 constexpr size_t IniValueLimit = 1023;

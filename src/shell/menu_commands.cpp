@@ -1,4 +1,137 @@
-#include "shell/menus.h"
+#include <string>
 
-// Filled in with the menu commands.
-void RunMenuCommand(MenuId) {}
+#include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
+#include "engine/model3d.h"
+#include "platform/file_paths.h"
+#include "platform/host.h"
+#include "shell/menus.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/generation.h"
+
+namespace {
+using M = MenuId;
+
+struct Resolution {
+    MenuId Item;
+    int Width, Height;
+    bool ClearsWindow; // the three small sizes leave margins that must not show old pictures
+};
+constexpr Resolution Resolutions[] = {
+    {M::Res160, 160, 120, true},    {M::Res320, 320, 240, true},
+    {M::Res640, 640, 480, true},    {M::Res800, 800, 600, false},
+    {M::Res1024, 1024, 768, false}, {M::Res1280, 1280, 1024, false},
+};
+
+void ChooseResolution(const Resolution& r) {
+    if (r.ClearsWindow && !Menu(M::Stretch).Checked) TheHost().FillClientBlack();
+    for (const Resolution& other : Resolutions) SetMenuChecked(other.Item, other.Item == r.Item);
+    SetRenderResolution(r.Width, r.Height);
+}
+
+void CheckOnly(MenuId chosen, std::initializer_list<MenuId> group) {
+    for (MenuId id : group) SetMenuChecked(id, id == chosen);
+}
+
+void ToggleStretch() {
+    bool on = !Menu(M::Stretch).Checked;
+    SetMenuChecked(M::Stretch, on);
+    if (!on) TheHost().FillClientBlack();
+}
+
+void ToggleLandTextures() {
+    TexturesOn = !TexturesOn;
+    SetMenuChecked(M::TexLandscape, TexturesOn);
+    ApplyLandColours();
+}
+
+void ToggleSkyTexture() {
+    SkyTextureOn = !SkyTextureOn;
+    LoadModel(SkyTextureOn ? "3DO\\SkyT.3do" : "3DO\\Sky.3do", SkyModel);
+    SetMenuChecked(M::TexSky, SkyTextureOn);
+}
+
+void SetSound(bool on) {
+    SoundEnabled = on;
+    SetMenuChecked(M::SoundOn, on);
+    SetMenuChecked(M::SoundOff, !on);
+    if (on) {
+        ResumeMusic();
+    } else {
+        StopLoopingSounds(true);
+    }
+}
+
+void SetStereo(MenuId item) {
+    // Palette work comes with the stereoscopic screens; the mode and the
+    // marks are kept here.
+    if (item == M::StereoOff) {
+        StereoOn = 0;
+    } else {
+        StereoColourMode = item == M::StereoRedBlue ? 1 : 0;
+        StereoOn = 1;
+    }
+    CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
+}
+
+void SetDifficulty(MenuId item, int32_t level) {
+    Difficulty = level;
+    CheckOnly(item, {M::DiffEasy, M::DiffNormal, M::DiffPro});
+}
+
+void ToggleIconBar() {
+    IconBarShown = !IconBarShown;
+    SetMenuCaption(M::IconBar, IconBarShown ? "Hide &icon bar" : "Show &icon bar");
+}
+
+void ToggleMap() {
+    MapShown = !MapShown;
+    SetMenuCaption(M::Map, MapShown ? "Hide &Map" : "Show &Map");
+}
+
+void MainMenu() {
+    if (IsState(ScreenState::Title) || IsState(ScreenState::DocPages)) return;
+    EnterTitle(true);
+}
+
+void TogglePause() {
+    if (IsState(ScreenState::Paused)) {
+        EnterPlaying();
+    } else {
+        EnterPaused();
+    }
+}
+} // namespace
+
+void RunMenuCommand(MenuId id) {
+    // A greyed item cannot be chosen in the window either.
+    if (!Menu(id).Enabled) return;
+    for (const Resolution& r : Resolutions) {
+        if (r.Item == id) return ChooseResolution(r);
+    }
+    switch (id) {
+    case M::GameNew: return EnterCodeEntry();
+    case M::GameMainMenu: return MainMenu();
+    case M::GameAbout: return TheHost().ShowAboutDialog();
+    case M::GameExit: SaveAndExit();
+    case M::Stretch: return ToggleStretch();
+    case M::TexLandscape: return ToggleLandTextures();
+    case M::TexSky: return ToggleSkyTexture();
+    case M::SoundOn: return SetSound(true);
+    case M::SoundOff: return SetSound(false);
+    case M::StereoRedBlue:
+    case M::StereoRedGreen:
+    case M::StereoOff: return SetStereo(id);
+    case M::DiffEasy: return SetDifficulty(id, 1);
+    case M::DiffNormal: return SetDifficulty(id, 2);
+    case M::DiffPro: return SetDifficulty(id, 3);
+    case M::RedefineKeys: return TheHost().ShowKeyDialog();
+    case M::IconBar: return ToggleIconBar();
+    case M::Map: return ToggleMap();
+    case M::Pause: return TogglePause();
+    case M::Help: return TheHost().OpenDocument(ResolvePath("doc\\vantdoc.htm"));
+    default: return; // the menus that only open their items
+    }
+}

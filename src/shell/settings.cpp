@@ -1,5 +1,15 @@
 #include "shell/settings.h"
 
+#include <filesystem>
+#include <string>
+
+#include "engine/frame_buffer.h"
+#include "platform/file_paths.h"
+#include "platform/host.h"
+#include "shell/ini_file.h"
+#include "shell/menus.h"
+#include "world/generation.h"
+
 bool TexturesOn = false;
 bool SkyTextureOn = false;
 bool SoundEnabled = true;
@@ -15,6 +25,164 @@ int32_t HighestLevel = 0;
 int32_t SelectedLevel = 0;
 int32_t SavedCode = 0;
 
-// Filled in with the settings file.
-void LoadSettings() {}
-void SaveSettings() {}
+namespace {
+using M = MenuId;
+
+const char* const Config = "Config";
+const char* const SaveSection = "Save";
+const char* const RedGreen = "Stereoscopic RED/GREEN";
+const char* const RedBlue = "Stereoscopic RED/BLUE";
+
+constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
+                                     "KeyTeleport", "KeyHyperSpace", "KeyLookNME", "KeyTurn"};
+
+struct StereoKey {
+    const char* Section;
+    const char* Key;
+    int32_t Default;
+};
+constexpr StereoKey StereoKeys[12] = {
+    {RedGreen, "RGreen", 0}, {RedGreen, "GGreen", 230}, {RedGreen, "BGreen", 0},
+    {RedGreen, "RRed", 255}, {RedGreen, "GRed", 0},     {RedGreen, "BRed", 0},
+    {RedBlue, "RBlue", 255}, {RedBlue, "GBlue", 0},     {RedBlue, "BBlue", 0},
+    {RedBlue, "RRed", 0},    {RedBlue, "GRed", 255},    {RedBlue, "BRed", 255},
+};
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "Vantor.Ini" in the folder the program runs in, whatever folder the
+// program itself lives in; an existing file spelt in another case is used.
+std::string SettingsPath() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::current_path(ec);
+    std::string name = ResolvePath(SettingsFileName);
+    return ec ? name : (dir / name).string();
+}
+
+bool IsYes(const std::string& text) { return text == "yes"; }
+const char* YesNo(bool on) { return on ? "yes" : "no"; }
+
+MenuId ResolutionItem(int32_t value) {
+    switch (value) {
+    case 1: return M::Res160;
+    case 2: return M::Res320;
+    case 3: return M::Res640;
+    case 4: return M::Res800;
+    case 5: return M::Res1024;
+    default: return M::Res1280;
+    }
+}
+
+int32_t ResolutionValue(int32_t width) {
+    switch (width) {
+    case 160: return 1;
+    case 320: return 2;
+    case 640: return 3;
+    case 800: return 4;
+    case 1024: return 5;
+    default: return 6;
+    }
+}
+
+MenuId DifficultyItem(int32_t mode) {
+    if (mode == 3) return M::DiffPro;
+    if (mode == 1) return M::DiffEasy;
+    return M::DiffNormal;
+}
+
+// Reading a setting runs the very command a player would, so the check
+// marks, captions and side effects always match the values.
+void ApplyStereo(const std::string& reliefMode) {
+    if (!IsYes(reliefMode)) return RunMenuCommand(M::StereoOff);
+    if (StereoColourMode == 0) RunMenuCommand(M::StereoRedGreen);
+    if (StereoColourMode == 1) RunMenuCommand(M::StereoRedBlue);
+}
+
+void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
+    flag = !IsYes(text);
+    RunMenuCommand(command);
+}
+
+void ReadActionKeys(const IniFile& ini) {
+    for (int i = 0; i < 8; ++i) {
+        std::string text = ReadIniString(ini, Config, KeyNames[i], std::string(1, DefaultKeys[i]));
+        // An empty value names no letter: the action keeps its usual one.
+        ActionKeys[i] = text.empty() ? DefaultKeys[i] : UpperCase(text[0]);
+    }
+}
+
+// A damaged file must not hand the code entry screen a negative landscape.
+int32_t ReadLevel(const IniFile& ini) {
+    int32_t level = ReadIniInteger(ini, SaveSection, "Level", 0);
+    return level < 0 ? 0 : level;
+}
+} // namespace
+
+void LoadSettings() {
+    IniFile ini = OpenIniFile(SettingsPath());
+    WindowBounds b = TheHost().GetWindowBounds();
+    b.Left = ReadIniInteger(ini, Config, "Left", b.Left);
+    b.Top = ReadIniInteger(ini, Config, "Top", b.Top);
+    b.Width = ReadIniInteger(ini, Config, "Width", b.Width);
+    b.Height = ReadIniInteger(ini, Config, "Height", b.Height);
+    int32_t resolution = ReadIniInteger(ini, Config, "Resolution", 2);
+    std::string texture = ReadIniString(ini, Config, "Texture", "no");
+    std::string skyTexture = ReadIniString(ini, Config, "SkyTexture", "no");
+    std::string sound = ReadIniString(ini, Config, "Sound", "yes");
+    std::string iconBar = ReadIniString(ini, Config, "IconBar", "yes");
+    std::string reliefMode = ReadIniString(ini, Config, "ReliefMode", "no");
+    StereoColourMode = static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0));
+    std::string showMap = ReadIniString(ini, Config, "ShowMap", "no");
+    Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
+    std::string stretch = ReadIniString(ini, Config, "Stretch", "yes");
+    for (int i = 0; i < 12; ++i) {
+        const StereoKey& k = StereoKeys[i];
+        StereoColours[i] = static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
+    }
+    StereoGain = 1.4f;
+    SelectedLevel = HighestLevel = ReadLevel(ini);
+    SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
+    ReadActionKeys(ini);
+
+    TheHost().SetWindowBounds(b);
+    RunMenuCommand(ResolutionItem(resolution));
+    RunMenuCommand(DifficultyItem(Difficulty));
+    ApplyToggle(IconBarShown, iconBar, M::IconBar);
+    ApplyToggle(MapShown, showMap, M::Map);
+    ApplyStereo(reliefMode);
+    RunMenuCommand(IsYes(sound) ? M::SoundOn : M::SoundOff);
+    ApplyToggle(TexturesOn, texture, M::TexLandscape);
+    SetMenuChecked(M::Stretch, IsYes(stretch));
+    ApplyToggle(SkyTextureOn, skyTexture, M::TexSky);
+}
+
+void SaveSettings() {
+    IniFile ini = OpenIniFile(SettingsPath());
+    WindowBounds b = TheHost().GetWindowBounds();
+    WriteIniInteger(ini, Config, "Left", b.Left);
+    WriteIniInteger(ini, Config, "Top", b.Top);
+    WriteIniInteger(ini, Config, "Width", b.Width);
+    WriteIniInteger(ini, Config, "Height", b.Height);
+    WriteIniInteger(ini, Config, "Resolution", ResolutionValue(FrameBuffers[0].Width));
+    WriteIniInteger(ini, Config, "Mode", Difficulty);
+    WriteIniString(ini, Config, "Stretch", YesNo(Menu(M::Stretch).Checked));
+    WriteIniString(ini, Config, "Texture", YesNo(TexturesOn));
+    WriteIniString(ini, Config, "SkyTexture", YesNo(SkyTextureOn));
+    WriteIniString(ini, Config, "Sound", YesNo(SoundEnabled));
+    WriteIniString(ini, Config, "IconBar", YesNo(IconBarShown));
+    WriteIniString(ini, Config, "ShowMap", YesNo(MapShown));
+    WriteIniString(ini, Config, "ReliefMode", YesNo(StereoOn != 0));
+    WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
+    for (int i = 0; i < 8; ++i) WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
+    // The saved level never goes down, and its code always goes with it.
+    if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
+        WriteIniInteger(ini, SaveSection, "Level", HighestLevel);
+        WriteIniInteger(ini, SaveSection, "Code", LevelCode(HighestLevel));
+    }
+    if (!ini.Changed) return;
+    std::string error;
+    if (!SaveIniFile(ini, error)) {
+        TheHost().ShowMessage("The settings could not be saved to " + ini.Path + ": " + error);
+    }
+}
