@@ -1,0 +1,2 @@
+#include "forge.h"
+void ForgeDocuments(const std::filesystem::path&) {}

@@ -1,0 +1,2 @@
+#include "forge.h"
+void ForgeModels(const std::filesystem::path&) {}
