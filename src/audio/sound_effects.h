@@ -1,5 +1,9 @@
 #pragma once
+#include <array>
+#include <memory>
 #include <string>
+
+#include "audio/audio.h"
 
 struct Scene;
 
@@ -12,6 +16,11 @@ enum SoundSlot : int {
 constexpr int SoundSlotCount = 17;
 constexpr SoundSlot SndMusic[3] = {SndMusic0, SndMusic1, SndMusic2};
 
+// The file of each slot, in slot order.
+extern const std::array<const char*, SoundSlotCount> SoundFileNames;
+// One buffer per slot; null until LoadSoundEffects has loaded it.
+extern std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount> SoundSlots;
+
 // volume in hundredths of a decibel (0 full, -10000 silent), pan -10000..10000.
 void PlayEffect(int slot, int volume, int pan, bool loop);
 void PlayEffectAt(int slot, bool loop, float x, float y, float z, const Scene& scene);
@@ -19,3 +28,10 @@ void StopEffect(int slot);
 void StopLoopingSounds(bool alsoMusic);
 void ResumeMusic();
 void LoadSoundEffects(); // start-up: the seventeen WAVE files into their slots
+
+// The volume and pan a sound at world (x, y, z) has for the scene's camera.
+struct PositionalSound {
+    int Volume = 0;
+    int Pan = 0;
+};
+PositionalSound PositionFromCamera(float x, float y, float z, const Scene& scene);

@@ -1,0 +1,47 @@
+#include "platform/device/sdl_audio.h"
+
+#include <SDL.h>
+
+#include "audio/audio.h"
+
+namespace {
+SDL_AudioDeviceID Device = 0;
+
+// About 23 ms at 44100 Hz: short enough that a click is heard with the
+// picture, long enough not to starve on a busy desktop.
+constexpr Uint16 DeviceBufferFrames = 1024;
+
+void Pull(void*, Uint8* stream, int bytes) {
+    MixAudio(reinterpret_cast<int16_t*>(stream), bytes / int(2 * sizeof(int16_t)));
+}
+
+bool OpenSdl(int wantedRate, int* obtainedRate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = wantedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = DeviceBufferFrames;
+    want.callback = Pull;
+    SDL_AudioSpec have{};
+    // SDL converts format and channels for us; only the rate may change,
+    // and the mixer resamples to it.
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (Device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    *obtainedRate = have.freq;
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+void CloseSdl() {
+    if (Device == 0) return;
+    SDL_CloseAudioDevice(Device);
+    Device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+} // namespace
+
+void RegisterSdlAudioDevice() { RegisterAudioDevice({OpenSdl, CloseSdl}); }
