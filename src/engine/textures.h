@@ -27,10 +27,11 @@ void LoadPcxRemapped(const std::string& name, uint8_t* pixels, int width, int he
 void AnimateTextures(Scene& scene);
 
 // The decoder on its own, over bytes already in memory: false with a reason
-// when the bytes are not such an image.
+// when the bytes are not such an image, or (given a size) not of that size.
 struct PcxImage {
     int Width = 0, Height = 0;
     std::vector<uint8_t> Pixels;   // Width x Height, top row first
     PlanarPalette Palette{};
 };
-bool DecodePcx(const std::string& bytes, PcxImage& image, std::string& error);
+bool DecodePcx(const std::string& bytes, PcxImage& image, std::string& error, int width = 0,
+               int height = 0);
