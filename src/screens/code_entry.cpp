@@ -1,0 +1,157 @@
+#include "screens/code_entry.h"
+
+#include <cstdlib>
+
+#include "audio/sound_effects.h"
+#include "engine/scene.h"
+#include "screens/screen_math.h"
+#include "screens/screens.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/generation.h"
+
+int32_t EntryNumber = 0;
+std::array<float, 12> ButtonSpin{};
+int32_t LabelTarget = 0;
+int32_t LabelAngle = 0;
+
+namespace {
+constexpr int32_t MaxEntryBeforeDigit = 9999999; // one more digit still fits in eight
+constexpr float FullTurn = 32768;
+
+void PlayKeySound() { PlayEffect(SndKey, 0, 0, false); }
+
+// A number that passed every check: build its landscape and show it.
+void StartSelectedLevel() {
+    GenerateLandscape(SelectedLevel, true);
+    EnterLevelPreview();
+}
+
+void SpinButtonsDown() {
+    const float step = FrameScaled(2400);
+    for (float& spin : ButtonSpin) {
+        if (spin <= 0) continue;
+        spin -= step;
+        if (spin < 0) spin = 0;
+    }
+}
+
+void DrawButtons() {
+    for (int d = 0; d < 10; ++d) {
+        const int32_t spin = RoundInt(ButtonSpin[d]);
+        DrawModel(DigitModels[d], -3410 + ButtonSpacing * d, -2100, 3000, spin, spin, 0, d,
+                  WorldScene);
+    }
+    DrawModel(DelButtonModel, 2790, -2100, 3000, RoundInt(ButtonSpin[DelButton]), 0, 0, DelButton,
+              WorldScene);
+    DrawModel(OkButtonModel, 3410, -2100, 3000, RoundInt(ButtonSpin[OkButton]), 0, 0, OkButton,
+              WorldScene);
+}
+
+// "Level" while it faces the viewer, "Code" once the label has turned past
+// edge-on.
+void DrawLabel() {
+    if (CosAngle(LabelAngle) >= 0)
+        DrawModel(LevelLabelModel, 0, 700, 1400, LabelAngle, 0, 0, -1, WorldScene);
+    else
+        DrawModel(CodeLabelModel, 0, 700, 1400, WrapAdd(LabelAngle, -16384), 0, 0, -1,
+                  WorldScene);
+}
+
+// The digits stand 620 apart; one or two are centred, and an odd count of
+// three or more sits half a spacing to the left.
+void DrawTypedNumber() {
+    int64_t n = std::llabs(static_cast<int64_t>(EntryNumber));
+    int count = 1;
+    for (int64_t rest = n; rest > 9; rest /= 10) ++count;
+    const int32_t x0 = (count / 2) * ButtonSpacing - (n > 9 ? ButtonSpacing / 2 : 0);
+    for (int k = 0; k < count; ++k, n /= 10)
+        DrawModel(DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1, IconScene);
+}
+} // namespace
+
+void PrepareCodeEntry() {
+    ButtonSpin.fill(0);
+    LabelAngle = LabelTarget = 0;
+    EntryNumber = SelectedLevel;
+}
+
+void EntryAddDigit(int d) {
+    if (d < 0 || d > 9 || EntryNumber > MaxEntryBeforeDigit) return;
+    ButtonSpin[d] = FullTurn;
+    EntryNumber = EntryNumber * 10 + d;
+    PlayKeySound();
+}
+
+void EntryDeleteDigit() {
+    if (EntryNumber < 10) {
+        EntryNumber = 0;
+        return;
+    }
+    ButtonSpin[DelButton] = FullTurn;
+    EntryNumber /= 10;
+    PlayKeySound();
+}
+
+void EntryValidate() {
+    PlayEffect(SndClick, 0, 0, false);
+    ButtonSpin[OkButton] = FullTurn;
+    if (LabelTarget > 7000) {
+        // Right or wrong, the typed code is the one kept from now on.
+        SavedCode = EntryNumber;
+        if (LevelCode(SelectedLevel) != SavedCode) {
+            EnterTitle(true);
+            return;
+        }
+        StartSelectedLevel();
+        return;
+    }
+    SelectedLevel = EntryNumber;
+    if (SelectedLevel <= HighestLevel) {
+        StartSelectedLevel();
+        return;
+    }
+    EntryNumber = SavedCode;
+    LabelTarget = WrapAdd(LabelTarget, CodeStage);
+}
+
+void EntryEscape() {
+    if (LabelTarget > 0) {
+        LabelTarget = 0;
+        EntryNumber = SelectedLevel;
+        return;
+    }
+    EnterTitle(true);
+}
+
+void CodeEntryPress(int32_t x, int32_t y) {
+    int32_t id = -1, face = -1;
+    PickPolygon(x, y, id, face, WorldScene);
+    if (id >= 0 && id <= 9)
+        EntryAddDigit(id);
+    else if (id == DelButton)
+        EntryDeleteDigit();
+    else if (id == OkButton || id == -1)
+        EntryValidate();
+}
+
+void RenderCodeEntry() {
+    LabelAngle = WrapAdd(LabelAngle, RoundInt(FrameScaled((LabelTarget - LabelAngle) * 0.1f)));
+    SpinButtonsDown();
+    for (int e = 0; e < EyePassCount(); ++e) {
+        CurrentFrameBuffer = static_cast<uint8_t>(e);
+        FrameBuffer& fb = FrameBuffers[e];
+        ClearFrameBuffer(0, fb);
+        SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
+        AddLight(0, 0, 0, 100000, WorldScene);
+        DrawButtons();
+        DrawLabel();
+        RenderScene(WorldScene, fb);
+        // The typed number goes over the buttons through the icon viewport.
+        SetCamera(40 * e, 0, 0, 0, 0, 0, IconScene);
+        AddLight(0, 0, 0, 100000, IconScene);
+        DrawTypedNumber();
+        RenderScene(IconScene, fb);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The code entry screen: the number typed so far, the spinning buttons, the
+// label that turns between "Level" and "Code", and what typing and clicking do.
+#include <array>
+#include <cstdint>
+
+extern int32_t EntryNumber;               // never negative, at most eight digits
+extern std::array<float, 12> ButtonSpin;  // 0..9 the digits, 10 DEL, 11 OK
+extern int32_t LabelTarget;               // 0 the Level stage, 16384 the Code stage
+extern int32_t LabelAngle;                // follows LabelTarget
+
+constexpr int DelButton = 10;
+constexpr int OkButton = 11;
+constexpr int32_t CodeStage = 16384;
+constexpr int32_t ButtonSpacing = 620;
+
+// The key "0".."9" or a click on a digit button.
+void EntryAddDigit(int d);
+// Backspace or a click on DEL.
+void EntryDeleteDigit();
+// Enter, a click on OK, or a click on nothing at all.
+void EntryValidate();
+// Escape (the key handler plays SndKey first): back to the Level stage from
+// the Code stage, otherwise to the title.
+void EntryEscape();
+// Any mouse button pressed at frame-buffer pixel (x, y), y down: the pick in
+// WorldScene decides which button, and a miss counts as OK.
+void CodeEntryPress(int32_t x, int32_t y);

@@ -1,0 +1,30 @@
+#pragma once
+// The values of the four small screens around play: the level preview, pause,
+// game over and the win screen. The spins they share with the game frame
+// (HudSpin1..3, SphereSpin, SelectionBlink) live in world/game_frame.h.
+#include <cstdint>
+
+// Depth offset of the "Level" and "Cleared" words: -3 (they stand still) or
+// 20000 (they fly in), drawn when the win screen is entered.
+extern int32_t ClearedFlyIn;
+
+// The preview camera's heading and elevation around the landscape. They are
+// the storage of HudSpin1 and HudSpin2, which the preview's entry overwrites.
+extern int32_t& OrbitYaw;
+extern int32_t& OrbitPitch;
+// Range - 1 of the preview's central light; grows until it passes 8192.
+extern int32_t PreviewLight;
+
+constexpr int32_t OrbitRadius = 5851;
+constexpr int32_t OrbitPitchMax = 8192;
+constexpr int32_t PreviewLightFull = 8192;
+// The fixed-camera screens look down +z from the origin; the second eye sits
+// this far along x.
+constexpr int32_t FixedEyeOffset = 40;
+
+// The second eye's displacement on the preview, whose camera heading is
+// OrbitYaw + 16384.
+void PreviewEyeOffset(int32_t orbitYaw, int32_t& dx, int32_t& dz);
+// The preview camera's position on its orbit.
+void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t& x, int32_t& y,
+                           int32_t& z);

@@ -1,0 +1,187 @@
+#include "screens/title_pages.h"
+
+#include <cstdlib>
+
+#include "engine/scene.h"
+#include "platform/clock.h"
+#include "screens/screen_math.h"
+#include "screens/screens.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "world/game_frame.h"
+#include "world/land_grid.h"
+
+uint32_t DocStart = 0;
+int32_t DocPageX = 0, DocPageY = 0, DocPageZ = 3000, DocPageYaw = 98304, DocPageRoll = 0;
+int32_t DocItemX = -5000;
+
+namespace {
+// The title picture's palette is the normal one; the brightest shade level
+// maps it onto whatever the scene shows now (brightness levels in stereo).
+constexpr int TitleShadeLevel = 31;
+
+int32_t Abs(int32_t v) { return v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v; }
+
+// The sky around the camera, turned with it but never moved; the frame is not
+// cleared first because the sky covers all of it.
+void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
+    SetCamera(0, 0, 0, h, p, r, WorldScene);
+    AddLight(0, 0, 0, SaturateAdd(Abs(LampRange / 2), 1), WorldScene);
+    DrawModel(SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    RenderScene(WorldScene, fb);
+}
+
+// Trees, blocks and enemies square by square; robots and meanies stay off
+// the title's landscape.
+void DrawTitleObjects() {
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            const LandCell& cell = LandGrid[x][z];
+            const int32_t cx = SquareSize * x + 128, cz = SquareSize * z + 128;
+            const int32_t g = TerrainHeight(x, z);
+            if (cell.Trees > 0)
+                DrawModel(TreeModel, cx, g + SquareSize * cell.Blocks, cz, 0, 0, 0,
+                          TreePickId(x, z), WorldScene);
+            for (int k = 0; k < cell.Blocks; ++k)
+                DrawModel(BlockModel, cx, g + SquareSize * k, cz, 0, 0, 0, BlockPickId(x, z),
+                          WorldScene);
+            if (!cell.HasEnemy) continue;
+            const int32_t top = StackTop(x, z);
+            DrawModel(EnemyModel, cell.EnemyX, top, cell.EnemyZ, RoundInt(cell.EnemyHeading), 0,
+                      0, EnemyPickId(x, z), WorldScene);
+            if (x == PedestalX && z == PedestalZ)
+                DrawModel(SphereModel, cell.EnemyX, top + 196, cell.EnemyZ, SphereSpin, 0, 0, -1,
+                          WorldScene);
+        }
+    }
+}
+
+void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
+    const int32_t x = RoundInt(EyeX), y = RoundInt(EyeY), z = RoundInt(EyeZ);
+    SetCamera(x + e * EyeOffsetX, y, z + e * EyeOffsetZ, h, p, r, WorldScene);
+    AddLight(x, y, z, SaturateAdd(Abs(LampRange), 1), WorldScene);
+    DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    DrawTitleObjects();
+    RenderScene(WorldScene, fb);
+}
+
+// Arriving: a fifth of the remaining offset per 90 ms.
+void Settle(int32_t& v) { v = SaturateAdd(v, -RoundInt(FrameScaled(v / 5))); }
+
+void MovePageIn() {
+    for (int32_t* v : {&DocPageX, &DocPageY, &DocPageZ, &DocPageYaw, &DocPageRoll, &DocItemX})
+        Settle(*v);
+}
+
+void HoldPage() { DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 0; }
+
+int32_t Scaled(float speed) { return RoundInt(FrameScaled(speed)); }
+
+// Leaving: the illustration accelerates away to the right and each page
+// leaves its own way.
+void MovePageOut(int page) {
+    DocItemX = SaturateAdd(DocItemX, SaturateAdd(RoundInt(FrameScaled(DocItemX / 5)), 2));
+    DocPageX = 0;
+    switch (page) {
+    case 0:
+        DocPageY = 0;
+        DocPageZ = SaturateAdd(DocPageZ, -Scaled(30));
+        DocPageYaw = WrapAdd(DocPageYaw, Scaled(2000));
+        DocPageRoll = 0;
+        break;
+    case 1:
+        DocPageY = 0;
+        DocPageZ = SaturateAdd(DocPageZ, Scaled(100));
+        DocPageYaw = WrapAdd(DocPageYaw, Scaled(2000));
+        DocPageRoll = WrapAdd(DocPageRoll, Scaled(1000));
+        break;
+    default:
+        DocPageY = SaturateAdd(DocPageY, Scaled(30));
+        DocPageZ = 0;
+        DocPageYaw = 0;
+        DocPageRoll = WrapAdd(DocPageRoll, Scaled(1000));
+        break;
+    }
+}
+
+void DrawPageIllustration(int page) {
+    const int32_t x = DocItemX + 412;
+    switch (page) {
+    case 0: // a robot standing on two blocks
+        DrawModel(RobotModel, x, 100, 600, HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(BlockModel, x, -156, 600, HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(BlockModel, x, -412, 600, WrapAdd(HudSpin3, 800), 0, 0, -1, WorldScene);
+        break;
+    case 1: // the Ostrel on one block
+        DrawModel(EnemyModel, x, -100, 600, HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(BlockModel, x, -356, 600, HudSpin3, 0, 0, -1, WorldScene);
+        break;
+    default:
+        DrawModel(IconHyperSpace, DocItemX + 128, 0, 200, HudSpin1, 0, 0, -1, WorldScene);
+        DrawModel(IconFrame, DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
+        break;
+    }
+}
+
+void DrawPage(int e, int page) {
+    CurrentFrameBuffer = static_cast<uint8_t>(e);
+    FrameBuffer& fb = FrameBuffers[e];
+    ClearFrameBuffer(0, fb);
+    SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
+    AddLight(-270, 0, 300, 3000, WorldScene);
+    DrawModel(PageModels[page], DocPageX - 270, DocPageY, SaturateAdd(DocPageZ, 470), DocPageYaw,
+              DocPageRoll, 0, -1, WorldScene);
+    DrawPageIllustration(page);
+    RenderScene(WorldScene, fb);
+}
+} // namespace
+
+void RenderTitle() {
+    // The heading is the title's clock: almost one full turn, then the pages.
+    Heading += FrameScaled(100);
+    if (Heading > TitleHeadingEnd) {
+        EnterDocPages();
+        return;
+    }
+    const int32_t h = RoundInt(Heading), p = RoundInt(Pitch), r = RoundInt(Roll);
+    for (int e = 0; e < EyePassCount(); ++e) {
+        CurrentFrameBuffer = static_cast<uint8_t>(e);
+        FrameBuffer& fb = FrameBuffers[e];
+        DrawTitleSky(fb, h, p, r);
+        DrawTitleLandscape(e, fb, h, p, r);
+        // One pixel wider than the frame, as it always was: the copy's own
+        // clipping leaves the last column and row alone.
+        BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true,
+                   WorldScene.ShadeTables[TitleShadeLevel].data());
+    }
+}
+
+void PrepareDocPages() {
+    DocStart = TickCount();
+    DocPageX = 0;
+    DocPageY = 0;
+    DocPageZ = 3000;
+    DocPageYaw = 98304;
+    DocPageRoll = 0;
+    DocItemX = -5000;
+}
+
+void RenderDocPages() {
+    AdvanceHudSpins(100);
+    // Signed: the entry reads the clock after this paint did, so the first
+    // page's first frame can come a few milliseconds "before" its start.
+    const int32_t t = static_cast<int32_t>(LastPaintTick - DocStart);
+    const int32_t page = t < 0 ? 0 : t / DocPageTime;
+    if (page >= DocPageCount) {
+        EnterTitle(false);
+        return;
+    }
+    const int32_t phase = t % DocPageTime;
+    if (phase > 3000 && phase < 10000)
+        HoldPage();
+    else if (phase <= 3000)
+        MovePageIn();
+    else
+        MovePageOut(page);
+    for (int e = 0; e < EyePassCount(); ++e) DrawPage(e, page);
+}
