@@ -48,6 +48,8 @@ float FrameScaled(float x);
 extern int32_t EyeOffsetX, EyeOffsetZ;
 
 void PaintFrame();
+// Folds the second eye's image into the first: (a + 16 b) mod 256 per pixel.
+void CombineStereoImages();
 void GameOverSequence();
 // Keeps the window alive during a nested animation without handling input.
 void KeepWindowAlive();
@@ -55,7 +57,8 @@ void KeepWindowAlive();
 // Start-up and shutdown of the whole program (the main window's creation and
 // close handlers call these).
 extern bool WelcomePending;
-void RunStartup();
+void RunStartupLoading(); // the loading steps, between splash and settings
+void RunStartup();        // menus, loading, settings, then the title
 void OnFirstShow();
 void OnWindowResize();
 void OnWindowClose();

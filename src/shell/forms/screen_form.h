@@ -1,3 +1,66 @@
 #pragma once
+#include <QMainWindow>
+#include <array>
+#include <map>
+
+#include "platform/host.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+
+class FrameView;
+class QAction;
+class QMenu;
+class QTimer;
+
+// The main window: menu bar, client area, the eight state timers, and the
+// host services the game asks for.
+class TScreenForm : public QMainWindow, public Host {
+public:
+    TScreenForm();
+    ~TScreenForm() override;
+
+    // Host
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void FillClientBlack() override;
+    void ShowFrame(const FrameImage& frame, int x, int y) override;
+    void ShowFrameStretched(const FrameImage& frame, int srcLeft, int srcTop, int srcRight,
+                            int srcBottom, int dstLeft, int dstTop, int dstRight,
+                            int dstBottom) override;
+    void ShowMessage(const std::string& text) override;
+    [[noreturn]] void EndProgram(int code) override;
+    void KeepAlive() override;
+    void StateTimersChanged() override;
+    void MenuChanged() override;
+    WindowBounds GetWindowBounds() const override;
+    void SetWindowBounds(const WindowBounds& b) override;
+    void OpenDocument(const std::string& path) override;
+    void ShowAboutDialog() override;
+    void ShowKeyDialog() override;
+
+    FrameView* View() const { return Frame; }
+    QAction* MenuAction(MenuId id) const;
+    QTimer* StateTimer(ScreenState s) const { return Timers[static_cast<int>(s)]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenuBar();
+    void BuildTimers();
+    bool HandleInput(QEvent* event);
+
+    FrameView* Frame = nullptr;
+    std::array<QTimer*, ScreenStateCount> Timers{};
+    std::map<int, QAction*> Actions;
+    std::map<int, QMenu*> Menus;
+    int Busy = 0; // depth of handlers running right now; ticks arriving meanwhile are dropped
+    bool Shown = false;
+    bool Started = false;
+};
+
 // Program entry: the application object, the main window, the message loop.
 int RunVantor(int argc, char** argv);

@@ -1,0 +1,215 @@
+#include "shell/screen_state.h"
+
+#include <array>
+#include <cmath>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "screens/screens.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+uint32_t LastPaintTick = 0;
+int32_t FrameTime = 0;
+int32_t EyeOffsetX = 0, EyeOffsetZ = 0;
+
+namespace {
+std::array<bool, ScreenStateCount> TimerEnabled{};
+
+constexpr const char* TimerNames[ScreenStateCount] = {
+    "GameLoop", "PauseLoop", "IntroLoop", "GameOverLoop",
+    "WinLoop",  "PresLevelLoop", "PasswordLoop", "DocLoop",
+};
+
+int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+// The steps every entry shares, around the state's own variables (prepare)
+// and its extras once the palette is set (after).
+template <typename Prepare, typename After>
+void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare prepare,
+                After after) {
+    if (state == ScreenState::Title) {
+        StopLoopingSounds(false); // the title keeps the module music playing
+    } else if (state != ScreenState::DocPages) {
+        StopLoopingSounds(true);
+    }
+    BlankWindow();
+    for (int i = 0; i < ScreenStateCount; ++i) {
+        SetStateTimerEnabled(static_cast<ScreenState>(i), i == static_cast<int>(state));
+    }
+    prepare();
+    SetMenuEnabled(MenuId::Settings, true);
+    SetMenuEnabled(MenuId::GameNew, newEnabled);
+    SetMenuEnabled(MenuId::Pause, pauseEnabled);
+    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer],
+                          state == ScreenState::Title ? BrightGreyPalette : DisplayPalette);
+    after();
+}
+
+void Nothing() {}
+
+// Every 30 ms in play: the view turns with the held keys, the body the player
+// leaves behind remembers the heading, the frame is drawn, and a player who
+// has run out of energy sees the light go out.
+void GameLoopTick() {
+    PlayingTickInput();
+    int x = static_cast<int>(std::trunc(EyeX / 256)), z = static_cast<int>(std::trunc(EyeZ / 256));
+    if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
+        LandGrid[x][z].RobotHeading = RoundEven(Heading);
+    }
+    PaintFrame();
+    if (Energy < 0) GameOverSequence();
+}
+
+void ShowFinishedFrame() {
+    const FrameBuffer& fb = FrameBuffers[0];
+    Host& host = TheHost();
+    if (Menu(MenuId::Stretch).Checked) {
+        ShowFrameBufferStretched(fb, 0, 0, fb.Width - 1, fb.Height - 1, 0, 0, host.ClientWidth(),
+                                 host.ClientHeight());
+    } else {
+        ShowFrameBuffer(fb, (host.ClientWidth() - fb.Width) / 2,
+                        (host.ClientHeight() - fb.Height) / 2);
+    }
+}
+} // namespace
+
+bool StateTimerEnabled(ScreenState s) { return TimerEnabled[static_cast<int>(s)]; }
+bool IsState(ScreenState s) { return StateTimerEnabled(s); }
+
+void SetStateTimerEnabled(ScreenState s, bool enabled) {
+    bool& flag = TimerEnabled[static_cast<int>(s)];
+    if (flag == enabled) return;
+    flag = enabled;
+    TheHost().StateTimersChanged();
+}
+
+int CurrentStateIndex() {
+    for (int i = 0; i < ScreenStateCount; ++i)
+        if (TimerEnabled[i]) return i;
+    return -1;
+}
+
+const char* StateTimerName(ScreenState s) { return TimerNames[static_cast<int>(s)]; }
+
+float FrameScaled(float x) {
+    return static_cast<float>(static_cast<long double>(x) * FrameTime * (1.0L / 90));
+}
+
+void BlankWindow() {
+    TheHost().FillClientBlack();
+    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], WorldScene.Palette);
+    RealizeFrameBufferPalette(FrameBuffers[CurrentFrameBuffer]);
+}
+
+void EnterTitle(bool restartMusic) {
+    EnterState(ScreenState::Title, true, false, Nothing, [&] {
+        GenerateLandscape(static_cast<int32_t>(RandomBelow(10000)), false);
+        EyeX = EyeZ = 2688; // the centre of square (10, 10)
+        EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
+        Heading = 0;
+        if (restartMusic) PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
+    });
+}
+
+void EnterLevelCleared() {
+    EnterState(ScreenState::LevelCleared, true, false, PrepareLevelCleared,
+               [] { PlayEffect(SndCongratulations, 0, 0, false); });
+}
+
+void EnterGameOver() { EnterState(ScreenState::GameOver, false, false, Nothing, Nothing); }
+
+void EnterPaused() { EnterState(ScreenState::Paused, false, true, Nothing, Nothing); }
+
+void EnterPlaying() {
+    EnterState(ScreenState::Playing, false, true, Nothing, [] {
+        SelectedSquare = SquareRef{};
+        GameOverCause = 0;
+        PlayEffect(SndMusic[ColourScheme], 0, 0, true);
+        RecolourSquare(RoundEven(EyeX) / 256, RoundEven(EyeZ) / 256);
+    });
+}
+
+void EnterLevelPreview() {
+    EnterState(ScreenState::LevelPreview, false, false, PrepareLevelPreview,
+               [] { PlayEffect(SndArena, 0, 0, false); });
+}
+
+void EnterCodeEntry() {
+    EnterState(ScreenState::CodeEntry, false, false, PrepareCodeEntry, Nothing);
+}
+
+void EnterDocPages() { EnterState(ScreenState::DocPages, true, false, PrepareDocPages, Nothing); }
+
+void StateTimerTick(ScreenState s) {
+    if (!StateTimerEnabled(s)) return; // a tick that was already queued when the state changed
+    if (s == ScreenState::Playing) {
+        GameLoopTick();
+    } else {
+        PaintFrame();
+    }
+}
+
+void TickEnabledTimer() {
+    int i = CurrentStateIndex();
+    if (i >= 0) StateTimerTick(static_cast<ScreenState>(i));
+}
+
+void PaintFrame() {
+    uint32_t now = TickCount();
+    FrameTime = static_cast<int32_t>(now - LastPaintTick);
+    LastPaintTick = now;
+
+    int32_t a = (RoundEven(Heading) + 8192) % 32768;
+    EyeOffsetX = RoundEven(SinAngle(a) * 40);
+    EyeOffsetZ = RoundEven(CosAngle(a) * 40);
+
+    // One test after another, not alternatives: a renderer that enters a
+    // later state has that state drawn in this same paint.
+    if (IsState(ScreenState::Playing)) GameFrame(true);
+    if (IsState(ScreenState::Paused)) RenderPaused();
+    if (IsState(ScreenState::Title)) RenderTitle();
+    if (IsState(ScreenState::GameOver)) RenderGameOver();
+    if (IsState(ScreenState::LevelCleared)) RenderLevelCleared();
+    if (IsState(ScreenState::LevelPreview)) RenderLevelPreview();
+    if (IsState(ScreenState::CodeEntry)) RenderCodeEntry();
+    if (IsState(ScreenState::DocPages)) RenderDocPages();
+
+    CurrentFrameBuffer = 0;
+    if (StereoOn == 1) CombineStereoImages();
+    ShowFinishedFrame();
+}
+
+void CombineStereoImages() {
+    // The first eye's image sits in the low four bits, the second's in the
+    // high four; the stereoscopic palette turns that into the two colours.
+    std::vector<uint8_t>& first = FrameBuffers[0].Pixels;
+    const std::vector<uint8_t>& second = FrameBuffers[1].Pixels;
+    size_t n = std::min(first.size(), second.size());
+    for (size_t i = 0; i < n; ++i) first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);
+}
+
+void GameOverSequence() {
+    uint32_t t0 = TickCount();
+    PlayEffect(SndGameOver, 0, 0, false);
+    do {
+        int32_t r = LampRange;
+        r = r - 1 - RoundEven(FrameScaled(static_cast<float>(r) / 15));
+        if (r < 1) r = 1;
+        LampRange = r;
+        PaintFrame();
+        KeepWindowAlive();
+    } while (TickCount() - t0 <= 4000);
+    EnterGameOver();
+}
+
+void KeepWindowAlive() { TheHost().KeepAlive(); }

@@ -1,0 +1,74 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "audio/music.h"
+#include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "engine/textures.h"
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "shell/menus.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+bool WelcomePending = false;
+
+// Everything the main window's creation does between showing the splash
+// picture and reading the settings, in the order the game depends on: the
+// palette comes from the first texture, the bank and the title picture from
+// the palette, and the landscape must exist before the texture setting
+// recolours it.
+void RunStartupLoading() {
+    CurrentLevel = 0;
+    HighestLevel = 0;
+    TexturesOn = false;
+    SkyTextureOn = false;
+    SoundEnabled = true;
+    SetMenuChecked(MenuId::Res320, true);
+    SetRenderResolution(320, 240);
+    LoadTextureDefinitions("Texture.Def", WorldScene);
+    DerivePaletteBank();
+    CreateFrameBuffer(IntroPicture, 640, 480);
+    LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels.data(), 640, 480, DisplayPalette);
+    LoadAllModels();
+    LastPaintTick = TickCount();
+    LastDrainTick = LastPaintTick;
+    GenerateLandscape(0, true);
+    WelcomePending = true;
+    MusicStartup(22050, true);
+    LoadSoundEffects();
+}
+
+void RunStartup() {
+    ResetMenus();
+    RunStartupLoading();
+    LoadSettings();
+    EnterTitle(true);
+}
+
+void OnFirstShow() {
+    if (!WelcomePending) return;
+    PlayEffect(SndWelcome, 0, 0, false);
+    WelcomePending = false;
+}
+
+void OnWindowResize() {
+    if (!Menu(MenuId::Stretch).Checked) TheHost().FillClientBlack();
+}
+
+void OnWindowClose() {
+    StopMusicModule();
+    MusicShutdown();
+    SaveSettings();
+}
+
+void SaveAndExit() {
+    SaveSettings();
+    TheHost().EndProgram(0);
+    std::abort(); // a host's EndProgram never returns
+}

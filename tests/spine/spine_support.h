@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "platform/host.h"
+#include "shell/menus.h"
+
+// A program with frame buffers, a palette and a menu bar but no data files:
+// enough for the state machine and the paint routine to run headless.
+inline HeadlessHost& StartBareProgram() {
+    HeadlessHost& host = UseHeadlessHost();
+    ResetMenus();
+    for (int i = 0; i < 256; ++i) {
+        // A palette whose grey and amber forms differ from it everywhere but 0.
+        WorldScene.Palette[i] = static_cast<uint8_t>(i);
+        WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
+        WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
+    }
+    DerivePaletteBank();
+    SetRenderResolution(320, 240);
+    return host;
+}

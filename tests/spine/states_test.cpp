@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "platform/clock.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "spine/spine_support.h"
+#include "world/land_grid.h"
+
+namespace {
+bool ColourTableIs(const FrameBuffer& fb, const PlanarPalette& p) {
+    const uint8_t* t = fb.ColourTable();
+    for (int i = 0; i < 256; ++i) {
+        if (t[4 * i] != p[512 + i] || t[4 * i + 1] != p[256 + i] || t[4 * i + 2] != p[i])
+            return false;
+    }
+    return true;
+}
+
+int EnabledTimers() {
+    int n = 0;
+    for (int i = 0; i < ScreenStateCount; ++i) n += StateTimerEnabled(static_cast<ScreenState>(i));
+    return n;
+}
+} // namespace
+
+TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+        ScreenState state;
+        bool newEnabled, pauseEnabled, greyPalette;
+    } cases[] = {
+        {"Title", [] { EnterTitle(false); }, ScreenState::Title, true, false, true},
+        {"LevelCleared", EnterLevelCleared, ScreenState::LevelCleared, true, false, false},
+        {"GameOver", EnterGameOver, ScreenState::GameOver, false, false, false},
+        {"Paused", EnterPaused, ScreenState::Paused, false, true, false},
+        {"Playing", EnterPlaying, ScreenState::Playing, false, true, false},
+        {"LevelPreview", EnterLevelPreview, ScreenState::LevelPreview, false, false, false},
+        {"CodeEntry", EnterCodeEntry, ScreenState::CodeEntry, false, false, false},
+        {"DocPages", EnterDocPages, ScreenState::DocPages, true, false, false},
+    };
+    StartBareProgram();
+    for (const Case& c : cases) {
+        for (const Case& from : cases) {
+            from.enter();
+            c.enter();
+            SCOPED_TRACE(std::string(from.name) + " -> " + c.name);
+            EXPECT_TRUE(IsState(c.state));
+            EXPECT_EQ(EnabledTimers(), 1);
+            EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.state));
+            EXPECT_EQ(Menu(MenuId::GameNew).Enabled, c.newEnabled);
+            EXPECT_EQ(Menu(MenuId::Pause).Enabled, c.pauseEnabled);
+            EXPECT_TRUE(Menu(MenuId::Settings).Enabled);
+            EXPECT_TRUE(ColourTableIs(FrameBuffers[CurrentFrameBuffer],
+                                      c.greyPalette ? BrightGreyPalette : DisplayPalette));
+        }
+    }
+}
+
+TEST(StateEntries, PlayingClearsSelectionAndCause) {
+    StartBareProgram();
+    GameOverCause = 2;
+    EnterPlaying();
+    EXPECT_EQ(GameOverCause, 0);
+}
+
+TEST(PaintFrame, CentresWithOffsetsRoundedTowardZero) {
+    struct Case { int clientW, clientH, x, y; } cases[] = {
+        {320, 240, 0, 0}, {330, 250, 5, 5}, {315, 235, -2, -2}, {321, 241, 0, 0}, {100, 50, -110, -95},
+    };
+    HeadlessHost& host = StartBareProgram();
+    SetMenuChecked(MenuId::Stretch, false);
+    EnterCodeEntry();
+    for (const Case& c : cases) {
+        host.Width = c.clientW;
+        host.Height = c.clientH;
+        PaintFrame();
+        EXPECT_FALSE(host.LastStretched);
+        EXPECT_EQ(host.LastX, c.x) << c.clientW;
+        EXPECT_EQ(host.LastY, c.y) << c.clientH;
+    }
+    SetMenuChecked(MenuId::Stretch, true);
+    PaintFrame();
+    EXPECT_TRUE(host.LastStretched);
+}
+
+TEST(PaintFrame, MeasuresFrameTimeBetweenPaints) {
+    StartBareProgram();
+    EnterCodeEntry();
+    SetClockStep(0);
+    PaintFrame();
+    AdvanceClock(45);
+    PaintFrame();
+    EXPECT_EQ(FrameTime, 45);
+    EXPECT_FLOAT_EQ(FrameScaled(90), 45);
+    AdvanceClock(0);
+    PaintFrame();
+    EXPECT_EQ(FrameTime, 0);
+}
+
+TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
+    struct Case { float heading; int angle; } cases[] = {
+        {0, 8192}, {-9000, -808}, {24576, 0}, {8192, 16384},
+    };
+    StartBareProgram();
+    EnterCodeEntry();
+    for (const Case& c : cases) {
+        Heading = c.heading;
+        PaintFrame();
+        EXPECT_EQ(EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40))) << c.heading;
+        EXPECT_EQ(EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40))) << c.heading;
+    }
+    Heading = 24576;
+    PaintFrame();
+    EXPECT_EQ(EyeOffsetX, 0);
+    EXPECT_EQ(EyeOffsetZ, 40);
+}
+
+TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
+    StartBareProgram();
+    EnterCodeEntry();
+    FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 250);
+    FrameBuffers[1].Pixels.assign(FrameBuffers[1].Pixels.size(), 1);
+    CombineStereoImages();
+    EXPECT_EQ(FrameBuffers[0].Pixels.front(), 10);
+    EXPECT_EQ(FrameBuffers[0].Pixels.back(), 10);
+}
+
+TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
+    StartBareProgram();
+    EnterPlaying();
+    Energy = -1;
+    LampRange = 5000;
+    SetClockStep(7);
+    uint32_t start = TickCount();
+    TickEnabledTimer();
+    uint32_t end = TickCount();
+    EXPECT_TRUE(IsState(ScreenState::GameOver));
+    EXPECT_GE(LampRange, 1);
+    EXPECT_GT(end - start, 4000u);
+    Energy = 10;
+}

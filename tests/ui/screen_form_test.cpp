@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/qt/frame_view.h"
+#include "shell/forms/screen_form.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The real main window, started in the forge's data folder on a virtual clock.
+struct FormFixture : ::testing::Test {
+    fs::path OldDir;
+    std::unique_ptr<TScreenForm> Form;
+    void SetUp() override {
+        App();
+        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "Texture.Def"))
+            GTEST_SKIP() << "no data folder";
+        OldDir = fs::current_path();
+        fs::path run = fs::temp_directory_path() / "vantor_ui_test";
+        fs::remove_all(run);
+        fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
+        fs::current_path(run);
+        UseVirtualClock(5000, 30);
+        Form = std::make_unique<TScreenForm>();
+    }
+    void TearDown() override {
+        Form.reset();
+        if (!OldDir.empty()) fs::current_path(OldDir);
+    }
+};
+} // namespace
+
+TEST_F(FormFixture, StartsOnTheTitleWithItsCaptionMenusAndOneTimer) {
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Vantor v1.09");
+    EXPECT_TRUE(IsState(ScreenState::Title));
+    int running = 0;
+    for (int i = 0; i < ScreenStateCount; ++i) {
+        QTimer* t = Form->StateTimer(static_cast<ScreenState>(i));
+        EXPECT_EQ(t->interval(), 30);
+        running += t->isActive();
+    }
+    EXPECT_EQ(running, 1);
+    EXPECT_TRUE(Form->StateTimer(ScreenState::Title)->isActive());
+
+    QStringList bar;
+    for (QAction* a : Form->menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar.join("|").toStdString(), "&Game|&Settings|&Pause|&Help");
+    EXPECT_TRUE(Form->MenuAction(MenuId::GameNew)->isEnabled());
+    EXPECT_FALSE(Form->MenuAction(MenuId::Pause)->isEnabled());
+}
+
+TEST_F(FormFixture, TicksPaintTheFrameIntoTheWindow) {
+    Form->resize(640, 520);
+    Form->show();
+    for (int i = 0; i < 5; ++i) TickEnabledTimer();
+    EXPECT_FALSE(Form->View()->LastImage().isNull());
+    EXPECT_EQ(Form->View()->LastImage().width(), 320);
+}
+
+TEST_F(FormFixture, MenuStateFollowsTheGame) {
+    EnterCodeEntry();
+    EXPECT_FALSE(Form->MenuAction(MenuId::GameNew)->isEnabled());
+    EXPECT_TRUE(Form->StateTimer(ScreenState::CodeEntry)->isActive());
+    EXPECT_FALSE(Form->StateTimer(ScreenState::Title)->isActive());
+    EnterPlaying();
+    EXPECT_TRUE(Form->MenuAction(MenuId::Pause)->isEnabled());
+    EXPECT_TRUE(Form->StateTimer(ScreenState::Playing)->isActive());
+}

@@ -1,0 +1,116 @@
+// vantor-run: runs the whole game without a window, from its data folder,
+// following a small script of ticks, keys, clicks and snapshots given on the
+// command line, in order:
+//   --data DIR         run in DIR (default: the current folder)
+//   --res WxH          render resolution (one of the six)
+//   --tick N           N ticks of the running state's timer, 30 ms apart
+//   --key TEXT         types TEXT (\e Escape, \b Backspace, \n Enter)
+//   --click X,Y        a left click at frame pixel (X, Y)
+//   --hold VK,MS       holds a polled key (37 left, 38 up, 39 right, 40 down) for MS
+//   --png FILE         writes the last shown frame as a PNG
+#include <QImage>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/frame_buffer.h"
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/key_state.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+
+namespace {
+bool WritePng(const HeadlessHost& host, const char* file) {
+    if (host.LastPixels.empty()) return false;
+    int w = host.LastFrameWidth, h = host.LastFrameHeight;
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = host.LastPixels.data() + static_cast<size_t>(h - 1 - y) * w;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* c = host.LastColourTable.data() + 4 * row[x];
+            image.setPixel(x, y, qRgb(c[2], c[1], c[0]));
+        }
+    }
+    return image.save(file);
+}
+
+std::string Unescape(const char* s) {
+    std::string out;
+    for (; *s; ++s) {
+        if (*s == '\\' && s[1]) {
+            ++s;
+            out += *s == 'e' ? '\x1b' : *s == 'b' ? '\b' : *s == 'n' ? '\r' : *s;
+        } else {
+            out += *s;
+        }
+    }
+    return out;
+}
+
+void Tick(int n) {
+    for (int i = 0; i < n; ++i) {
+        AdvanceClock(30);
+        TickEnabledTimer();
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    HeadlessHost& host = UseHeadlessHost();
+    SetClockStep(0);
+    int i = 1;
+    if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
+        std::filesystem::current_path(argv[i + 1]);
+        i += 2;
+    }
+    try {
+        RunStartup();
+        OnFirstShow();
+        for (; i < argc; ++i) {
+            std::string opt = argv[i];
+            const char* arg = i + 1 < argc ? argv[i + 1] : "";
+            if (opt == "--res") {
+                int w = 0, h = 0;
+                std::sscanf(arg, "%dx%d", &w, &h);
+                SetRenderResolution(w, h);
+            } else if (opt == "--tick") {
+                Tick(std::atoi(arg));
+            } else if (opt == "--key") {
+                for (char c : Unescape(arg)) {
+                    FormKeyPress(c);
+                    Tick(1);
+                }
+            } else if (opt == "--click") {
+                int x = 0, y = 0;
+                std::sscanf(arg, "%d,%d", &x, &y);
+                SetMenuChecked(MenuId::Stretch, true);
+                host.Width = FrameBuffers[0].Width;
+                host.Height = FrameBuffers[0].Height;
+                FormMouseMove(0, x, y);
+                FormMouseDown(MouseButton::Left, ssLeft, x, y);
+                FormMouseUp(MouseButton::Left, 0, x, y);
+                Tick(1);
+            } else if (opt == "--hold") {
+                int vk = 0, ms = 0;
+                std::sscanf(arg, "%d,%d", &vk, &ms);
+                SetKeyDown(vk, true);
+                Tick(ms / 30);
+                SetKeyDown(vk, false);
+            } else if (opt == "--png") {
+                if (!WritePng(host, arg)) std::fprintf(stderr, "vantor-run: no frame to write\n");
+            } else {
+                std::fprintf(stderr, "vantor-run: unknown option %s\n", opt.c_str());
+                return 2;
+            }
+            ++i;
+        }
+    } catch (const ProgramEnded&) {
+        for (const std::string& m : host.Messages) std::fprintf(stderr, "%s\n", m.c_str());
+        return 1;
+    }
+    for (const std::string& m : host.Messages) std::fprintf(stderr, "message: %s\n", m.c_str());
+    return 0;
+}
