@@ -1,7 +1,285 @@
 #include "engine/draw.h"
 
-void AddLight(int32_t, int32_t, int32_t, int32_t, Scene&) {}
-void DrawModel(const Model3D&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-               Scene&) {}
-void RenderScene(Scene&, FrameBuffer&) {}
-int32_t ShadeLevel(const Scene&, const ScreenPolygon&) { return 0; }
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Camera-space coordinates are kept within a million units of the camera:
+// nothing the game draws comes near that, and it bounds every product of
+// the back-face test, the clipping and the lighting well inside 64 bits.
+constexpr int64_t CameraLimit = int64_t{1} << 20;
+
+int32_t RoundBounded(double v) {
+    double r = std::nearbyint(v);
+    if (!(r >= -double(CameraLimit))) return -int32_t(CameraLimit);
+    if (r > double(CameraLimit)) return int32_t(CameraLimit);
+    return static_cast<int32_t>(r);
+}
+
+Point3 Transform(const Matrix3& m, int64_t x, int64_t y, int64_t z) {
+    auto row = [&](const std::array<float, 3>& r) {
+        return RoundBounded(double(r[0]) * double(x) + double(r[1]) * double(y) +
+                            double(r[2]) * double(z));
+    };
+    return {row(m[0]), row(m[1]), row(m[2])};
+}
+
+int32_t RoundInt(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+// Working copy of the model's vertices in camera space; grows to the largest
+// model drawn and is overwritten by every DrawModel.
+std::vector<Point3> CameraVertices;
+
+void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y, int32_t z,
+                       int32_t yaw, int32_t roll, int32_t pitch, const Scene& scene) {
+    if (CameraVertices.size() < count) CameraVertices.resize(count);
+    bool oriented = yaw != 0 || roll != 0 || pitch != 0;
+    Matrix3 orientation = oriented ? RotationFromAngles(yaw, pitch, roll) : Matrix3{};
+    for (size_t i = 0; i < count; ++i) {
+        int64_t vx = model.Xs[i], vy = model.Ys[i], vz = model.Zs[i];
+        if (oriented) {
+            Point3 r = RotatePoint(orientation, model.Xs[i], model.Ys[i], model.Zs[i]);
+            vx = r.X, vy = r.Y, vz = r.Z;
+        }
+        CameraVertices[i] = Transform(scene.View, vx + x - scene.CameraX, vy + y - scene.CameraY,
+                                      vz + z - scene.CameraZ);
+    }
+}
+
+// Room for one more polygon? A full list drops the rest of the frame.
+ScreenPolygon* NextPolygon(Scene& scene) {
+    if (scene.PolygonCount < 0 || scene.PolygonCount >= scene.PolygonCapacity) return nullptr;
+    return &scene.Polygons[size_t(scene.PolygonCount)];
+}
+
+bool OnScreen(const Scene& scene, Point2 a, Point2 b, Point2 c) {
+    return std::min({a.X, b.X, c.X}) <= scene.MaxX && std::max({a.X, b.X, c.X}) >= 0 &&
+           std::min({a.Y, b.Y, c.Y}) <= scene.MaxY && std::max({a.Y, b.Y, c.Y}) >= 0;
+}
+
+// The point where the edge from a (beyond the near plane) to b crosses it,
+// in the engine's 1/64 steps.
+Point3 ClipEdge(const Point3& a, const Point3& b, int32_t nearZ) {
+    int64_t dz = int64_t{b.Z} - a.Z;
+    int64_t t = int64_t{nearZ} - a.Z;
+    auto at = [&](int64_t pa, int64_t pb) {
+        return static_cast<int32_t>(pa + (t * (((pb - pa) * ClipScale) / dz)) / ClipScale);
+    };
+    return {at(a.X, b.X), at(a.Y, b.Y), nearZ};
+}
+
+bool FacesAway(const Point3& p0, const Point3& p1, const Point3& p2) {
+    int64_t x0 = p0.X, y0 = p0.Y, z0 = p0.Z, x1 = p1.X, y1 = p1.Y, z1 = p1.Z;
+    int64_t x2 = p2.X, y2 = p2.Y, z2 = p2.Z;
+    int64_t nx = ((y1 - y0) * (z2 - z1) - (y2 - y1) * (z1 - z0)) >> 8;
+    int64_t ny = ((z1 - z0) * (x2 - x1) - (z2 - z1) * (x1 - x0)) >> 8;
+    int64_t nz = ((x1 - x0) * (y2 - y1) - (x2 - x1) * (y1 - y0)) >> 8;
+    int64_t cx = (x0 + x1 + x2) / 3, cy = (y0 + y1 + y2) / 3, cz = (z0 + z1 + z2) / 3;
+    return nx * cx + ny * cy + nz * cz > 0;
+}
+
+void ListTriangle(Scene& scene, const Face& face, int32_t k, int32_t id, const Point3& a,
+                  const Point3& b, const Point3& c, int32_t depth, Point2 s0, Point2 s1,
+                  Point2 s2) {
+    ScreenPolygon* p = NextPolygon(scene);
+    if (!p) return;
+    *p = ScreenPolygon{a,     b,    c,         s0, s1, s2, face.Texture, face.Mirror, depth,
+                       face.Kind, 0, 0, id, k};
+    ++scene.PolygonCount;
+}
+
+void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
+    const Point3& a = CameraVertices[face.V0];
+    const Point3& b = CameraVertices[face.V1];
+    const Point3& c = CameraVertices[face.V2];
+    int32_t nearZ = scene.NearZ;
+    if (a.Z <= nearZ && b.Z <= nearZ && c.Z <= nearZ) return;
+    if (face.TwoSided == 0 && FacesAway(a, b, c)) return;
+    int32_t depth = static_cast<int32_t>(std::abs(int64_t{a.Z} + b.Z + c.Z) +
+                                         std::abs(int64_t{a.Y} + b.Y + c.Y));
+    Point3 p0 = a, p1 = b, p2 = c;
+    if (p1.Z > p0.Z) std::swap(p0, p1);
+    if (p2.Z > p0.Z) std::swap(p0, p2);
+    if (p2.Z > p1.Z) std::swap(p1, p2);
+    bool split = false;
+    Point3 q;
+    if (p1.Z <= nearZ) {
+        p1 = ClipEdge(p0, p1, nearZ);
+        p2 = ClipEdge(p0, p2, nearZ);
+    } else if (p2.Z <= nearZ) {
+        q = p2;
+        p2 = ClipEdge(p0, q, nearZ);
+        q = ClipEdge(p1, q, nearZ);
+        split = true;
+    }
+    Point2 s0 = ProjectPoint(scene, p0), s1 = ProjectPoint(scene, p1),
+           s2 = ProjectPoint(scene, p2);
+    if (!OnScreen(scene, s0, s1, s2)) return;
+    ListTriangle(scene, face, k, id, a, b, c, depth, s0, s1, s2);
+    if (!split) return;
+    Point2 sq = ProjectPoint(scene, q);
+    if (OnScreen(scene, s2, s1, sq)) ListTriangle(scene, face, k, id, a, b, c, depth, s2, s1, sq);
+}
+
+// The image of a directional sprite seen from the camera: the frames of its
+// texture are spread round the turn, and the yaw counts in degrees here.
+int32_t SpriteImage(const Scene& scene, const Face& face, int64_t anchorX, int64_t anchorZ,
+                    int32_t yaw) {
+    TextureAnimation anim =
+        face.Texture < TextureSlots ? scene.Animations[face.Texture] : TextureAnimation{};
+    int64_t first = anim.First;
+    int64_t n = int64_t{anim.Last} - first + 1;
+    if (n == 0) return anim.First; // a two-image range written backwards
+    int64_t dx = anchorX - scene.CameraX, dz = anchorZ - scene.CameraZ;
+    int32_t e = HeadingDegrees(static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
+                               static_cast<int32_t>(std::clamp<int64_t>(dz, INT32_MIN, INT32_MAX)));
+    int64_t angle = ((160 / n) + e - yaw) % 360;
+    if (angle < 0) angle += 360;
+    return static_cast<int32_t>(first + (angle * n) / 360);
+}
+
+void DrawSpriteFace(Scene& scene, const Face& face, int32_t k, int32_t id, int64_t anchorX,
+                    int64_t anchorZ, int32_t yaw) {
+    const Point3& p = CameraVertices[face.V0];
+    if (p.Z <= scene.NearZ || p.Z <= 0) return;
+    int32_t W = face.V1, H = face.V2;
+    double cR = scene.CosRoll, sR = scene.SinRoll;
+    int32_t a = RoundInt(W * cR), b = RoundInt(W * sR), c = RoundInt(H * cR), d = RoundInt(H * sR);
+    int32_t X = p.X - (a - b) / 2, Y = p.Y - (c + d) / 2, Z = p.Z;
+    Point2 s = ProjectPoint(scene, {X, Y, Z});
+    int32_t w = static_cast<int32_t>((int64_t{scene.FocalX} * W) / Z);
+    int32_t h = static_cast<int32_t>((-(int64_t{scene.FocalY} * H)) / Z);
+    int32_t a2 = RoundInt(w * cR), b2 = RoundInt(w * sR), c2 = RoundInt(h * cR),
+            d2 = RoundInt(h * sR);
+    int32_t image = SpriteImage(scene, face, anchorX, anchorZ, yaw);
+    int32_t depth = 3 * (Z + Y);
+    auto list = [&](Point3 A, Point3 B, Point3 C, Point2 s0, Point2 s1, Point2 s2, int32_t mirror) {
+        ScreenPolygon* poly = NextPolygon(scene);
+        if (!poly) return;
+        *poly = ScreenPolygon{A, B, C, s0, s1, s2, image, mirror, depth, 1, 1, 0, id, k};
+        ++scene.PolygonCount;
+    };
+    Point2 left{s.X - b2, s.Y + c2}, right{s.X + a2, s.Y + d2};
+    list({X + a, Y + d, Z}, {X, Y, Z}, {X - b, Y + c, Z}, left, s, right, 1);
+    list({X - b, Y + c, Z}, {X + a - d, Y + c + b, Z}, {X + a, Y + d, Z}, left,
+         {s.X + a2 + d2, s.Y + c2 - b2}, right, 0);
+}
+
+} // namespace
+
+// Sedgewick's partition with the pivot at the end.
+void SortDepthKeys(SortKey* key, int32_t lo, int32_t hi) {
+    while (lo < hi) {
+        int32_t pivot = key[hi].Depth;
+        int32_t i = lo - 1, j = hi;
+        do {
+            do ++i;
+            while (key[i].Depth > pivot && i < hi);
+            do --j;
+            while (key[j].Depth < pivot && j > lo);
+            std::swap(key[i], key[j]);
+        } while (i < j);
+        SortKey old = key[j];
+        key[j] = key[i];
+        key[i] = key[hi];
+        key[hi] = old;
+        // The smaller side first, the larger by looping: same order, bounded
+        // stack depth on already sorted lists.
+        if (i - lo < hi - i) {
+            SortDepthKeys(key, lo, i - 1);
+            lo = i + 1;
+        } else {
+            SortDepthKeys(key, i + 1, hi);
+            hi = i - 1;
+        }
+    }
+}
+
+namespace {
+
+const uint8_t* ImageAt(const Scene& scene, int64_t number) {
+    if (number < 0 || number >= int64_t(scene.Textures.size())) return nullptr;
+    const auto& image = scene.Textures[size_t(number)];
+    return image ? image->data() : nullptr;
+}
+
+const uint8_t* PolygonImage(const Scene& scene, const ScreenPolygon& p) {
+    if (p.Kind >= 3) return nullptr;
+    if (p.Sprite) return ImageAt(scene, p.Texture);
+    if (p.Texture < 0 || p.Texture >= int32_t(scene.Animations.size())) return nullptr;
+    return ImageAt(scene, scene.Animations[size_t(p.Texture)].Current);
+}
+
+} // namespace
+
+void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene& scene) {
+    if (scene.LastLight >= MaxLights - 1) return;
+    scene.Lights[size_t(++scene.LastLight)] = {x, y, z, range};
+}
+
+void DrawModel(const Model3D& model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
+               int32_t pitch, int32_t id, Scene& scene) {
+    if (scene.PolygonCount < 0) return; // no frame open since SetViewport or RenderScene
+    size_t vertices = std::min({size_t(model.LastVertex) + 1, model.Xs.size(), model.Ys.size(),
+                                model.Zs.size()});
+    size_t faces = std::min(size_t(model.LastFace) + 1, model.Faces.size());
+    TransformVertices(model, vertices, x, y, z, yaw, roll, pitch, scene);
+    for (size_t k = 0; k < faces; ++k) {
+        const Face& face = model.Faces[k];
+        if (face.V0 >= vertices) continue;
+        if (face.Kind == 2) {
+            DrawSpriteFace(scene, face, int32_t(k), id, int64_t{model.Xs[face.V0]} + x,
+                           int64_t{model.Zs[face.V0]} + z, yaw);
+        } else if (face.V1 < vertices && face.V2 < vertices) {
+            DrawTriangleFace(scene, face, int32_t(k), id);
+        }
+    }
+}
+
+int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
+    if (scene.LastLight < 0) return 0;
+    int64_t ax = polygon.A.X, ay = polygon.A.Y, az = polygon.A.Z;
+    int64_t bx = polygon.B.X, by = polygon.B.Y, bz = polygon.B.Z;
+    int64_t cx = polygon.C.X, cy = polygon.C.Y, cz = polygon.C.Z;
+    int64_t gx = (ax + bx + cx) / 3, gy = (ay + by + cy) / 3, gz = (az + bz + cz) / 3;
+    int64_t nx = ((cy - ay) * (bz - az) - (by - ay) * (cz - az)) / 1024;
+    int64_t ny = ((cz - az) * (bx - ax) - (bz - az) * (cx - ax)) / 1024;
+    int64_t nz = ((cx - ax) * (by - ay) - (bx - ax) * (cy - ay)) / 1024;
+    auto length = static_cast<int64_t>(std::nearbyint(std::sqrt(double(nx * nx + ny * ny + nz * nz))));
+    int64_t sum = 0;
+    for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
+        const Light& light = scene.Lights[size_t(i)];
+        int64_t dx = light.X - gx, dy = light.Y - gy, dz = light.Z - gz;
+        auto dist = static_cast<int64_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy + dz * dz))));
+        int64_t range = std::max<int32_t>(light.Range, 1);
+        int64_t nearness = 255 - std::min<int64_t>(255, (dist * 255) / range);
+        int64_t facing = (-(nx * dx + ny * dy + nz * dz) * 256) / ((length + 1) * (dist + 1));
+        facing = std::clamp<int64_t>(facing, 0, 255);
+        sum += (3 * nearness + facing) / 3;
+    }
+    return static_cast<int32_t>((std::min<int64_t>(sum, 255) * 32) / 256);
+}
+
+void RenderScene(Scene& scene, FrameBuffer& fb) {
+    scene.PolygonCount -= 1;
+    if (scene.PolygonCount < 0) return;
+    int32_t last = std::min(scene.PolygonCount, scene.PolygonCapacity - 1);
+    for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
+        Light& light = scene.Lights[size_t(i)];
+        Point3 p = ToCameraSpace(scene, light.X, light.Y, light.Z);
+        light.X = p.X, light.Y = p.Y, light.Z = p.Z;
+    }
+    for (int32_t i = 0; i <= last; ++i) {
+        ScreenPolygon& p = scene.Polygons[size_t(i)];
+        p.Shade = ShadeLevel(scene, p);
+        scene.SortKeys[size_t(i)] = {i, p.Depth};
+    }
+    SortDepthKeys(scene.SortKeys.data(), 0, last);
+    for (int32_t k = 0; k <= last; ++k) {
+        int32_t index = scene.SortKeys[size_t(k)].Index;
+        DrawPolygon(index, PolygonImage(scene, scene.Polygons[size_t(index)]), fb, scene);
+    }
+    scene.LastLight = -1;
+}
