@@ -1,14 +1,229 @@
 #include "shell/input.h"
 
+#include <cstdint>
+
+#include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
+#include "engine/pick.h"
+#include "platform/host.h"
+#include "platform/key_state.h"
+#include "screens/code_entry.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/land_grid.h"
+
 int32_t MouseX = 0, MouseY = 0;
 bool LeftClickPending = false;
 bool RightDragging = false;
 float DragTurnRate = 0, DragPitchRate = 0;
 
-// Stubs until input lands.
-void FormMouseMove(int, int, int) {}
-void FormMouseDown(MouseButton, int, int, int) {}
-void FormMouseUp(MouseButton, int, int, int) {}
-void FormKeyPress(char) {}
-void PlayingTickInput() {}
-void MapPointer(int, int) {}
+namespace {
+constexpr int32_t PitchLimit = 8100;
+constexpr char Escape = 27, Backspace = 8, Enter = 13;
+
+// The icons of the bar and the actions they ask for; the first five need a
+// square to act on.
+struct IconAction {
+    int32_t Id;
+    Action Request;
+    bool NeedsSquare;
+};
+constexpr IconAction IconActions[] = {
+    {256, ActLookEnemy, false}, {6, ActHyperSpace, false}, {9, ActTurn, false},
+    {7, ActAbsorb, true},       {4, ActBlock, true},       {3, ActTree, true},
+    {8, ActRobot, true},        {2, ActTeleport, true},
+};
+
+int32_t Clamp(int64_t v, int32_t size) {
+    if (v < 0) return 0;
+    if (v >= size) return size - 1;
+    return static_cast<int32_t>(v);
+}
+
+int32_t MapAxis(int x, int client, int32_t size, bool stretched) {
+    if (size <= 0) return 0;
+    if (!stretched) return Clamp(static_cast<int64_t>(x) - (client - size) / 2, size);
+    // A window shrunk to nothing has no picture to point at.
+    if (client <= 0) return 0;
+    return Clamp(static_cast<int64_t>(x) * size / client, size);
+}
+
+float DragRate(int x, int client, double scale) {
+    if (client <= 0) return 0;
+    return static_cast<float>((x - client * 0.5) * scale / client);
+}
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void Click(void (*enter)()) {
+    PlayEffect(SndClick, 0, 0, false);
+    enter();
+}
+
+bool PickIcon() {
+    int32_t id, face;
+    PickPolygon(PointerX, PointerY, id, face, IconScene);
+    for (const IconAction& icon : IconActions) {
+        if (icon.Id != id || (icon.NeedsSquare && SelectedSquare.None())) continue;
+        ActionRequest[icon.Request] = true;
+        return true;
+    }
+    return false;
+}
+
+// The landscape triangle under the pointer; a robot or a block stands for
+// the square it stands on.
+bool PickSquareFace(int32_t& face) {
+    int32_t id;
+    PickPolygon(PointerX, PointerY, id, face, WorldScene);
+    if (id >= RobotPickBase && id < EnemyPickBase) {
+        face = (id - RobotPickBase) * 2;
+        id = TerrainPickId;
+    } else if (id >= BlockPickBase && id < RobotPickBase) {
+        face = (id - BlockPickBase) * 2;
+        id = TerrainPickId;
+    }
+    return id == TerrainPickId;
+}
+
+void GameClick() {
+    LeftClickPending = false;
+    if (PickIcon()) return;
+    int32_t face;
+    if (!PickSquareFace(face)) return;
+    if (!SelectedSquare.None()) RecolourSquare(SelectedSquare.X, SelectedSquare.Z);
+    int32_t k = face / 2;
+    // Only the terrain's own triangles name a square.
+    if (face < 0 || k >= GridSize * GridSize) return;
+    int32_t x = k % GridSize, z = k / GridSize;
+    if (!LandGrid[x][z].Flat) return;
+    int32_t width = FrameBuffers[0].Width > 0 ? FrameBuffers[0].Width : 1;
+    PlayEffect(SndSelect, 0, static_cast<int32_t>(int64_t{PointerX} * 20000 / width) - 10000,
+               false);
+    if (SelectedSquare.X == x && SelectedSquare.Z == z) {
+        SelectedSquare = SquareRef{};
+        SelectionBlink = false;
+    } else {
+        SelectedSquare = SquareRef{x, z};
+    }
+}
+
+void MainMenuCommand() { RunMenuCommand(MenuId::GameMainMenu); }
+
+void EscapeKey(int state) {
+    PlayEffect(SndKey, 0, 0, false);
+    switch (static_cast<ScreenState>(state)) {
+    case ScreenState::Playing: return EnterCodeEntry();
+    case ScreenState::Paused: return EnterPlaying();
+    case ScreenState::Title:
+    case ScreenState::DocPages: SaveAndExit();
+    case ScreenState::CodeEntry: return EntryEscape();
+    default: return EnterTitle(true);
+    }
+}
+
+void CodeEntryKey(char c) {
+    if (c >= '0' && c <= '9') return EntryAddDigit(c - '0');
+    if (c == Backspace) return EntryDeleteDigit();
+    if (c == Enter) EntryValidate();
+}
+
+void ActionKey(char c) {
+    if (SelectedSquare.None()) {
+        // As if the player had clicked where the pointer is, then let the
+        // rules say what that square now offers, without drawing it.
+        FormMouseDown(MouseButton::Left, ssLeft, MouseX, MouseY);
+        GameFrame(false);
+    }
+    char u = UpperCase(c);
+    ActionRequest.fill(false);
+    for (int i = 0; i < ActionCount; ++i) {
+        if (ActionKeys[i] == u && ActionAvailable[i]) {
+            ActionRequest[i] = true;
+            return;
+        }
+    }
+}
+} // namespace
+
+void MapPointer(int x, int y) {
+    Host& host = TheHost();
+    bool stretched = Menu(MenuId::Stretch).Checked;
+    PointerX = MapAxis(x, host.ClientWidth(), FrameBuffers[0].Width, stretched);
+    PointerY = MapAxis(y, host.ClientHeight(), FrameBuffers[0].Height, stretched);
+}
+
+void FormMouseMove(int, int x, int y) {
+    MouseX = x;
+    MouseY = y;
+    MapPointer(x, y);
+    Host& host = TheHost();
+    DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
+    DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
+}
+
+void FormMouseDown(MouseButton, int shift, int x, int y) {
+    MapPointer(x, y);
+    // Only a button pressed alone counts: no modifier, no other button, and
+    // not the second press of a double click.
+    if (shift == ssRight) RightDragging = true;
+    if (shift == ssLeft) LeftClickPending = true;
+    switch (static_cast<ScreenState>(CurrentStateIndex())) {
+    case ScreenState::LevelPreview:
+        if (LeftClickPending) Click(EnterPlaying);
+        return;
+    case ScreenState::Title:
+    case ScreenState::DocPages: return Click(EnterCodeEntry);
+    case ScreenState::LevelCleared: return EnterCodeEntry();
+    case ScreenState::GameOver: return MainMenuCommand();
+    case ScreenState::CodeEntry: return CodeEntryPress(PointerX, PointerY);
+    case ScreenState::Playing:
+        if (LeftClickPending) GameClick();
+        return;
+    default: return;
+    }
+}
+
+void FormMouseUp(MouseButton, int, int, int) {
+    RightDragging = false;
+    LeftClickPending = false;
+}
+
+void FormKeyPress(char key) {
+    int state = CurrentStateIndex();
+    if (state < 0) return;
+    if (key == Escape) return EscapeKey(state);
+    switch (static_cast<ScreenState>(state)) {
+    case ScreenState::Title:
+    case ScreenState::DocPages: return Click(EnterCodeEntry);
+    case ScreenState::LevelPreview: return Click(EnterPlaying);
+    case ScreenState::CodeEntry: return CodeEntryKey(key);
+    case ScreenState::Playing:
+        if (key == Backspace) return EnterLevelPreview();
+        return ActionKey(key);
+    case ScreenState::LevelCleared: return EnterCodeEntry();
+    case ScreenState::GameOver: return MainMenuCommand();
+    default: return;
+    }
+}
+
+void PlayingTickInput() {
+    // Every key is asked once a tick, in this order, so each one's latch
+    // (a tap between two ticks) is read exactly once.
+    float speed = 500;
+    if (KeyDown(VK_CONTROL)) speed = 1000;
+    if (KeyDown(VK_PAUSE)) speed = 1000;
+    if (KeyDown(VK_RIGHT)) Heading += FrameScaled(speed);
+    if (KeyDown(VK_LEFT)) Heading -= FrameScaled(speed);
+    if (KeyDown(VK_UP)) Pitch += FrameScaled(speed);
+    if (KeyDown(VK_DOWN)) Pitch -= FrameScaled(speed);
+    if (RightDragging) {
+        Heading += FrameScaled(DragTurnRate);
+        Pitch += FrameScaled(DragPitchRate);
+    }
+    if (!(Pitch >= -PitchLimit)) Pitch = -PitchLimit;
+    if (Pitch > PitchLimit) Pitch = PitchLimit;
+}

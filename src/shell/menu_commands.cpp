@@ -5,6 +5,7 @@
 #include "engine/model3d.h"
 #include "platform/file_paths.h"
 #include "platform/host.h"
+#include "screens/stereo.h"
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
@@ -65,12 +66,13 @@ void SetSound(bool on) {
 }
 
 void SetStereo(MenuId item) {
-    // Palette work comes with the stereoscopic screens; the mode and the
-    // marks are kept here.
     if (item == M::StereoOff) {
+        RestoreNormalPalettes();
         StereoOn = 0;
     } else {
-        StereoColourMode = item == M::StereoRedBlue ? 1 : 0;
+        bool redBlue = item == M::StereoRedBlue;
+        StereoColourMode = redBlue ? 1 : 0;
+        BuildStereoPalette(redBlue);
         StereoOn = 1;
     }
     CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
