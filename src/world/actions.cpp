@@ -1,13 +1,360 @@
 #include "world/actions.h"
 
-// Stubs until the actions land.
-void ProcessAction() {}
-RepaintFunction SequenceRepaint = nullptr;
-void RepaintDuringSequence() {}
-bool AbsorbPossible(int, int) { return false; }
-bool BlockPossible(int, int) { return false; }
-bool TreePossible(int, int) { return false; }
-bool RobotPossible(int, int) { return false; }
-bool TeleportPossible(int, int) { return false; }
-bool FindLandingSquare(int32_t, int&, int&) { return false; }
-int64_t TotalEnergy() { return 0; }
+#include <algorithm>
+#include <cmath>
+
+#include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
+#include "platform/clock.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+RepaintFunction SequenceRepaint = RepaintDuringSequence;
+
+void RepaintDuringSequence() {
+    PaintFrame();
+    KeepWindowAlive();
+}
+
+namespace {
+constexpr int LandingDraws = 32001;
+constexpr int HyperSpaceCost = 3;
+constexpr int MaxBlocks = 40;
+
+bool OnGrid(int x, int z) { return x >= 0 && x < GridSize && z >= 0 && z < GridSize; }
+bool IsPlayerSquare(int x, int z) { return x == PlayerSquareX() && z == PlayerSquareZ(); }
+
+// x mod 32768 in 0..32767.
+int32_t WrapAngle(int32_t a) {
+    a %= 32768;
+    return a < 0 ? a + 32768 : a;
+}
+
+void Repaint() { (SequenceRepaint ? SequenceRepaint : RepaintDuringSequence)(); }
+
+// Milliseconds since a sequence began; the tick count wraps, the difference does not care.
+float Elapsed(uint32_t start) { return static_cast<float>(TickCount() - start); }
+
+void UsePalette(const PlanarPalette& palette) {
+    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], palette);
+}
+
+void ClearSelection() { SelectedSquare.X = -1; }
+
+// Nothing on top and nobody standing there: a tree, a robot or the player can go here.
+bool SquareFree(int x, int z) {
+    if (!OnGrid(x, z)) return false;
+    const LandCell& c = LandGrid[x][z];
+    return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
+}
+
+// Where a robot would stand on the square: on top of its blocks.
+int32_t StandingHeight(int x, int z) { return TerrainHeight(x, z) + 256 * LandGrid[x][z].Blocks; }
+
+// A new robot looks at whoever made it.
+int32_t HeadingTowardPlayer(int x, int z) {
+    const float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
+    return WrapAngle(BearingAngle(EyeZ - cz, cx - EyeX) + 8192 + 16384);
+}
+
+void UTurn() {
+    const float from = Heading, to = Heading + 16384;
+    const uint32_t start = TickCount();
+    do {
+        const float t = std::min(1.0f, Elapsed(start) * 0.001f);
+        Heading = from + (to - from) * t;
+        Repaint();
+    } while (Elapsed(start) <= 1000);
+    Heading = to > 32768 ? to - 32768 : to;
+}
+
+void LookAtEnemy() {
+    if (SeenByIndex < 0 || SeenByIndex >= EnemyList.Count) return;
+    const WatcherEntry& e = EnemyList.Entries[SeenByIndex];
+    float h, p;
+    LookAtSquare(e.X, e.Z, h, p);
+    const float fromH = Heading, fromP = Pitch;
+    const uint32_t start = TickCount();
+    do {
+        const float t = std::min(1.0f, Elapsed(start) * 0.0005f);
+        Heading = fromH + (h - fromH) * t;
+        Pitch = fromP + (p - fromP) * t;
+        Repaint();
+    } while (Elapsed(start) <= 2000);
+    Heading = h;
+    Pitch = p;
+}
+
+bool OnWinningSquare() {
+    return EnemyList.Count == 0 && PlayerSquareX() == PedestalX && PlayerSquareZ() == PedestalZ;
+}
+
+void Win() {
+    StopEffect(SndWrap);
+    SelectedLevel = CurrentLevel + Energy;
+    SavedCode = LevelCode(SelectedLevel);
+    EnterLevelCleared();
+}
+
+// Returns true when the landscape was won; the caller then leaves ActionBusy set.
+bool HyperSpace() {
+    int x = 0, z = 0;
+    const bool canLand = FindLandingSquare(static_cast<int32_t>(std::nearbyint(EyeY)), x, z);
+    // A landscape so full that no free flat square is left: the hyperspace has
+    // nowhere to go, and does not start unless it is the winning one.
+    if (!canLand && !OnWinningSquare()) return false;
+    const float startEyeY = EyeY;
+
+    UsePalette(AmberPalette);
+    InTransit = true;
+    PlayEffect(SndWrap, 0, 0, false);
+    uint32_t start = TickCount();
+    do { // the view spins faster and faster as it climbs
+        const float e = Elapsed(start);
+        Heading += FrameScaled(e);
+        EyeY += FrameScaled(e * 0.05f);
+        Repaint();
+    } while (Elapsed(start) <= 4000);
+
+    if (OnWinningSquare()) {
+        Win();
+        return true;
+    }
+    float landingHeight = startEyeY; // back into the same body when there is nowhere to go
+    if (canLand) {
+        EyeX = 256.0f * x + 128;
+        EyeZ = 256.0f * z + 128;
+        landingHeight = static_cast<float>(StandingHeight(x, z) + EyeHeight);
+        Energy -= HyperSpaceCost; // left behind as the old body
+        if (Energy < 0 && GameOverCause != 2) GameOverCause = 1;
+        LandGrid[x][z].Robots = 1;
+        LandGrid[x][z].RobotHeading = WrapAngle(static_cast<int32_t>(std::nearbyint(Heading)));
+    }
+    if (!SelectedSquare.None()) {
+        RecolourSquare(SelectedSquare.X, SelectedSquare.Z);
+        ClearSelection();
+    }
+    start = TickCount();
+    do { // the spin slows down as the view sinks
+        const float e = Elapsed(start);
+        Heading += FrameScaled(4000 - e);
+        EyeY += FrameScaled((landingHeight - EyeY) * 0.1f);
+        Repaint();
+    } while (Elapsed(start) <= 4000);
+    EyeY = landingHeight;
+    Heading = std::fmod(std::nearbyint(Heading), 32768.0f); // the remainder keeps the sign
+    InTransit = false;
+    UsePalette(DisplayPalette);
+    return false;
+}
+
+void Absorb(int x, int z) {
+    if (AbsorbPossible(x, z)) {
+        LandCell& c = LandGrid[x][z];
+        // The top of the stack goes first.
+        if (c.Trees > 0) {
+            --c.Trees;
+            Energy += 1;
+        } else if (c.HasMeanie) {
+            c.HasMeanie = false;
+            Energy += 1;
+        } else if (c.Robots > 0) {
+            --c.Robots;
+            Energy += 3;
+        } else if (c.HasEnemy) {
+            // An enemy gives what it holds, at most 4 a time.
+            const int32_t take = std::clamp(c.EnemyEnergy, 0, 4);
+            c.EnemyEnergy -= take;
+            Energy += take;
+            if (c.EnemyEnergy <= 0) c.HasEnemy = false;
+            if (!c.HasEnemy && EnemyList.Count == 1) PlayEffect(SndLevelCleared, 0, 0, false);
+        } else {
+            --c.Blocks;
+            Energy += 2;
+        }
+    }
+    StartEffect(x, z, true);
+    RecolourSquare(x, z);
+    ClearSelection();
+}
+
+void Create(Action action, int x, int z) {
+    LandCell& c = LandGrid[x][z];
+    if (action == ActBlock) {
+        if (!BlockPossible(x, z)) return;
+        ++c.Blocks;
+        Energy -= 2;
+    } else if (action == ActTree) {
+        if (!TreePossible(x, z)) return;
+        c.Trees = 1;
+        Energy -= 1;
+    } else {
+        if (!RobotPossible(x, z)) return;
+        c.Robots = 1;
+        c.RobotHeading = HeadingTowardPlayer(x, z);
+        Energy -= 3;
+    }
+    StartEffect(x, z, false); // the selection stays, so the action can be repeated
+}
+
+void Teleport(int sx, int sz) {
+    if (!TeleportPossible(sx, sz)) return;
+    UsePalette(AmberPalette);
+    InTransit = true;
+    const float fromX = EyeX, fromY = EyeY, fromZ = EyeZ;
+    const float toX = 256.0f * sx + 128, toZ = 256.0f * sz + 128;
+    const float toY = static_cast<float>(StandingHeight(sx, sz) + EyeHeight);
+    const float startH = Heading, startP = Pitch, startR = Roll;
+    // Look back from the new eye at the square being left.
+    EyeX = toX;
+    EyeY = toY;
+    EyeZ = toZ;
+    float endH, endP;
+    LookAtSquare(static_cast<int>(std::trunc(fromX / 256)), static_cast<int>(std::trunc(fromZ / 256)),
+                 endH, endP);
+    EyeX = fromX;
+    EyeY = fromY;
+    EyeZ = fromZ;
+    const float endR = Roll;
+    PlayEffect(SndMove, 0, 0, false);
+    const uint32_t start = TickCount();
+    float t = 0;
+    do {
+        EyeX = fromX + (toX - fromX) * t;
+        EyeY = fromY + (toY - fromY) * t;
+        EyeZ = fromZ + (toZ - fromZ) * t;
+        Heading = startH + (endH - startH) * t;
+        Pitch = startP + (endP - startP) * t;
+        Roll = startR + (endR - startR) * t;
+        Repaint();
+        t = Elapsed(start) * 0.0005f;
+    } while (t < 1);
+    EyeX = toX;
+    EyeY = toY;
+    EyeZ = toZ;
+    Heading = endH;
+    Pitch = endP;
+    Roll = endR;
+    InTransit = false;
+    RecolourSquare(sx, sz);
+    ClearSelection();
+    UsePalette(DisplayPalette);
+}
+
+constexpr Action SquareActions[] = {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport};
+
+// The five actions on the selected square, the first one requested.
+void SquareAction(Action action) {
+    const int x = SelectedSquare.X, z = SelectedSquare.Z;
+    if (action == ActAbsorb) {
+        Absorb(x, z);
+    } else if (action == ActTeleport) {
+        Teleport(x, z);
+    } else {
+        Create(action, x, z);
+    }
+    ActionRequest[action] = false;
+}
+
+// The first square action requested, or -1.
+int FirstSquareRequest() {
+    for (Action a : SquareActions) {
+        if (ActionRequest[a]) return a;
+    }
+    return -1;
+}
+
+// Room on the square for something new on top, made from the player's energy.
+bool CreationPossible(int x, int z, int32_t cost) {
+    return SquareFree(x, z) && !IsPlayerSquare(x, z) && Energy >= cost;
+}
+} // namespace
+
+bool AbsorbPossible(int x, int z) {
+    if (!OnGrid(x, z) || IsPlayerSquare(x, z) || EnemyList.Count == 0) return false;
+    const LandCell& c = LandGrid[x][z];
+    return c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
+}
+
+bool BlockPossible(int x, int z) {
+    return CreationPossible(x, z, 2) && LandGrid[x][z].Blocks < MaxBlocks;
+}
+bool TreePossible(int x, int z) { return CreationPossible(x, z, 1); }
+bool RobotPossible(int x, int z) { return CreationPossible(x, z, 3); }
+
+bool TeleportPossible(int x, int z) {
+    return OnGrid(x, z) && !IsPlayerSquare(x, z) && LandGrid[x][z].Robots == 1;
+}
+
+bool FindLandingSquare(int32_t limit, int& x, int& z) {
+    for (int i = 0; i < LandingDraws; ++i) {
+        x = static_cast<int>(RandomBelow(GridSize));
+        z = static_cast<int>(RandomBelow(GridSize));
+        if (SquareFree(x, z) && StandingHeight(x, z) <= limit) return true;
+    }
+    // So many misses: look at every square. The first free one at or below the
+    // eye if there is one, else the lowest free one, so that the player always
+    // comes down in a free spot of his own.
+    bool found = false;
+    int32_t lowest = 0;
+    for (int i = 0; i < GridSize; ++i) {
+        for (int j = 0; j < GridSize; ++j) {
+            if (!SquareFree(i, j)) continue;
+            const int32_t h = StandingHeight(i, j);
+            if (h <= limit) {
+                x = i;
+                z = j;
+                return true;
+            }
+            if (!found || h < lowest) {
+                found = true;
+                lowest = h;
+                x = i;
+                z = j;
+            }
+        }
+    }
+    return found;
+}
+
+int64_t TotalEnergy() {
+    int64_t total = Energy;
+    for (const auto& column : LandGrid) {
+        for (const LandCell& c : column) {
+            total += c.Trees + 2 * c.Blocks + 3 * c.Robots;
+            if (c.HasEnemy) total += c.EnemyEnergy;
+            if (c.HasMeanie) total += 1;
+        }
+    }
+    return total;
+}
+
+void ProcessAction() {
+    if (ActionBusy) return;
+    ActionBusy = true;
+    if (ActionRequest[ActTurn]) {
+        UTurn(); // the one action that lets the enemies sleep on
+        ActionRequest[ActTurn] = false;
+    } else if (ActionRequest[ActLookEnemy]) {
+        EnemiesAwake = true;
+        LookAtEnemy();
+        ActionRequest[ActLookEnemy] = false;
+    } else if (ActionRequest[ActHyperSpace]) {
+        EnemiesAwake = true;
+        ActionRequest[ActHyperSpace] = false;
+        // Won: the level-cleared state has taken over, and the next
+        // landscape's generation clears ActionBusy and InTransit.
+        if (HyperSpace()) return;
+    } else if (const int a = FirstSquareRequest(); a >= 0) {
+        if (SelectedSquare.None()) {
+            for (Action s : SquareActions) ActionRequest[s] = false; // nothing to act on
+        } else {
+            EnemiesAwake = true;
+            SquareAction(static_cast<Action>(a));
+        }
+    }
+    ActionBusy = false;
+}

@@ -1,0 +1,196 @@
+#include "rules_fixture.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/model3d.h"
+#include "platform/clock.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/actions.h"
+#include "world/enemies.h"
+#include "world/game_frame.h"
+
+namespace {
+std::function<int32_t(int, int)> Heights;
+
+void BuildTerrain() {
+    TerrainModel = std::make_unique<Model3D>();
+    Model3D& m = *TerrainModel;
+    m.Xs.assign(1024, 0);
+    m.Ys.assign(1024, 0);
+    m.Zs.assign(1024, 0);
+    m.Faces.assign(1922, Face{});
+    m.LastVertex = 1023;
+    m.LastFace = 1921;
+    for (int z = 0; z < PointsSize; ++z) {
+        for (int x = 0; x < PointsSize; ++x) {
+            m.Xs[32 * z + x] = 256 * x;
+            m.Ys[32 * z + x] = Heights(x, z);
+            m.Zs[32 * z + x] = 256 * z;
+        }
+    }
+    for (int z = 0; z < GridSize; ++z) {
+        for (int x = 0; x < GridSize; ++x) {
+            const int f = 2 * (31 * z + x);
+            const uint16_t v = static_cast<uint16_t>(32 * z + x);
+            m.Faces[f] = Face{v, static_cast<uint16_t>(v + 32), static_cast<uint16_t>(v + 33), 0, 0, 0, 3};
+            m.Faces[f + 1] = Face{static_cast<uint16_t>(v + 33), static_cast<uint16_t>(v + 1), v, 0, 1, 0, 3};
+        }
+    }
+}
+
+void ResetCells() {
+    const auto& ys = TerrainModel->Ys;
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            LandCell c;
+            c.FaceIndex = 2 * (31 * z + x);
+            const int32_t v = ys[32 * z + x];
+            c.Flat = ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v &&
+                     ys[32 * (z + 1) + x + 1] == v;
+            LandGrid[x][z] = c;
+        }
+    }
+}
+} // namespace
+
+void BuildLand(const std::function<int32_t(int, int)>& height) {
+    Heights = height;
+    BuildTerrain();
+    ResetCells();
+    Energy = 10;
+    Heading = Pitch = Roll = 0;
+    InTransit = EnemiesAwake = ActionBusy = false;
+    GameOverCause = 0;
+    PedestalX = PedestalZ = 0;
+    SelectedSquare = SquareRef{};
+    ActionRequest.fill(false);
+    EnemyList.Clear();
+    MeanieList.Clear();
+    SeenByIndex = -1;
+    SeenOnlyPartly = true;
+    DrainTick = false;
+    LastPaintTick = TickCount();
+    LastDrainTick = LastPaintTick;
+}
+
+void FlatLand(int32_t height) {
+    BuildLand([height](int, int) { return height; });
+}
+
+void RaisePoint(int px, int pz, int32_t dy) {
+    auto old = Heights;
+    BuildLand([old, px, pz, dy](int x, int z) { return old(x, z) + (x == px && z == pz ? dy : 0); });
+}
+
+void PlacePlayer(int x, int z) {
+    LandCell& c = LandGrid[x][z];
+    c.Robots = 1;
+    EyeX = 256.0f * x + 128;
+    EyeZ = 256.0f * z + 128;
+    EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
+}
+
+void PlaceEnemy(int x, int z, float heading, int32_t turn) {
+    LandCell& c = LandGrid[x][z];
+    c.HasEnemy = true;
+    c.EnemyEnergy = 4;
+    c.EnemyHeading = heading;
+    c.EnemyTurn = turn;
+    c.EnemyX = 256 * x + 128;
+    c.EnemyZ = 256 * z + 128;
+}
+
+void PlaceMeanie(int x, int z, float heading) {
+    LandCell& c = LandGrid[x][z];
+    c.HasMeanie = true;
+    c.MeanieHeading = heading;
+    c.MeanieX = 256 * x + 128;
+    c.MeanieZ = 256 * z + 128;
+}
+
+void RulesFrame() {
+    const uint32_t now = TickCount();
+    FrameTime = static_cast<int32_t>(now - LastPaintTick);
+    LastPaintTick = now;
+    const int turnSpeed = Difficulty == 1 ? 25 : Difficulty == 2 ? 50 : 70;
+    ProcessAction();
+    const uint32_t drainPeriod = Difficulty == 1 ? 10000 : Difficulty == 2 ? 5000 : 2500;
+    DrainTick = LastPaintTick - LastDrainTick > drainPeriod && !InTransit;
+    if (DrainTick) LastDrainTick = LastPaintTick;
+    SeenByIndex = -1;
+    EnemyList.Clear();
+    MeanieList.Clear();
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            if (LandGrid[x][z].HasEnemy) EnemyList.Add(x, z);
+            if (LandGrid[x][z].HasMeanie) MeanieList.Add(x, z);
+        }
+    }
+    bool nobodySees = true;
+    SeenOnlyPartly = true;
+    if (EnemiesAwake) EnemiesGaze(nobodySees);
+    MeaniesGaze(nobodySees);
+    if (EnemiesAwake) TurnEnemiesAndMeanies(turnSpeed);
+}
+
+void ArmDrainTick() { LastDrainTick = LastPaintTick - 20000; }
+
+void Request(Action a, int x, int z) {
+    if (x >= 0) SelectedSquare = SquareRef{x, z};
+    ActionRequest[a] = true;
+}
+
+float HeadingToward(float ex, float ez, float tx, float tz) {
+    // A watcher with heading H looks along (sin H, -cos H).
+    const double a = std::atan2(static_cast<double>(tx - ex), static_cast<double>(ez - tz));
+    double h = a * 16384 / 3.14159265358979323846;
+    if (h < 0) h += 32768;
+    return static_cast<float>(h);
+}
+
+std::string ObjectRuleFaults() {
+    std::ostringstream out;
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            const LandCell& c = LandGrid[x][z];
+            const int onTop = c.Trees + c.Robots + (c.HasMeanie ? 1 : 0) + (c.HasEnemy ? 1 : 0);
+            const char* fault = nullptr;
+            if (c.Trees < 0 || c.Trees > 1 || c.Robots < 0 || c.Robots > 1 || c.Blocks < 0)
+                fault = "a count out of range";
+            else if (onTop > 1)
+                fault = "two things on top of one stack";
+            else if (!c.Flat && (onTop > 0 || c.Blocks > 0))
+                fault = "something on sloping ground";
+            else if (c.HasEnemy && c.Blocks > 0)
+                fault = "an enemy on blocks";
+            if (fault) out << "(" << x << "," << z << "): " << fault << "\n";
+        }
+    }
+    if (!InTransit) {
+        const int px = PlayerSquareX(), pz = PlayerSquareZ();
+        const LandCell& p = LandGrid[px][pz];
+        const float eye = static_cast<float>(TerrainHeight(px, pz) + 256 * p.Blocks + EyeHeight);
+        if (p.Robots != 1) out << "the player stands in no robot\n";
+        if (std::fabs(EyeY - eye) > 0.5f) out << "the eye is not at its robot's eye height\n";
+    }
+    return out.str();
+}
+
+void RulesTest::SetUp() {
+    savedDifficulty = Difficulty;
+    savedRandom = RandomState;
+    UseVirtualClock(100000, 30);
+    RandomState = 12345;
+    Difficulty = 2;
+    SequenceRepaint = RulesFrame;
+    FlatLand();
+    PlacePlayer(15, 15);
+}
+
+void RulesTest::TearDown() {
+    Difficulty = savedDifficulty;
+    RandomState = savedRandom;
+    SequenceRepaint = RepaintDuringSequence;
+}
