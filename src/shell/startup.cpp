@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/audio.h"
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
@@ -40,6 +41,7 @@ void RunStartupLoading() {
     LastDrainTick = LastPaintTick;
     GenerateLandscape(0, true);
     WelcomePending = true;
+    AudioStartup();
     MusicStartup(22050, true);
     LoadSoundEffects();
 }

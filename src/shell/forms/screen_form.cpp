@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "audio/audio.h"
 #include "platform/clock.h"
+#include "platform/device/sdl_audio.h"
 #include "platform/key_state.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/dialogs.h"
@@ -209,6 +211,7 @@ void TScreenForm::ShowMessage(const std::string& text) {
 }
 
 void TScreenForm::EndProgram(int code) {
+    AudioShutdown(); // the device's thread must not outlive the mixer it reads
     std::fflush(nullptr);
     std::exit(code);
 }
@@ -321,11 +324,15 @@ int RunVantor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantor");
     UseRealClock();
+    RegisterSdlAudioDevice();
+    int result = 0;
     try {
         TScreenForm form;
         form.show();
-        return app.exec();
+        result = app.exec();
     } catch (const ProgramEnded&) {
-        return 1;
+        result = 1;
     }
+    AudioShutdown();
+    return result;
 }
