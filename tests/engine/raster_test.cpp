@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/raster.h"
+
+namespace {
+
+// A 320 x 240 scene aimed as the program aims WorldScene, one polygon slot,
+// and shade tables where level 0 is the identity and level l adds l.
+struct Raster {
+    Scene scene;
+    FrameBuffer fb;
+    explicit Raster(int w = 320, int h = 240, uint8_t background = 0) {
+        PerspectiveShift = 7;
+        SetViewport(scene, w / 2, h / 2, w * 128 / 320, h * 128 / 240, 16, 10, 5, 4);
+        fb.Width = w;
+        fb.Height = h;
+        fb.Pixels.assign(size_t(w) * size_t(h), background);
+        for (int l = 0; l < 32; ++l)
+            for (int c = 0; c < 256; ++c)
+                scene.ShadeTables[size_t(l)][size_t(c)] = c == 0 ? 0 : uint8_t(c + l);
+    }
+    uint8_t At(int x, int y) { return fb.Row(y)[x]; }
+    void Draw(const ScreenPolygon& p, const uint8_t* image = nullptr) {
+        scene.Polygons[0] = p;
+        DrawPolygon(0, image, fb, scene);
+    }
+};
+
+ScreenPolygon Flat(Point2 a, Point2 b, Point2 c, int colour, int shade = 0) {
+    ScreenPolygon p;
+    p.A = {0, 0, 100};
+    p.B = {100, 0, 100};
+    p.C = {100, 100, 100};
+    p.Screen0 = a;
+    p.Screen1 = b;
+    p.Screen2 = c;
+    p.Texture = colour;
+    p.Kind = 3;
+    p.Shade = shade;
+    return p;
+}
+
+// A square of side 128 facing the camera at z 128 covers one pixel per unit
+// at 320 x 240; this is its upper-right half, A at the top left. Texture u
+// runs along +x from A to B and v down from B to C.
+ScreenPolygon FacingTriangle(int kind, int mirror) {
+    ScreenPolygon p;
+    p.A = {-64, 64, 128};
+    p.B = {64, 64, 128};
+    p.C = {64, -64, 128};
+    p.Screen0 = {96, 56};
+    p.Screen1 = {224, 56};
+    p.Screen2 = {224, 184};
+    p.Kind = kind;
+    p.Mirror = mirror;
+    return p;
+}
+
+// Four quadrants of colours 10 (top left), 20 (top right), 30, 40.
+std::vector<uint8_t> QuadrantImage() {
+    std::vector<uint8_t> image(TextureBytes);
+    for (int v = 0; v < 128; ++v)
+        for (int u = 0; u < 128; ++u)
+            image[size_t(v * 128 + u)] = uint8_t(10 + 10 * ((u >= 64) + 2 * (v >= 64)));
+    return image;
+}
+
+TEST(FlatFill, FullScreenTriangleLeavesTheLastColumnAndRow) {
+    Raster r(320, 240, 0);
+    r.Draw(Flat({-1000, -1000}, {3000, -1000}, {-1000, 3000}, 9));
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            bool inside = x < 319 && y < 239;
+            ASSERT_EQ(r.At(x, y), inside ? 9 : 0) << x << "," << y;
+        }
+}
+
+TEST(FlatFill, SpansOfARightTriangle) {
+    // Flat top: the upper half is empty and rows 10..29 come from the lower
+    // half; row r spans columns 10 .. 40 - r, the bottom vertex row is left.
+    Raster r;
+    r.Draw(Flat({10, 10}, {30, 10}, {10, 30}, 5));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool inside = y >= 10 && y < 30 && x >= 10 && x <= 40 - y;
+            ASSERT_EQ(r.At(x, y), inside ? 5 : 0) << x << "," << y;
+        }
+}
+
+TEST(FlatFill, DegenerateAndOffscreenTrianglesDrawNothing) {
+    struct Case {
+        const char* name;
+        Point2 a, b, c;
+    } cases[] = {
+        {"one row", {10, 50}, {200, 50}, {100, 50}},
+        {"left of the screen", {-50, 10}, {-1, 10}, {-20, 100}},
+        {"right of the screen", {320, 10}, {400, 10}, {330, 100}},
+        {"above the screen", {10, -50}, {100, -10}, {50, -1}},
+        {"below the screen", {10, 240}, {100, 250}, {50, 300}},
+    };
+    for (const Case& c : cases) {
+        Raster r;
+        r.Draw(Flat(c.a, c.b, c.c, 7));
+        for (uint8_t p : r.fb.Pixels) ASSERT_EQ(p, 0) << c.name;
+    }
+}
+
+TEST(FlatFill, GoesThroughTheShadeTableOfItsLevel) {
+    Raster r;
+    r.Draw(Flat({0, 0}, {100, 0}, {0, 100}, 40, 31));
+    EXPECT_EQ(r.At(5, 5), r.scene.ShadeTables[31][40]);
+    EXPECT_EQ(r.At(5, 5), 71);
+}
+
+TEST(FlatFill, ColoursAboveAByteStayInsideTheShadeTable) {
+    Raster r;
+    r.Draw(Flat({0, 0}, {100, 0}, {0, 100}, 0x1234, 2));
+    EXPECT_EQ(r.At(5, 5), r.scene.ShadeTables[2][0x34]);
+}
+
+TEST(FlatFill, SmallerFrameBufferThanTheViewportIsLeftAlone) {
+    Raster r;
+    FrameBuffer small;
+    small.Width = 100;
+    small.Height = 100;
+    small.Pixels.assign(100 * 100, 0);
+    r.scene.Polygons[0] = Flat({-10, -10}, {400, -10}, {-10, 400}, 3);
+    DrawPolygon(0, nullptr, small, r.scene);
+    for (uint8_t p : small.Pixels) ASSERT_EQ(p, 0);
+}
+
+TEST(TexturedFill, QuadrantsLandWhereTheTextureSaysAndMirrorTurnsThem) {
+    std::vector<uint8_t> image = QuadrantImage();
+    struct Probe {
+        int x, y;
+        uint8_t plain, mirrored;
+    } probes[] = {
+        // Screen (200, 70): u about 104, v about 14, the top right quadrant.
+        {200, 70, 20, 30},
+        {215, 160, 40, 10}, // u about 119, v about 104
+        {120, 60, 10, 40},  // near A
+    };
+    Raster plain, mirrored;
+    plain.Draw(FacingTriangle(0, 0), image.data());
+    mirrored.Draw(FacingTriangle(0, 1), image.data());
+    for (const Probe& p : probes) {
+        EXPECT_EQ(plain.At(p.x, p.y), p.plain) << p.x << "," << p.y;
+        EXPECT_EQ(mirrored.At(p.x, p.y), p.mirrored) << p.x << "," << p.y;
+    }
+    // Outside the triangle nothing is touched.
+    EXPECT_EQ(plain.At(100, 180), 0);
+}
+
+TEST(TexturedFill, TransparentTexelsOnlyForKindOne) {
+    std::vector<uint8_t> zeros(TextureBytes, 0);
+    struct Case {
+        int kind;
+        uint8_t expected;
+    } cases[] = {{1, 77}, {0, 0}};
+    for (const Case& c : cases) {
+        Raster r(320, 240, 77);
+        r.Draw(FacingTriangle(c.kind, 0), zeros.data());
+        EXPECT_EQ(r.At(200, 70), c.expected) << c.kind;
+    }
+}
+
+TEST(TexturedFill, MissingImageIsDrawnFlatInTheFixedColour) {
+    Raster r;
+    ScreenPolygon p = FacingTriangle(0, 0);
+    p.Shade = 3;
+    r.Draw(p, nullptr);
+    EXPECT_EQ(r.At(200, 70), r.scene.ShadeTables[3][MissingTextureColour]);
+}
+
+TEST(TexturedFill, PlaneSeenEdgeOnDrawsNothing) {
+    // All three corners on one line: the reduced normal is zero and every
+    // ray runs parallel to the plane.
+    std::vector<uint8_t> image = QuadrantImage();
+    Raster r;
+    ScreenPolygon p = FacingTriangle(0, 0);
+    p.A = {0, 0, 100};
+    p.B = {10, 0, 100};
+    p.C = {20, 0, 100};
+    r.Draw(p, image.data());
+    for (uint8_t px : r.fb.Pixels) ASSERT_EQ(px, 0);
+}
+
+TEST(TexturedFill, HugeTriangleAtTheCameraAtTheHighestResolution) {
+    // Corners a few units from the eye project far outside the frame: the
+    // edge and sample products pass 32 bits and must stay defined.
+    std::vector<uint8_t> image = QuadrantImage();
+    Raster r(1280, 1024, 0);
+    ScreenPolygon p = FacingTriangle(0, 0);
+    p.A = {-4000, 3000, 11};
+    p.B = {4000, 3000, 11};
+    p.C = {4000, -3000, 12};
+    p.Screen0 = {-185000, -148000};
+    p.Screen1 = {186000, -148000};
+    p.Screen2 = {170000, 137000};
+    r.Draw(p, image.data());
+    size_t written = 0;
+    for (uint8_t px : r.fb.Pixels) written += px != 0;
+    EXPECT_GT(written, 0u);
+    p.Screen0 = {INT32_MIN, INT32_MIN};
+    p.Screen1 = {INT32_MAX, INT32_MIN};
+    p.Screen2 = {INT32_MAX, INT32_MAX};
+    p.A = {INT32_MIN, INT32_MAX, 1};
+    r.Draw(p, image.data());
+}
+
+TEST(SpanWalk, ExactSamplesEverySpanLengthAndAtTheEnd) {
+    struct Case {
+        const char* name;
+        int32_t left, right, spanLength;
+        std::vector<int32_t> samples, pieces;
+    } cases[] = {
+        {"40 pixels", 100, 140, 16, {100, 116, 132, 140}, {16, 16, 8}},
+        {"exact multiple", 0, 32, 16, {0, 16, 32}, {16, 16}},
+        {"shorter than a step", 5, 9, 16, {5, 9}, {4}},
+        {"clamped to nothing", 50, 50, 16, {50, 50}, {1}},
+        {"icon scene at 160 wide", 0, 10, 4, {0, 4, 8, 10}, {4, 4, 2}},
+        {"zero step", 0, 3, 0, {0, 1, 2, 3}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> samples, pieces;
+        bool done = WalkSpan(
+            c.left, c.right, c.spanLength,
+            [&](int32_t x) {
+                samples.push_back(x);
+                return true;
+            },
+            [&](int32_t n) { pieces.push_back(n); });
+        EXPECT_TRUE(done) << c.name;
+        EXPECT_EQ(samples, c.samples) << c.name;
+        EXPECT_EQ(pieces, c.pieces) << c.name;
+    }
+}
+
+TEST(SpanWalk, AMissedSampleEndsTheWalk) {
+    std::vector<int32_t> pieces;
+    int calls = 0;
+    bool done = WalkSpan(
+        0, 100, 16, [&](int32_t) { return ++calls < 3; },
+        [&](int32_t n) { pieces.push_back(n); });
+    EXPECT_FALSE(done);
+    EXPECT_EQ(pieces, std::vector<int32_t>{16});
+}
+
+} // namespace
