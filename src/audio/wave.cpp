@@ -82,7 +82,7 @@ void TIWave::Read(std::string_view bytes) {
         if (fmt.Size < 18) throw SoundError("Error reading wave file");
         extra = Le16(bytes, fmt.Body + 16);
     }
-    if (18u + extra > fmt.Size) throw SoundError("Not a wave file");
+    if (extra && 18u + extra > fmt.Size) throw SoundError("Not a wave file");
     try {
         Format.assign(18 + extra, 0);
     } catch (const std::bad_alloc&) {
