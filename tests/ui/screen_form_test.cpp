@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
@@ -30,19 +32,24 @@ struct FormFixture : ::testing::Test {
     std::unique_ptr<TScreenForm> Form;
     void SetUp() override {
         App();
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "Texture.Def"))
+        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
             GTEST_SKIP() << "no data folder";
         OldDir = fs::current_path();
-        fs::path run = fs::temp_directory_path() / "vantor_ui_test";
+        fs::path run = fs::temp_directory_path() / ("vantor_ui_" + std::to_string(getpid()));
         fs::remove_all(run);
         fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
         fs::current_path(run);
         UseVirtualClock(5000, 30);
+        TScreenForm::ModalMessages = false;
+        TScreenForm::ExitForReal = false;
         Form = std::make_unique<TScreenForm>();
     }
     void TearDown() override {
         Form.reset();
-        if (!OldDir.empty()) fs::current_path(OldDir);
+        if (OldDir.empty()) return;
+        fs::path run = fs::current_path();
+        fs::current_path(OldDir);
+        fs::remove_all(run);
     }
 };
 } // namespace

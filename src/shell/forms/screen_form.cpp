@@ -38,7 +38,7 @@ void Guarded(F&& f) {
     } catch (const ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
-        QMessageBox::warning(TheForm, "Vantor", QString::fromStdString(e.what()));
+        if (TheForm) TheForm->ShowMessage(e.what());
     }
 }
 
@@ -106,10 +106,17 @@ TScreenForm::TScreenForm() {
     BuildTimers();
 
     QWidget* splash = ShowSplashScreen(this);
-    RunStartupLoading();
-    delete splash;
-    LoadSettings();
-    EnterTitle(true);
+    try {
+        RunStartupLoading();
+        delete splash;
+        LoadSettings();
+        EnterTitle(true);
+    } catch (...) {
+        delete splash;
+        SetHost(nullptr); // no destructor runs for a window that never finished
+        TheForm = nullptr;
+        throw;
+    }
     Started = true;
 }
 
@@ -207,11 +214,14 @@ void TScreenForm::ShowFrameStretched(const FrameImage& frame, int srcLeft, int s
 }
 
 void TScreenForm::ShowMessage(const std::string& text) {
+    MessagesShown.push_back(text);
+    if (!ModalMessages) return;
     QMessageBox::information(isVisible() ? this : nullptr, "Vantor", QString::fromStdString(text));
 }
 
 void TScreenForm::EndProgram(int code) {
     AudioShutdown(); // the device's thread must not outlive the mixer it reads
+    if (!ExitForReal) throw ProgramEnded("program ended with code " + std::to_string(code));
     std::fflush(nullptr);
     std::exit(code);
 }

@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <array>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "shell/menus.h"
@@ -37,6 +39,13 @@ public:
     void OpenDocument(const std::string& path) override;
     void ShowAboutDialog() override;
     void ShowKeyDialog() override;
+
+    // Tests run the real window without anyone to answer a modal box: they
+    // turn these off to collect the messages and to get ProgramEnded
+    // instead of the end of the process.
+    static inline bool ModalMessages = true;
+    static inline bool ExitForReal = true;
+    std::vector<std::string> MessagesShown;
 
     FrameView* View() const { return Frame; }
     QAction* MenuAction(MenuId id) const;
