@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mesh.h"
+
+// Every model the game loads, by file name under 3DO/, as the forge makes it.
+struct NamedModel {
+    std::string File;
+    Mesh Model;
+};
+std::vector<NamedModel> WorldModels(); // objects on the land, effects and skies
+std::vector<NamedModel> IconModels();  // the icon bar
+std::vector<NamedModel> ScreenModels(); // digits, words, pause sign, pages
+
+// The lines of the three documentation pages, as the page models show them.
+const std::vector<std::vector<std::string>>& DocPageLines();
