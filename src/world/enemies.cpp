@@ -198,7 +198,7 @@ void SpawnMeanie() {
             c.MeanieZ = 256 * z + 128;
             float heading, pitch;
             LookAtSquare(x, z, heading, pitch);
-            heading += 16384; // the meanie faces back toward the player
+            heading += 16384; // half a turn from the player's look at the square
             if (heading >= 32768) heading -= 32768;
             c.MeanieHeading = heading;
             StartEffect(x, z, true);
