@@ -197,12 +197,12 @@ void WriteIniString(IniFile& ini, const std::string& section, const std::string&
         return;
     }
     if (FindKeyLine(ini, begin, end, key, line)) {
-        // The key keeps its own spelling and place; only the value changes.
+        // The key keeps its own spelling and its place in the file.
         std::string& text = ini.Lines[line];
         std::string k, old;
         KeyName(text, k, old);
         if (old != Trim(clean)) {
-            text = text.substr(0, text.find('=') + 1) + clean;
+            text = k + "=" + clean;
             ini.Changed = true;
         }
         return;

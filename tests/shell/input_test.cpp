@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "screens/code_entry.h"
+#include "shell/shell_fixture.h"
+#include "world/game_frame.h"
+
+namespace {
+void Enter(ScreenState s) {
+    switch (s) {
+    case ScreenState::Playing: return EnterPlaying();
+    case ScreenState::Paused: return EnterPaused();
+    case ScreenState::Title: return EnterTitle(false);
+    case ScreenState::GameOver: return EnterGameOver();
+    case ScreenState::LevelCleared: return EnterLevelCleared();
+    case ScreenState::LevelPreview: return EnterLevelPreview();
+    case ScreenState::CodeEntry: return EnterCodeEntry();
+    case ScreenState::DocPages: return EnterDocPages();
+    }
+}
+
+const char* Name(ScreenState s) {
+    static const char* names[] = {"Playing",      "Paused",       "Title",     "GameOver",
+                                  "LevelCleared", "LevelPreview", "CodeEntry", "DocPages"};
+    return names[static_cast<int>(s)];
+}
+
+ScreenState Current() { return static_cast<ScreenState>(CurrentStateIndex()); }
+
+constexpr int SquareFace(int x, int z) { return 2 * (31 * z + x); }
+
+class InputTest : public ShellTest {};
+} // namespace
+
+TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
+    struct Case {
+        bool stretched;
+        int clientW, clientH, x, y, pointerX, pointerY;
+    } cases[] = {
+        // 387 x 286 around 320 x 240: margins of 33 and 23.
+        {false, 387, 286, 33, 23, 0, 0},
+        {false, 387, 286, 0, 0, 0, 0}, // left of and above the picture
+        {false, 387, 286, 352, 262, 319, 239},
+        {false, 387, 286, 386, 285, 319, 239}, // right of and below it
+        {false, 387, 286, -40, -40, 0, 0},
+        // A client narrower than the picture: the offset is negative and
+        // rounds toward zero ((315 - 320) / 2 is -2, not -3).
+        {false, 315, 235, 0, 0, 2, 2},
+        {false, 300, 200, 299, 199, 309, 219},
+        // Stretched: the whole client covers the whole frame.
+        {true, 640, 480, 0, 0, 0, 0},
+        {true, 640, 480, 1, 1, 0, 0},
+        {true, 640, 480, 639, 479, 319, 239},
+        {true, 640, 480, 320, 240, 160, 120},
+        {true, 100, 100, 99, 50, 316, 120},
+        {true, 640, 480, 5000, -3, 319, 0},
+        // A window shrunk to nothing must not divide by zero.
+        {true, 0, 0, 10, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.stretched ? "stretched " : "centred ") << c.clientW
+                                        << "x" << c.clientH << " at " << c.x << "," << c.y);
+        SetMenuChecked(MenuId::Stretch, c.stretched);
+        Host->Width = c.clientW;
+        Host->Height = c.clientH;
+        FormMouseMove(0, c.x, c.y);
+        EXPECT_EQ(PointerX, c.pointerX);
+        EXPECT_EQ(PointerY, c.pointerY);
+        EXPECT_EQ(MouseX, c.x);
+        EXPECT_EQ(MouseY, c.y);
+        PointerX = PointerY = -1;
+        FormMouseDown(MouseButton::Right, ssRight | ssShift, c.x, c.y); // a press maps too
+        EXPECT_EQ(PointerX, c.pointerX);
+        EXPECT_EQ(PointerY, c.pointerY);
+        FormMouseUp(MouseButton::Right, 0, c.x, c.y);
+    }
+}
+
+TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
+    struct Case {
+        int x, y;
+        float turn, pitch;
+    } cases[] = {
+        {200, 150, 0, 0},      // the middle of a 400 x 300 client
+        {0, 0, -750, 750},     // top left: turn left, look up
+        {400, 300, 750, -750}, // bottom right
+        {300, 225, 375, -375},
+    };
+    Host->Width = 400;
+    Host->Height = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        FormMouseMove(0, c.x, c.y);
+        EXPECT_FLOAT_EQ(DragTurnRate, c.turn);
+        EXPECT_FLOAT_EQ(DragPitchRate, c.pitch);
+    }
+}
+
+TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
+    struct Case {
+        const char* name;
+        MouseButton button;
+        int shift;
+        bool click, drag;
+    } cases[] = {
+        {"left alone", MouseButton::Left, ssLeft, true, false},
+        {"left with Shift", MouseButton::Left, ssLeft | ssShift, false, false},
+        {"left with Control", MouseButton::Left, ssLeft | ssCtrl, false, false},
+        {"left with Alt", MouseButton::Left, ssLeft | ssAlt, false, false},
+        {"left with the right held", MouseButton::Left, ssLeft | ssRight, false, false},
+        {"left with the middle held", MouseButton::Left, ssLeft | ssMiddle, false, false},
+        {"second press of a double click", MouseButton::Left, ssLeft | ssDouble, false, false},
+        {"right alone", MouseButton::Right, ssRight, false, true},
+        {"right with Control", MouseButton::Right, ssRight | ssCtrl, false, false},
+        {"right double click", MouseButton::Right, ssRight | ssDouble, false, false},
+        {"middle", MouseButton::Middle, ssMiddle, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // In the preview only a click starts the game.
+        EnterLevelPreview();
+        FormMouseDown(c.button, c.shift, 10, 10);
+        EXPECT_EQ(IsState(ScreenState::Playing), c.click);
+        EXPECT_EQ(RightDragging, c.drag);
+        FormMouseUp(c.button, 0, 10, 10);
+        EXPECT_FALSE(RightDragging);
+        EXPECT_FALSE(LeftClickPending);
+
+        // In play only a click selects; the flag is taken by the click.
+        EnterPlaying();
+        CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
+        LandGrid[4][5].Flat = true;
+        FormMouseDown(c.button, c.shift, 10, 10);
+        EXPECT_EQ(SelectedSquare.X == 4 && SelectedSquare.Z == 5, c.click);
+        EXPECT_FALSE(LeftClickPending);
+        EXPECT_EQ(RightDragging, c.drag);
+        FormMouseUp(c.button, 0, 10, 10);
+        EXPECT_FALSE(RightDragging);
+    }
+}
+
+TEST_F(InputTest, MousePressOfEveryState) {
+    struct Case {
+        ScreenState from;
+        MouseButton button;
+        int shift;
+        ScreenState to;
+    } cases[] = {
+        {ScreenState::Title, MouseButton::Left, ssLeft, ScreenState::CodeEntry},
+        {ScreenState::Title, MouseButton::Right, ssRight | ssShift, ScreenState::CodeEntry},
+        {ScreenState::DocPages, MouseButton::Middle, ssMiddle, ScreenState::CodeEntry},
+        {ScreenState::LevelCleared, MouseButton::Right, ssRight, ScreenState::CodeEntry},
+        {ScreenState::GameOver, MouseButton::Left, ssLeft | ssDouble, ScreenState::Title},
+        {ScreenState::LevelPreview, MouseButton::Left, ssLeft, ScreenState::Playing},
+        {ScreenState::LevelPreview, MouseButton::Right, ssRight, ScreenState::LevelPreview},
+        {ScreenState::Paused, MouseButton::Left, ssLeft, ScreenState::Paused},
+        {ScreenState::Playing, MouseButton::Right, ssRight, ScreenState::Playing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Name(c.from) << " -> " << Name(c.to));
+        Enter(c.from);
+        EmptyScene(WorldScene);
+        EmptyScene(IconScene);
+        FormMouseDown(c.button, c.shift, 50, 50);
+        EXPECT_EQ(Current(), c.to);
+        FormMouseUp(c.button, 0, 50, 50);
+    }
+}
+
+TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
+    struct Case {
+        const char* name;
+        int32_t pickId; // -2: nothing drawn at all
+        int32_t entryAfter;
+        ScreenState to;
+    } cases[] = {
+        {"digit 7", 7, 37, ScreenState::CodeEntry},
+        {"DEL", DelButton, 0, ScreenState::CodeEntry},
+        {"the label's id", 12, 3, ScreenState::CodeEntry},
+        {"OK", OkButton, 3, ScreenState::LevelPreview},
+        {"empty space", -2, 3, ScreenState::LevelPreview},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectedLevel = HighestLevel = 3;
+        EnterCodeEntry();
+        if (c.pickId == -2) {
+            EmptyScene(WorldScene);
+        } else {
+            CoverScene(WorldScene, c.pickId, 0);
+        }
+        FormMouseDown(MouseButton::Right, ssRight, 100, 100);
+        EXPECT_EQ(Current(), c.to);
+        if (c.to == ScreenState::CodeEntry) {
+            EXPECT_EQ(EntryNumber, c.entryAfter);
+        }
+        FormMouseUp(MouseButton::Right, 0, 100, 100);
+    }
+}
+
+TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
+    struct Case {
+        const char* name;
+        bool selectedBefore;   // (4, 5) selected beforehand
+        int32_t iconId;        // -1: no icon under the pointer
+        int32_t worldId, face; // what the landscape pick finds
+        bool flat;             // the square (4, 5) or (7, 2) is flat
+        int request;           // the ActionRequest set, or -1
+        int selX, selZ;        // the selection afterwards
+    } cases[] = {
+        {"ground of a flat square", false, -1, TerrainPickId, SquareFace(7, 2), true, -1, 7, 2},
+        {"second triangle of the square", false, -1, TerrainPickId, SquareFace(7, 2) + 1, true, -1,
+         7, 2},
+        {"a robot selects its square", false, -1, RobotPickId(7, 2), 3, true, -1, 7, 2},
+        {"a block selects its square", false, -1, BlockPickId(7, 2), 3, true, -1, 7, 2},
+        {"a tree selects nothing", false, -1, TreePickId(7, 2), 0, true, -1, -1, -1},
+        {"the enemy selects nothing", false, -1, EnemyPickId(7, 2), 0, true, -1, -1, -1},
+        {"a meanie selects nothing", false, -1, MeaniePickId(7, 2), 0, true, -1, -1, -1},
+        {"a sloping square keeps the old selection", true, -1, TerrainPickId, SquareFace(7, 2),
+         false, -1, 4, 5},
+        {"the selected square again deselects", true, -1, TerrainPickId, SquareFace(4, 5), true,
+         -1, -1, -1},
+        {"another flat square moves the selection", true, -1, TerrainPickId, SquareFace(7, 2),
+         true, -1, 7, 2},
+        {"a face past the terrain names no square", false, -1, TerrainPickId, 2 * 961, true, -1,
+         -1, -1},
+        {"nothing under the pointer", true, -1, -1, 0, true, -1, 4, 5},
+        {"absorb icon with a square", true, 7, TerrainPickId, SquareFace(7, 2), true, ActAbsorb, 4,
+         5},
+        {"block icon", true, 4, -1, 0, true, ActBlock, 4, 5},
+        {"tree icon", true, 3, -1, 0, true, ActTree, 4, 5},
+        {"robot icon", true, 8, -1, 0, true, ActRobot, 4, 5},
+        {"teleport icon", true, 2, -1, 0, true, ActTeleport, 4, 5},
+        {"hyperspace icon", false, 6, TerrainPickId, SquareFace(7, 2), true, ActHyperSpace, -1,
+         -1},
+        {"look icon", false, 256, -1, 0, true, ActLookEnemy, -1, -1},
+        {"turn icon", false, 9, -1, 0, true, ActTurn, -1, -1},
+        // Without a square the square icons fall through to the landscape.
+        {"absorb icon without a square", false, 7, TerrainPickId, SquareFace(7, 2), true, -1, 7,
+         2},
+        {"the energy display is inert", false, 5, TerrainPickId, SquareFace(7, 2), true, -1, 7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterPlaying();
+        ResetInput();
+        int kept = c.request == ActTurn ? ActLookEnemy : ActTurn; // an earlier request stays
+        ActionRequest[kept] = true;
+        LandGrid[4][5].Flat = true;
+        LandGrid[7][2].Flat = c.flat;
+        if (c.selectedBefore) SelectedSquare = SquareRef{4, 5};
+        if (c.iconId >= 0) CoverScene(IconScene, c.iconId, 0);
+        if (c.worldId >= 0) CoverScene(WorldScene, c.worldId, c.face);
+        FormMouseDown(MouseButton::Left, ssLeft, 100, 100);
+        for (int a = 0; a < ActionCount; ++a) {
+            bool expected = a == c.request || a == kept;
+            EXPECT_EQ(ActionRequest[a], expected) << "action " << a;
+        }
+        EXPECT_EQ(SelectedSquare.X, c.selX);
+        EXPECT_EQ(SelectedSquare.Z, c.selZ);
+        EXPECT_FALSE(LeftClickPending);
+        FormMouseUp(MouseButton::Left, 0, 100, 100);
+    }
+}
+
+TEST_F(InputTest, KeysOfEveryState) {
+    struct Case {
+        ScreenState from;
+        char key;
+        ScreenState to;
+    } cases[] = {
+        {ScreenState::Playing, 27, ScreenState::CodeEntry},
+        {ScreenState::Paused, 27, ScreenState::Playing},
+        {ScreenState::LevelPreview, 27, ScreenState::Title},
+        {ScreenState::GameOver, 27, ScreenState::Title},
+        {ScreenState::LevelCleared, 27, ScreenState::Title},
+        {ScreenState::CodeEntry, 27, ScreenState::Title}, // the number stage
+        {ScreenState::Title, 'x', ScreenState::CodeEntry},
+        {ScreenState::Title, 13, ScreenState::CodeEntry},
+        {ScreenState::DocPages, ' ', ScreenState::CodeEntry},
+        {ScreenState::LevelPreview, 'q', ScreenState::Playing},
+        {ScreenState::LevelPreview, 8, ScreenState::Playing},
+        {ScreenState::Playing, 8, ScreenState::LevelPreview},
+        {ScreenState::Playing, 'z', ScreenState::Playing},
+        {ScreenState::LevelCleared, 'k', ScreenState::CodeEntry},
+        {ScreenState::GameOver, 'k', ScreenState::Title},
+        {ScreenState::Paused, 'k', ScreenState::Paused},
+        {ScreenState::Paused, 8, ScreenState::Paused},
+        {ScreenState::CodeEntry, 'k', ScreenState::CodeEntry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Name(c.from) << " key " << int(c.key));
+        Enter(c.from);
+        FormKeyPress(c.key);
+        EXPECT_EQ(Current(), c.to);
+    }
+}
+
+TEST_F(InputTest, EscapeOnTheTitleScreensSavesAndEnds) {
+    for (ScreenState s : {ScreenState::Title, ScreenState::DocPages}) {
+        SCOPED_TRACE(Name(s));
+        std::filesystem::remove(Dir / "Vantor.Ini");
+        Enter(s);
+        EXPECT_THROW(FormKeyPress(27), ProgramEnded);
+        EXPECT_NE(ReadFile("Vantor.Ini").find("Resolution=2"), std::string::npos);
+    }
+}
+
+TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
+    SelectedLevel = HighestLevel = 3;
+    EnterCodeEntry();
+    FormKeyPress('1');
+    FormKeyPress('2');
+    EXPECT_EQ(EntryNumber, 312);
+    FormKeyPress(8);
+    EXPECT_EQ(EntryNumber, 31);
+    FormKeyPress('a'); // not a digit: nothing
+    EXPECT_EQ(EntryNumber, 31);
+    FormKeyPress(8);
+    FormKeyPress(13);
+    EXPECT_TRUE(IsState(ScreenState::LevelPreview));
+
+    // Escape in the code stage goes back to the number, not to the title.
+    EnterCodeEntry();
+    LabelTarget = CodeStage;
+    EntryNumber = 1234;
+    FormKeyPress(27);
+    EXPECT_TRUE(IsState(ScreenState::CodeEntry));
+    EXPECT_EQ(LabelTarget, 0);
+    EXPECT_EQ(EntryNumber, SelectedLevel);
+}
+
+TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
+    struct Case {
+        const char* name;
+        char key;
+        char blockKey; // the block action's letter
+        bool absorbAvailable, blockAvailable;
+        int request; // -1: none
+    } cases[] = {
+        {"upper case", 'Q', 'B', true, true, ActAbsorb},
+        {"lower case is upper-cased", 'q', 'B', true, true, ActAbsorb},
+        {"not available", 'q', 'B', false, true, -1},
+        {"another action's letter", 'b', 'B', true, true, ActBlock},
+        {"a letter no action has", 'x', 'B', true, true, -1},
+        {"shared letter: the first in table order", 'q', 'Q', true, true, ActAbsorb},
+        {"shared letter: the next one if the first is not available", 'q', 'Q', false, true,
+         ActBlock},
+        {"a digit as a letter", '7', '7', true, true, ActBlock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterPlaying();
+        ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
+        SelectedSquare = SquareRef{4, 5};
+        ActionAvailable.fill(false);
+        ActionAvailable[ActAbsorb] = c.absorbAvailable;
+        ActionAvailable[ActBlock] = c.blockAvailable;
+        ActionRequest.fill(false);
+        ActionRequest[ActTurn] = true; // an earlier request is dropped by any action key
+        FormKeyPress(c.key);
+        for (int a = 0; a < ActionCount; ++a) EXPECT_EQ(ActionRequest[a], a == c.request) << a;
+    }
+}
+
+TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
+    EnterPlaying();
+    ResetInput();
+    // The player on (10, 10); a tree on the flat square (4, 5) under the pointer.
+    EyeX = EyeZ = 10 * 256 + 128;
+    Energy = 10;
+    LandGrid[10][10].Robots = 1;
+    LandGrid[4][5].Flat = true;
+    LandGrid[4][5].Trees = 1;
+    LandGrid[20][20].HasEnemy = true; // absorbing needs an enemy left on the landscape
+    EnemiesAwake = false;
+    FormMouseMove(0, 100, 100);
+    CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
+    FormKeyPress('q');
+    EXPECT_EQ(SelectedSquare.X, 4);
+    EXPECT_EQ(SelectedSquare.Z, 5);
+    EXPECT_TRUE(ActionAvailable[ActAbsorb]);
+    EXPECT_TRUE(ActionRequest[ActAbsorb]);
+
+    // An icon under the pointer is not requested by a key that matches nothing.
+    ResetInput();
+    EnterPlaying();
+    CoverScene(IconScene, 6, 0);
+    FormKeyPress('x');
+    for (int a = 0; a < ActionCount; ++a) EXPECT_FALSE(ActionRequest[a]) << a;
+}
+
+TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        bool drag;
+        int mouseX, mouseY;
+        float heading, pitch;
+    } cases[] = {
+        {"right", {VK_RIGHT}, false, 0, 0, 500, 0},
+        {"left", {VK_LEFT}, false, 0, 0, -500, 0},
+        {"up", {VK_UP}, false, 0, 0, 0, 500},
+        {"down", {VK_DOWN}, false, 0, 0, 0, -500},
+        {"Control doubles", {VK_CONTROL, VK_RIGHT}, false, 0, 0, 1000, 0},
+        {"Pause doubles", {VK_PAUSE, VK_UP}, false, 0, 0, 0, 1000},
+        {"both are still double", {VK_CONTROL, VK_PAUSE, VK_LEFT}, false, 0, 0, -1000, 0},
+        {"opposite keys cancel", {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}, false, 0, 0, 0, 0},
+        {"drag at the middle", {}, true, 200, 150, 0, 0},
+        {"drag at the right edge", {}, true, 400, 150, 750, 0},
+        {"drag at the top left", {}, true, 0, 0, -750, 750},
+        {"drag and key together", {VK_RIGHT}, true, 400, 300, 1250, -750},
+        {"rates without the button do nothing", {}, false, 400, 300, 0, 0},
+    };
+    Host->Width = 400;
+    Host->Height = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReleaseAllKeys();
+        Heading = Pitch = 0;
+        FormMouseMove(0, c.mouseX, c.mouseY);
+        RightDragging = c.drag;
+        for (int vk : c.keys) SetKeyDown(vk, true);
+        PlayingTickInput();
+        EXPECT_FLOAT_EQ(Heading, c.heading);
+        EXPECT_FLOAT_EQ(Pitch, c.pitch);
+    }
+}
+
+TEST_F(InputTest, FrameTimeScalesTheTurn) {
+    FrameTime = 30;
+    SetKeyDown(VK_RIGHT, true);
+    PlayingTickInput();
+    EXPECT_NEAR(Heading, 500.0f / 3, 1e-3);
+}
+
+TEST_F(InputTest, PitchStaysWithinItsLimits) {
+    struct Case {
+        float pitch;
+        int key;
+        float after;
+    } cases[] = {
+        {8000, VK_UP, 8100},
+        {-8000, VK_DOWN, -8100},
+        {8100, VK_UP, 8100},
+        {-8100, 0, -8100},
+        {9000, 0, 8100}, // already outside: brought back
+        {std::numeric_limits<float>::quiet_NaN(), 0, -8100},
+        {7000, VK_UP, 7500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        ReleaseAllKeys();
+        Pitch = c.pitch;
+        if (c.key) SetKeyDown(c.key, true);
+        PlayingTickInput();
+        EXPECT_FLOAT_EQ(Pitch, c.after);
+    }
+}
+
+TEST_F(InputTest, ATapBetweenTicksStillTurnsOnce) {
+    SetKeyDown(VK_LEFT, true);
+    SetKeyDown(VK_LEFT, false);
+    PlayingTickInput();
+    EXPECT_FLOAT_EQ(Heading, -500);
+    PlayingTickInput();
+    EXPECT_FLOAT_EQ(Heading, -500);
+}

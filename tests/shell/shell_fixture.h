@@ -1,0 +1,144 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "platform/host.h"
+#include "platform/key_state.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_input.h"
+#include "world/land_grid.h"
+
+// A model file of `vertices` vertices and one flat face, the smallest a
+// loader accepts; the vertex count tells which file was loaded.
+inline void WriteTinyModel(const std::filesystem::path& path, uint16_t vertices) {
+    std::vector<uint8_t> bytes;
+    auto put16 = [&](uint16_t v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    put16(static_cast<uint16_t>(vertices - 1));
+    put16(0);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int v = 0; v < vertices; ++v) {
+            int32_t c = (v + axis) * 100;
+            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
+        }
+    }
+    for (uint16_t w : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{5}, uint16_t{0},
+                       uint16_t{0}, uint16_t{3}}) {
+        put16(w);
+    }
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+constexpr uint16_t SkyVertices = 3, SkyTexturedVertices = 4;
+
+// One pickable triangle over the whole frame, as if the scene had just been
+// drawn with a single model of that id.
+inline void CoverScene(Scene& scene, int32_t id, int32_t face) {
+    ScreenPolygon p;
+    p.Screen0 = {-5000, -5000};
+    p.Screen1 = {9000, -5000};
+    p.Screen2 = {-5000, 9000};
+    p.Id = id;
+    p.FaceIndex = face;
+    p.Depth = 100;
+    scene.Polygons.assign(1, p);
+    scene.PolygonCapacity = 1;
+    scene.PolygonCount = 0;
+}
+
+inline void EmptyScene(Scene& scene) {
+    scene.Polygons.clear();
+    scene.PolygonCapacity = 0;
+    scene.PolygonCount = -1;
+}
+
+// A program with frame buffers, palettes, a menu bar and the settings at
+// their defaults, running in a folder of its own that holds the two sky
+// models; the test's folder is removed afterwards.
+class ShellTest : public ::testing::Test {
+protected:
+    HeadlessHost* Host = nullptr;
+    std::filesystem::path Dir, OldDir;
+
+    void SetUp() override {
+        OldDir = std::filesystem::current_path();
+        std::string templ = (std::filesystem::temp_directory_path() / "vantor-shell-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        Dir = templ;
+        WriteTinyModel(Dir / "3DO" / "Sky.3do", SkyVertices);
+        WriteTinyModel(Dir / "3DO" / "SkyT.3do", SkyTexturedVertices);
+        std::filesystem::current_path(Dir);
+        Host = &UseHeadlessHost();
+        ResetMenus();
+        for (int i = 0; i < 256; ++i) {
+            WorldScene.Palette[i] = static_cast<uint8_t>(i);
+            WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
+            WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
+        }
+        StereoOn = 0;
+        DerivePaletteBank();
+        SetRenderResolution(320, 240);
+        ResetSettings();
+        ResetInput();
+        FrameTime = 90; // FrameScaled(x) == x
+    }
+
+    void TearDown() override {
+        std::filesystem::current_path(OldDir);
+        std::error_code ec;
+        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(Dir, ec);
+        ReleaseAllKeys();
+    }
+
+    static void ResetSettings() {
+        TexturesOn = SkyTextureOn = false;
+        SoundEnabled = IconBarShown = true;
+        MapShown = false;
+        Difficulty = 2;
+        StereoOn = 0;
+        StereoColourMode = 0;
+        StereoColours = {0, 230, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255};
+        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+        HighestLevel = SelectedLevel = SavedCode = 0;
+    }
+
+    static void ResetInput() {
+        MouseX = MouseY = 0;
+        LeftClickPending = RightDragging = false;
+        DragTurnRate = DragPitchRate = 0;
+        SelectedSquare = SquareRef{};
+        ActionRequest.fill(false);
+        ActionAvailable.fill(false);
+        EmptyScene(WorldScene);
+        EmptyScene(IconScene);
+        Heading = Pitch = 0;
+        for (auto& column : LandGrid)
+            for (LandCell& c : column) c = LandCell{};
+    }
+
+    void WriteFile(const std::string& name, const std::string& text) {
+        std::ofstream(Dir / name, std::ios::binary) << text;
+    }
+    std::string ReadFile(const std::string& name) {
+        std::ifstream in(Dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
