@@ -20,7 +20,9 @@ namespace {
 constexpr int32_t MaxEntryBeforeDigit = 9999999; // one more digit still fits in eight
 constexpr float FullTurn = 32768;
 
-void PlayKeySound() { PlayEffect(SndKey, 0, 0, false); }
+void PlayKeySound() {
+    PlayEffect(SndKey, 0, 0, false);
+}
 
 // A number that passed every check: build its landscape and show it.
 void StartSelectedLevel() {
@@ -30,10 +32,12 @@ void StartSelectedLevel() {
 
 void SpinButtonsDown() {
     const float step = FrameScaled(2400);
-    for (float& spin : ButtonSpin) {
-        if (spin <= 0) continue;
+    for (float &spin : ButtonSpin) {
+        if (spin <= 0)
+            continue;
         spin -= step;
-        if (spin < 0) spin = 0;
+        if (spin < 0)
+            spin = 0;
     }
 }
 
@@ -55,8 +59,7 @@ void DrawLabel() {
     if (CosAngle(LabelAngle) >= 0)
         DrawModel(LevelLabelModel, 0, 700, 1400, LabelAngle, 0, 0, -1, WorldScene);
     else
-        DrawModel(CodeLabelModel, 0, 700, 1400, WrapAdd(LabelAngle, -16384), 0, 0, -1,
-                  WorldScene);
+        DrawModel(CodeLabelModel, 0, 700, 1400, WrapAdd(LabelAngle, -16384), 0, 0, -1, WorldScene);
 }
 
 // The digits stand 620 apart; one or two are centred, and an odd count of
@@ -64,7 +67,8 @@ void DrawLabel() {
 void DrawTypedNumber() {
     int64_t n = std::llabs(static_cast<int64_t>(EntryNumber));
     int count = 1;
-    for (int64_t rest = n; rest > 9; rest /= 10) ++count;
+    for (int64_t rest = n; rest > 9; rest /= 10)
+        ++count;
     const int32_t x0 = (count / 2) * ButtonSpacing - (n > 9 ? ButtonSpacing / 2 : 0);
     for (int k = 0; k < count; ++k, n /= 10)
         DrawModel(DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1, IconScene);
@@ -78,7 +82,8 @@ void PrepareCodeEntry() {
 }
 
 void EntryAddDigit(int d) {
-    if (d < 0 || d > 9 || EntryNumber > MaxEntryBeforeDigit) return;
+    if (d < 0 || d > 9 || EntryNumber > MaxEntryBeforeDigit)
+        return;
     ButtonSpin[d] = FullTurn;
     EntryNumber = EntryNumber * 10 + d;
     PlayKeySound();
@@ -141,7 +146,7 @@ void RenderCodeEntry() {
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer& fb = FrameBuffers[e];
+        FrameBuffer &fb = FrameBuffers[e];
         ClearFrameBuffer(0, fb);
         SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
         AddLight(0, 0, 0, 100000, WorldScene);

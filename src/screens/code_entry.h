@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
-extern int32_t EntryNumber;               // never negative, at most eight digits
-extern std::array<float, 12> ButtonSpin;  // 0..9 the digits, 10 DEL, 11 OK
-extern int32_t LabelTarget;               // 0 the Level stage, 16384 the Code stage
-extern int32_t LabelAngle;                // follows LabelTarget
+extern int32_t EntryNumber;              // never negative, at most eight digits
+extern std::array<float, 12> ButtonSpin; // 0..9 the digits, 10 DEL, 11 OK
+extern int32_t LabelTarget;              // 0 the Level stage, 16384 the Code stage
+extern int32_t LabelAngle;               // follows LabelTarget
 
 constexpr int DelButton = 10;
 constexpr int OkButton = 11;

@@ -14,11 +14,13 @@
 #include "world/land_grid.h"
 
 int32_t ClearedFlyIn = 20000;
-int32_t& OrbitYaw = HudSpin1;
-int32_t& OrbitPitch = HudSpin2;
+int32_t &OrbitYaw = HudSpin1;
+int32_t &OrbitPitch = HudSpin2;
 int32_t PreviewLight = 0;
 
-int EyePassCount() { return StereoOn == 1 ? 2 : 1; }
+int EyePassCount() {
+    return StereoOn == 1 ? 2 : 1;
+}
 
 void AdvanceHudSpins(float third) {
     HudSpin1 = WrapAdd(HudSpin1, RoundInt(FrameScaled(800)));
@@ -29,9 +31,9 @@ void AdvanceHudSpins(float third) {
 namespace {
 // The pause, game-over and win screens: a black frame, a camera at the origin
 // looking down +z (the second eye 40 units to the side) and one broad light.
-FrameBuffer& BeginFixedCameraPass(int e, int32_t lightY) {
+FrameBuffer &BeginFixedCameraPass(int e, int32_t lightY) {
     CurrentFrameBuffer = static_cast<uint8_t>(e);
-    FrameBuffer& fb = FrameBuffers[e];
+    FrameBuffer &fb = FrameBuffers[e];
     ClearFrameBuffer(0, fb);
     SetCamera(FixedEyeOffset * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(0, lightY, 0, 100000, WorldScene);
@@ -41,32 +43,40 @@ FrameBuffer& BeginFixedCameraPass(int e, int32_t lightY) {
 // The preview's arrow keys, scaled by the frame time.
 void TurnPreviewByKeys() {
     double step = FrameScaled(300);
-    if (KeyDown(VK_RIGHT)) OrbitYaw = RoundInt(OrbitYaw + step);
-    if (KeyDown(VK_LEFT)) OrbitYaw = RoundInt(OrbitYaw - step);
-    if (KeyDown(VK_UP)) OrbitPitch = RoundInt(OrbitPitch + step);
-    if (KeyDown(VK_DOWN)) OrbitPitch = RoundInt(OrbitPitch - step);
+    if (KeyDown(VK_RIGHT))
+        OrbitYaw = RoundInt(OrbitYaw + step);
+    if (KeyDown(VK_LEFT))
+        OrbitYaw = RoundInt(OrbitYaw - step);
+    if (KeyDown(VK_UP))
+        OrbitPitch = RoundInt(OrbitPitch + step);
+    if (KeyDown(VK_DOWN))
+        OrbitPitch = RoundInt(OrbitPitch - step);
 }
 
 // The right-button drag turns by a fixed amount per tick, however long the
 // tick was, from the pointer's distance to the middle of the frame.
 void TurnPreviewByDrag() {
     const double w = FrameBuffers[0].Width, h = FrameBuffers[0].Height;
-    if (!RightDragging || w <= 0 || h <= 0) return;
+    if (!RightDragging || w <= 0 || h <= 0)
+        return;
     OrbitYaw = RoundInt(OrbitYaw - (PointerX - w * 0.5) * 1500 / w);
     OrbitPitch = RoundInt(OrbitPitch - (PointerY - h * 0.5) * 1500 / h);
 }
 
-bool InGrid(int x, int z) { return x >= 0 && x < GridSize && z >= 0 && z < GridSize; }
+bool InGrid(int x, int z) {
+    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
+}
 
 // The player's square alternates between the highlight and its own colours.
 void BlinkPlayerSquare(int px, int pz) {
     SelectionBlink = !SelectionBlink;
-    if (!InGrid(px, pz) || !TerrainModel) return;
+    if (!InGrid(px, pz) || !TerrainModel)
+        return;
     if (!SelectionBlink) {
         RecolourSquare(px, pz);
         return;
     }
-    Model3D& terrain = *TerrainModel;
+    Model3D &terrain = *TerrainModel;
     const int32_t f = LandGrid[px][pz].FaceIndex;
     for (int32_t i = f; i <= f + 1; ++i) {
         if (i >= 0 && i < static_cast<int32_t>(terrain.Faces.size()))
@@ -80,8 +90,9 @@ void DrawPreviewEnemies() {
     constexpr int32_t shift = 4096;
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
-            const LandCell& cell = LandGrid[i][j];
-            if (!cell.HasEnemy) continue;
+            const LandCell &cell = LandGrid[i][j];
+            if (!cell.HasEnemy)
+                continue;
             const int32_t x = cell.EnemyX - shift, z = cell.EnemyZ - shift, top = StackTop(i, j);
             DrawModel(EnemyModel, x, top, z, RoundInt(cell.EnemyHeading), 0, 0, EnemyPickId(i, j),
                       WorldScene);
@@ -93,21 +104,23 @@ void DrawPreviewEnemies() {
 }
 } // namespace
 
-void PreviewEyeOffset(int32_t orbitYaw, int32_t& dx, int32_t& dz) {
+void PreviewEyeOffset(int32_t orbitYaw, int32_t &dx, int32_t &dz) {
     const int32_t a = WrapAdd(orbitYaw, 8192);
     dx = -RoundInt(SinAngle(a) * 40.0);
     dz = -RoundInt(CosAngle(a) * 40.0);
 }
 
-void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t& x, int32_t& y,
-                           int32_t& z) {
+void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t &x, int32_t &y,
+                           int32_t &z) {
     const double r = OrbitRadius, c = CosAngle(orbitPitch);
     x = RoundInt(SinAngle(orbitYaw) * r * c);
     z = RoundInt(CosAngle(orbitYaw) * r * c);
     y = RoundInt(SinAngle(orbitPitch) * r);
 }
 
-void PrepareLevelCleared() { ClearedFlyIn = RandomBelow(2) == 1 ? -3 : 20000; }
+void PrepareLevelCleared() {
+    ClearedFlyIn = RandomBelow(2) == 1 ? -3 : 20000;
+}
 
 void PrepareLevelPreview() {
     PreviewLight = 0;
@@ -118,7 +131,7 @@ void PrepareLevelPreview() {
 void RenderPaused() {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = BeginFixedCameraPass(e, 0);
+        FrameBuffer &fb = BeginFixedCameraPass(e, 0);
         DrawModel(PauseModel, 0, 0, 600, HudSpin2, 0, RoundInt(CosAngle(HudSpin2) * 5000.0), -1,
                   WorldScene);
         RenderScene(WorldScene, fb);
@@ -128,12 +141,19 @@ void RenderPaused() {
 void RenderGameOver() {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = BeginFixedCameraPass(e, 0);
+        FrameBuffer &fb = BeginFixedCameraPass(e, 0);
         switch (GameOverCause) {
-        case 0: DrawModel(EnemyModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene); break;
-        case 1: DrawModel(RobotModel, 0, -128, 240, HudSpin2, 0, 0, -1, WorldScene); break;
-        case 2: DrawModel(MeanieModel, 0, -256, 550, HudSpin2, 0, 0, -1, WorldScene); break;
-        default: break; // nothing to show for a cause nobody sets
+        case 0:
+            DrawModel(EnemyModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene);
+            break;
+        case 1:
+            DrawModel(RobotModel, 0, -128, 240, HudSpin2, 0, 0, -1, WorldScene);
+            break;
+        case 2:
+            DrawModel(MeanieModel, 0, -256, 550, HudSpin2, 0, 0, -1, WorldScene);
+            break;
+        default:
+            break; // nothing to show for a cause nobody sets
         }
         RenderScene(WorldScene, fb);
     }
@@ -145,7 +165,7 @@ void RenderLevelCleared() {
     ClearedFlyIn = SaturateAdd(ClearedFlyIn, -RoundInt(FrameScaled(ClearedFlyIn / 10)));
     const int32_t depth = SaturateAdd(ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = BeginFixedCameraPass(e, 300);
+        FrameBuffer &fb = BeginFixedCameraPass(e, 300);
         DrawModel(LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, WorldScene);
         DrawModel(ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, WorldScene);
         DrawModel(RobotModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene);
@@ -158,8 +178,10 @@ void RenderLevelPreview() {
     AnimateTextures(WorldScene);
     TurnPreviewByKeys();
     TurnPreviewByDrag();
-    if (OrbitPitch > OrbitPitchMax) OrbitPitch = OrbitPitchMax;
-    if (OrbitPitch < 0) OrbitPitch = 0;
+    if (OrbitPitch > OrbitPitchMax)
+        OrbitPitch = OrbitPitchMax;
+    if (OrbitPitch < 0)
+        OrbitPitch = 0;
 
     int32_t cx, cy, cz, dx, dz;
     PreviewCameraPosition(OrbitYaw, OrbitPitch, cx, cy, cz);
@@ -172,15 +194,14 @@ void RenderLevelPreview() {
 
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer& fb = FrameBuffers[e];
+        FrameBuffer &fb = FrameBuffers[e];
         ClearFrameBuffer(0, fb);
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw, 16384), -OrbitPitch, 0,
                   WorldScene);
         AddLight(0, 0, 0, SaturateAdd(PreviewLight, 1), WorldScene);
         DrawModel(TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, WorldScene);
-        DrawModel(RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId,
-                  WorldScene);
+        DrawModel(RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId, WorldScene);
         DrawPreviewEnemies();
         RenderScene(WorldScene, fb);
     }

@@ -9,8 +9,10 @@
 inline int32_t RoundInt(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
-    if (!(v >= lo)) return std::numeric_limits<int32_t>::min(); // also NaN
-    if (v > hi) return std::numeric_limits<int32_t>::max();
+    if (!(v >= lo))
+        return std::numeric_limits<int32_t>::min(); // also NaN
+    if (v > hi)
+        return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
@@ -22,8 +24,10 @@ inline int32_t WrapAdd(int32_t a, int32_t b) {
 // Distances and offsets stop at the ends of the range instead of wrapping.
 inline int32_t SaturateAdd(int32_t a, int32_t b) {
     int64_t s = static_cast<int64_t>(a) + b;
-    if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (s > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (s < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(s);
 }
 

@@ -1,0 +1,279 @@
+#include "screens/code_entry.h"
+
+#include <array>
+#include <string>
+
+#include "audio/sound_effects.h"
+#include "screens/screens.h"
+#include "screens/screens_support.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+namespace {
+
+enum class Heard { Nothing, Key, Click };
+
+struct EntryCase {
+    const char *Name;
+    int32_t Selected, Highest, Saved;
+    // Typed in order: digits, B backspace, E enter, X escape (with its key
+    // sound, as the key handler plays it), M a click on empty space, and C the
+    // right code of the selected landscape.
+    const char *Keys;
+    ScreenState State;
+    int32_t Entry; // checked while still on the code entry screen
+    int32_t Target;
+    int32_t SavedAfter; // -1: the right code of the selected landscape
+    int32_t SelectedAfter;
+    Heard LastSound;
+    int SpunButton; // a button the last key set spinning, -1 for none
+};
+
+class CodeEntryTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        InstallTestSounds();
+    }
+    void Start(int32_t selected, int32_t highest, int32_t saved) {
+        SelectedLevel = selected;
+        HighestLevel = highest;
+        SavedCode = saved;
+        EnterCodeEntry();
+    }
+    void Type(const std::string &keys) {
+        for (char k : keys) {
+            SpinsBeforeLast = ButtonSpin;
+            SilenceTestSounds();
+            if (k >= '0' && k <= '9')
+                EntryAddDigit(k - '0');
+            else if (k == 'B')
+                EntryDeleteDigit();
+            else if (k == 'E')
+                EntryValidate();
+            else if (k == 'X') {
+                PlayEffect(SndKey, 0, 0, false);
+                EntryEscape();
+            } else if (k == 'M') {
+                FrameTime = 0; // a still frame, so that the pick looks at this screen
+                RenderCodeEntry();
+                SpinsBeforeLast = ButtonSpin;
+                CodeEntryPress(1, 1);
+            } else if (k == 'C') {
+                Type(std::to_string(LevelCode(SelectedLevel)));
+            }
+        }
+    }
+    std::array<float, 12> SpinsBeforeLast{};
+    static Heard LastHeard() {
+        if (SoundPlaying(SndClick))
+            return Heard::Click;
+        if (SoundPlaying(SndKey))
+            return Heard::Key;
+        return Heard::Nothing;
+    }
+};
+
+TEST_F(CodeEntryTest, TypingDeletingAndValidating) {
+    const EntryCase cases[] = {
+        {"eight digits fit", 0, 0, 0, "12345678", ScreenState::CodeEntry, 12345678, 0, 0, 0,
+         Heard::Key, 8},
+        {"a ninth is ignored silently", 0, 0, 0, "123456789", ScreenState::CodeEntry, 12345678, 0,
+         0, 0, Heard::Nothing, -1},
+        {"zero on an empty entry stays zero", 0, 0, 0, "0", ScreenState::CodeEntry, 0, 0, 0, 0,
+         Heard::Key, 0},
+        {"leading zeros are not kept", 0, 0, 0, "007", ScreenState::CodeEntry, 7, 0, 0, 0,
+         Heard::Key, 7},
+        {"backspace below ten leaves zero silently", 7, 9, 0, "B", ScreenState::CodeEntry, 0, 0, 0,
+         7, Heard::Nothing, -1},
+        {"backspace on zero", 0, 0, 0, "B", ScreenState::CodeEntry, 0, 0, 0, 0, Heard::Nothing, -1},
+        {"backspace on ten", 10, 20, 0, "B", ScreenState::CodeEntry, 1, 0, 0, 10, Heard::Key,
+         DelButton},
+        {"backspace drops the last digit", 12345, 99999, 0, "B", ScreenState::CodeEntry, 1234, 0, 0,
+         12345, Heard::Key, DelButton},
+        {"the highest landscape needs no code", 5, 5, 4242, "E", ScreenState::LevelPreview, 0, 0,
+         4242, 5, Heard::Click, OkButton},
+        {"one beyond asks for the code and shows the saved one", 6, 5, 4242, "E",
+         ScreenState::CodeEntry, 4242, CodeStage, 4242, 6, Heard::Click, OkButton},
+        {"the right code starts it", 6, 5, 4242, "EBBBBBBBBCE", ScreenState::LevelPreview, 0,
+         CodeStage, -1, 6, Heard::Click, OkButton},
+        {"a wrong code goes to the title and is kept", 6, 5, 4242, "EBBBBBBBB99E",
+         ScreenState::Title, 0, CodeStage, 99, 6, Heard::Click, OkButton},
+        {"a click on nothing accepts the number", 3, 5, 0, "M", ScreenState::LevelPreview, 0, 0, 0,
+         3, Heard::Click, OkButton},
+        {"a click on nothing checks the code", 6, 5, 4242, "MBBBBBBBBCM", ScreenState::LevelPreview,
+         0, CodeStage, -1, 6, Heard::Click, OkButton},
+        {"escape in the code stage returns to the number", 6, 5, 4242, "E123X",
+         ScreenState::CodeEntry, 6, 0, 4242, 6, Heard::Key, -1},
+        {"a second escape leaves for the title", 6, 5, 4242, "EXX", ScreenState::Title, 0, 0, 4242,
+         6, Heard::Key, -1},
+        {"a number typed over the shown one", 2, 9, 0, "BB7E", ScreenState::LevelPreview, 0, 0, 0,
+         7, Heard::Click, OkButton},
+    };
+    for (const EntryCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Selected, c.Highest, c.Saved);
+        Type(c.Keys);
+        EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.State));
+        if (c.State == ScreenState::CodeEntry) {
+            EXPECT_EQ(EntryNumber, c.Entry);
+            EXPECT_EQ(LabelTarget, c.Target);
+        }
+        EXPECT_EQ(SavedCode, c.SavedAfter < 0 ? LevelCode(c.SelectedAfter) : c.SavedAfter);
+        EXPECT_EQ(SelectedLevel, c.SelectedAfter);
+        EXPECT_EQ(LastHeard(), c.LastSound);
+        for (int b = 0; b < 12; ++b) {
+            if (b == c.SpunButton)
+                EXPECT_EQ(ButtonSpin[b], 32768.0f) << "button " << b;
+            else
+                EXPECT_EQ(ButtonSpin[b], SpinsBeforeLast[b]) << "button " << b;
+        }
+    }
+}
+
+TEST_F(CodeEntryTest, StartingALandscapeGeneratesItAndRaisesTheHighest) {
+    Start(6, 5, 0);
+    Type("EBBBBBBBBCE");
+    EXPECT_EQ(CurrentLevel, 6);
+    EXPECT_EQ(HighestLevel, 6);
+    EXPECT_TRUE(IsState(ScreenState::LevelPreview));
+}
+
+// Coming back after a wrong code, the same landscape offers the wrong number.
+TEST_F(CodeEntryTest, AWrongCodeIsOfferedAgain) {
+    Start(6, 5, 4242);
+    Type("EBBBBBBBB31E");
+    ASSERT_TRUE(IsState(ScreenState::Title));
+    EnterCodeEntry();
+    EXPECT_EQ(EntryNumber, 6);
+    EXPECT_EQ(LabelTarget, 0);
+    Type("E");
+    EXPECT_EQ(LabelTarget, CodeStage);
+    EXPECT_EQ(EntryNumber, 31);
+}
+
+TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
+    Start(5, 9, 0);
+    Type("1E");
+    ButtonSpin.fill(100);
+    LabelAngle = 1234;
+    LabelTarget = CodeStage;
+    SelectedLevel = 42;
+    EnterCodeEntry();
+    for (float s : ButtonSpin)
+        EXPECT_EQ(s, 0.0f);
+    EXPECT_EQ(LabelAngle, 0);
+    EXPECT_EQ(LabelTarget, 0);
+    EXPECT_EQ(EntryNumber, 42);
+}
+
+// A spin runs down by 2400 per 90 ms without rounding and stops at zero; the
+// label closes a tenth of its remaining turn per 90 ms and rests just short.
+TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
+    Start(0, 0, 0);
+    EntryAddDigit(4);
+    LabelTarget = CodeStage;
+    FrameTime = 30;
+    RenderCodeEntry();
+    EXPECT_FLOAT_EQ(ButtonSpin[4], 32768.0f - 800.0f);
+    EXPECT_EQ(LabelAngle, 546); // Round(16384 x 0.1 / 3)
+    for (int i = 0; i < 400; ++i)
+        RenderCodeEntry();
+    EXPECT_EQ(ButtonSpin[4], 0.0f);
+    EXPECT_LT(LabelAngle, CodeStage);
+    EXPECT_GE(LabelAngle, CodeStage - 15);
+}
+
+// Where the screen puts its models, read back from the listed polygons of
+// marker models (their first corner is the placement in camera space).
+TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
+    std::vector<std::unique_ptr<SlotSwap>> swaps;
+    for (int d = 0; d < 10; ++d)
+        swaps.push_back(std::make_unique<SlotSwap>(DigitModels[d], 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(OkButtonModel, 211));
+    swaps.push_back(std::make_unique<SlotSwap>(LevelLabelModel, 212));
+    swaps.push_back(std::make_unique<SlotSwap>(CodeLabelModel, 213));
+    Start(0, 0, 0);
+    FrameTime = 0; // nothing moves
+
+    RenderCodeEntry();
+    for (int b = 0; b < 12; ++b) {
+        auto found = MarkerPolygons(WorldScene, uint16_t(200 + b));
+        ASSERT_EQ(found.size(), 1u) << "button " << b;
+        EXPECT_EQ(found[0].A.X, -3410 + 620 * b);
+        EXPECT_EQ(found[0].A.Y, -2100);
+        EXPECT_EQ(found[0].A.Z, 3000);
+        EXPECT_EQ(found[0].Id, b);
+    }
+
+    struct LabelCase {
+        int32_t Angle;
+        uint16_t Shown;
+    } labels[] = {{0, 212}, {8000, 212}, {8300, 213}, {16384, 213}, {26000, 212}};
+    for (const LabelCase &l : labels) {
+        LabelAngle = LabelTarget = l.Angle;
+        RenderCodeEntry();
+        EXPECT_EQ(MarkerPolygons(WorldScene, l.Shown).size(), 1u) << l.Angle;
+        EXPECT_TRUE(MarkerPolygons(WorldScene, l.Shown == 212 ? 213 : 212).empty()) << l.Angle;
+        EXPECT_EQ(MarkerPolygons(WorldScene, l.Shown)[0].Id, -1);
+    }
+
+    struct NumberCase {
+        int32_t Number;
+        std::vector<int32_t> Xs; // units digit first
+    } numbers[] = {
+        {0, {0}},
+        {7, {0}},
+        {42, {310, -310}},
+        {123, {310, -310, -930}},
+        {1234, {930, 310, -310, -930}},
+        {12345678, {2170, 1550, 930, 310, -310, -930, -1550, -2170}},
+    };
+    for (const NumberCase &n : numbers) {
+        SCOPED_TRACE(n.Number);
+        EntryNumber = n.Number;
+        RenderCodeEntry();
+        auto listed = ListedPolygons(IconScene);
+        ASSERT_EQ(listed.size(), n.Xs.size());
+        std::string digits = std::to_string(n.Number);
+        for (size_t k = 0; k < n.Xs.size(); ++k) {
+            const uint16_t tag = uint16_t(200 + (digits[digits.size() - 1 - k] - '0'));
+            bool at = false;
+            for (const ScreenPolygon &p : listed)
+                at |= p.Texture == tag && p.A.X == n.Xs[k] && p.A.Y == 0 && p.A.Z == 2000;
+            EXPECT_TRUE(at) << "digit " << k;
+        }
+    }
+}
+
+// A press picks the button under the pointer; the second eye's pass does not
+// change what is picked.
+TEST_F(CodeEntryTest, PressingTheButtons) {
+    std::vector<std::unique_ptr<SlotSwap>> swaps;
+    for (int d = 0; d < 10; ++d)
+        swaps.push_back(std::make_unique<SlotSwap>(DigitModels[d], 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(OkButtonModel, 211));
+    Start(3, 9, 0);
+    FrameTime = 0;
+    RenderCodeEntry();
+    auto pressOn = [](int button) {
+        // Inside the marker: a little way in from its corner along both legs.
+        const int32_t x = -3410 + 620 * button + MarkerSize / 4, y = -2100 + MarkerSize / 4;
+        Point2 s = ProjectPoint(WorldScene, Point3{x, y, 3000});
+        CodeEntryPress(s.X, s.Y);
+    };
+    pressOn(5);
+    EXPECT_EQ(EntryNumber, 35);
+    pressOn(DelButton);
+    EXPECT_EQ(EntryNumber, 3);
+    pressOn(OkButton);
+    EXPECT_TRUE(IsState(ScreenState::LevelPreview));
+    EXPECT_EQ(SelectedLevel, 3);
+}
+
+} // namespace

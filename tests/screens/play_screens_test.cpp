@@ -1,0 +1,345 @@
+#include "screens/play_screens.h"
+
+#include <cmath>
+
+#include "engine/scene.h"
+#include "platform/key_state.h"
+#include "screens/screens.h"
+#include "screens/screens_support.h"
+#include "shell/input.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+namespace {
+
+constexpr uint16_t EnemyTag = 230, RobotTag = 231, MeanieTag = 232, SphereTag = 233, PauseTag = 234,
+                   LevelTag = 235, ClearedTag = 236;
+
+bool HasMarkerAt(const Scene &scene, uint16_t tag, Point3 at, int32_t id = -1) {
+    for (const ScreenPolygon &p : MarkerPolygons(scene, tag))
+        if (p.A.X == at.X && p.A.Y == at.Y && p.A.Z == at.Z && p.Id == id)
+            return true;
+    return false;
+}
+
+class PlayScreensTest : public ScreenTest {
+  protected:
+    SlotSwap Enemy{EnemyModel, EnemyTag}, Robot{RobotModel, RobotTag},
+        Meanie{MeanieModel, MeanieTag}, Sphere{SphereModel, SphereTag}, Pause{PauseModel, PauseTag},
+        Level{LevelLabelModel, LevelTag}, Cleared{ClearedLabelModel, ClearedTag};
+    void TearDown() override {
+        ReleaseAllKeys();
+        RightDragging = false;
+        ScreenTest::TearDown();
+    }
+};
+
+// The three fixed-camera screens: which model stands where, under which light,
+// and where the second eye looks from.
+TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
+    struct Case {
+        const char *Name;
+        void (*Render)();
+        int32_t Cause;
+        uint16_t Tag; // 0: nothing drawn
+        Point3 At;
+        Point3 LightAt;
+    } cases[] = {
+        {"pause", RenderPaused, 0, PauseTag, {0, 0, 600}, {0, 0, 0}},
+        {"drained", RenderGameOver, 0, EnemyTag, {0, -128, 300}, {0, 0, 0}},
+        {"own hyperspace", RenderGameOver, 1, RobotTag, {0, -128, 240}, {0, 0, 0}},
+        {"a meanie's", RenderGameOver, 2, MeanieTag, {0, -256, 550}, {0, 0, 0}},
+        {"unknown cause", RenderGameOver, 3, 0, {}, {0, 0, 0}},
+        {"negative cause", RenderGameOver, -1, 0, {}, {0, 0, 0}},
+        {"cleared", RenderLevelCleared, 0, RobotTag, {0, -128, 300}, {0, 300, 0}},
+    };
+    for (int stereo = 0; stereo <= 1; ++stereo) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
+            StereoOn = stereo;
+            GameOverCause = c.Cause;
+            FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 77);
+            FrameBuffers[1].Pixels.assign(FrameBuffers[1].Pixels.size(), 77);
+            c.Render();
+            const int32_t eye = 40 * stereo; // the last pass is the second eye's
+            EXPECT_EQ(WorldScene.CameraX, eye);
+            EXPECT_EQ(WorldScene.CameraY, 0);
+            EXPECT_EQ(WorldScene.CameraZ, 0);
+            if (c.Tag == 0) {
+                EXPECT_TRUE(ListedPolygons(WorldScene).empty());
+            } else {
+                EXPECT_TRUE(HasMarkerAt(WorldScene, c.Tag, {c.At.X - eye, c.At.Y, c.At.Z}));
+                // The lights were turned into camera space by the render.
+                EXPECT_EQ(WorldScene.Lights[0].X, c.LightAt.X - eye);
+                EXPECT_EQ(WorldScene.Lights[0].Y, c.LightAt.Y);
+                EXPECT_EQ(WorldScene.Lights[0].Range, 100000);
+            }
+            // Every frame starts black: the old contents never show.
+            for (int e = 0; e <= stereo; ++e) {
+                EXPECT_EQ(FrameBuffers[e].Row(0)[0], 0);
+                EXPECT_EQ(FrameBuffers[e].Row(239)[319], 0);
+            }
+        }
+    }
+}
+
+// The sign turns with HudSpin2 and rocks in pitch with its cosine; the three
+// spins advance by 800, 400 and 200 per 90 ms, each rounded.
+TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
+    struct Case {
+        int32_t Frame;
+        int32_t D1, D2, D3;
+    } cases[] = {{30, 267, 133, 67}, {90, 800, 400, 200}, {100, 889, 444, 222}, {0, 0, 0, 0}};
+    for (void (*render)() : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
+        for (const Case &c : cases) {
+            HudSpin1 = 10, HudSpin2 = 20, HudSpin3 = 30;
+            FrameTime = c.Frame;
+            render();
+            EXPECT_EQ(HudSpin1, 10 + c.D1);
+            EXPECT_EQ(HudSpin2, 20 + c.D2);
+            EXPECT_EQ(HudSpin3, 30 + c.D3);
+        }
+    }
+    // Long runs wrap like the registers they were, without undefined overflow.
+    HudSpin1 = INT32_MAX;
+    FrameTime = 90;
+    RenderPaused();
+    EXPECT_EQ(HudSpin1, INT32_MIN + 799);
+}
+
+TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
+    struct Case {
+        int32_t Start;
+        int32_t FirstDepth; // after one 30 ms tick
+    } cases[] = {{-3, 1497}, {20000, 1500 + 20000 - 667}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Start);
+        ClearedFlyIn = c.Start;
+        FrameTime = 30;
+        RenderLevelCleared();
+        EXPECT_TRUE(HasMarkerAt(WorldScene, LevelTag, {0, 950, c.FirstDepth}));
+        EXPECT_TRUE(HasMarkerAt(WorldScene, ClearedTag, {0, -1100, c.FirstDepth}));
+        int32_t last = ClearedFlyIn;
+        for (int i = 0; i < 2000; ++i) {
+            RenderLevelCleared();
+            EXPECT_LE(ClearedFlyIn, last);
+            EXPECT_GE(ClearedFlyIn, c.Start < 0 ? -3 : 0); // never overshoots
+            last = ClearedFlyIn;
+        }
+        EXPECT_LT(ClearedFlyIn, 20);
+    }
+}
+
+TEST_F(PlayScreensTest, EnteringTheWinScreenDrawsTheFlyIn) {
+    int fly = 0, still = 0;
+    for (int i = 0; i < 40; ++i) {
+        EnterLevelCleared();
+        EXPECT_TRUE(ClearedFlyIn == -3 || ClearedFlyIn == 20000);
+        (ClearedFlyIn == -3 ? still : fly)++;
+    }
+    EXPECT_GT(fly, 0);
+    EXPECT_GT(still, 0);
+}
+
+class PreviewTest : public PlayScreensTest {
+  protected:
+    void SetUp() override {
+        PlayScreensTest::SetUp();
+        GenerateLandscape(0, true);
+        EnterLevelPreview();
+        FrameTime = 30;
+    }
+    void ClearEnemies() {
+        for (auto &column : LandGrid)
+            for (LandCell &cell : column)
+                cell.HasEnemy = false;
+    }
+};
+
+TEST_F(PreviewTest, EntryResetsTheCamera) {
+    EXPECT_EQ(OrbitYaw, 0);
+    EXPECT_EQ(OrbitPitch, 3000);
+    EXPECT_EQ(PreviewLight, 0);
+    // The orbit shares its storage with the first two HUD spins.
+    EXPECT_EQ(&OrbitYaw, &HudSpin1);
+    EXPECT_EQ(&OrbitPitch, &HudSpin2);
+}
+
+TEST_F(PreviewTest, CameraOrbitsTheCentre) {
+    struct Case {
+        int32_t Yaw, Pitch;
+    } cases[] = {{0, 3000}, {0, 0}, {0, 8192}, {8192, 3000}, {20000, 5000}, {-7000, 1000}};
+    for (int stereo = 0; stereo <= 1; ++stereo) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
+            StereoOn = stereo;
+            OrbitYaw = c.Yaw;
+            OrbitPitch = c.Pitch;
+            RenderLevelPreview();
+            const double r = 5851, cp = CosAngle(c.Pitch);
+            const int32_t dx = -static_cast<int32_t>(std::nearbyint(SinAngle(c.Yaw + 8192) * 40.0));
+            const int32_t dz = -static_cast<int32_t>(std::nearbyint(CosAngle(c.Yaw + 8192) * 40.0));
+            EXPECT_EQ(WorldScene.CameraX, std::nearbyint(SinAngle(c.Yaw) * r * cp) + stereo * dx);
+            EXPECT_EQ(WorldScene.CameraZ, std::nearbyint(CosAngle(c.Yaw) * r * cp) + stereo * dz);
+            EXPECT_EQ(WorldScene.CameraY, std::nearbyint(SinAngle(c.Pitch) * r));
+            // The camera looks back at the centre: the origin lies straight ahead.
+            Point3 centre = ToCameraSpace(WorldScene, 0, 0, 0);
+            EXPECT_NEAR(centre.X, 0, 1 + 40 * stereo);
+            EXPECT_NEAR(centre.Y, 0, 2);
+            EXPECT_NEAR(centre.Z, 5851, 2);
+        }
+    }
+    // Straight above and at the height of the centre.
+    int32_t x, y, z;
+    PreviewCameraPosition(0, 8192, x, y, z);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 5851);
+    EXPECT_EQ(z, 0);
+    PreviewCameraPosition(0, 0, x, y, z);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(z, 5851);
+}
+
+TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
+    struct Case {
+        const char *Name;
+        std::vector<int> Keys;
+        int32_t Frame;
+        bool Drag;
+        int32_t PointerDX, PointerDY; // from the middle of the frame
+        int32_t Yaw, Pitch;           // after one tick from (0, 3000)
+    } cases[] = {
+        {"right", {VK_RIGHT}, 30, false, 0, 0, 100, 3000},
+        {"left", {VK_LEFT}, 30, false, 0, 0, -100, 3000},
+        {"up and right", {VK_UP, VK_RIGHT}, 30, false, 0, 0, 100, 3100},
+        {"down at 100 ms", {VK_DOWN}, 100, false, 0, 0, 0, 2667},
+        {"drag from the middle", {}, 30, true, 0, 0, 0, 3000},
+        {"drag to the right edge", {}, 30, true, 160, 0, -750, 3000},
+        {"drag at 100 ms is per tick", {}, 100, true, 160, 0, -750, 3000},
+        {"drag up", {}, 30, true, 0, -60, 0, 3375},
+        {"drag below", {}, 30, true, -80, 120, 375, 2250},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        OrbitYaw = 0;
+        OrbitPitch = 3000;
+        ReleaseAllKeys();
+        for (int k : c.Keys)
+            SetKeyDown(k, true);
+        RightDragging = c.Drag;
+        PointerX = 160 + c.PointerDX;
+        PointerY = 120 + c.PointerDY;
+        FrameTime = c.Frame;
+        RenderLevelPreview();
+        EXPECT_EQ(OrbitYaw, c.Yaw);
+        EXPECT_EQ(OrbitPitch, c.Pitch);
+    }
+}
+
+TEST_F(PreviewTest, ElevationStaysBetweenLevelAndStraightDown) {
+    SetKeyDown(VK_UP, true);
+    for (int i = 0; i < 100; ++i)
+        RenderLevelPreview();
+    EXPECT_EQ(OrbitPitch, 8192);
+    ReleaseAllKeys();
+    SetKeyDown(VK_DOWN, true);
+    for (int i = 0; i < 100; ++i)
+        RenderLevelPreview();
+    EXPECT_EQ(OrbitPitch, 0);
+}
+
+TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
+    struct Case {
+        int32_t Start, Frame, After;
+    } cases[] = {{0, 30, 67},      {8100, 30, 8167}, {8190, 30, 8257},
+                 {8192, 30, 8192}, {9000, 30, 9000}, {0, 1000, 2222}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Start);
+        PreviewLight = c.Start;
+        FrameTime = c.Frame;
+        RenderLevelPreview();
+        EXPECT_EQ(WorldScene.Lights[0].Range, c.Start + 1); // this frame's central light
+        EXPECT_EQ(PreviewLight, c.After);
+    }
+}
+
+TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
+    ClearEnemies();
+    struct Enemy {
+        int X, Z;
+    } enemies[] = {{14, 15}, {16, 14}};
+    for (const Enemy &e : enemies) {
+        LandCell &cell = LandGrid[e.X][e.Z];
+        cell.HasEnemy = true;
+        cell.EnemyX = 256 * e.X + 128;
+        cell.EnemyZ = 256 * e.Z + 128;
+        cell.EnemyHeading = 1000.4f;
+    }
+    PedestalX = 16, PedestalZ = 14;
+    EyeX = 256 * 15 + 128, EyeZ = 256 * 15 + 128;
+    OrbitPitch = 8192; // from straight above everything near the centre is in view
+    RenderLevelPreview();
+    for (const Enemy &e : enemies) {
+        Point3 at = ToCameraSpace(WorldScene, 256 * e.X + 128 - 4096, StackTop(e.X, e.Z),
+                                  256 * e.Z + 128 - 4096);
+        EXPECT_TRUE(HasMarkerAt(WorldScene, EnemyTag, at, 6912 + e.X + 32 * e.Z));
+    }
+    Point3 sphere = ToCameraSpace(WorldScene, 16 * 256 + 128 - 4096, StackTop(16, 14) + 196,
+                                  14 * 256 + 128 - 4096);
+    EXPECT_TRUE(HasMarkerAt(WorldScene, SphereTag, sphere, -1));
+    EXPECT_EQ(MarkerPolygons(WorldScene, SphereTag).size(), 1u);
+    Point3 robot = ToCameraSpace(WorldScene, 15 * 256 + 128 - 4096, TerrainHeight(15, 15),
+                                 15 * 256 + 128 - 4096);
+    EXPECT_TRUE(HasMarkerAt(WorldScene, RobotTag, robot, 1));
+    // The central light, then one small light per enemy, in scan order.
+    EXPECT_EQ(WorldScene.Lights[1].Range, 768);
+    EXPECT_EQ(WorldScene.Lights[2].Range, 768);
+    Point3 first =
+        ToCameraSpace(WorldScene, 14 * 256 + 128 - 4096, StackTop(14, 15), 15 * 256 + 128 - 4096);
+    EXPECT_EQ(WorldScene.Lights[1].X, first.X);
+    EXPECT_EQ(WorldScene.Lights[1].Z, first.Z);
+
+    ClearEnemies();
+    RenderLevelPreview();
+    EXPECT_TRUE(MarkerPolygons(WorldScene, EnemyTag).empty());
+    EXPECT_TRUE(MarkerPolygons(WorldScene, SphereTag).empty());
+    EXPECT_EQ(MarkerPolygons(WorldScene, RobotTag).size(), 1u);
+}
+
+// The player's square alternates with every tick; the sphere turns a
+// quarter turn per tick whatever the frame time.
+TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
+    const int px = static_cast<int>(std::nearbyint(EyeX)) / 256;
+    const int pz = static_cast<int>(std::nearbyint(EyeZ)) / 256;
+    const int32_t f = LandGrid[px][pz].FaceIndex;
+    const uint16_t own = TerrainModel->Faces[f].Texture;
+    ASSERT_NE(own, HighlightColour);
+    SelectionBlink = false;
+    SphereSpin = 30000;
+    const uint16_t spins[] = {5424, 13616, 21808, 30000};
+    for (int tick = 0; tick < 4; ++tick) {
+        FrameTime = tick * 50;
+        RenderLevelPreview();
+        const bool lit = tick % 2 == 0;
+        EXPECT_EQ(SelectionBlink, lit);
+        EXPECT_EQ(TerrainModel->Faces[f].Texture, lit ? HighlightColour : own);
+        EXPECT_EQ(TerrainModel->Faces[f + 1].Texture, lit ? HighlightColour : own);
+        EXPECT_EQ(SphereSpin, spins[tick]);
+    }
+}
+
+// A player standing off the grid (a damaged state) must not index outside it.
+TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
+    EyeX = -5000;
+    EyeZ = 900000;
+    RenderLevelPreview();
+    RenderLevelPreview();
+    EXPECT_TRUE(IsState(ScreenState::LevelPreview));
+}
+
+} // namespace

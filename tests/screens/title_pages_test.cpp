@@ -1,0 +1,210 @@
+#include "screens/title_pages.h"
+
+#include <cmath>
+
+#include "audio/music.h"
+#include "engine/frame_buffer.h"
+#include "platform/clock.h"
+#include "screens/code_entry.h"
+#include "screens/screens.h"
+#include "screens/screens_support.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/land_grid.h"
+
+namespace {
+
+constexpr uint16_t PageTags[3] = {240, 241, 242};
+
+class TitlePagesTest : public ScreenTest {
+  protected:
+    SlotSwap Page0{PageModels[0], PageTags[0]}, Page1{PageModels[1], PageTags[1]},
+        Page2{PageModels[2], PageTags[2]};
+    int ShownPage() {
+        for (int p = 0; p < 3; ++p)
+            if (!MarkerPolygons(WorldScene, PageTags[p]).empty())
+                return p;
+        return -1;
+    }
+    // One paint after the clock has moved on by `ms` (the paint's own read
+    // adds its step on top).
+    void PaintAfter(uint32_t ms) {
+        AdvanceClock(ms);
+        TickEnabledTimer();
+    }
+};
+
+// The heading is the title's clock; the paint that carries it past 32700
+// already shows the first page and none of the title.
+TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
+    struct Case {
+        float Heading;
+        uint32_t Pause; // ms before the paint, on top of the 30 ms step
+        bool Pages;
+    } cases[] = {
+        {32666, 0, false}, {32667, 0, true}, {30000, 0, false}, {30000, 3000, true}, {0, 0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Heading);
+        EnterTitle(false);
+        TickEnabledTimer(); // settles LastPaintTick
+        Heading = c.Heading;
+        DocPageZ = 12345;
+        PaintAfter(c.Pause);
+        EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
+        EXPECT_EQ(IsState(ScreenState::Title), !c.Pages);
+        if (c.Pages) {
+            // The entry reset the page and the first arrival step ran, by the
+            // same long frame when there was one.
+            EXPECT_EQ(DocPageZ, 3000 - int32_t(std::nearbyint(FrameScaled(600))));
+            if (c.Pause == 0) {
+                EXPECT_EQ(ShownPage(), 0);
+            }
+        } else {
+            EXPECT_FLOAT_EQ(Heading, c.Heading + FrameScaled(100));
+            EXPECT_EQ(ShownPage(), -1);
+        }
+    }
+}
+
+TEST_F(TitlePagesTest, EnteringThePagesResetsThem) {
+    DocPageX = DocPageY = DocPageRoll = 7;
+    EnterDocPages();
+    const uint32_t now = TickCount();
+    EXPECT_LE(now - DocStart, 30u);
+    EXPECT_EQ(DocPageX, 0);
+    EXPECT_EQ(DocPageY, 0);
+    EXPECT_EQ(DocPageZ, 3000);
+    EXPECT_EQ(DocPageYaw, 98304);
+    EXPECT_EQ(DocPageRoll, 0);
+    EXPECT_EQ(DocItemX, -5000);
+}
+
+// Arriving, standing and leaving by the time into the page, and a long pause
+// that jumps pages or ends them.
+TEST_F(TitlePagesTest, PagesFollowTheClock) {
+    struct Case {
+        const char *Name;
+        int32_t Elapsed; // ms from the pages' start to the paint
+        int32_t Frame;   // the paint's frame time: a pause makes one long frame
+        ScreenState State;
+        int Page;
+    } cases[] = {
+        {"arriving", 1000, 30, ScreenState::DocPages, 0},
+        {"standing", 5000, 30, ScreenState::DocPages, 0},
+        {"leaving", 11000, 30, ScreenState::DocPages, 0},
+        {"second page", 13000, 30, ScreenState::DocPages, 1},
+        {"a 20 s pause", 20000, 20000, ScreenState::DocPages, 1},
+        {"third page leaving", 38999, 30, ScreenState::DocPages, 2},
+        {"done", 39000, 30, ScreenState::Title, -1},
+        {"a very long pause", 600000, 600000, ScreenState::Title, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WorldScene.PolygonCount = -1;
+        EnterDocPages();
+        const uint32_t paint = DocStart + uint32_t(c.Elapsed);
+        LastPaintTick = paint - uint32_t(c.Frame);
+        UseVirtualClock(paint, 0);
+        TickEnabledTimer();
+        EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.State));
+        EXPECT_EQ(ShownPage(), c.Page);
+        UseVirtualClock(TickCount(), 30);
+    }
+}
+
+TEST_F(TitlePagesTest, PageMotionByPhase) {
+    struct Case {
+        const char *Name;
+        int32_t Phase;
+        int Page;
+        // The six values after one 90 ms step from (100, 100, 100, 100, 100, 100).
+        int32_t X, Y, Z, Yaw, Roll, Item;
+    } cases[] = {
+        {"arriving", 100, 0, 80, 80, 80, 80, 80, 80},
+        {"arriving at 3000", 3000, 1, 80, 80, 80, 80, 80, 80},
+        {"standing", 3001, 1, 0, 0, 0, 0, 0, 0},
+        {"standing until 9999", 9999, 2, 0, 0, 0, 0, 0, 0},
+        {"page 0 leaving", 10000, 0, 0, 0, 70, 2100, 0, 122},
+        {"page 1 leaving", 10000, 1, 0, 0, 200, 2100, 1100, 122},
+        {"page 2 leaving", 12999, 2, 0, 130, 0, 0, 1100, 122},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EnterDocPages();
+        DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 100;
+        const uint32_t paint = DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
+        LastPaintTick = paint - 90;
+        UseVirtualClock(paint, 0);
+        TickEnabledTimer();
+        ASSERT_EQ(FrameTime, 90);
+        EXPECT_EQ(ShownPage(), c.Page);
+        EXPECT_EQ(DocPageX, c.X);
+        EXPECT_EQ(DocPageY, c.Y);
+        EXPECT_EQ(DocPageZ, c.Z);
+        EXPECT_EQ(DocPageYaw, c.Yaw);
+        EXPECT_EQ(DocPageRoll, c.Roll);
+        EXPECT_EQ(DocItemX, c.Item);
+        UseVirtualClock(TickCount(), 30);
+    }
+}
+
+// After the third page the title comes back with a new landscape, and the
+// module is not started again: a stopped module stays stopped, unlike the
+// title entries that restart it.
+TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
+    REQUIRE_FORGED_DATA();
+    PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
+    if (!MusicPlaying())
+        GTEST_SKIP() << "no music module";
+    EnterDocPages();
+    ASSERT_TRUE(MusicPlaying());
+    StopMusicModule();
+    LastPaintTick = DocStart;
+    UseVirtualClock(DocStart + 39000, 30);
+    TickEnabledTimer();
+    ASSERT_TRUE(IsState(ScreenState::Title));
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_FLOAT_EQ(Heading, 0);
+    EXPECT_EQ(EyeX, 2688);
+
+    EnterCodeEntry();
+    EntryEscape(); // the code entry's Escape leads to the title with the music
+    EXPECT_TRUE(MusicPlaying());
+    EnterDocPages();
+    LastPaintTick = DocStart;
+    UseVirtualClock(DocStart + 39000, 30);
+    TickEnabledTimer();
+    EXPECT_TRUE(MusicPlaying()); // playing on through the return
+}
+
+// The title's sky and landscape: both cameras turn with the heading, only the
+// landscape's moves with the second eye, and the title picture lies over both
+// eyes identically.
+TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
+    EnterTitle(false);
+    FrameTime = 30;
+    Heading = 1000;
+    StereoOn = 1;
+    EyeOffsetX = 17;
+    EyeOffsetZ = -33;
+    const FrameBuffer saved = IntroPicture;
+    if (IntroPicture.Width == 0)
+        CreateFrameBuffer(IntroPicture, 640, 480);
+    IntroPicture.Pixels.assign(size_t(IntroPicture.Width) * IntroPicture.Height, 0);
+    for (int x = 0; x < IntroPicture.Width; ++x)
+        IntroPicture.Pixels[x] = 9; // the top row
+    RenderTitle();
+    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(EyeX)) + 17);
+    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(EyeZ)) - 33);
+    EXPECT_EQ(CurrentFrameBuffer, 1);
+    const uint8_t mapped = WorldScene.ShadeTables[31][9];
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_EQ(FrameBuffers[e].Row(0)[0], mapped);
+        EXPECT_EQ(FrameBuffers[e].Row(0)[318], mapped);
+    }
+    IntroPicture = saved;
+}
+
+} // namespace
