@@ -28,6 +28,7 @@ struct Options {
     int Width = 320, Height = 240;
     double Yaw = 30, Pitch = -20, Roll = 0; // degrees
     int Distance = 0;                       // 0: fit the model
+    int Texture = -1;                       // the test block's; -1: the first loaded
 };
 
 const char* Usage =
@@ -38,6 +39,7 @@ const char* Usage =
     "                    current folder when it has one)\n"
     "  --yaw DEG --pitch DEG --roll DEG   turn the model in front of the camera\n"
     "  --distance UNITS  camera to model origin, in world units (a square is 256)\n"
+    "  --texture N       texture number on two sides of the test block\n"
     "Without a model it draws a test scene of lit flat and textured triangles.\n";
 
 bool ParseResolution(const std::string& text, Options& o) {
@@ -82,6 +84,7 @@ bool ParseArguments(int argc, char** argv, Options& o) {
             else if (a == "--pitch") o.Pitch = v;
             else if (a == "--roll") o.Roll = v;
             else if (a == "--distance" && v > 0) o.Distance = static_cast<int>(v);
+            else if (a == "--texture" && v >= 0 && v < TextureSlots) o.Texture = static_cast<int>(v);
             else return false;
         } else {
             return false;
@@ -132,14 +135,13 @@ void SetFace(Face& f, int v0, int v1, int v2, int texture, int kind) {
 
 // A block of 256 units with a differently coloured pair of triangles on each
 // side; with textures loaded, the top and the front carry the first texture.
-void BuildTestBlock(ModelVar& model) {
+void BuildTestBlock(ModelVar& model, int texture) {
     AllocateModel(model, 7, 11);
     for (int i = 0; i < 8; ++i) {
         model->Xs[i] = i & 1 ? 128 : -128;
         model->Ys[i] = i & 2 ? 128 : -128;
         model->Zs[i] = i & 4 ? 128 : -128;
     }
-    const int texture = FirstTexture();
     // Each side's corners in clockwise order seen from outside.
     const int sides[6][4] = {{0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0},
                              {1, 3, 7, 5}, {2, 6, 7, 3}, {4, 0, 1, 5}};
@@ -222,7 +224,7 @@ int Run(Options o) {
 
     ModelVar model;
     if (o.Model.empty()) {
-        BuildTestBlock(model);
+        BuildTestBlock(model, o.Texture >= 0 ? o.Texture : FirstTexture());
     } else {
         LoadModel(o.Model, model);
     }
