@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "sound/synth.h"
+
+namespace synth {
+Signal MakeSelect();
+Signal MakeExplode();
+Signal MakeAbsorbLoop();
+Signal MakeMove();
+Signal MakeWrap();
+Signal MakeMeanyCreate();
+Signal MakeMeanyLoop();
+Signal MakeClick();
+Signal MakeKey();
+
+// The spoken announcements, each over its own few bars of sound; a jingle
+// with the phrase's rhythm when no speech synthesiser is at hand.
+enum class Announcement { Welcome, Congratulations, GameOver, Arena, LevelCleared };
+Signal MakeAnnouncement(Announcement which, bool allowSpeech = true);
+
+// The three in-game background loops, one per landscape colour scheme.
+Signal MakeLandscapeLoop(int scheme);
+} // namespace synth
