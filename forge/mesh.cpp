@@ -97,6 +97,28 @@ void AddBox(Mesh& m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom)
     m.Quad(v(0, 0, 0), v(1, 0, 0), v(1, 0, 1), v(0, 0, 1), bottom); // bottom, -y
 }
 
+void AddGridBox(Mesh& m, const std::vector<double>& xs, const std::vector<double>& ys,
+                const std::vector<double>& zs, const std::function<uint16_t(int, int, int)>& colour) {
+    m.BeginPart();
+    int nx = int(xs.size()) - 1, ny = int(ys.size()) - 1, nz = int(zs.size()) - 1;
+    auto v = [&](int i, int j, int k) { return m.Vertex({xs[i], ys[j], zs[k]}); };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            m.Quad(v(i, j + 1, 0), v(i + 1, j + 1, 0), v(i + 1, j, 0), v(i, j, 0), colour(FrontSide, i, j));
+            m.Quad(v(i + 1, j + 1, nz), v(i, j + 1, nz), v(i, j, nz), v(i + 1, j, nz), colour(BackSide, i, j));
+        }
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j) {
+            m.Quad(v(0, j + 1, k + 1), v(0, j + 1, k), v(0, j, k), v(0, j, k + 1), colour(LeftSide, k, j));
+            m.Quad(v(nx, j + 1, k), v(nx, j + 1, k + 1), v(nx, j, k + 1), v(nx, j, k), colour(RightSide, k, j));
+        }
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+            m.Quad(v(i, ny, k + 1), v(i + 1, ny, k + 1), v(i + 1, ny, k), v(i, ny, k), colour(TopSide, i, k));
+            m.Quad(v(i, 0, k), v(i + 1, 0, k), v(i + 1, 0, k + 1), v(i, 0, k + 1), colour(BottomSide, i, k));
+        }
+}
+
 void AddLathe(Mesh& m, const std::vector<Ring>& rings, int segments,
               const std::vector<uint16_t>& colours, uint16_t capColour, double startDegrees,
               uint16_t alternate) {

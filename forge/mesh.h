@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,17 @@ private:
 // Closed parts.
 void AddBox(Mesh& m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom);
 inline void AddBox(Mesh& m, V3 lo, V3 hi, uint16_t colour) { AddBox(m, lo, hi, colour, colour, colour); }
+// A box cut into cells by the given x, y and z planes (each list ascending,
+// ends included), every face split the same way its neighbours are, so the
+// skin stays closed. colour(side, i, j) colours each cell: side 0 front (-z),
+// 1 back (+z), 2 left (-x), 3 right (+x), 4 top, 5 bottom; i runs along x
+// (z for the left and right sides), j along y (z for top and bottom).
+// Markings are coloured cells rather than decals stuck on a face: the
+// painter's sort weighs height with depth, and a decal can sink behind the
+// big face it sits on.
+enum BoxSide { FrontSide, BackSide, LeftSide, RightSide, TopSide, BottomSide };
+void AddGridBox(Mesh& m, const std::vector<double>& xs, const std::vector<double>& ys,
+                const std::vector<double>& zs, const std::function<uint16_t(int, int, int)>& colour);
 // A solid of revolution about the y axis: rings of (radius, y) from the
 // bottom up, each ring band in its own colour (colours[i] for the band above
 // ring i). Ends of radius 0 become points, others get flat caps.

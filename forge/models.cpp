@@ -36,18 +36,22 @@ Mesh Robot() {
     uint16_t steel = Shade(Steel, 11), dark = Shade(Steel, 7);
     AddBox(m, {-56, 0, -24}, {-16, 92, 24}, dark, steel, dark);
     AddBox(m, {16, 0, -24}, {56, 92, 24}, dark, steel, dark);
-    AddBox(m, {-64, 92, -38}, {64, 188, 38}, Shade(Cyan, 11), Shade(Cyan, 13), dark);
+    AddGridBox(m, {-64, -18, 18, 64}, {92, 132, 162, 188}, {-38, 38}, [](int side, int i, int j) {
+        if (side == BackSide && i == 1 && j == 1) return Full(Yellow);
+        return side == TopSide ? Shade(Cyan, 13) : side == BottomSide ? Shade(Steel, 7) : Shade(Cyan, 11);
+    });
     AddBox(m, {-86, 104, -18}, {-64, 180, 18}, steel, steel, steel);
     AddBox(m, {64, 104, -18}, {86, 180, 18}, steel, steel, steel);
     AddBox(m, {-14, 188, -14}, {14, 198, 14}, dark);
-    AddBox(m, {-42, 198, -38}, {42, 256, 38}, Shade(Steel, 14), Shade(Grey, 15), dark);
-    AddBox(m, {-32, 220, 38}, {32, 238, 46}, Full(Red));
-    AddBox(m, {-16, 136, 38}, {16, 164, 44}, Full(Yellow));
+    AddGridBox(m, {-42, -32, 32, 42}, {198, 218, 238, 256}, {-38, 38}, [](int side, int i, int j) {
+        if (side == BackSide && i == 1 && j == 1) return Full(Red);
+        return side == TopSide ? Shade(Grey, 15) : Shade(Steel, 14);
+    });
     return m;
 }
 
 // The watcher: a robed figure on a round foot, its face (two red eyes and a
-// mouth slit) on its -z side, where its heading looks.
+// mouth) on its -z side, where its heading looks.
 Mesh Enemy() {
     Mesh m;
     AddLathe(m, {{92, 0}, {92, 22}, {62, 40}}, 12, {Shade(Steel, 8), Shade(Steel, 10)}, Shade(Steel, 6));
@@ -55,12 +59,14 @@ Mesh Enemy() {
              Shade(Violet, 8), 15, Shade(Violet, 9));
     AddLathe(m, {{44, 200}, {78, 214}, {70, 232}, {30, 240}}, 12,
              {Shade(Violet, 13), Shade(Violet, 14), Shade(Violet, 11)}, Shade(Violet, 8), 15);
-    AddBox(m, {-48, 236, -44}, {48, 316, 44}, Shade(Grey, 12), Shade(Grey, 14), Shade(Grey, 8));
+    AddGridBox(m, {-48, -36, -12, 12, 36, 48}, {236, 250, 258, 272, 292, 316}, {-44, 44},
+               [](int side, int i, int j) {
+                   if (side == FrontSide && j == 3 && (i == 1 || i == 3)) return Full(Red);
+                   if (side == FrontSide && j == 1 && i == 2) return Shade(Grey, 3);
+                   return side == TopSide ? Shade(Grey, 14) : Shade(Grey, 12);
+               });
     AddCone(m, {{-52, 316, -48}, {52, 316, -48}, {52, 316, 48}, {-52, 316, 48}}, {0, 352, 6},
             Shade(Violet, 12), Shade(Violet, 6));
-    AddBox(m, {-36, 274, -52}, {-10, 292, -44}, Full(Red));
-    AddBox(m, {10, 274, -52}, {36, 292, -44}, Full(Red));
-    AddBox(m, {-20, 250, -50}, {20, 257, -44}, Shade(Grey, 3));
     return m;
 }
 
@@ -77,13 +83,16 @@ Mesh Sphere() {
     return m;
 }
 
-// The meanie: a squat spindle with one staring eye on its -z front and two horns.
+// The meanie: a squat spindle with one staring eye on its -z front and two
+// horns. The eye stands well out of the body so it is never painted over.
 Mesh Meanie() {
     Mesh m;
     AddLathe(m, {{0, 0}, {58, 36}, {72, 110}, {46, 190}, {0, 226}}, 8,
              {Shade(Leaf, 8), Shade(Leaf, 10), Shade(Leaf, 12), Shade(Leaf, 9)}, Shade(Leaf, 6), 22.5);
-    AddBox(m, {-30, 124, -74}, {30, 162, -60}, Full(Yellow));
-    AddBox(m, {-10, 134, -80}, {10, 152, -74}, Full(Red));
+    AddGridBox(m, {-30, -10, 10, 30}, {122, 134, 152, 164}, {-98, -50}, [](int side, int i, int j) {
+        if (side == FrontSide && i == 1 && j == 1) return Full(Red);
+        return side == FrontSide ? Full(Yellow) : Shade(Yellow, 11);
+    });
     AddCone(m, {{-52, 170, -14}, {-30, 170, -14}, {-30, 170, 14}, {-52, 170, 14}}, {-84, 256, 0},
             Shade(Orange, 12), Shade(Orange, 8));
     AddCone(m, {{30, 170, -14}, {52, 170, -14}, {52, 170, 14}, {30, 170, 14}}, {84, 256, 0},

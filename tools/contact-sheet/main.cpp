@@ -1,0 +1,196 @@
+// vantor-contact-sheet DATA_FOLDER OUT.png [NAME...]
+// Renders every model of the data folder with the game's own engine, at
+// 320 x 240 from the front and from 45 degrees above, in the game's palette,
+// and lays the pictures out on one sheet. Names limit it to those models.
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/frame_buffer.h"
+#include "engine/model3d.h"
+#include "engine/scene.h"
+#include "engine/textures.h"
+#include "platform/host.h"
+
+namespace {
+constexpr int W = 320, H = 240, Label = 14;
+
+// The 42 model files, in the order the game loads them, plus the textured sky.
+const char* const ModelFiles[] = {
+    "Create", "Stars", "Sphere", "Sky", "SkyT", "arbre", "colonne", "robot", "ostrel", "meanie",
+    "arbreint", "fleche", "colonint", "ecrin1", "ecrin2", "vie", "viePlus", "flash", "fourche",
+    "roboint", "turn", "oeil", "halfoeil", "Pause", "0", "1", "2", "3", "4", "5", "6", "7", "8",
+    "9", "Code", "Level", "Cleared", "DEL", "OK", "Doc1", "Doc2", "Doc3"};
+
+struct Bounds {
+    double Lo[3] = {1e9, 1e9, 1e9}, Hi[3] = {-1e9, -1e9, -1e9};
+};
+
+Bounds Measure(const Model3D& m) {
+    Bounds b;
+    for (int i = 0; i <= m.LastVertex; ++i) {
+        double v[3] = {double(m.Xs[i]), double(m.Ys[i]), double(m.Zs[i])};
+        for (int k = 0; k < 3; ++k) b.Lo[k] = std::min(b.Lo[k], v[k]), b.Hi[k] = std::max(b.Hi[k], v[k]);
+    }
+    return b;
+}
+
+// Models the game shows turned: the robot faces +z and the energy display is
+// drawn half a turn round; the rest face the camera as they are.
+int FrontYaw(const std::string& name) {
+    return name == "robot" || name == "roboint" || name == "vie" ? 16384 : 0;
+}
+
+// A documentation page standing where the pages screen puts it, with its
+// light and illustration, to judge whether the text reads.
+void RenderPage(int page, FrameBuffer& fb) {
+    ModelVar doc, robot, block, enemy, bolt, frame;
+    LoadModel("3DO\\Doc" + std::to_string(page + 1) + ".3do", doc);
+    LoadModel("3DO\\robot.3do", robot);
+    LoadModel("3DO\\colonne.3do", block);
+    LoadModel("3DO\\ostrel.3do", enemy);
+    LoadModel("3DO\\flash.3do", bolt);
+    LoadModel("3DO\\ecrin1.3do", frame);
+    ClearFrameBuffer(0, fb);
+    SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
+    AddLight(-270, 0, 300, 3000, WorldScene);
+    DrawModel(doc, -270, 0, 470, 0, 0, 0, -1, WorldScene);
+    if (page == 0) {
+        DrawModel(robot, 412, 100, 600, 3000, 0, 0, -1, WorldScene);
+        DrawModel(block, 412, -156, 600, 3000, 0, 0, -1, WorldScene);
+        DrawModel(block, 412, -412, 600, 3800, 0, 0, -1, WorldScene);
+    } else if (page == 1) {
+        DrawModel(enemy, 412, -100, 600, 3000, 0, 0, -1, WorldScene);
+        DrawModel(block, 412, -356, 600, 3000, 0, 0, -1, WorldScene);
+    } else {
+        DrawModel(bolt, 128, 0, 200, 3000, 0, 0, -1, WorldScene);
+        DrawModel(frame, 190, 0, 300, 0, 0, 0, -1, WorldScene);
+    }
+    RenderScene(WorldScene, fb);
+}
+
+void Render(const Model3D& model, const std::string& name, bool above, FrameBuffer& fb) {
+    ClearFrameBuffer(0, fb);
+    int yaw = FrontYaw(name);
+    if (name == "Sky" || name == "SkyT") {
+        // Seen from the middle, as the game does: the horizon, then looking up.
+        SetCamera(0, 0, 0, 0, above ? 4096 : 0, 0, WorldScene);
+        AddLight(0, 0, 0, 3841, WorldScene);
+        DrawModel(model, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+        RenderScene(WorldScene, fb);
+        return;
+    }
+    Bounds b = Measure(model);
+    double c[3], r2 = 1;
+    for (int k = 0; k < 3; ++k) {
+        c[k] = (b.Lo[k] + b.Hi[k]) / 2;
+        r2 += (b.Hi[k] - b.Lo[k]) * (b.Hi[k] - b.Lo[k]) / 4;
+    }
+    // Far enough that the model's bounding sphere fits the picture's height.
+    double d = std::max(std::sqrt(r2) * 1.5, 80.0);
+    double e = above ? 3.14159265 / 4 : 0;
+    int cx = int(std::lround(c[0])), cy = int(std::lround(c[1] + d * std::sin(e)));
+    int cz = int(std::lround(c[2] - d * std::cos(e)));
+    SetCamera(cx, cy, cz, 0, above ? -4096 : 0, 0, WorldScene);
+    AddLight(cx, cy, cz, int(d * 4), WorldScene);
+    // Turn the model about its own centre so the view stays on it.
+    if (yaw) {
+        DrawModel(model, int(std::lround(c[0] * 2)), 0, int(std::lround(c[2] * 2)), yaw, 0, 0, 1,
+                  WorldScene);
+    } else {
+        DrawModel(model, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+    }
+    RenderScene(WorldScene, fb);
+}
+
+void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
+    const PlanarPalette& p = WorldScene.Palette;
+    for (int y = 0; y < fb.Height; ++y) {
+        const uint8_t* row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
+        for (int x = 0; x < fb.Width; ++x) {
+            uint8_t i = row[x];
+            sheet.setPixel(ox + x, oy + y, qRgb(p[i], p[256 + i], p[512 + i]));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: vantor-contact-sheet DATA_FOLDER OUT.png [NAME...]\n");
+        return 2;
+    }
+    // Labels need Qt's fonts, and those a GUI application; no window is opened.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    std::filesystem::path out = std::filesystem::absolute(argv[2]);
+    std::vector<std::string> names;
+    int page = -1, pageWidth = 640, pageHeight = 480;
+    for (int i = 3; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--page" && i + 3 < argc) {
+            // --page N WIDTH HEIGHT: one documentation page as the game shows it
+            page = std::atoi(argv[i + 1]);
+            pageWidth = std::atoi(argv[i + 2]);
+            pageHeight = std::atoi(argv[i + 3]);
+            i += 3;
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.empty()) names.assign(std::begin(ModelFiles), std::end(ModelFiles));
+
+    UseHeadlessHost();
+    try {
+        std::filesystem::current_path(argv[1]);
+        LoadTextureDefinitions("Texture.Def", WorldScene);
+        DerivePaletteBank();
+        if (page >= 0) {
+            SetRenderResolution(pageWidth, pageHeight);
+            QImage shot(pageWidth, pageHeight, QImage::Format_RGB32);
+            RenderPage(page, FrameBuffers[0]);
+            Paste(shot, FrameBuffers[0], 0, 0);
+            return shot.save(QString::fromStdString(out.string())) ? 0 : 1;
+        }
+        SetRenderResolution(W, H);
+        // Six models to a row; fewer when only a few were asked for.
+        int Columns = std::min<int>(6, int(names.size()));
+        int rows = (int(names.size()) + Columns - 1) / Columns;
+        QImage sheet(Columns * 2 * W, rows * (H + Label), QImage::Format_RGB32);
+        sheet.fill(qRgb(40, 40, 48));
+        FrameBuffer& fb = FrameBuffers[0];
+        for (size_t i = 0; i < names.size(); ++i) {
+            ModelVar model;
+            LoadModel("3DO\\" + names[i] + ".3do", model);
+            int ox = int(i % Columns) * 2 * W, oy = int(i / Columns) * (H + Label);
+            for (int view = 0; view < 2; ++view) {
+                Render(*model, names[i], view == 1, fb);
+                Paste(sheet, fb, ox + view * W, oy + Label);
+            }
+            QPainter painter(&sheet);
+            painter.setPen(Qt::white);
+            painter.drawText(ox + 4, oy + 11, QString::fromStdString(names[i] + ".3do   " +
+                                                                    std::to_string(model->LastFace + 1) + " faces"));
+        }
+        if (!sheet.save(QString::fromStdString(out.string()))) {
+            std::fprintf(stderr, "cannot write %s\n", out.string().c_str());
+            return 1;
+        }
+    } catch (const ProgramEnded& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", out.string().c_str());
+    return 0;
+}
