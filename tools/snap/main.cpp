@@ -157,23 +157,27 @@ void BuildTestBlock(ModelVar& model, int texture) {
     }
 }
 
+// The radius about the middle of the model's height: most models stand on
+// their origin, so that is what the camera is aimed at.
 void Bounds(const Model3D& m, int32_t& radius, int32_t& middleY) {
-    int64_t r2 = 1;
     int32_t lo = m.Ys[0], hi = m.Ys[0];
     for (size_t i = 0; i <= m.LastVertex; ++i) {
-        r2 = std::max(r2, int64_t{m.Xs[i]} * m.Xs[i] + int64_t{m.Ys[i]} * m.Ys[i] +
-                              int64_t{m.Zs[i]} * m.Zs[i]);
         lo = std::min(lo, m.Ys[i]);
         hi = std::max(hi, m.Ys[i]);
     }
-    radius = static_cast<int32_t>(std::min(std::sqrt(static_cast<double>(r2)), 1e8));
     middleY = static_cast<int32_t>((int64_t{lo} + hi) / 2);
+    double r2 = 1;
+    for (size_t i = 0; i <= m.LastVertex; ++i) {
+        double x = m.Xs[i], y = double(m.Ys[i]) - middleY, z = m.Zs[i];
+        r2 = std::max(r2, x * x + y * y + z * z);
+    }
+    radius = static_cast<int32_t>(std::min(std::sqrt(r2), 1e8));
 }
 
 void Render(const Model3D& model, const Options& o) {
     int32_t radius = 0, middleY = 0;
     Bounds(model, radius, middleY);
-    const int32_t distance = o.Distance > 0 ? o.Distance : std::max(3 * radius, 64);
+    const int32_t distance = o.Distance > 0 ? o.Distance : std::max(radius * 5 / 2, 64);
     SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
     AddLight(0, 0, 0, distance * 3, WorldScene);
     DrawModel(model, 0, -middleY, distance, EngineAngle(o.Yaw), EngineAngle(o.Roll),
