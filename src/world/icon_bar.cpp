@@ -1,8 +1,253 @@
 #include "world/icon_bar.h"
 
-void DrawCrosshair() {}
-void DrawMap() {}
-void MapLine(int, int, int, int, uint8_t) {}
-void RunIconBar(bool, int) {}
-int CrosshairArm(int) { return 2; }
-int MapScale(int) { return 2; }
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.h"
+#include "shell/models.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/land_grid.h"
+
+namespace {
+
+int32_t RoundEven(float v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+FrameBuffer &Current() {
+    return FrameBuffers[CurrentFrameBuffer];
+}
+
+// Sizes that follow the six render widths; a width between them takes the
+// size of the next smaller one.
+int SizeForWidth(int width, const int (&sizes)[6]) {
+    static constexpr int Widths[6] = {160, 320, 640, 800, 1024, 1280};
+    int size = sizes[0];
+    for (int i = 0; i < 6; ++i) {
+        if (width >= Widths[i])
+            size = sizes[i];
+    }
+    return size;
+}
+
+struct IconPlace {
+    int32_t Id;
+    int32_t X, Y, Z;
+    int32_t FrameX, FrameY, FrameZ;
+};
+
+constexpr IconPlace TeleportPlace{IconIdTeleport, -700, 550, 800, -900, 700, 1020};
+constexpr IconPlace BlockPlace{IconIdBlock, -470, 550, 800, -600, 700, 1020};
+constexpr IconPlace AbsorbPlace{IconIdAbsorb, -230, 550, 800, -300, 700, 1020};
+constexpr IconPlace RobotPlace{IconIdRobot, 0, 550, 800, 0, 700, 1020};
+constexpr IconPlace TurnPlace{IconIdTurn, 230, 530, 800, 300, 700, 1020};
+constexpr IconPlace HyperSpacePlace{IconIdHyperSpace, 470, 550, 800, 600, 700, 1020};
+constexpr IconPlace TreePlace{IconIdTree, 700, 550, 800, 900, 700, 1020};
+constexpr IconPlace EyePlace{IconIdLookEnemy, -810, -585, 900, -900, -650, 1000};
+
+struct IconPass {
+    bool Draw;
+    int32_t Hover;
+};
+
+// An icon and the frame behind it, lit while the pointer was over it in the
+// previous frame's icons.
+void DrawIcon(const IconPass &pass, const ModelVar &icon, const IconPlace &at, int32_t yaw,
+              int32_t roll, int32_t pitch, bool hot) {
+    if (!pass.Draw || !IconBarShown)
+        return;
+    DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, IconScene);
+    DrawModel(hot ? IconFrameHot : IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0, 0, at.Id,
+              IconScene);
+}
+
+void DrawSpinningIcon(const IconPass &pass, const ModelVar &icon, const IconPlace &at, int32_t yaw,
+                      int32_t roll, int32_t pitch) {
+    DrawIcon(pass, icon, at, yaw, roll, pitch, pass.Hover == at.Id);
+}
+
+// The spins run on for as long as the game does; doubling wraps the way
+// the spins themselves do.
+int32_t Twice(int32_t a) {
+    return static_cast<int32_t>(2u * static_cast<uint32_t>(a));
+}
+
+struct SquareActions {
+    bool Absorb = false, Block = false, Tree = false, Robot = false, Teleport = false;
+};
+
+SquareActions SquareActionsFor(int sx, int sz) {
+    SquareActions a;
+    const LandCell &c = LandGrid[sx][sz];
+    bool own = sx == PlayerSquareX() && sz == PlayerSquareZ();
+    if (own)
+        return a;
+    bool holds = c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
+    bool clear = c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
+    a.Absorb = holds && EnemyList.Count > 0;
+    a.Block = clear && c.Blocks < 40 && Energy >= 2;
+    a.Tree = clear && Energy >= 1;
+    a.Robot = clear && Energy >= 3;
+    a.Teleport = c.Robots == 1;
+    return a;
+}
+
+void RunSquareIcons(const IconPass &pass) {
+    int sx = SelectedSquare.X, sz = SelectedSquare.Z;
+    if (sx < 0)
+        return;
+    // A selection off the grid offers nothing rather than reading past it.
+    SquareActions a;
+    if (sx < GridSize && sz >= 0 && sz < GridSize)
+        a = SquareActionsFor(sx, sz);
+    ActionAvailable[ActRobot] = a.Robot;
+    if (a.Robot)
+        DrawSpinningIcon(pass, IconRobot, RobotPlace, HudSpin1, HudSpin2, 0);
+    ActionAvailable[ActTeleport] = a.Teleport;
+    if (a.Teleport) {
+        DrawSpinningIcon(pass, IconTeleport, TeleportPlace, HudSpin1, HudSpin2, HudSpin3);
+    }
+    ActionAvailable[ActTree] = a.Tree;
+    if (a.Tree)
+        DrawSpinningIcon(pass, IconTree, TreePlace, HudSpin1, HudSpin2, HudSpin3);
+    ActionAvailable[ActAbsorb] = a.Absorb;
+    if (a.Absorb)
+        DrawSpinningIcon(pass, IconAbsorb, AbsorbPlace, HudSpin1, HudSpin2, HudSpin3);
+    ActionAvailable[ActBlock] = a.Block;
+    if (a.Block) {
+        DrawSpinningIcon(pass, IconBlock, BlockPlace, Twice(HudSpin1), Twice(HudSpin2),
+                         Twice(HudSpin3));
+    }
+}
+
+// One face of the energy model per unit, up to 40; more shows the extra part.
+void RunEnergyDisplay(const IconPass &pass) {
+    if (Energy <= 0 || !EnergyModel)
+        return;
+    int32_t faces = static_cast<int32_t>(EnergyModel->Faces.size());
+    if (faces == 0)
+        return;
+    int32_t units = Energy > 40 ? 40 : Energy;
+    // A model with fewer faces than units shows what it has.
+    EnergyModel->LastFace = static_cast<uint16_t>(std::min(units, faces) - 1);
+    if (!pass.Draw)
+        return;
+    if (Energy > 40)
+        DrawModel(EnergyPlusModel, 700, -550, 800, 0, 0, 0, IconIdEnergy, IconScene);
+    DrawModel(EnergyModel, 700, -550, 800, 16384, 0, 0, IconIdEnergy, IconScene);
+}
+
+void RunEyeIndicator(const IconPass &pass) {
+    if (SeenByIndex < 0) {
+        ActionAvailable[ActLookEnemy] = false;
+        return;
+    }
+    ActionAvailable[ActLookEnemy] = true;
+    DrawIcon(pass, SeenOnlyPartly ? HalfEyeModel : EyeModel, EyePlace, 0, 0, 0,
+             pass.Hover >= IconIdLookEnemy);
+}
+
+} // namespace
+
+int CrosshairArm(int width) {
+    static constexpr int Arms[6] = {1, 2, 4, 6, 8, 10};
+    return SizeForWidth(width, Arms);
+}
+
+int MapScale(int width) {
+    static constexpr int Scales[6] = {1, 2, 4, 6, 7, 8};
+    return SizeForWidth(width, Scales);
+}
+
+void DrawCrosshair() {
+    FrameBuffer &fb = Current();
+    int w = fb.Width, h = fb.Height, t = CrosshairArm(w);
+    DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, MapWhite, fb);
+    DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, MapWhite, fb);
+}
+
+namespace {
+struct MapFrame {
+    int S, Left, Top, H;
+    int Column(int mx) const { return Left + S * (32 - mx); }
+    int Row(int mz) const { return (H - Top - 1) - S * mz; }
+};
+
+MapFrame CurrentMapFrame() {
+    const FrameBuffer &fb = Current();
+    int s = MapScale(fb.Width);
+    return MapFrame{s, fb.Width - 34 * s, fb.Height / 2 - 16 * s, fb.Height};
+}
+
+// The two edges of a watcher's field of view, five squares long; zSign is
+// +1 for the player and -1 for enemies and meanies, who face the other way.
+void FieldOfView(int x, int z, int32_t heading, int zSign, uint8_t colour) {
+    for (int32_t a : {heading - 1500, heading + 1500}) {
+        MapLine(x, z, x + RoundEven(SinAngle(a) * 5), z + zSign * RoundEven(CosAngle(a) * 5),
+                colour);
+    }
+}
+
+int32_t WatcherHeading(float heading) {
+    auto a = static_cast<int32_t>(std::nearbyint(std::fmod(static_cast<double>(heading), 32768.0)));
+    return a;
+}
+} // namespace
+
+void MapLine(int x0, int z0, int x1, int z1, uint8_t colour) {
+    MapFrame m = CurrentMapFrame();
+    DrawLine(m.Column(x0), m.Row(z0), m.Column(x1), m.Row(z1), colour, Current());
+}
+
+void DrawMap() {
+    MapFrame m = CurrentMapFrame();
+    FrameBuffer &fb = Current();
+    auto c = static_cast<uint8_t>(RandomBelow(256));
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    for (int i = 1; i <= m.S; ++i) {
+        int col = m.Column(px) + i - 1;
+        DrawLine(col, m.Row(pz), col, m.Row(pz) - 1, c, fb);
+    }
+    FieldOfView(px, pz, RoundEven(Heading), 1, c);
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            if (LandGrid[x][z].HasEnemy) {
+                FieldOfView(x, z, WatcherHeading(LandGrid[x][z].EnemyHeading), -1, MapRed);
+            }
+        }
+    }
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            if (LandGrid[x][z].HasMeanie) {
+                FieldOfView(x, z, WatcherHeading(LandGrid[x][z].MeanieHeading), -1, MapGreen);
+            }
+        }
+    }
+    MapLine(-1, -1, 33, -1, MapWhite);
+    MapLine(33, -1, 33, 33, MapWhite);
+    MapLine(33, 33, -1, 33, MapWhite);
+    MapLine(-1, 33, -1, -1, MapWhite);
+}
+
+void RunIconBar(bool draw, int pass) {
+    IconPass p{draw, -1};
+    int32_t face = -1;
+    // The hover id comes from the icons of the previous frame: the camera is
+    // only set below.
+    PickPolygon(PointerX, PointerY, p.Hover, face, IconScene);
+    if (draw) {
+        SetCamera(0, 0, 0, 0, 0, 0, IconScene);
+        AddLight(0, 0, 0, 100000, IconScene);
+    }
+    ActionAvailable[ActHyperSpace] = true;
+    DrawSpinningIcon(p, IconHyperSpace, HyperSpacePlace, HudSpin1, 0, 0);
+    ActionAvailable[ActTurn] = true;
+    DrawSpinningIcon(p, IconTurn, TurnPlace, HudSpin1, 0, 0);
+    RunSquareIcons(p);
+    RunEnergyDisplay(p);
+    RunEyeIndicator(p);
+    if (draw)
+        RenderScene(IconScene, FrameBuffers[pass]);
+}

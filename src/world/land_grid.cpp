@@ -30,17 +30,25 @@ WatcherList EnemyList, MeanieList;
 int32_t SeenByIndex = -1;
 bool SeenOnlyPartly = true;
 
-// A full-period linear congruential generator (Knuth's MMIX constants are for
-// 64 bits; these are the classic 32-bit pair: a - 1 divisible by 4, c odd).
+// A full-period linear congruential generator (a - 1 divisible by 4, c odd).
+// Landscapes are seeded with consecutive numbers, and the first draw of an
+// LCG moves with the seed by the multiplier: a multiplier near two thirds of
+// 2^32 (from L'Ecuyer's table) makes neighbouring landscapes differ from the
+// first draw on, where a small one would give them nearly the same enemy
+// count, lamp and code.
 uint32_t RandomState = 0;
 namespace {
-constexpr uint32_t RandomMultiplier = 1664525u;
+constexpr uint32_t RandomMultiplier = 2891336453u;
 constexpr uint32_t RandomIncrement = 1013904223u;
 
-bool OnGrid(int x, int z) { return x >= 0 && x < GridSize && z >= 0 && z < GridSize; }
+bool OnGrid(int x, int z) {
+    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
+}
 
 // Round-half-to-even of a double, as an integer.
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundEven(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
 
 // x mod 32768 kept in 0..32767.
 int32_t WrapAngle(int32_t a) {
@@ -55,34 +63,43 @@ uint32_t RandomBelow(uint32_t n) {
 }
 
 int32_t TerrainHeight(int x, int z) {
-    if (!OnGrid(x, z) || !TerrainModel) return -1;
-    const Face& f = TerrainModel->Faces[LandGrid[x][z].FaceIndex];
+    if (!OnGrid(x, z) || !TerrainModel)
+        return -1;
+    const Face &f = TerrainModel->Faces[LandGrid[x][z].FaceIndex];
     return TerrainModel->Ys[f.V0];
 }
 
 int32_t StackTop(int x, int z) {
-    if (!OnGrid(x, z)) return -1;
-    const LandCell& c = LandGrid[x][z];
+    if (!OnGrid(x, z))
+        return -1;
+    const LandCell &c = LandGrid[x][z];
     return TerrainHeight(x, z) + 256 * (c.Blocks + c.Trees + c.Robots);
 }
 
-int PlayerSquareX() { return static_cast<int>(std::trunc(EyeX / 256)); }
-int PlayerSquareZ() { return static_cast<int>(std::trunc(EyeZ / 256)); }
+int PlayerSquareX() {
+    return static_cast<int>(std::trunc(EyeX / 256));
+}
+int PlayerSquareZ() {
+    return static_cast<int>(std::trunc(EyeZ / 256));
+}
 
 int32_t SquareEnergy(int x, int z) {
-    if (!OnGrid(x, z)) return 0;
-    const LandCell& c = LandGrid[x][z];
+    if (!OnGrid(x, z))
+        return 0;
+    const LandCell &c = LandGrid[x][z];
     int32_t e = c.Flat ? c.Trees + 2 * c.Blocks + 3 * c.Robots : 0;
-    if (x == PlayerSquareX() && z == PlayerSquareZ() && !InTransit) e += Energy;
+    if (x == PlayerSquareX() && z == PlayerSquareZ() && !InTransit)
+        e += Energy;
     return e;
 }
 
 void RecolourSquare(int x, int z) {
-    if (!OnGrid(x, z) || !TerrainModel) return;
-    const LandCell& c = LandGrid[x][z];
+    if (!OnGrid(x, z) || !TerrainModel)
+        return;
+    const LandCell &c = LandGrid[x][z];
     uint16_t kind = TexturesOn ? 0 : 3;
-    int32_t colour = c.Flat ? ((x + z) % 2 ? FlatColourOdd : FlatColourEven)
-                            : SlopeColours[(x * z) % 8];
+    int32_t colour =
+        c.Flat ? ((x + z) % 2 ? FlatColourOdd : FlatColourEven) : SlopeColours[(x * z) % 8];
     for (int f = c.FaceIndex; f <= c.FaceIndex + 1; ++f) {
         TerrainModel->Faces[f].Kind = kind;
         TerrainModel->Faces[f].Texture = static_cast<uint16_t>(colour & 0xFFFF);
@@ -90,7 +107,7 @@ void RecolourSquare(int x, int z) {
 }
 
 void StartEffect(int x, int z, bool onTop) {
-    LandCell& c = LandGrid[x][z];
+    LandCell &c = LandGrid[x][z];
     c.EffectActive = true;
     c.EffectStart = LastPaintTick;
     c.EffectOnTop = onTop;
@@ -103,28 +120,31 @@ int32_t BearingAngle(float a, float b) {
     double t;
     if (std::fabs(b) > 0) {
         t = std::atan(static_cast<double>(a) / b);
-        if (b < 0) t += Pi;
+        if (b < 0)
+            t += Pi;
     } else {
         t = a >= 0 ? Pi / 2 : -Pi / 2;
     }
     t = t * 16384 / Pi;
-    if (t < 0) t += 32768;
+    if (t < 0)
+        t += 32768;
     return RoundEven(t);
 }
 
-void LookAtSquare(int x, int z, float& heading, float& pitch) {
+void LookAtSquare(int x, int z, float &heading, float &pitch) {
     float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
     float h = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);
     double dx = EyeX - cx, dz = EyeZ - cz;
     float d = static_cast<float>(std::sqrt(dx * dx + dz * dz));
     float p = static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
-    if (std::fabs(p - Pitch) >= 16384) p -= 32768;
+    if (std::fabs(p - Pitch) >= 16384)
+        p -= 32768;
     Heading = static_cast<float>(WrapAngle(RoundEven(Heading)));
     heading = static_cast<float>(WrapAngle(RoundEven(h)));
     pitch = p;
 }
 
-void FaceToSquare(int face, int& x, int& z) {
+void FaceToSquare(int face, int &x, int &z) {
     x = (face / 2) % 31;
     z = (face / 2) / 31;
 }

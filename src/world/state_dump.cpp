@@ -1,3 +1,81 @@
 #include "world/state_dump.h"
 
-std::string DumpLandscapeState() { return {}; }
+#include <cstdio>
+
+#include "world/land_grid.h"
+
+namespace {
+
+void Line(std::string &out, const char *format, auto... values) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    out += buffer;
+    out += '\n';
+}
+
+// One token per square: '.' sloping, '_' flat and empty, else the objects
+// (T tree, B<n> blocks, R robot, E enemy, M meanie, S seen).
+std::string SquareToken(const LandCell &c) {
+    if (!c.Flat && c.Trees == 0 && c.Blocks == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie) {
+        return c.Seen ? ".S" : ".";
+    }
+    std::string t = c.Flat ? "" : "~";
+    if (c.Blocks > 0)
+        t += "B" + std::to_string(c.Blocks);
+    if (c.Trees > 0)
+        t += "T";
+    if (c.Robots > 0)
+        t += "R";
+    if (c.HasEnemy)
+        t += "E";
+    if (c.HasMeanie)
+        t += "M";
+    if (c.Seen)
+        t += "S";
+    return t.empty() ? "_" : t;
+}
+
+} // namespace
+
+std::string DumpLandscapeState() {
+    std::string out;
+    Line(out, "level %d scheme %d lamp %d pedestal %d %d", CurrentLevel, ColourScheme, LampRange,
+         PedestalX, PedestalZ);
+    Line(out, "energy %d awake %d transit %d", Energy, EnemiesAwake ? 1 : 0, InTransit ? 1 : 0);
+    Line(out, "eye %.2f %.2f %.2f heading %.2f pitch %.2f roll %.2f", static_cast<double>(EyeX),
+         static_cast<double>(EyeY), static_cast<double>(EyeZ), static_cast<double>(Heading),
+         static_cast<double>(Pitch), static_cast<double>(Roll));
+    out += "heights (z rows, x columns)\n";
+    for (int z = 0; z < PointsSize; ++z) {
+        std::string row;
+        for (int x = 0; x < PointsSize; ++x) {
+            int32_t h = TerrainModel && TerrainModel->Ys.size() >= 1024
+                            ? TerrainModel->Ys[PointsSize * z + x]
+                            : 0;
+            row += (x ? " " : "") + std::to_string(h);
+        }
+        out += row + '\n';
+    }
+    out += "squares (z rows, x columns)\n";
+    for (int z = 0; z < GridSize; ++z) {
+        std::string row;
+        for (int x = 0; x < GridSize; ++x)
+            row += (x ? " " : "") + SquareToken(LandGrid[x][z]);
+        out += row + '\n';
+    }
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            const LandCell &c = LandGrid[x][z];
+            if (c.Robots > 0)
+                Line(out, "robot %d %d heading %d", x, z, c.RobotHeading);
+            if (c.HasEnemy) {
+                Line(out, "enemy %d %d energy %d heading %.2f turn %d", x, z, c.EnemyEnergy,
+                     static_cast<double>(c.EnemyHeading), c.EnemyTurn);
+            }
+            if (c.HasMeanie) {
+                Line(out, "meanie %d %d heading %.2f", x, z, static_cast<double>(c.MeanieHeading));
+            }
+        }
+    }
+    return out;
+}

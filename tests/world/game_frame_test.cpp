@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+#include "world_fixture.h"
+
+namespace {
+
+// A landscape with small stand-in models in every object slot, rendered at
+// 320 x 240.
+class Frame : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SetRenderResolution(320, 240);
+        for (ModelVar *m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
+                            &EffectModel, &StarsModel, &SphereModel}) {
+            MakeBoxModel(*m, 200, 40);
+        }
+        SkyModel.reset();
+        StereoOn = 0;
+        MapShown = false;
+        Difficulty = 2;
+        FrameTime = 30;
+        LastPaintTick = 100000;
+        LastDrainTick = LastPaintTick;
+        GenerateLandscape(0, true);
+    }
+    void TearDown() override {
+        for (ModelVar *m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
+                            &EffectModel, &StarsModel, &SphereModel}) {
+            m->reset();
+        }
+        SelectedSquare = SquareRef{};
+        WorldTest::TearDown();
+    }
+
+    std::set<int32_t> ListedIds() const {
+        std::set<int32_t> ids;
+        for (int i = 0; i <= WorldScene.PolygonCount; ++i)
+            ids.insert(WorldScene.Polygons[i].Id);
+        return ids;
+    }
+
+    // A flat square two squares ahead of the player along +z (or behind).
+    void LookAlongZ() {
+        Heading = 0;
+        Pitch = -400;
+    }
+};
+
+TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
+    for (int32_t textures : {0, 1}) {
+        TexturesOn = textures == 1;
+        ApplyLandColours();
+        int sx = -1, sz = -1;
+        for (int x = 0; x < GridSize && sx < 0; ++x)
+            for (int z = 0; z < GridSize; ++z)
+                if (LandGrid[x][z].Flat && !(x == PlayerSquareX() && z == PlayerSquareZ())) {
+                    sx = x;
+                    sz = z;
+                    break;
+                }
+        ASSERT_GE(sx, 0);
+        int f = LandGrid[sx][sz].FaceIndex;
+        uint16_t own = TerrainModel->Faces[f].Texture;
+        uint16_t kind = TerrainModel->Faces[f].Kind;
+        ASSERT_NE(own, static_cast<uint16_t>(HighlightColour));
+        SelectedSquare = SquareRef{sx, sz};
+        SelectionBlink = false;
+        for (int frame = 0; frame < 4; ++frame) {
+            GameFrame(false);
+            bool lit = frame % 2 == 0;
+            EXPECT_EQ(SelectionBlink, lit);
+            uint16_t want = lit ? static_cast<uint16_t>(HighlightColour) : own;
+            EXPECT_EQ(TerrainModel->Faces[f].Texture, want) << frame;
+            EXPECT_EQ(TerrainModel->Faces[f + 1].Texture, want) << frame;
+            EXPECT_EQ(TerrainModel->Faces[f].Kind, kind);
+        }
+    }
+}
+
+TEST_F(Frame, SelectionOffTheGridPaintsNothing) {
+    std::vector<Face> before = TerrainModel->Faces;
+    for (SquareRef s :
+         {SquareRef{31, 0}, SquareRef{0, 31}, SquareRef{5, -3}, SquareRef{900, 900}}) {
+        SelectedSquare = s;
+        GameFrame(false);
+        GameFrame(false);
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+        ASSERT_EQ(before[i].Texture, TerrainModel->Faces[i].Texture) << i;
+    }
+}
+
+TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
+    struct Case {
+        int32_t difficulty;
+        uint32_t elapsed;
+        bool transit;
+        bool tick;
+    };
+    const Case cases[] = {
+        {1, 10000, false, false}, {1, 10001, false, true}, {2, 5000, false, false},
+        {2, 5001, false, true},   {3, 2500, false, false}, {3, 2501, false, true},
+        {3, 60000, true, false},  {2, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.difficulty << " " << c.elapsed << " " << c.transit);
+        Difficulty = c.difficulty;
+        InTransit = c.transit;
+        LastDrainTick = LastPaintTick - c.elapsed;
+        uint32_t before = LastDrainTick;
+        GameFrame(false);
+        EXPECT_EQ(DrainTick, c.tick);
+        EXPECT_EQ(LastDrainTick, c.tick ? LastPaintTick : before);
+    }
+    InTransit = false;
+    // The clock wraps without a false tick.
+    LastPaintTick = 5;
+    LastDrainTick = 0xFFFFFFF0u;
+    GameFrame(false);
+    EXPECT_FALSE(DrainTick);
+}
+
+TEST_F(Frame, SpinsAdvance) {
+    SphereSpin = 30000;
+    HudSpin1 = HudSpin2 = HudSpin3 = 0;
+    for (int32_t frameTime : {90, 45, 0, 180}) {
+        FrameTime = frameTime;
+        int32_t h1 = HudSpin1, h2 = HudSpin2, h3 = HudSpin3;
+        uint16_t sphere = SphereSpin;
+        GameFrame(false);
+        EXPECT_EQ(SphereSpin, (sphere + 8192) % 32768); // whatever the frame time
+        EXPECT_EQ(HudSpin1 - h1, 800 * frameTime / 90);
+        EXPECT_EQ(HudSpin2 - h2, 400 * frameTime / 90);
+        EXPECT_EQ(HudSpin3 - h3, 200 * frameTime / 90);
+    }
+    // A game left running for days wraps the spins instead of overflowing.
+    HudSpin1 = 2147483000;
+    FrameTime = 90;
+    GameFrame(false);
+    EXPECT_LT(HudSpin1, 0);
+}
+
+TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
+    LandGrid[3][9].HasMeanie = true;
+    LandGrid[3][2].HasMeanie = true;
+    LandGrid[20][1].HasEnemy = true;
+    SeenByIndex = 4;
+    GameFrame(false);
+    EXPECT_EQ(SeenByIndex, -1);
+    ASSERT_EQ(MeanieList.Count, 2);
+    EXPECT_EQ(MeanieList.Entries[0].X, 3);
+    EXPECT_EQ(MeanieList.Entries[0].Z, 2);
+    EXPECT_EQ(MeanieList.Entries[1].Z, 9);
+    ASSERT_EQ(EnemyList.Count, 2);
+    int prev = -1;
+    for (int i = 0; i < EnemyList.Count; ++i) {
+        const WatcherEntry &e = EnemyList.Entries[i];
+        EXPECT_TRUE(LandGrid[e.X][e.Z].HasEnemy);
+        EXPECT_FALSE(e.Busy);
+        EXPECT_GT(31 * e.X + e.Z, prev);
+        prev = 31 * e.X + e.Z;
+    }
+}
+
+TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
+    struct Case {
+        int32_t stereo;
+        bool draw;
+        int passes;
+    };
+    for (Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {
+        StereoOn = c.stereo;
+        ActionAvailable.fill(false);
+        GameFrame(c.draw);
+        EXPECT_EQ(CurrentFrameBuffer, c.passes) << c.stereo << c.draw;
+        EXPECT_TRUE(ActionAvailable[ActHyperSpace]); // availability either way
+        EXPECT_TRUE(ActionAvailable[ActTurn]);
+        CurrentFrameBuffer = 0;
+    }
+}
+
+TEST_F(Frame, ObjectsCarryTheirPickIds) {
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    LookAlongZ();
+    // Objects two squares ahead of the player, where the view sees them.
+    ASSERT_LT(pz + 4, GridSize);
+    LandGrid[px][pz + 4].Blocks = 1;
+    LandGrid[px][pz + 4].Trees = 0;
+    LandGrid[px][pz + 2].Blocks = 0;
+    LandGrid[px][pz + 2].Robots = 1;
+    LandGrid[px][pz + 2].Trees = 0;
+    LandGrid[px][pz + 3].Trees = 1;
+    LandGrid[px][pz + 3].Blocks = 0;
+    LandGrid[px][pz + 3].Robots = 0;
+    LandGrid[px][pz + 3].HasMeanie = true;
+    LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
+    LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
+    GameFrame(true);
+    std::set<int32_t> ids = ListedIds();
+    EXPECT_TRUE(ids.count(TerrainPickId));
+    EXPECT_TRUE(ids.count(BlockPickId(px, pz + 4)));
+    EXPECT_TRUE(ids.count(RobotPickId(px, pz + 2)));
+    EXPECT_TRUE(ids.count(TreePickId(px, pz + 3)));
+    EXPECT_TRUE(ids.count(MeaniePickId(px, pz + 3)));
+    // The player's own body is left out.
+    EXPECT_FALSE(ids.count(RobotPickId(px, pz)));
+    // Every id names a square that holds that kind of object.
+    for (int32_t id : ids) {
+        if (id == TerrainPickId || id == -1)
+            continue;
+        bool known = false;
+        for (int x = 0; x < GridSize; ++x) {
+            for (int z = 0; z < GridSize; ++z) {
+                const LandCell &c = LandGrid[x][z];
+                known |= (id == TreePickId(x, z) && c.Trees > 0) ||
+                         (id == BlockPickId(x, z) && c.Blocks > 0) ||
+                         (id == RobotPickId(x, z) && c.Robots > 0) ||
+                         (id == EnemyPickId(x, z) && c.HasEnemy) ||
+                         (id == MeaniePickId(x, z) && c.HasMeanie);
+            }
+        }
+        EXPECT_TRUE(known) << id;
+    }
+}
+
+TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    LookAlongZ();
+    LandCell &next = LandGrid[px][pz + 1];
+    // Level with the eye's base and one square away: 256 units exactly.
+    struct Case {
+        float eyeAbove; // eye height above the robot's base
+        bool drawn;
+    };
+    int32_t base = TerrainHeight(px, pz + 1) + 256 * next.Blocks;
+    for (Case c : {Case{0, false}, Case{1, true}, Case{250, true}}) {
+        next.Robots = 1;
+        next.Trees = 0;
+        EyeY = static_cast<float>(base) + c.eyeAbove;
+        EyeZ = 256.0f * pz + 128;
+        GameFrame(true);
+        EXPECT_EQ(ListedIds().count(RobotPickId(px, pz + 1)) > 0, c.drawn) << c.eyeAbove;
+    }
+}
+
+TEST_F(Frame, EffectLivesHalfASecond) {
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    LookAlongZ();
+    SphereModel.reset();
+    StarsModel.reset();
+    uint32_t t = LastPaintTick;
+    StartEffect(px, pz + 2, true);
+    auto effectListed = [&] {
+        for (int i = 0; i <= WorldScene.PolygonCount; ++i)
+            if (WorldScene.Polygons[i].Id == -1)
+                return true;
+        return false;
+    };
+    struct Case {
+        uint32_t age;
+        bool alive;
+    };
+    for (Case c :
+         {Case{0, true}, Case{250, true}, Case{499, true}, Case{500, false}, Case{501, false}}) {
+        LastPaintTick = t + c.age;
+        LandGrid[px][pz + 2].EffectActive = true;
+        GameFrame(true);
+        EXPECT_EQ(LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
+        EXPECT_EQ(effectListed(), c.alive) << c.age;
+    }
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/icon_bar.h"
+#include "world/land_grid.h"
+#include "world_fixture.h"
+
+namespace {
+
+class IconBar : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SetRenderResolution(320, 240);
+        StereoOn = 0;
+        MapShown = false;
+        IconBarShown = true;
+        Difficulty = 2;
+        FrameTime = 30;
+        GenerateLandscape(0, true);
+        // An empty flat square to work on, not the player's.
+        for (int x = 1; x < GridSize && target.X < 0; ++x)
+            for (int z = 1; z < GridSize; ++z) {
+                const LandCell &c = LandGrid[x][z];
+                if (c.Flat && c.Robots == 0 && !c.HasEnemy) {
+                    target = SquareRef{x, z};
+                    break;
+                }
+            }
+        ASSERT_GE(target.X, 0);
+        LandGrid[target.X][target.Z].Trees = 0;
+    }
+    void TearDown() override {
+        for (ModelVar *m : {&IconTree, &IconTeleport, &IconBlock, &IconFrame, &IconFrameHot,
+                            &EnergyModel, &EnergyPlusModel, &IconHyperSpace, &IconAbsorb,
+                            &IconRobot, &IconTurn, &EyeModel, &HalfEyeModel}) {
+            m->reset();
+        }
+        SelectedSquare = SquareRef{};
+        WorldTest::TearDown();
+    }
+    LandCell &Target() { return LandGrid[target.X][target.Z]; }
+
+    SquareRef target;
+};
+
+std::string Offered() {
+    static const char *Names[ActionCount] = {"Absorb",   "Block",      "Tree",      "Robot",
+                                             "Teleport", "HyperSpace", "LookEnemy", "Turn"};
+    std::string s;
+    for (int a = 0; a < ActionCount; ++a) {
+        if (ActionAvailable[a])
+            s += std::string(s.empty() ? "" : " ") + Names[a];
+    }
+    return s;
+}
+
+TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
+    struct Case {
+        const char *what;
+        std::function<void(LandCell &)> setUp;
+        int32_t energy;
+        const char *offered;
+    };
+    const Case cases[] = {
+        {"empty, energy 1", [](LandCell &) {}, 1, "Tree HyperSpace Turn"},
+        {"empty, energy 0", [](LandCell &) {}, 0, "HyperSpace Turn"},
+        {"empty, energy 2", [](LandCell &) {}, 2, "Block Tree HyperSpace Turn"},
+        {"empty, energy 3", [](LandCell &) {}, 3, "Block Tree Robot HyperSpace Turn"},
+        {"robot", [](LandCell &c) { c.Robots = 1; }, 10, "Absorb Teleport HyperSpace Turn"},
+        {"tree", [](LandCell &c) { c.Trees = 1; }, 10, "Absorb HyperSpace Turn"},
+        {"blocks", [](LandCell &c) { c.Blocks = 3; }, 10,
+         "Absorb Block Tree Robot HyperSpace Turn"},
+        {"forty blocks", [](LandCell &c) { c.Blocks = 40; }, 10,
+         "Absorb Tree Robot HyperSpace Turn"},
+        {"robot on blocks", [](LandCell &c) { c.Blocks = 2, c.Robots = 1; }, 10,
+         "Absorb Teleport HyperSpace Turn"},
+        {"meanie", [](LandCell &c) { c.HasMeanie = true; }, 10, "Absorb HyperSpace Turn"},
+        {"enemy", [](LandCell &c) { c.HasEnemy = true; }, 10, "Absorb HyperSpace Turn"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LandCell saved = Target();
+        c.setUp(Target());
+        Energy = c.energy;
+        SelectedSquare = target;
+        ActionAvailable.fill(true);
+        GameFrame(false);
+        EXPECT_EQ(Offered(), c.offered);
+        Target() = saved;
+    }
+}
+
+TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
+    Energy = 30;
+    SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
+    ActionAvailable.fill(true);
+    GameFrame(false);
+    EXPECT_EQ(Offered(), "HyperSpace Turn");
+}
+
+TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
+    for (auto &column : LandGrid)
+        for (auto &c : column)
+            c.HasEnemy = false;
+    Target().Robots = 1;
+    SelectedSquare = target;
+    GameFrame(false);
+    EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
+}
+
+TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
+    SelectedSquare = target;
+    Energy = 1;
+    GameFrame(false);
+    ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
+    SelectedSquare = SquareRef{};
+    Energy = 30;
+    GameFrame(false);
+    EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
+}
+
+TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
+    for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
+        SelectedSquare = s;
+        ActionAvailable.fill(true);
+        GameFrame(false);
+        EXPECT_EQ(Offered(), "HyperSpace Turn");
+    }
+}
+
+TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
+    // The rules set SeenByIndex after the list rebuild; here it is checked
+    // through the icon bar directly.
+    for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
+        SeenByIndex = seen;
+        RunIconBar(false, 0);
+        EXPECT_EQ(ActionAvailable[ActLookEnemy], offered) << seen;
+    }
+}
+
+TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
+    struct Case {
+        int32_t energy;
+        int faces;      // faces in the energy model
+        int lastFace;   // -1: left as it was
+        bool plusShown; // the extra part
+    };
+    const Case cases[] = {{1, 40, 0, false},   {5, 40, 4, false},  {40, 40, 39, false},
+                          {41, 40, 39, true},  {99, 40, 39, true}, {0, 40, -1, false},
+                          {-3, 40, -1, false}, {30, 10, 9, false}, {41, 12, 11, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.energy);
+        MakeBoxModel(EnergyModel, 20, 40);
+        // Give the model the case's number of faces, all alike.
+        AllocateModel(EnergyModel, 7, c.faces - 1);
+        MakeBoxModel(EnergyPlusModel, 20, 41);
+        Model3D &m = *EnergyModel;
+        for (int i = 0; i < 8; ++i) {
+            m.Xs[i] = (i & 1) ? 10 : -10;
+            m.Ys[i] = (i & 2) ? 10 : -10;
+            m.Zs[i] = (i & 4) ? 10 : -10;
+        }
+        for (int f = 0; f < c.faces; ++f)
+            m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
+        m.LastFace = 7; // something recognisable
+        Energy = c.energy;
+        RunIconBar(true, 0);
+        EXPECT_EQ(EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
+        std::set<int32_t> colours;
+        for (int i = 0; i <= IconScene.PolygonCount; ++i) {
+            if (IconScene.Polygons[i].Id == IconIdEnergy) {
+                colours.insert(IconScene.Polygons[i].Texture);
+            }
+        }
+        EXPECT_EQ(colours.count(41) > 0, c.plusShown);
+        EXPECT_EQ(colours.count(40) > 0, c.energy > 0);
+    }
+}
+
+TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
+    for (ModelVar *m : {&IconHyperSpace, &IconTurn, &IconTree, &IconFrame, &EnergyModel}) {
+        MakeBoxModel(*m, 100, 50);
+    }
+    Energy = 5;
+    SelectedSquare = target;
+    for (bool shown : {true, false}) {
+        IconBarShown = shown;
+        RunIconBar(true, 0);
+        std::set<int32_t> ids;
+        for (int i = 0; i <= IconScene.PolygonCount; ++i)
+            ids.insert(IconScene.Polygons[i].Id);
+        EXPECT_EQ(ids.count(IconIdHyperSpace) > 0, shown);
+        EXPECT_EQ(ids.count(IconIdTree) > 0, shown);
+        EXPECT_TRUE(ids.count(IconIdEnergy));
+        EXPECT_TRUE(ActionAvailable[ActTree]);
+        EXPECT_TRUE(ActionAvailable[ActHyperSpace]);
+    }
+}
+
+TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
+    MakeBoxModel(IconHyperSpace, 150, 50);
+    MakeBoxModel(IconTurn, 150, 50);
+    MakeBoxModel(IconFrame, 300, 60);
+    MakeBoxModel(IconFrameHot, 300, 61);
+    auto hotFrameOf = [](int32_t id) {
+        for (int i = 0; i <= IconScene.PolygonCount; ++i) {
+            const ScreenPolygon &p = IconScene.Polygons[i];
+            if (p.Id == id && p.Texture == 61)
+                return true;
+        }
+        return false;
+    };
+    // The pointer far from every icon: nothing is hot.
+    PointerX = 160;
+    PointerY = 120;
+    RunIconBar(true, 0);
+    EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
+    // Find where the hyperspace icon was drawn and point at it.
+    bool found = false;
+    for (int i = 0; i <= IconScene.PolygonCount && !found; ++i) {
+        const ScreenPolygon &p = IconScene.Polygons[i];
+        if (p.Id != IconIdHyperSpace)
+            continue;
+        PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
+        PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
+        found = true;
+    }
+    ASSERT_TRUE(found);
+    RunIconBar(true, 0);
+    EXPECT_TRUE(hotFrameOf(IconIdHyperSpace));
+    EXPECT_FALSE(hotFrameOf(IconIdTurn));
+}
+
+TEST_F(IconBar, CrosshairAndMapSizeWithTheWidth) {
+    struct Case {
+        int width, arm, scale;
+    };
+    for (Case c : {Case{160, 1, 1}, Case{320, 2, 2}, Case{640, 4, 4}, Case{800, 6, 6},
+                   Case{1024, 8, 7}, Case{1280, 10, 8}}) {
+        EXPECT_EQ(CrosshairArm(c.width), c.arm) << c.width;
+        EXPECT_EQ(MapScale(c.width), c.scale) << c.width;
+    }
+}
+
+// Pixels that differ from the background colour, as (column, memory row).
+std::set<std::pair<int, int>> Drawn(const FrameBuffer &fb, uint8_t background) {
+    std::set<std::pair<int, int>> out;
+    for (int y = 0; y < fb.Height; ++y)
+        for (int x = 0; x < fb.Width; ++x)
+            if (fb.Pixels[y * fb.Width + x] != background)
+                out.insert({x, y});
+    return out;
+}
+
+TEST_F(IconBar, CrosshairAtTheCentre) {
+    const std::pair<int, int> sizes[] = {{160, 120}, {320, 240},  {640, 480},
+                                         {800, 600}, {1024, 768}, {1280, 1024}};
+    for (auto [w, h] : sizes) {
+        SetRenderResolution(w, h);
+        CurrentFrameBuffer = 0;
+        FrameBuffer &fb = FrameBuffers[0];
+        ClearFrameBuffer(0, fb);
+        MapWhite = 9;
+        DrawCrosshair();
+        int t = CrosshairArm(w);
+        std::set<std::pair<int, int>> want;
+        for (int d = -t; d <= t; ++d) {
+            want.insert({w / 2, h / 2 + d});
+            want.insert({w / 2 + d, h / 2});
+        }
+        EXPECT_EQ(Drawn(fb, 0), want) << w;
+    }
+}
+
+TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
+    const std::pair<int, int> sizes[] = {{160, 120}, {320, 240},  {640, 480},
+                                         {800, 600}, {1024, 768}, {1280, 1024}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(w);
+        SetRenderResolution(w, h);
+        CurrentFrameBuffer = 0;
+        FrameBuffer &fb = FrameBuffers[0];
+        ClearFrameBuffer(0, fb);
+        MapWhite = 9;
+        MapRed = 10;
+        MapGreen = 11;
+        DrawMap();
+        int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
+        int rowTop = (h - top - 1) + s;         // map z = -1
+        int rowBottom = (h - top - 1) - 33 * s; // map z = 33
+        int colRight = left + 33 * s;           // map x = -1
+        int colLeft = left - s;                 // map x = 33
+        for (int x = colLeft; x <= colRight; ++x) {
+            ASSERT_EQ(fb.Pixels[rowTop * w + x], 9) << x;
+            ASSERT_EQ(fb.Pixels[rowBottom * w + x], 9) << x;
+        }
+        for (int y = rowBottom; y <= rowTop; ++y) {
+            ASSERT_EQ(fb.Pixels[y * w + colLeft], 9) << y;
+            ASSERT_EQ(fb.Pixels[y * w + colRight], 9) << y;
+        }
+        // Everything the map draws lies within its frame, give or take the
+        // five squares a field-of-view line may reach beyond the border.
+        for (auto [x, y] : Drawn(fb, 0)) {
+            EXPECT_GE(x, left + s * (32 - 35));
+            EXPECT_LE(x, left + s * (32 + 5));
+            EXPECT_GE(y, (h - top - 1) - s * 35);
+            EXPECT_LE(y, (h - top - 1) + s * 5);
+        }
+        // The enemy's field of view is drawn in red from its square.
+        EXPECT_EQ(fb.Pixels[((h - top - 1) - s * PedestalZ) * w + left + s * (32 - PedestalX)], 10);
+    }
+}
+
+TEST_F(IconBar, PlayerMarkFlickers) {
+    SetRenderResolution(320, 240);
+    CurrentFrameBuffer = 0;
+    FrameBuffer &fb = FrameBuffers[0];
+    int s = 2, left = 320 - 68, top = 120 - 32;
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    std::set<int> colours;
+    for (int frame = 0; frame < 8; ++frame) {
+        ClearFrameBuffer(0, fb);
+        uint32_t state = RandomState;
+        DrawMap();
+        RandomState = state;
+        auto c = static_cast<uint8_t>(RandomBelow(256));
+        RandomState = state;
+        RandomBelow(256);
+        int row = (240 - top - 1) - s * pz, col = left + s * (32 - px);
+        for (int i = 0; i < s; ++i) {
+            // The mark is s columns wide and two rows high, unless the field
+            // of view lines passed over it in the same colour anyway.
+            EXPECT_EQ(fb.Pixels[row * 320 + col + i], c);
+            EXPECT_EQ(fb.Pixels[(row - 1) * 320 + col + i], c);
+        }
+        colours.insert(c);
+    }
+    EXPECT_GT(colours.size(), 1u);
+}
+
+} // namespace
