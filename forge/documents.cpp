@@ -1,2 +1,177 @@
+// The player's manual and the About text.
+#include <string>
+
 #include "forge.h"
-void ForgeDocuments(const std::filesystem::path&) {}
+#include "forge_io.h"
+
+namespace {
+// One self-contained page: its style is inline, it links nothing outside
+// itself, so it opens the same from the data folder on any machine.
+const char* const Manual = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Vantor - player's manual</title>
+<style>
+body { background: #10131c; color: #e8e8e0; font-family: sans-serif; max-width: 46em;
+       margin: 2em auto; padding: 0 1em; line-height: 1.5; }
+h1 { color: #ffe96e; letter-spacing: 0.2em; }
+h2 { color: #ffe96e; border-bottom: 1px solid #556; margin-top: 2em; }
+table { border-collapse: collapse; margin: 0.5em 0; }
+td, th { border: 1px solid #445; padding: 0.2em 0.8em; text-align: left; }
+th { background: #1e2433; }
+kbd { background: #2a3142; border: 1px solid #667; border-radius: 3px; padding: 0 0.3em; }
+.note { color: #aab; }
+a { color: #78b4ff; }
+</style>
+</head>
+<body>
+<h1>VANTOR</h1>
+<p>Vantor for Linux, version 1.09. A first-person strategy game on a landscape of hills, watched
+from the high ground.</p>
+<p>Contents: <a href="#idea">The idea</a> &middot; <a href="#energy">Energy</a> &middot;
+<a href="#actions">Actions and keys</a> &middot; <a href="#icons">The icon bar</a> &middot;
+<a href="#enemies">Enemies and meanies</a> &middot; <a href="#win">Winning and losing</a> &middot;
+<a href="#codes">Landscapes and codes</a> &middot; <a href="#menus">Menus and settings</a> &middot;
+<a href="#stereo">Stereoscopic glasses</a></p>
+
+<h2 id="idea">The idea</h2>
+<p>You are the mind of a robot standing on a landscape of 31 by 31 squares. You never walk. You
+turn your view, pick a flat square with the mouse and act on it: absorb what stands there, create
+something there, move your mind into another robot, or jump away through hyperspace.</p>
+<p>You can act only on a square whose ground you can see. To reach higher ground, stack blocks, put
+a robot on top of the stack, transfer into it and absorb the robot you left behind.</p>
+
+<h2 id="energy">Energy</h2>
+<p>Energy is never made or lost, only moved. You start every landscape with 10 units.</p>
+<table>
+<tr><th>Object</th><th>Energy gained by absorbing it, or paid to create it</th></tr>
+<tr><td>Tree</td><td>1</td></tr>
+<tr><td>Block</td><td>2 (blocks stack up to 40 high; a tree or a robot can stand on top)</td></tr>
+<tr><td>Robot</td><td>3</td></tr>
+<tr><td>Enemy</td><td>4 (absorbed, never created)</td></tr>
+<tr><td>Meanie</td><td>1</td></tr>
+</table>
+<p>Your energy is shown at the bottom right as rows of small triangles, one per unit, ten to a
+row; a plus sign beside them means more than forty.</p>
+
+<h2 id="actions">Actions and keys</h2>
+<p>Click the ground of a flat square to select it (it blinks); click it again to let it go. Then
+press the key of an action. With no square selected, an action key selects the square under the
+pointer first. Keys can be changed with <em>Settings &rsaquo; Redefine Keys</em>.</p>
+<table>
+<tr><th>Key</th><th>Action</th></tr>
+<tr><td><kbd>Q</kbd></td><td>Absorb the object on the selected square (not your own square).</td></tr>
+<tr><td><kbd>B</kbd></td><td>Create a block (costs 2).</td></tr>
+<tr><td><kbd>T</kbd></td><td>Create a tree (costs 1).</td></tr>
+<tr><td><kbd>R</kbd></td><td>Create a robot (costs 3). It stands empty until you transfer into it.</td></tr>
+<tr><td><kbd>A</kbd></td><td>Transfer into the robot on the selected square.</td></tr>
+<tr><td><kbd>H</kbd></td><td>Hyperspace to a random square no higher than your eye (costs 3).</td></tr>
+<tr><td><kbd>L</kbd></td><td>Turn to look at the enemy that sees you.</td></tr>
+<tr><td><kbd>U</kbd></td><td>U-turn: a quick half turn.</td></tr>
+<tr><td>Arrow keys</td><td>Turn left and right, tilt up and down; hold <kbd>Ctrl</kbd> to go faster.</td></tr>
+<tr><td>Right mouse button</td><td>Hold and move the mouse to look round.</td></tr>
+<tr><td><kbd>Backspace</kbd></td><td>While playing: back to the overview of the landscape; any key returns to the same game.</td></tr>
+<tr><td><kbd>Esc</kbd></td><td>While playing: to the code screen. On the title screen: quit.</td></tr>
+</table>
+
+<h2 id="icons">The icon bar</h2>
+<p>Along the top of the view, spinning icons show what you can do now; click one to do it. Its
+frame lights up under the pointer. From left to right:</p>
+<table>
+<tr><th>Icon</th><th>Action</th></tr>
+<tr><td>Arrow</td><td>Transfer into a robot</td></tr>
+<tr><td>Block</td><td>Create a block</td></tr>
+<tr><td>Fork</td><td>Absorb</td></tr>
+<tr><td>Robot</td><td>Create a robot</td></tr>
+<tr><td>Bent arrow</td><td>U-turn</td></tr>
+<tr><td>Lightning</td><td>Hyperspace</td></tr>
+<tr><td>Tree</td><td>Create a tree</td></tr>
+</table>
+<p>At the bottom left an eye appears while an enemy sees you: wide open when it sees you fully,
+half closed when it sees only the top of your robot. Click it (or press <kbd>L</kbd>) to face the
+watcher. <em>Settings &rsaquo; Hide icon bar</em> hides the icons; the keys still work and the
+energy stays shown. <em>Show Map</em> adds a map at the right: your flickering mark and view, the
+enemies' view in red and the meanies' in green.</p>
+
+<h2 id="enemies">Enemies and meanies</h2>
+<p>The enemies stand on the highest free ground. The first and highest, the Ostrel, stands on a
+raised pedestal with a sphere spinning above it. They sleep until your first action (other than a
+U-turn), then turn slowly.</p>
+<ul>
+<li>An enemy that fully sees a square holding more than a tree drains one unit of energy from it at
+every drain tick (every 10 seconds on Easy, 5 on Normal, 2.5 on Pro). Stars mark the squares it
+sees. The unit it takes grows again as a tree somewhere on the landscape.</li>
+<li>If it fully sees the square you stand on, you lose energy and your light flickers.</li>
+<li>If it sees only the top of your robot, it turns a tree near you into a meanie. A meanie that
+sees you throws you into hyperspace.</li>
+</ul>
+<p>Absorb an enemy (4 units) by selecting the square it stands on, which you must be able to see:
+get above it first.</p>
+
+<h2 id="win">Winning and losing</h2>
+<p>A landscape is won when every enemy has been absorbed and you hyperspace from the Ostrel's
+pedestal: create a robot on the pedestal, transfer into it, then press <kbd>H</kbd>. The next
+landscape is the current number plus the energy you have left, so energy kept is landscapes
+skipped. The game is over when your energy falls below zero.</p>
+
+<h2 id="codes">Landscapes and codes</h2>
+<p>Every landscape is made from its number and is the same every time. On the code screen type the
+landscape number with the digit keys (or click the digit buttons), <kbd>Backspace</kbd> or DEL to
+remove a digit, <kbd>Enter</kbd> or OK to go on. Any landscape up to the highest you have reached
+starts at once; a later one asks for its access code, which you are shown when you win your way
+there. The highest landscape and its code are kept in <code>Vantor.Ini</code>.</p>
+<p>Before play starts you see the landscape from above; the arrow keys or a right-button drag turn
+it, any other key or a click starts the game.</p>
+
+<h2 id="menus">Menus and settings</h2>
+<table>
+<tr><th>Menu</th><th>Item</th><th>What it does</th></tr>
+<tr><td>Game</td><td>New</td><td>Go to the code screen (from the title, the pages and the cleared screen).</td></tr>
+<tr><td>Game</td><td>Main menu</td><td>Back to the title.</td></tr>
+<tr><td>Game</td><td>About</td><td>Credits.</td></tr>
+<tr><td>Game</td><td>Exit</td><td>Save the settings and quit.</td></tr>
+<tr><td>Settings</td><td>Resolution</td><td>Picture size from 160 x 120 to 1280 x 1024; Stretch to Window fills the window.</td></tr>
+<tr><td>Settings</td><td>Textures</td><td>Landscape: textured ground; Sky: a textured sky.</td></tr>
+<tr><td>Settings</td><td>Sound</td><td>On or off.</td></tr>
+<tr><td>Settings</td><td>Stereoscopic mode</td><td>Red/Blue, Red/Green or Off (see below).</td></tr>
+<tr><td>Settings</td><td>Difficulty</td><td>Easy, Normal or Pro: how often enemies drain, how fast they turn, how many trees grow.</td></tr>
+<tr><td>Settings</td><td>Redefine Keys</td><td>Choose the letter of each action.</td></tr>
+<tr><td>Settings</td><td>Show icon bar / Show Map</td><td>Show or hide them.</td></tr>
+<tr><td>Pause</td><td></td><td>Pause and resume the game (<kbd>Esc</kbd> resumes too).</td></tr>
+<tr><td>Help</td><td></td><td>This page.</td></tr>
+</table>
+<p class="note">Settings are kept in <code>Vantor.Ini</code> in the game's folder and written when
+you quit.</p>
+
+<h2 id="stereo">Stereoscopic glasses</h2>
+<p>With a pair of coloured glasses the landscape stands out in depth. Choose <em>Settings &rsaquo;
+Stereoscopic mode &rsaquo; Red/Green</em> or <em>Red/Blue</em> to match your glasses, and wear them
+with the red filter over the eye the colours in <code>Vantor.Ini</code> give it. The picture then
+uses fewer colours. <em>Off</em> brings the normal colours back.</p>
+</body>
+</html>
+)";
+
+const char* const About = R"(Vantor for Linux V1.09
+
+A port of Vantor, the first-person strategy game of 1999, to Linux:
+its own 8-bit software 3D engine, rebuilt in C++20 with Qt, SDL and
+libopenmpt.
+
+Credits
+  The "Vantor for Linux" team: engine, game rules, screens, sound,
+  the data forge that makes every picture, model and sound, and the
+  desktop front end.
+
+Distribution
+  This program and the data it makes may be copied and given away
+  freely, unchanged and complete, for no charge beyond the cost of
+  the copy. It comes with no warranty of any kind.
+)";
+} // namespace
+
+void ForgeDocuments(const std::filesystem::path& data) {
+    WriteDataText(data, "doc/vantdoc.htm", Manual);
+    WriteDataText(data, "doc/about.txt", About);
+}

@@ -99,7 +99,7 @@ const std::vector<std::vector<std::string>> Pages = {
         "many landscapes further. Each",
         "landscape has a code: note it.",
         "",
-        "Esc: menu  Backspace: the view",
+        "Esc: menu  Backspace: overview",
     },
 };
 
