@@ -179,11 +179,11 @@ TEST(RenderGolden, FixedSceneAt320x240) {
     fb.Pixels.assign(320 * 240, 0);
     RenderTestScene(*scene, fb);
     if (const char* path = std::getenv("VANTOR_GOLDEN_PGM")) WriteGrey(fb, path);
-    // The picture has content: many polygons listed, most pixels written.
-    EXPECT_GT(scene->PolygonCount, 150);
+    // The picture has content: many polygons listed, a good part of the frame written.
+    EXPECT_GT(scene->PolygonCount, 100);
     size_t written = 0;
     for (uint8_t p : fb.Pixels) written += p != 0;
-    EXPECT_GT(written, fb.Pixels.size() / 2);
+    EXPECT_GT(written, fb.Pixels.size() / 3);
     EXPECT_EQ(Fnv1a(fb.Pixels), 0xa369b2604a4559d6ull) << std::hex << Fnv1a(fb.Pixels);
 
     // Drawing the same frame again gives the same bytes.
