@@ -202,12 +202,13 @@ TEST(IniSave, WritesAWholeFileAndKeepsItsLineEnds) {
 }
 
 TEST(IniSave, AReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
     TempFolder dir;
     std::string path = (dir.Path / "Vantor.Ini").string();
     std::ofstream(path, std::ios::binary) << "[Config]\nMode=1\n";
     fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
     IniFile ini = OpenIniFile(path);
+    // Permissions do not stop the superuser; a folder of /proc does.
+    if (geteuid() == 0) ini.Path = "/proc/self/Vantor.Ini";
     WriteIniInteger(ini, "Config", "Mode", 3);
     std::string error;
     EXPECT_FALSE(SaveIniFile(ini, error));

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "shell/shell_fixture.h"
+#include "world/generation.h"
+
+namespace {
+class MenuCommandTest : public ShellTest {};
+
+constexpr MenuId Sizes[] = {MenuId::Res160, MenuId::Res320,  MenuId::Res640,
+                            MenuId::Res800, MenuId::Res1024, MenuId::Res1280};
+} // namespace
+
+TEST_F(MenuCommandTest, ResolutionsSetTheFrameBuffersAndTheirMarks) {
+    struct Case {
+        MenuId item;
+        int width, height;
+        bool stretched, clears;
+    } cases[] = {
+        {MenuId::Res160, 160, 120, false, true},    {MenuId::Res320, 320, 240, false, true},
+        {MenuId::Res640, 640, 480, false, true},    {MenuId::Res800, 800, 600, false, false},
+        {MenuId::Res1024, 1024, 768, false, false}, {MenuId::Res1280, 1280, 1024, false, false},
+        {MenuId::Res160, 160, 120, true, false},    {MenuId::Res640, 640, 480, true, false},
+        {MenuId::Res1280, 1280, 1024, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.stretched ? " stretched" : " centred"));
+        SetMenuChecked(MenuId::Stretch, c.stretched);
+        int fills = Host->BlackFills;
+        RunMenuCommand(c.item);
+        EXPECT_EQ(FrameBuffers[0].Width, c.width);
+        EXPECT_EQ(FrameBuffers[0].Height, c.height);
+        for (MenuId id : Sizes) EXPECT_EQ(Menu(id).Checked, id == c.item);
+        EXPECT_EQ(Host->BlackFills > fills, c.clears);
+        EXPECT_EQ(Menu(MenuId::Stretch).Checked, c.stretched);
+    }
+}
+
+TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
+    ASSERT_TRUE(Menu(MenuId::Stretch).Checked);
+    int fills = Host->BlackFills;
+    RunMenuCommand(MenuId::Stretch);
+    EXPECT_FALSE(Menu(MenuId::Stretch).Checked);
+    EXPECT_EQ(Host->BlackFills, fills + 1); // the centred picture must not sit on old pixels
+    RunMenuCommand(MenuId::Stretch);
+    EXPECT_TRUE(Menu(MenuId::Stretch).Checked);
+    EXPECT_EQ(Host->BlackFills, fills + 1);
+
+    IconBarShown = true;
+    RunMenuCommand(MenuId::IconBar);
+    EXPECT_FALSE(IconBarShown);
+    EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
+    RunMenuCommand(MenuId::IconBar);
+    EXPECT_TRUE(IconBarShown);
+    EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
+
+    MapShown = false;
+    RunMenuCommand(MenuId::Map);
+    EXPECT_TRUE(MapShown);
+    EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");
+    RunMenuCommand(MenuId::Map);
+    EXPECT_FALSE(MapShown);
+    EXPECT_EQ(Menu(MenuId::Map).Caption, "Show &Map");
+}
+
+TEST_F(MenuCommandTest, TexturesRecolourTheLandAndReloadTheSky) {
+    GenerateLandscape(0, true);
+    ASSERT_TRUE(TerrainModel);
+    RunMenuCommand(MenuId::TexLandscape);
+    EXPECT_TRUE(TexturesOn);
+    EXPECT_TRUE(Menu(MenuId::TexLandscape).Checked);
+    EXPECT_EQ(TerrainModel->Faces[0].Kind, 0); // textured
+    RunMenuCommand(MenuId::TexLandscape);
+    EXPECT_FALSE(TexturesOn);
+    EXPECT_FALSE(Menu(MenuId::TexLandscape).Checked);
+    EXPECT_GE(TerrainModel->Faces[0].Kind, 3); // flat colours
+
+    RunMenuCommand(MenuId::TexSky);
+    EXPECT_TRUE(SkyTextureOn);
+    EXPECT_TRUE(Menu(MenuId::TexSky).Checked);
+    ASSERT_TRUE(SkyModel);
+    EXPECT_EQ(SkyModel->LastVertex + 1, SkyTexturedVertices);
+    RunMenuCommand(MenuId::TexSky);
+    EXPECT_FALSE(SkyTextureOn);
+    EXPECT_EQ(SkyModel->LastVertex + 1, SkyVertices);
+}
+
+TEST_F(MenuCommandTest, ExclusiveGroupsCheckOneItem) {
+    struct Case {
+        MenuId item;
+        std::initializer_list<MenuId> group;
+        std::function<bool()> effect;
+    } cases[] = {
+        {MenuId::DiffEasy, {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
+         [] { return Difficulty == 1; }},
+        {MenuId::DiffPro, {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
+         [] { return Difficulty == 3; }},
+        {MenuId::DiffNormal, {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
+         [] { return Difficulty == 2; }},
+        {MenuId::SoundOff, {MenuId::SoundOn, MenuId::SoundOff}, [] { return !SoundEnabled; }},
+        {MenuId::SoundOn, {MenuId::SoundOn, MenuId::SoundOff}, [] { return SoundEnabled; }},
+        {MenuId::StereoRedGreen, {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
+         [] { return StereoOn == 1 && StereoColourMode == 0; }},
+        {MenuId::StereoRedBlue, {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
+         [] { return StereoOn == 1 && StereoColourMode == 1; }},
+        {MenuId::StereoOff, {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
+         [] { return StereoOn == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Menu(c.item).Caption);
+        RunMenuCommand(c.item);
+        EXPECT_TRUE(c.effect());
+        for (MenuId id : c.group) EXPECT_EQ(Menu(id).Checked, id == c.item);
+    }
+}
+
+TEST_F(MenuCommandTest, StereoPalettesComeAndGo) {
+    const PlanarPalette normal = WorldScene.Palette;
+    const PlanarPalette display = DisplayPalette;
+    // Off while already off changes no palette.
+    RunMenuCommand(MenuId::StereoOff);
+    EXPECT_EQ(WorldScene.Palette, normal);
+    EXPECT_EQ(DisplayPalette, display);
+    EXPECT_EQ(StereoOn, 0);
+
+    RunMenuCommand(MenuId::StereoRedGreen);
+    EXPECT_NE(WorldScene.Palette, normal);
+    EXPECT_EQ(DisplayPalette, WorldScene.Palette); // every screen shows the mixed colours
+    RunMenuCommand(MenuId::StereoRedBlue);
+    const PlanarPalette direct = WorldScene.Palette;
+    RunMenuCommand(MenuId::StereoOff);
+    EXPECT_EQ(WorldScene.Palette, normal);
+    EXPECT_EQ(DisplayPalette, display);
+    RunMenuCommand(MenuId::StereoRedBlue);
+    EXPECT_EQ(WorldScene.Palette, direct); // straight from red/green or from off: the same
+    RunMenuCommand(MenuId::StereoOff);
+}
+
+TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
+    struct Case {
+        const char* name;
+        std::function<void()> from;
+        MenuId item;
+        ScreenState to;
+    } cases[] = {
+        {"New from the title", [] { EnterTitle(false); }, MenuId::GameNew, ScreenState::CodeEntry},
+        {"New from the pages", EnterDocPages, MenuId::GameNew, ScreenState::CodeEntry},
+        {"New from a cleared level", EnterLevelCleared, MenuId::GameNew, ScreenState::CodeEntry},
+        {"New is greyed in play", EnterPlaying, MenuId::GameNew, ScreenState::Playing},
+        {"Main menu from play", EnterPlaying, MenuId::GameMainMenu, ScreenState::Title},
+        {"Main menu from the preview", EnterLevelPreview, MenuId::GameMainMenu,
+         ScreenState::Title},
+        {"Main menu on the pages stays", EnterDocPages, MenuId::GameMainMenu,
+         ScreenState::DocPages},
+        {"Pause in play", EnterPlaying, MenuId::Pause, ScreenState::Paused},
+        {"Pause again resumes", EnterPaused, MenuId::Pause, ScreenState::Playing},
+        {"Pause is greyed on the title", [] { EnterTitle(false); }, MenuId::Pause,
+         ScreenState::Title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from();
+        RunMenuCommand(c.item);
+        EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.to));
+    }
+    // On the title the main menu does not start it over.
+    EnterTitle(false);
+    int changes = Host->TimerChanges;
+    RunMenuCommand(MenuId::GameMainMenu);
+    EXPECT_EQ(Host->TimerChanges, changes);
+}
+
+TEST_F(MenuCommandTest, DialogsHelpAndExitGoThroughTheWindow) {
+    RunMenuCommand(MenuId::GameAbout);
+    EXPECT_EQ(Host->AboutShown, 1);
+    RunMenuCommand(MenuId::RedefineKeys);
+    EXPECT_EQ(Host->KeyDialogShown, 1);
+
+    RunMenuCommand(MenuId::Help);
+    ASSERT_EQ(Host->OpenedDocuments.size(), 1u);
+    EXPECT_EQ(Host->OpenedDocuments[0], "doc/vantdoc.htm");
+    std::filesystem::create_directory(Dir / "DOC");
+    WriteFile("DOC/VantDoc.HTM", "<html></html>");
+    RunMenuCommand(MenuId::Help);
+    ASSERT_EQ(Host->OpenedDocuments.size(), 2u);
+    EXPECT_EQ(Host->OpenedDocuments[1], "DOC/VantDoc.HTM");
+
+    EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded);
+    EXPECT_TRUE(std::filesystem::exists(Dir / "Vantor.Ini")); // saved before the end
+}

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "shell/ini_file.h"
+#include "shell/shell_fixture.h"
+#include "world/generation.h"
+
+namespace {
+class SettingsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        Host->Bounds = WindowBounds{};
+    }
+    // The settings file as the program finds it, read as the program does.
+    IniFile Saved() { return OpenIniFile((Dir / "Vantor.Ini").string()); }
+    std::string Value(const char* section, const char* key) {
+        return ReadIniString(Saved(), section, key, "<missing>");
+    }
+};
+
+bool Checked(MenuId id) { return Menu(id).Checked; }
+
+int CheckedResolutions() {
+    int n = 0;
+    for (MenuId id : {MenuId::Res160, MenuId::Res320, MenuId::Res640, MenuId::Res800,
+                      MenuId::Res1024, MenuId::Res1280}) {
+        n += Checked(id);
+    }
+    return n;
+}
+} // namespace
+
+TEST_F(SettingsTest, FilesGiveTheirValues) {
+    struct Case {
+        const char* name;
+        const char* file; // nullptr: no file at all
+        std::function<void()> check;
+    } cases[] = {
+        {"no file: the defaults", nullptr,
+         [] {
+             EXPECT_EQ(FrameBuffers[0].Width, 320);
+             EXPECT_TRUE(Checked(MenuId::Res320));
+             EXPECT_EQ(CheckedResolutions(), 1);
+             EXPECT_EQ(Difficulty, 2);
+             EXPECT_TRUE(Checked(MenuId::DiffNormal));
+             EXPECT_TRUE(IconBarShown);
+             EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
+             EXPECT_FALSE(MapShown);
+             EXPECT_EQ(Menu(MenuId::Map).Caption, "Show &Map");
+             EXPECT_EQ(StereoOn, 0);
+             EXPECT_TRUE(Checked(MenuId::StereoOff));
+             EXPECT_TRUE(SoundEnabled);
+             EXPECT_TRUE(Checked(MenuId::SoundOn));
+             EXPECT_FALSE(Checked(MenuId::SoundOff));
+             EXPECT_FALSE(TexturesOn);
+             EXPECT_FALSE(Checked(MenuId::TexLandscape));
+             EXPECT_TRUE(Checked(MenuId::Stretch));
+             EXPECT_FALSE(SkyTextureOn);
+             ASSERT_TRUE(SkyModel);
+             EXPECT_EQ(SkyModel->LastVertex + 1, SkyVertices);
+             EXPECT_EQ(std::string(ActionKeys.data(), 8), "QBTRAHLU");
+             EXPECT_EQ(HighestLevel, 0);
+             EXPECT_EQ(SelectedLevel, 0);
+             EXPECT_EQ(SavedCode, FirstLevelCode);
+             EXPECT_FLOAT_EQ(StereoGain, 1.4f);
+         }},
+        {"Yes with a capital means no", "[Config]\nSound=Yes\nIconBar=YES\nStretch=Yes\n",
+         [] {
+             EXPECT_FALSE(SoundEnabled);
+             EXPECT_TRUE(Checked(MenuId::SoundOff));
+             EXPECT_FALSE(Checked(MenuId::SoundOn));
+             EXPECT_FALSE(IconBarShown);
+             EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
+             EXPECT_FALSE(Checked(MenuId::Stretch));
+         }},
+        {"Resolution 0 is the largest", "[Config]\nResolution=0\n",
+         [] {
+             EXPECT_EQ(FrameBuffers[0].Width, 1280);
+             EXPECT_EQ(FrameBuffers[0].Height, 1024);
+             EXPECT_TRUE(Checked(MenuId::Res1280));
+             EXPECT_EQ(CheckedResolutions(), 1);
+         }},
+        {"Resolution 0x3", "[Config]\nResolution=0x3\n",
+         [] {
+             EXPECT_EQ(FrameBuffers[0].Width, 640);
+             EXPECT_TRUE(Checked(MenuId::Res640));
+             EXPECT_FALSE(Checked(MenuId::Res320));
+         }},
+        {"Resolution 1 and Mode 1", "[config]\nresolution=1\nMODE=1\n",
+         [] {
+             EXPECT_EQ(FrameBuffers[0].Width, 160);
+             EXPECT_EQ(Difficulty, 1);
+             EXPECT_TRUE(Checked(MenuId::DiffEasy));
+         }},
+        {"Mode 7 is Normal", "[Config]\nMode=7\n",
+         [] {
+             EXPECT_EQ(Difficulty, 2);
+             EXPECT_TRUE(Checked(MenuId::DiffNormal));
+             EXPECT_FALSE(Checked(MenuId::DiffPro));
+         }},
+        {"Mode $3 is Pro", "[Config]\nMode=$3\n", [] { EXPECT_EQ(Difficulty, 3); }},
+        {"a mode that is no number is Normal", "[Config]\nMode=hard\n",
+         [] { EXPECT_EQ(Difficulty, 2); }},
+        {"ReliefColorMode 2 leaves stereo off", "[Config]\nReliefMode=yes\nReliefColorMode=2\n",
+         [] {
+             EXPECT_EQ(StereoOn, 0);
+             EXPECT_FALSE(Checked(MenuId::StereoOff));
+             EXPECT_FALSE(Checked(MenuId::StereoRedGreen));
+             EXPECT_FALSE(Checked(MenuId::StereoRedBlue));
+         }},
+        {"red/blue", "[Config]\nReliefMode=yes\nReliefColorMode=1\n",
+         [] {
+             EXPECT_EQ(StereoOn, 1);
+             EXPECT_EQ(StereoColourMode, 1);
+             EXPECT_TRUE(Checked(MenuId::StereoRedBlue));
+             EXPECT_FALSE(Checked(MenuId::StereoOff));
+         }},
+        {"ReliefColorMode counts in a byte", "[Config]\nReliefMode=yes\nReliefColorMode=256\n",
+         [] {
+             EXPECT_EQ(StereoOn, 1);
+             EXPECT_EQ(StereoColourMode, 0);
+             EXPECT_TRUE(Checked(MenuId::StereoRedGreen));
+         }},
+        {"stereo only with a lower-case yes", "[Config]\nReliefMode=Yes\nReliefColorMode=1\n",
+         [] {
+             EXPECT_EQ(StereoOn, 0);
+             EXPECT_TRUE(Checked(MenuId::StereoOff));
+         }},
+        {"switches on", "[Config]\nTexture=yes\nSkyTexture=yes\nShowMap=yes\nStretch=no\n",
+         [] {
+             EXPECT_TRUE(TexturesOn);
+             EXPECT_TRUE(Checked(MenuId::TexLandscape));
+             EXPECT_TRUE(SkyTextureOn);
+             EXPECT_TRUE(Checked(MenuId::TexSky));
+             ASSERT_TRUE(SkyModel);
+             EXPECT_EQ(SkyModel->LastVertex + 1, SkyTexturedVertices);
+             EXPECT_TRUE(MapShown);
+             EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");
+             EXPECT_FALSE(Checked(MenuId::Stretch));
+         }},
+        {"window bounds", "[Config]\nLeft=10\nTop=-20\nWidth=0x200\nHeight=400\n",
+         [] {
+             const WindowBounds& b = Headless()->Bounds;
+             EXPECT_EQ(b.Left, 10);
+             EXPECT_EQ(b.Top, -20);
+             EXPECT_EQ(b.Width, 512);
+             EXPECT_EQ(b.Height, 400);
+         }},
+        {"part of the bounds keeps the rest", "[Config]\nTop=5\nWidth=wide\n",
+         [] {
+             const WindowBounds& b = Headless()->Bounds;
+             EXPECT_EQ(b.Left, 150);
+             EXPECT_EQ(b.Top, 5);
+             EXPECT_EQ(b.Width, 395);
+             EXPECT_EQ(b.Height, 332);
+         }},
+        {"key letters",
+         "[Config]\nKeyAbsorb=\nKeyBlock=x\nKeyTree=  7abc\nKeyRobot=absorb\nKeyTurn=!\n",
+         [] { EXPECT_EQ(std::string(ActionKeys.data(), 8), "QX7AAHL!"); }},
+        {"only a [Save] section", "[Save]\nLevel=12\nCode=555\n",
+         [] {
+             EXPECT_EQ(HighestLevel, 12);
+             EXPECT_EQ(SelectedLevel, 12);
+             EXPECT_EQ(SavedCode, 555);
+             EXPECT_EQ(FrameBuffers[0].Width, 320);
+             EXPECT_TRUE(SoundEnabled);
+         }},
+        {"a negative level is landscape 0", "[Save]\nLevel=-3\n",
+         [] {
+             EXPECT_EQ(HighestLevel, 0);
+             EXPECT_EQ(SelectedLevel, 0);
+         }},
+        {"stereo colours",
+         "[Stereoscopic RED/GREEN]\nRGreen=10\nBRed=0x20\n[Stereoscopic RED/BLUE]\nRRed=7\n"
+         "GBlue=70000\n",
+         [] {
+             std::array<uint16_t, 12> expected{10, 230, 0, 255, 0, 32, 255, 4464, 0, 7, 255, 255};
+             EXPECT_EQ(StereoColours, expected);
+         }},
+        {"a damaged file: no sections, odd lines", "garbage\n=\n[\n[Config\nSound=no\n\x01\xff\n",
+         [] {
+             EXPECT_TRUE(SoundEnabled); // no [Config] section opened
+             EXPECT_EQ(FrameBuffers[0].Width, 320);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMenus();
+        ResetSettings();
+        Host->Bounds = WindowBounds{};
+        SetRenderResolution(320, 240);
+        std::filesystem::remove(Dir / "Vantor.Ini");
+        if (c.file) WriteFile("Vantor.Ini", c.file);
+        LoadSettings();
+        c.check();
+    }
+}
+
+TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
+    SetRenderResolution(800, 600);
+    Host->Bounds = WindowBounds{11, 22, 333, 444};
+    Difficulty = 3;
+    SetMenuChecked(MenuId::Stretch, false);
+    TexturesOn = true;
+    SkyTextureOn = false;
+    SoundEnabled = false;
+    IconBarShown = false;
+    MapShown = true;
+    StereoOn = 1;
+    StereoColourMode = 1;
+    ActionKeys = {'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'};
+    SaveSettings();
+    struct Case {
+        const char *key, *value;
+    } cases[] = {
+        {"Left", "11"},      {"Top", "22"},         {"Width", "333"},     {"Height", "444"},
+        {"Resolution", "4"}, {"Mode", "3"},         {"Stretch", "no"},    {"Texture", "yes"},
+        {"SkyTexture", "no"}, {"Sound", "no"},      {"IconBar", "no"},    {"ShowMap", "yes"},
+        {"ReliefMode", "yes"}, {"ReliefColorMode", "1"}, {"KeyAbsorb", "Z"}, {"KeyBlock", "B"},
+        {"KeyTree", "T"},    {"KeyRobot", "R"},     {"KeyTeleport", "A"}, {"KeyHyperSpace", "H"},
+        {"KeyLookNME", "L"}, {"KeyTurn", "9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Value("Config", c.key), c.value) << c.key;
+    std::string text = ReadFile("Vantor.Ini");
+    EXPECT_EQ(text.find("Stereoscopic"), std::string::npos);
+    EXPECT_EQ(text.find("[Save]"), std::string::npos); // landscape 0 is never saved over
+    EXPECT_TRUE(Host->Messages.empty());
+}
+
+TEST_F(SettingsTest, ResolutionIsSavedByWidth) {
+    struct Case {
+        int width, height;
+        const char* value;
+    } cases[] = {{160, 120, "1"},  {320, 240, "2"},  {640, 480, "3"}, {800, 600, "4"},
+                 {1024, 768, "5"}, {1280, 1024, "6"}};
+    for (const Case& c : cases) {
+        SetRenderResolution(c.width, c.height);
+        SaveSettings();
+        EXPECT_EQ(Value("Config", "Resolution"), c.value) << c.width;
+    }
+}
+
+TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
+    const std::string before = "; Vantor settings, edited by hand\r\n"
+                               "[Config]\r\n"
+                               "Mode=1\r\n"
+                               "MyOwnKey=keep me\r\n"
+                               "; a note under Config\r\n"
+                               "\r\n"
+                               "[Stereoscopic RED/GREEN]\r\n"
+                               "RGreen=12\r\n"
+                               "\r\n"
+                               "[Save]\r\n"
+                               "Level=5\r\n"
+                               "Code=4242\r\n";
+    WriteFile("Vantor.Ini", before);
+    LoadSettings();
+    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(StereoColours[0], 12);
+    RunMenuCommand(MenuId::DiffPro);
+    SaveSettings();
+    std::string after = ReadFile("Vantor.Ini");
+    for (const char* line : {"; Vantor settings, edited by hand\r\n", "MyOwnKey=keep me\r\n",
+                             "; a note under Config\r\n", "[Stereoscopic RED/GREEN]\r\nRGreen=12\r\n",
+                             "[Save]\r\nLevel=5\r\nCode=4242\r\n", "Mode=3\r\n"}) {
+        EXPECT_NE(after.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(after.find("Mode=1"), std::string::npos);
+    // The new keys join [Config] before the blank line that ends it.
+    EXPECT_LT(after.find("KeyTurn=U\r\n"), after.find("\r\n\r\n[Stereoscopic"));
+    // Loading what was saved gives the same values, and saving again changes nothing.
+    ResetSettings();
+    LoadSettings();
+    EXPECT_EQ(Difficulty, 3);
+    SaveSettings();
+    EXPECT_EQ(ReadFile("Vantor.Ini"), after);
+}
+
+TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int32_t highest;
+        std::string level, code;
+    } cases[] = {
+        {"reached less than saved", "[Save]\nLevel=12\nCode=555\n", 7, "12", "555"},
+        {"reached the saved one", "[Save]\nLevel=12\nCode=555\n", 12, "12", "555"},
+        {"reached more", "[Save]\nLevel=12\nCode=555\n", 13, "13", std::to_string(LevelCode(13))},
+        {"no [Save] yet", "[Config]\nMode=2\n", 4, "4", std::to_string(LevelCode(4))},
+        {"a damaged level is below anything", "[Save]\nLevel=lots\nCode=1\n", 2, "2",
+         std::to_string(LevelCode(2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("Vantor.Ini", c.file);
+        HighestLevel = c.highest;
+        SaveSettings();
+        EXPECT_EQ(Value("Save", "Level"), c.level);
+        EXPECT_EQ(Value("Save", "Code"), c.code);
+    }
+}
+
+TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
+    WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
+    Difficulty = 3;
+    std::filesystem::path folder = Dir;
+    bool superuser = geteuid() == 0;
+    if (superuser) {
+        // Permissions do not stop the superuser; a folder of /proc does.
+        std::filesystem::current_path("/proc/self");
+        folder = std::filesystem::current_path();
+    } else {
+        std::filesystem::permissions(Dir, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+    }
+    EXPECT_NO_THROW(SaveSettings());
+    ASSERT_EQ(Host->Messages.size(), 1u);
+    const std::string& message = Host->Messages[0];
+    std::string path = (folder / "Vantor.Ini").string();
+    ASSERT_NE(message.find(path + ": "), std::string::npos) << message;
+    EXPECT_GT(message.size(), message.find(path) + path.size() + 2) << "a reason follows";
+    if (!superuser) {
+        EXPECT_NE(message.find("ermission"), std::string::npos) << message;
+        EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\nMode=1\n");
+    }
+    EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded);
+    EXPECT_EQ(Host->Messages.size(), 2u);
+    std::filesystem::current_path(Dir);
+}
+
+TEST_F(SettingsTest, TheFileLivesInTheCurrentFolder) {
+    // The program started from another folder reads and writes its file there.
+    std::filesystem::create_directory(Dir / "elsewhere");
+    WriteFile("elsewhere/Vantor.Ini", "[Config]\nMode=3\n");
+    std::filesystem::current_path(Dir / "elsewhere");
+    std::filesystem::create_directory("3DO");
+    std::filesystem::copy(Dir / "3DO", "3DO", std::filesystem::copy_options::recursive);
+    LoadSettings();
+    EXPECT_EQ(Difficulty, 3);
+    SaveSettings();
+    EXPECT_FALSE(std::filesystem::exists(Dir / "Vantor.Ini"));
+    EXPECT_NE(ReadFile("elsewhere/Vantor.Ini").find("Resolution=2"), std::string::npos);
+
+    // A file spelt in another case, as a Windows folder would hold it, is the one used.
+    std::filesystem::current_path(Dir);
+    WriteFile("VANTOR.INI", "[Config]\nMode=1\n");
+    LoadSettings();
+    EXPECT_EQ(Difficulty, 1);
+    SaveSettings();
+    EXPECT_FALSE(std::filesystem::exists(Dir / "Vantor.Ini"));
+    EXPECT_NE(ReadFile("VANTOR.INI").find("KeyTurn=U"), std::string::npos);
+}
