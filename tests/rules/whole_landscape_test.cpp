@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "platform/host.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/actions.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+namespace {
+
+// The whole program without its data files: the state machine, the paint
+// routine and the real game frame, driven by the action keys as a player
+// would press them, every frame timed by the headless clock.
+class WholeLandscapeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = {HighestLevel, CurrentLevel, SelectedLevel, SavedCode, Difficulty};
+        host = &UseHeadlessHost();
+        ResetMenus();
+        for (int i = 0; i < 256; ++i) {
+            WorldScene.Palette[i] = static_cast<uint8_t>(i);
+            WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
+            WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
+        }
+        DerivePaletteBank();
+        SetRenderResolution(320, 240);
+        SequenceRepaint = RepaintDuringSequence;
+        Difficulty = 2;
+        GenerateLandscape(0, true);
+        EnterPlaying();
+        Tick();
+    }
+    void TearDown() override {
+        HighestLevel = saved[0];
+        CurrentLevel = saved[1];
+        SelectedLevel = saved[2];
+        SavedCode = saved[3];
+        Difficulty = saved[4];
+        EnterPlaying();
+    }
+
+    static void Tick() { StateTimerTick(ScreenState::Playing); }
+    // The key for an action, on a square already selected; one tick for the
+    // action's availability and one to carry it out.
+    static void Act(Action a, int x, int z) {
+        SelectedSquare = SquareRef{x, z};
+        Tick();
+        FormKeyPress(ActionKeys[a]);
+        ASSERT_TRUE(ActionRequest[a]) << "action " << a << " not offered";
+        Tick();
+    }
+
+    HeadlessHost* host = nullptr;
+    std::array<int32_t, 5> saved{};
+};
+
+TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) {
+    ASSERT_EQ(EnemyList.Count, 1) << "landscape 0 has the Ostrel alone";
+    const int px = PedestalX, pz = PedestalZ;
+    const int64_t total = TotalEnergy();
+    const int32_t start = Energy;
+
+    Act(ActAbsorb, px, pz);
+    EXPECT_FALSE(LandGrid[px][pz].HasEnemy);
+    EXPECT_EQ(Energy, start + 4);
+    EXPECT_TRUE(EnemiesAwake);
+    EXPECT_EQ(TotalEnergy(), total);
+
+    Act(ActRobot, px, pz);
+    EXPECT_EQ(LandGrid[px][pz].Robots, 1);
+    EXPECT_EQ(Energy, start + 1);
+
+    Act(ActTeleport, px, pz);
+    EXPECT_EQ(PlayerSquareX(), px);
+    EXPECT_EQ(PlayerSquareZ(), pz);
+    EXPECT_FALSE(InTransit);
+    EXPECT_EQ(TotalEnergy(), total);
+    EXPECT_GT(host->KeepAlives, 0) << "the transfer kept the window alive";
+
+    Tick();
+    FormKeyPress(ActionKeys[ActHyperSpace]);
+    Tick();
+    EXPECT_TRUE(IsState(ScreenState::LevelCleared));
+    EXPECT_EQ(SelectedLevel, start + 1);
+    EXPECT_EQ(SavedCode, LevelCode(start + 1));
+    EXPECT_EQ(Energy, start + 1) << "a winning hyperspace costs nothing";
+}
+
+TEST_F(WholeLandscapeTest, AHyperspaceOnTwoUnitsEndsTheGameWithCauseOne) {
+    Energy = 2;
+    const int64_t total = TotalEnergy();
+    FormKeyPress(ActionKeys[ActHyperSpace]);
+    ASSERT_TRUE(ActionRequest[ActHyperSpace]);
+    Tick(); // the hyperspace, then the light going out
+    EXPECT_EQ(Energy, -1);
+    EXPECT_EQ(TotalEnergy(), total);
+    EXPECT_EQ(GameOverCause, 1);
+    EXPECT_TRUE(IsState(ScreenState::GameOver));
+}
+
+} // namespace
