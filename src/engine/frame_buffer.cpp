@@ -119,19 +119,32 @@ void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, Fra
     const int rowEnd = int64_t{y} + height >= H ? H - 1 : y + height;
     if (colStart >= colEnd || rowStart >= rowEnd) return;
 
-    // 8.8 fixed point through the source.
+    // 8.8 fixed point through the source. Every row samples the same
+    // columns, so they are worked out once.
     const int64_t rowStep = int64_t{src.Height} * 256 / height;
     const int64_t colStep = int64_t{src.Width} * 256 / width;
     int64_t v = ((int64_t{rowStart} - y) * src.Height / height) << 8;
-    const int64_t u0 = ((int64_t{colStart} - x) * src.Width / width) << 8;
+    int64_t u = ((int64_t{colStart} - x) * src.Width / width) << 8;
+    std::vector<uint32_t> columns(static_cast<size_t>(colEnd - colStart));
+    for (uint32_t& c : columns) {
+        c = static_cast<uint32_t>(u >> 8);
+        u += colStep;
+    }
+    uint8_t identity[256];
+    if (!colourMap) {
+        for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
+        colourMap = identity;
+    }
     for (int row = rowStart; row < rowEnd; ++row, v += rowStep) {
         const uint8_t* from = src.Pixels.data() + (v >> 8) * src.Width;
-        uint8_t* to = dst.Pixels.data() + static_cast<size_t>(H - 1 - row) * W;
-        int64_t u = u0;
-        for (int col = colStart; col < colEnd; ++col, u += colStep) {
-            uint8_t texel = from[u >> 8];
-            if (transparent && texel == 0) continue;
-            to[col] = colourMap ? colourMap[texel] : texel;
+        uint8_t* to = dst.Pixels.data() + static_cast<size_t>(H - 1 - row) * W + colStart;
+        if (transparent) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const uint8_t texel = from[columns[i]];
+                if (texel) to[i] = colourMap[texel];
+            }
+        } else {
+            for (size_t i = 0; i < columns.size(); ++i) to[i] = colourMap[from[columns[i]]];
         }
     }
 }
