@@ -24,8 +24,12 @@ constexpr int LandingDraws = 32001;
 constexpr int HyperSpaceCost = 3;
 constexpr int MaxBlocks = 40;
 
-bool OnGrid(int x, int z) { return x >= 0 && x < GridSize && z >= 0 && z < GridSize; }
-bool IsPlayerSquare(int x, int z) { return x == PlayerSquareX() && z == PlayerSquareZ(); }
+bool OnGrid(int x, int z) {
+    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
+}
+bool IsPlayerSquare(int x, int z) {
+    return x == PlayerSquareX() && z == PlayerSquareZ();
+}
 
 // x mod 32768 in 0..32767.
 int32_t WrapAngle(int32_t a) {
@@ -33,26 +37,35 @@ int32_t WrapAngle(int32_t a) {
     return a < 0 ? a + 32768 : a;
 }
 
-void Repaint() { (SequenceRepaint ? SequenceRepaint : RepaintDuringSequence)(); }
+void Repaint() {
+    (SequenceRepaint ? SequenceRepaint : RepaintDuringSequence)();
+}
 
 // Milliseconds since a sequence began; the tick count wraps, the difference does not care.
-float Elapsed(uint32_t start) { return static_cast<float>(TickCount() - start); }
+float Elapsed(uint32_t start) {
+    return static_cast<float>(TickCount() - start);
+}
 
-void UsePalette(const PlanarPalette& palette) {
+void UsePalette(const PlanarPalette &palette) {
     SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], palette);
 }
 
-void ClearSelection() { SelectedSquare.X = -1; }
+void ClearSelection() {
+    SelectedSquare.X = -1;
+}
 
 // Nothing on top and nobody standing there: a tree, a robot or the player can go here.
 bool SquareFree(int x, int z) {
-    if (!OnGrid(x, z)) return false;
-    const LandCell& c = LandGrid[x][z];
+    if (!OnGrid(x, z))
+        return false;
+    const LandCell &c = LandGrid[x][z];
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
 // Where a robot would stand on the square: on top of its blocks.
-int32_t StandingHeight(int x, int z) { return TerrainHeight(x, z) + 256 * LandGrid[x][z].Blocks; }
+int32_t StandingHeight(int x, int z) {
+    return TerrainHeight(x, z) + 256 * LandGrid[x][z].Blocks;
+}
 
 // A new robot looks at whoever made it.
 int32_t HeadingTowardPlayer(int x, int z) {
@@ -72,8 +85,9 @@ void UTurn() {
 }
 
 void LookAtEnemy() {
-    if (SeenByIndex < 0 || SeenByIndex >= EnemyList.Count) return;
-    const WatcherEntry& e = EnemyList.Entries[SeenByIndex];
+    if (SeenByIndex < 0 || SeenByIndex >= EnemyList.Count)
+        return;
+    const WatcherEntry &e = EnemyList.Entries[SeenByIndex];
     float h, p;
     LookAtSquare(e.X, e.Z, h, p);
     const float fromH = Heading, fromP = Pitch;
@@ -105,7 +119,8 @@ bool HyperSpace() {
     const bool canLand = FindLandingSquare(static_cast<int32_t>(std::nearbyint(EyeY)), x, z);
     // A landscape so full that no free flat square is left: the hyperspace has
     // nowhere to go, and does not start unless it is the winning one.
-    if (!canLand && !OnWinningSquare()) return false;
+    if (!canLand && !OnWinningSquare())
+        return false;
     const float startEyeY = EyeY;
 
     UsePalette(AmberPalette);
@@ -129,7 +144,8 @@ bool HyperSpace() {
         EyeZ = 256.0f * z + 128;
         landingHeight = static_cast<float>(StandingHeight(x, z) + EyeHeight);
         Energy -= HyperSpaceCost; // left behind as the old body
-        if (Energy < 0 && GameOverCause != 2) GameOverCause = 1;
+        if (Energy < 0 && GameOverCause != 2)
+            GameOverCause = 1;
         LandGrid[x][z].Robots = 1;
         LandGrid[x][z].RobotHeading = WrapAngle(static_cast<int32_t>(std::nearbyint(Heading)));
     }
@@ -153,7 +169,7 @@ bool HyperSpace() {
 
 void Absorb(int x, int z) {
     if (AbsorbPossible(x, z)) {
-        LandCell& c = LandGrid[x][z];
+        LandCell &c = LandGrid[x][z];
         // The top of the stack goes first.
         if (c.Trees > 0) {
             --c.Trees;
@@ -169,8 +185,10 @@ void Absorb(int x, int z) {
             const int32_t take = std::clamp(c.EnemyEnergy, 0, 4);
             c.EnemyEnergy -= take;
             Energy += take;
-            if (c.EnemyEnergy <= 0) c.HasEnemy = false;
-            if (!c.HasEnemy && EnemyList.Count == 1) PlayEffect(SndLevelCleared, 0, 0, false);
+            if (c.EnemyEnergy <= 0)
+                c.HasEnemy = false;
+            if (!c.HasEnemy && EnemyList.Count == 1)
+                PlayEffect(SndLevelCleared, 0, 0, false);
         } else {
             --c.Blocks;
             Energy += 2;
@@ -182,17 +200,20 @@ void Absorb(int x, int z) {
 }
 
 void Create(Action action, int x, int z) {
-    LandCell& c = LandGrid[x][z];
+    LandCell &c = LandGrid[x][z];
     if (action == ActBlock) {
-        if (!BlockPossible(x, z)) return;
+        if (!BlockPossible(x, z))
+            return;
         ++c.Blocks;
         Energy -= 2;
     } else if (action == ActTree) {
-        if (!TreePossible(x, z)) return;
+        if (!TreePossible(x, z))
+            return;
         c.Trees = 1;
         Energy -= 1;
     } else {
-        if (!RobotPossible(x, z)) return;
+        if (!RobotPossible(x, z))
+            return;
         c.Robots = 1;
         c.RobotHeading = HeadingTowardPlayer(x, z);
         Energy -= 3;
@@ -201,7 +222,8 @@ void Create(Action action, int x, int z) {
 }
 
 void Teleport(int sx, int sz) {
-    if (!TeleportPossible(sx, sz)) return;
+    if (!TeleportPossible(sx, sz))
+        return;
     UsePalette(AmberPalette);
     InTransit = true;
     const float fromX = EyeX, fromY = EyeY, fromZ = EyeZ;
@@ -213,8 +235,8 @@ void Teleport(int sx, int sz) {
     EyeY = toY;
     EyeZ = toZ;
     float endH, endP;
-    LookAtSquare(static_cast<int>(std::trunc(fromX / 256)), static_cast<int>(std::trunc(fromZ / 256)),
-                 endH, endP);
+    LookAtSquare(static_cast<int>(std::trunc(fromX / 256)),
+                 static_cast<int>(std::trunc(fromZ / 256)), endH, endP);
     EyeX = fromX;
     EyeY = fromY;
     EyeZ = fromZ;
@@ -262,7 +284,8 @@ void SquareAction(Action action) {
 // The first square action requested, or -1.
 int FirstSquareRequest() {
     for (Action a : SquareActions) {
-        if (ActionRequest[a]) return a;
+        if (ActionRequest[a])
+            return a;
     }
     return -1;
 }
@@ -274,26 +297,32 @@ bool CreationPossible(int x, int z, int32_t cost) {
 } // namespace
 
 bool AbsorbPossible(int x, int z) {
-    if (!OnGrid(x, z) || IsPlayerSquare(x, z) || EnemyList.Count == 0) return false;
-    const LandCell& c = LandGrid[x][z];
+    if (!OnGrid(x, z) || IsPlayerSquare(x, z) || EnemyList.Count == 0)
+        return false;
+    const LandCell &c = LandGrid[x][z];
     return c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
 }
 
 bool BlockPossible(int x, int z) {
     return CreationPossible(x, z, 2) && LandGrid[x][z].Blocks < MaxBlocks;
 }
-bool TreePossible(int x, int z) { return CreationPossible(x, z, 1); }
-bool RobotPossible(int x, int z) { return CreationPossible(x, z, 3); }
+bool TreePossible(int x, int z) {
+    return CreationPossible(x, z, 1);
+}
+bool RobotPossible(int x, int z) {
+    return CreationPossible(x, z, 3);
+}
 
 bool TeleportPossible(int x, int z) {
     return OnGrid(x, z) && !IsPlayerSquare(x, z) && LandGrid[x][z].Robots == 1;
 }
 
-bool FindLandingSquare(int32_t limit, int& x, int& z) {
+bool FindLandingSquare(int32_t limit, int &x, int &z) {
     for (int i = 0; i < LandingDraws; ++i) {
         x = static_cast<int>(RandomBelow(GridSize));
         z = static_cast<int>(RandomBelow(GridSize));
-        if (SquareFree(x, z) && StandingHeight(x, z) <= limit) return true;
+        if (SquareFree(x, z) && StandingHeight(x, z) <= limit)
+            return true;
     }
     // So many misses: look at every square. The first free one at or below the
     // eye if there is one, else the lowest free one, so that the player always
@@ -302,7 +331,8 @@ bool FindLandingSquare(int32_t limit, int& x, int& z) {
     int32_t lowest = 0;
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
-            if (!SquareFree(i, j)) continue;
+            if (!SquareFree(i, j))
+                continue;
             const int32_t h = StandingHeight(i, j);
             if (h <= limit) {
                 x = i;
@@ -322,18 +352,21 @@ bool FindLandingSquare(int32_t limit, int& x, int& z) {
 
 int64_t TotalEnergy() {
     int64_t total = Energy;
-    for (const auto& column : LandGrid) {
-        for (const LandCell& c : column) {
+    for (const auto &column : LandGrid) {
+        for (const LandCell &c : column) {
             total += c.Trees + 2 * c.Blocks + 3 * c.Robots;
-            if (c.HasEnemy) total += c.EnemyEnergy;
-            if (c.HasMeanie) total += 1;
+            if (c.HasEnemy)
+                total += c.EnemyEnergy;
+            if (c.HasMeanie)
+                total += 1;
         }
     }
     return total;
 }
 
 void ProcessAction() {
-    if (ActionBusy) return;
+    if (ActionBusy)
+        return;
     ActionBusy = true;
     if (ActionRequest[ActTurn]) {
         UTurn(); // the one action that lets the enemies sleep on
@@ -347,10 +380,12 @@ void ProcessAction() {
         ActionRequest[ActHyperSpace] = false;
         // Won: the level-cleared state has taken over, and the next
         // landscape's generation clears ActionBusy and InTransit.
-        if (HyperSpace()) return;
+        if (HyperSpace())
+            return;
     } else if (const int a = FirstSquareRequest(); a >= 0) {
         if (SelectedSquare.None()) {
-            for (Action s : SquareActions) ActionRequest[s] = false; // nothing to act on
+            for (Action s : SquareActions)
+                ActionRequest[s] = false; // nothing to act on
         } else {
             EnemiesAwake = true;
             SquareAction(static_cast<Action>(a));

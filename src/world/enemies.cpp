@@ -17,7 +17,9 @@ constexpr int MeanieEyeHeight = 100;
 constexpr int MeanieTurnFactor = 8; // a meanie turns eight times as fast as an enemy
 constexpr int TreeDraws = 32001;
 
-bool OnGrid(int x, int z) { return x >= 0 && x < GridSize && z >= 0 && z < GridSize; }
+bool OnGrid(int x, int z) {
+    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
+}
 
 // Round(heading) mod 32768 in 0..32767. Headings accumulate without bound, so
 // the remainder is taken before rounding: 32768 is even, so rounding half to
@@ -28,10 +30,12 @@ int32_t HeadingAngle(float heading) {
     return a < 0 ? a + 32768 : a;
 }
 
-float Centre(int square) { return 256.0f * square + 128; }
+float Centre(int square) {
+    return 256.0f * square + 128;
+}
 
 // The first square in scan order (x outer, z inner) that passes the test.
-bool FirstSquareWhere(bool (*test)(int, int), int& x, int& z) {
+bool FirstSquareWhere(bool (*test)(int, int), int &x, int &z) {
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
             if (test(i, j)) {
@@ -44,16 +48,20 @@ bool FirstSquareWhere(bool (*test)(int, int), int& x, int& z) {
     return false;
 }
 
-bool IsPlayerSquare(int x, int z) { return x == PlayerSquareX() && z == PlayerSquareZ(); }
+bool IsPlayerSquare(int x, int z) {
+    return x == PlayerSquareX() && z == PlayerSquareZ();
+}
 
 // Drains one unit from a square an enemy fully sees and grows it again as a
 // tree elsewhere. When the landscape has no room left for the tree, the unit
 // stays where it was: energy is never lost.
 void DrainAndRegrow(int x, int z) {
-    LandCell& c = LandGrid[x][z];
+    LandCell &c = LandGrid[x][z];
     const int32_t trees = c.Trees, blocks = c.Blocks, robots = c.Robots, energy = Energy;
-    if (!DrainSquare(x, z)) return;
-    if (PlaceNewTree()) return;
+    if (!DrainSquare(x, z))
+        return;
+    if (PlaceNewTree())
+        return;
     c.Trees = trees;
     c.Blocks = blocks;
     c.Robots = robots;
@@ -63,17 +71,19 @@ void DrainAndRegrow(int x, int z) {
 // Enemy E looks at square T; returns true when it fully sees it (and so is
 // busy for the rest of this frame).
 bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
-    WatcherEntry& e = EnemyList.Entries[index];
-    const LandCell& ec = LandGrid[e.X][e.Z];
+    WatcherEntry &e = EnemyList.Entries[index];
+    const LandCell &ec = LandGrid[e.X][e.Z];
     const float tx = Centre(x), tz = Centre(z);
     const float ex = static_cast<float>(ec.EnemyX), ez = static_cast<float>(ec.EnemyZ);
-    if (!InFieldOfView(ex, ez, ec.EnemyHeading, tx, tz)) return false;
+    if (!InFieldOfView(ex, ez, ec.EnemyHeading, tx, tz))
+        return false;
     const float ey = static_cast<float>(StackTop(e.X, e.Z) + EnemyEyeHeight);
     // Aimed 6 above the base of the topmost object: the whole of it is in view.
     if (LineOfSight(tx, top - 250, tz, ex, ey, ez)) {
         SeenOnlyPartly = false;
         e.Busy = true;
-        if (playerSquare) SeenByIndex = index;
+        if (playerSquare)
+            SeenByIndex = index;
         return true;
     }
     // Only the top of the player's robot shows over the ridge: a meanie comes.
@@ -84,20 +94,24 @@ bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
     return false;
 }
 
-void GazeAtSquare(int x, int z, bool& nobodySees) {
-    LandCell& t = LandGrid[x][z];
+void GazeAtSquare(int x, int z, bool &nobodySees) {
+    LandCell &t = LandGrid[x][z];
     t.Seen = false;
     // Lone trees and empty ground are not worth an enemy's look.
-    if (t.HasEnemy || t.HasMeanie || SquareEnergy(x, z) <= 1 || EnemyList.Count == 0) return;
+    if (t.HasEnemy || t.HasMeanie || SquareEnergy(x, z) <= 1 || EnemyList.Count == 0)
+        return;
     const float top = static_cast<float>(StackTop(x, z));
     const bool playerSquare = IsPlayerSquare(x, z);
     for (int i = 0; i < EnemyList.Count; ++i) {
-        if (EnemyList.Entries[i].Busy) continue;
-        if (!EnemyWatches(i, x, z, top, playerSquare)) continue;
-        PlayEffectAt(SndAbsorb, true, Centre(x), static_cast<float>(TerrainHeight(x, z)),
-                     Centre(z), WorldScene);
+        if (EnemyList.Entries[i].Busy)
+            continue;
+        if (!EnemyWatches(i, x, z, top, playerSquare))
+            continue;
+        PlayEffectAt(SndAbsorb, true, Centre(x), static_cast<float>(TerrainHeight(x, z)), Centre(z),
+                     WorldScene);
         nobodySees = false;
-        if (DrainTick) DrainAndRegrow(x, z);
+        if (DrainTick)
+            DrainAndRegrow(x, z);
         t.Seen = true;
     }
 }
@@ -106,12 +120,14 @@ void GazeAtSquare(int x, int z, bool& nobodySees) {
 bool InFieldOfView(float viewerX, float viewerZ, float heading, float targetX, float targetZ) {
     const int32_t b = BearingAngle(targetZ - viewerZ, targetX - viewerX);
     int32_t d = (b - HeadingAngle(heading) + 8192) % 32768;
-    if (d < 0) d += 32768;
+    if (d < 0)
+        d += 32768;
     return d < FieldOfView || d > 32768 - FieldOfView;
 }
 
 bool LineOfSight(float tx, float ty, float tz, float vx, float vy, float vz) {
-    if (tx == vx && tz == vz) return false;
+    if (tx == vx && tz == vz)
+        return false;
     float sx, sy, sz;
     int n;
     if (std::fabs(tz - vz) > std::fabs(tx - vx)) {
@@ -130,21 +146,25 @@ bool LineOfSight(float tx, float ty, float tz, float vx, float vy, float vz) {
         x += sx;
         y += sy;
         z += sz;
-        const int qx = static_cast<int>(std::trunc(x / 256)), qz = static_cast<int>(std::trunc(z / 256));
-        if (static_cast<float>(StackTop(qx, qz)) >= y) return false;
+        const int qx = static_cast<int>(std::trunc(x / 256)),
+                  qz = static_cast<int>(std::trunc(z / 256));
+        if (static_cast<float>(StackTop(qx, qz)) >= y)
+            return false;
     }
     return true;
 }
 
 bool DrainSquare(int x, int z) {
-    if (!OnGrid(x, z)) return false;
+    if (!OnGrid(x, z))
+        return false;
     StartEffect(x, z, true);
     if (IsPlayerSquare(x, z) && !InTransit) {
         --Energy;
         return true;
     }
-    LandCell& c = LandGrid[x][z];
-    if (!c.Flat) return false;
+    LandCell &c = LandGrid[x][z];
+    if (!c.Flat)
+        return false;
     if (c.Robots > 0) { // the robot becomes a block
         --c.Robots;
         ++c.Blocks;
@@ -160,8 +180,9 @@ bool DrainSquare(int x, int z) {
 }
 
 bool TreeCanGrow(int x, int z) {
-    if (!OnGrid(x, z)) return false;
-    const LandCell& c = LandGrid[x][z];
+    if (!OnGrid(x, z))
+        return false;
+    const LandCell &c = LandGrid[x][z];
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -174,7 +195,8 @@ bool PlaceNewTree() {
         found = TreeCanGrow(x, z);
     }
     // So many misses mean the land is nearly full: look at every square once.
-    if (!found && !FirstSquareWhere(TreeCanGrow, x, z)) return false;
+    if (!found && !FirstSquareWhere(TreeCanGrow, x, z))
+        return false;
     ++LandGrid[x][z].Trees;
     StartEffect(x, z, false);
     return true;
@@ -186,20 +208,23 @@ void SpawnMeanie() {
     const int z0 = std::max(0, pz - 3), z1 = std::min(GridSize - 1, pz + 3);
     for (int x = x0; x <= x1; ++x) {
         for (int z = z0; z <= z1; ++z) {
-            if (LandGrid[x][z].HasMeanie) return;
+            if (LandGrid[x][z].HasMeanie)
+                return;
         }
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            LandCell& c = LandGrid[x][z];
-            if (c.Trees <= 0) continue;
+            LandCell &c = LandGrid[x][z];
+            if (c.Trees <= 0)
+                continue;
             c.HasMeanie = true;
             c.MeanieX = 256 * x + 128;
             c.MeanieZ = 256 * z + 128;
             float heading, pitch;
             LookAtSquare(x, z, heading, pitch);
             heading += 16384; // half a turn from the player's look at the square
-            if (heading >= 32768) heading -= 32768;
+            if (heading >= 32768)
+                heading -= 32768;
             c.MeanieHeading = heading;
             StartEffect(x, z, true);
             --c.Trees;
@@ -211,24 +236,30 @@ void SpawnMeanie() {
     }
 }
 
-void EnemiesGaze(bool& nobodySees) {
-    if (!EnemiesAwake) return;
+void EnemiesGaze(bool &nobodySees) {
+    if (!EnemiesAwake)
+        return;
     for (int x = 0; x < GridSize; ++x) {
-        for (int z = 0; z < GridSize; ++z) GazeAtSquare(x, z, nobodySees);
+        for (int z = 0; z < GridSize; ++z)
+            GazeAtSquare(x, z, nobodySees);
     }
 }
 
-void MeaniesGaze(bool&) {
+void MeaniesGaze(bool &) {
     for (int i = 0; i < MeanieList.Count; ++i) {
-        WatcherEntry& m = MeanieList.Entries[i];
-        LandCell& c = LandGrid[m.X][m.Z];
-        if (m.Busy || !c.HasMeanie) continue;
+        WatcherEntry &m = MeanieList.Entries[i];
+        LandCell &c = LandGrid[m.X][m.Z];
+        if (m.Busy || !c.HasMeanie)
+            continue;
         const float mx = static_cast<float>(c.MeanieX), mz = static_cast<float>(c.MeanieZ);
-        if (!InFieldOfView(mx, mz, c.MeanieHeading, EyeX, EyeZ)) continue;
+        if (!InFieldOfView(mx, mz, c.MeanieHeading, EyeX, EyeZ))
+            continue;
         const float my = static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight);
-        if (!LineOfSight(EyeX, EyeY, EyeZ, mx, my, mz)) continue;
+        if (!LineOfSight(EyeX, EyeY, EyeZ, mx, my, mz))
+            continue;
         m.Busy = true;
-        if (!DrainTick) continue;
+        if (!DrainTick)
+            continue;
         // Caught: the meanie goes back to being the tree it came from, and
         // the player is thrown into hyperspace by the next frame.
         ++c.Trees;
@@ -240,17 +271,20 @@ void MeaniesGaze(bool&) {
 }
 
 void TurnEnemiesAndMeanies(int turnSpeed) {
-    if (!EnemiesAwake) return;
+    if (!EnemiesAwake)
+        return;
     for (int i = 0; i < EnemyList.Count; ++i) {
-        const WatcherEntry& e = EnemyList.Entries[i];
-        if (e.Busy) continue;
-        LandCell& c = LandGrid[e.X][e.Z];
+        const WatcherEntry &e = EnemyList.Entries[i];
+        if (e.Busy)
+            continue;
+        LandCell &c = LandGrid[e.X][e.Z];
         c.EnemyHeading += FrameScaled(static_cast<float>(c.EnemyTurn * turnSpeed));
     }
     for (int i = 0; i < MeanieList.Count; ++i) {
-        const WatcherEntry& m = MeanieList.Entries[i];
-        if (m.Busy) continue;
-        LandCell& c = LandGrid[m.X][m.Z];
+        const WatcherEntry &m = MeanieList.Entries[i];
+        if (m.Busy)
+            continue;
+        LandCell &c = LandGrid[m.X][m.Z];
         PlayEffectAt(SndMeany, true, static_cast<float>(c.MeanieX),
                      static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight),
                      static_cast<float>(c.MeanieZ), WorldScene);

@@ -5,16 +5,16 @@
 
 #include "engine/frame_buffer.h"
 #include "shell/screen_state.h"
+#include "shell/settings.h"
 #include "world/actions.h"
 #include "world/enemies.h"
-#include "shell/settings.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
 
 namespace {
 
 class ActionsTest : public RulesTest {
-protected:
+  protected:
     // The player on (15, 15), an enemy far off in a corner looking off the
     // landscape, and one frame run so that the watcher lists are up to date.
     void Standard() {
@@ -27,13 +27,13 @@ protected:
 
 struct Stack {
     int32_t trees, blocks, robots;
-    bool operator==(const Stack&) const = default;
+    bool operator==(const Stack &) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Stack& s) {
+std::ostream &operator<<(std::ostream &out, const Stack &s) {
     return out << "{trees " << s.trees << ", blocks " << s.blocks << ", robots " << s.robots << "}";
 }
 Stack StackOf(int x, int z) {
-    const LandCell& c = LandGrid[x][z];
+    const LandCell &c = LandGrid[x][z];
     return {c.Trees, c.Blocks, c.Robots};
 }
 void SetStack(int x, int z, Stack s) {
@@ -44,7 +44,7 @@ void SetStack(int x, int z, Stack s) {
 
 TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
     struct Case {
-        const char* what;
+        const char *what;
         Stack before;
         bool meanie, enemy;
         Action action;
@@ -66,11 +66,13 @@ TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
         {"robot", {0, 0, 0}, false, false, ActRobot, -3, {0, 0, 1}, true},
         {"robot on blocks", {0, 2, 0}, false, false, ActRobot, -3, {0, 2, 1}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Standard();
         SetStack(15, 18, c.before);
-        if (c.meanie) PlaceMeanie(15, 18, 0);
-        if (c.enemy) PlaceEnemy(15, 18, 0);
+        if (c.meanie)
+            PlaceMeanie(15, 18, 0);
+        if (c.enemy)
+            PlaceEnemy(15, 18, 0);
         RulesFrame();
         const int64_t total = TotalEnergy();
         Request(c.action, 15, 18);
@@ -96,7 +98,7 @@ TEST_F(ActionsTest, AbsorbTakesTheTopOfTheStackFirst) {
         int32_t gain;
         Stack after;
     } steps[] = {{1, {0, 3, 0}}, {2, {0, 2, 0}}, {2, {0, 1, 0}}, {2, {0, 0, 0}}, {0, {0, 0, 0}}};
-    for (const auto& s : steps) {
+    for (const auto &s : steps) {
         const int32_t energy = Energy;
         Request(ActAbsorb, 15, 18); // selected again each time
         RulesFrame();
@@ -125,7 +127,7 @@ TEST_F(ActionsTest, BlockKeepsTheSelectionSoBlocksPileUpAbsorbClearsIt) {
 // by the time its frame comes: it then does nothing, but is used up.
 TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
     struct Case {
-        const char* what;
+        const char *what;
         Stack before;
         bool enemy, meanie;
         int32_t energy;
@@ -143,16 +145,25 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
         {"a robot without the energy", {0, 0, 0}, false, false, 2, ActRobot, 15, 18},
         {"a block on a full stack", {0, 40, 0}, false, false, 10, ActBlock, 15, 18},
         {"a block under the player", {0, 0, 0}, false, false, 10, ActBlock, 15, 15},
-        {"a transfer to a square without a robot", {0, 2, 0}, false, false, 10, ActTeleport, 15,
+        {"a transfer to a square without a robot",
+         {0, 2, 0},
+         false,
+         false,
+         10,
+         ActTeleport,
+         15,
          18},
         {"a transfer into the player's own body", {0, 0, 0}, false, false, 10, ActTeleport, 15, 15},
         {"absorbing the player's own body", {0, 0, 0}, false, false, 10, ActAbsorb, 15, 15},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Standard();
-        if (c.x != 15 || c.z != 15) SetStack(c.x, c.z, c.before);
-        if (c.enemy) PlaceEnemy(c.x, c.z, 0);
-        if (c.meanie) PlaceMeanie(c.x, c.z, 0);
+        if (c.x != 15 || c.z != 15)
+            SetStack(c.x, c.z, c.before);
+        if (c.enemy)
+            PlaceEnemy(c.x, c.z, 0);
+        if (c.meanie)
+            PlaceMeanie(c.x, c.z, 0);
         Energy = c.energy;
         RulesFrame();
         const Stack before = StackOf(c.x, c.z);
@@ -172,7 +183,8 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
 
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
-    for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport}) ActionRequest[a] = true;
+    for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
+        ActionRequest[a] = true;
     RulesFrame();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
         EXPECT_FALSE(ActionRequest[a]) << a;
@@ -187,7 +199,8 @@ TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
     ActionRequest.fill(true);
     RulesFrame();
     EXPECT_FALSE(ActionRequest[ActTurn]);
-    EXPECT_TRUE(ActionRequest[ActLookEnemy] && ActionRequest[ActHyperSpace] && ActionRequest[ActBlock]);
+    EXPECT_TRUE(ActionRequest[ActLookEnemy] && ActionRequest[ActHyperSpace] &&
+                ActionRequest[ActBlock]);
     EXPECT_FALSE(EnemiesAwake) << "a U-turn lets the enemies sleep on";
     RulesFrame();
     EXPECT_FALSE(ActionRequest[ActLookEnemy]);
@@ -199,7 +212,8 @@ TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
     EXPECT_EQ(Energy, energy - 3);
     EXPECT_TRUE(SelectedSquare.None()) << "a hyperspace drops the selection";
     RulesFrame(); // the square requests find nothing selected
-    for (bool r : ActionRequest) EXPECT_FALSE(r);
+    for (bool r : ActionRequest)
+        EXPECT_FALSE(r);
     EXPECT_EQ(Energy, energy - 3);
 }
 
@@ -211,7 +225,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
         Standard();
         Heading = c.from;
         std::vector<float> seen;
-        static std::vector<float>* record;
+        static std::vector<float> *record;
         record = &seen;
         SequenceRepaint = [] {
             record->push_back(Heading);
@@ -223,7 +237,8 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
         EXPECT_FALSE(EnemiesAwake);
         ASSERT_GT(seen.size(), 2u);
         EXPECT_LT(seen.front() - c.from, 16384 * 0.1f) << "starts where the view was";
-        for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+        for (size_t i = 1; i < seen.size(); ++i)
+            EXPECT_GE(seen[i], seen[i - 1]);
         EXPECT_LE(seen.back(), c.from + 16384);
         SequenceRepaint = RulesFrame;
     }
@@ -251,9 +266,9 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
         int x, z;
         int32_t heading; // the view heading from the robot back to the player
     };
-    const Case cases[] = {{15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192},
-                          {18, 18, 20480}};
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192}, {18, 18, 20480}};
+    for (const Case &c : cases) {
         Standard();
         LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
         Request(ActRobot, c.x, c.z);
@@ -269,7 +284,7 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     LandGrid[15][20].RobotHeading = 5;
     Heading = 70000; // never reduced by the turning keys
     Pitch = 300;
-    static std::vector<float>* record;
+    static std::vector<float> *record;
     std::vector<float> headings;
     record = &headings;
     SequenceRepaint = [] {
@@ -294,12 +309,13 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     EXPECT_EQ(ObjectRuleFaults(), "");
     ASSERT_GT(headings.size(), 2u);
     EXPECT_EQ(headings.front(), 70000) << "the heading is interpolated from where it was";
-    for (size_t i = 1; i < headings.size(); ++i) EXPECT_LE(headings[i], headings[i - 1]);
+    for (size_t i = 1; i < headings.size(); ++i)
+        EXPECT_LE(headings[i], headings[i - 1]);
     EXPECT_GE(headings.back(), 16384);
 }
 
 class HyperSpaceTest : public ActionsTest {
-protected:
+  protected:
     void SetUp() override {
         ActionsTest::SetUp();
         savedAmber = AmberPalette;
@@ -317,7 +333,9 @@ protected:
     PlanarPalette savedAmber, savedDisplay;
 };
 
-uint8_t ShownRed() { return FrameBuffers[0].ColourTable()[2]; }
+uint8_t ShownRed() {
+    return FrameBuffers[0].ColourTable()[2];
+}
 
 TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Standard();
@@ -325,7 +343,8 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     static int amberFrames;
     amberFrames = 0;
     SequenceRepaint = [] {
-        if (InTransit && ShownRed() == 0x11) ++amberFrames;
+        if (InTransit && ShownRed() == 0x11)
+            ++amberFrames;
         RulesFrame();
     };
     const int64_t total = TotalEnergy();
@@ -348,7 +367,8 @@ TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
     BuildLand([](int x, int z) { return 256 * ((x / 4 + z / 5) % 4); });
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (LandGrid[x][z].Flat) LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
+            if (LandGrid[x][z].Flat)
+                LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
     int px = 0, pz = 0;
     ASSERT_TRUE(FindLandingSquare(100000, px, pz));
     PlacePlayer(px, pz);
@@ -374,7 +394,8 @@ TEST_F(HyperSpaceTest, NothingFreeBelowTheEyeLandsOnTheLowestFreeSquare) {
     Standard();
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (TreeCanGrow(x, z)) LandGrid[x][z].Trees = 1;
+            if (TreeCanGrow(x, z))
+                LandGrid[x][z].Trees = 1;
     SetStack(3, 3, {0, 3, 0});
     SetStack(25, 25, {0, 2, 0});
     const int64_t total = TotalEnergy();
@@ -392,7 +413,8 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
     Standard();
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (TreeCanGrow(x, z)) LandGrid[x][z].Trees = 1;
+            if (TreeCanGrow(x, z))
+                LandGrid[x][z].Trees = 1;
     const float eyeY = EyeY;
     Request(ActHyperSpace);
     RulesFrame();
@@ -408,7 +430,7 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
 
 TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
     struct Case {
-        const char* what;
+        const char *what;
         bool enemyLeft;
         bool onPedestal;
         bool wins;
@@ -418,7 +440,7 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         {"an enemy left", true, true, false},
         {"off the pedestal", false, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EnterPlaying();
         FlatLand();
         PlacePlayer(15, 15);
@@ -426,7 +448,8 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         Energy = 12;
         PedestalX = c.onPedestal ? 15 : 16;
         PedestalZ = 15;
-        if (c.enemyLeft) PlaceEnemy(0, 0, 0);
+        if (c.enemyLeft)
+            PlaceEnemy(0, 0, 0);
         SelectedLevel = -1;
         RulesFrame();
         Request(ActHyperSpace);

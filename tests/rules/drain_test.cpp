@@ -15,11 +15,11 @@ class DrainTest : public RulesTest {};
 
 struct Stack {
     int32_t trees, blocks, robots;
-    bool operator==(const Stack&) const = default;
+    bool operator==(const Stack &) const = default;
 };
 
 Stack StackOf(int x, int z) {
-    const LandCell& c = LandGrid[x][z];
+    const LandCell &c = LandGrid[x][z];
     return {c.Trees, c.Blocks, c.Robots};
 }
 
@@ -29,13 +29,13 @@ void SetStack(int x, int z, Stack s) {
     LandGrid[x][z].Robots = s.robots;
 }
 
-std::ostream& operator<<(std::ostream& out, const Stack& s) {
+std::ostream &operator<<(std::ostream &out, const Stack &s) {
     return out << "{trees " << s.trees << ", blocks " << s.blocks << ", robots " << s.robots << "}";
 }
 
 TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
     struct Case {
-        const char* what;
+        const char *what;
         Stack before;
         bool flat;
         Stack after;
@@ -47,10 +47,13 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
         {"a robot becomes a block", {0, 2, 1}, true, {0, 3, 0}, true},
         {"a tree on blocks goes first", {1, 3, 0}, true, {0, 3, 0}, true},
         {"bare ground has nothing to give", {0, 0, 0}, true, {0, 0, 0}, false},
-        {"sloping ground gives nothing, whatever its fields say", {1, 2, 1}, false, {1, 2, 1},
+        {"sloping ground gives nothing, whatever its fields say",
+         {1, 2, 1},
+         false,
+         {1, 2, 1},
          false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         FlatLand();
         PlacePlayer(15, 15);
         SetStack(4, 4, c.before);
@@ -75,15 +78,16 @@ TEST_F(DrainTest, ThePlayersSquareLosesHisEnergyNotHisBody) {
 struct Watch {
     int ex = 15, ez = 5, tx = 15, tz = 6;
     void Place() const {
-        PlaceEnemy(ex, ez, HeadingToward(ex * 256.0f + 128, ez * 256.0f + 128, tx * 256.0f + 128,
-                                         tz * 256.0f + 128));
+        PlaceEnemy(ex, ez,
+                   HeadingToward(ex * 256.0f + 128, ez * 256.0f + 128, tx * 256.0f + 128,
+                                 tz * 256.0f + 128));
         EnemiesAwake = true;
     }
 };
 
 TEST_F(DrainTest, AWatchedStackLosesOneUnitPerDrainTick) {
     struct Case {
-        const char* what;
+        const char *what;
         Stack start;
         std::vector<Stack> afterEachTick;
     };
@@ -94,7 +98,7 @@ TEST_F(DrainTest, AWatchedStackLosesOneUnitPerDrainTick) {
          {0, 2, 1},
          {{0, 3, 0}, {1, 2, 0}, {0, 2, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         FlatLand();
         PlacePlayer(2, 28);
         Watch w;
@@ -143,8 +147,9 @@ TEST_F(DrainTest, ThePlayerFullySeenLosesEnergyAndATreeGrowsElsewhere) {
     EXPECT_EQ(SeenByIndex, 0);
     EXPECT_TRUE(LandGrid[15][15].Seen);
     int trees = 0;
-    for (auto& column : LandGrid)
-        for (auto& c : column) trees += c.Trees;
+    for (auto &column : LandGrid)
+        for (auto &c : column)
+            trees += c.Trees;
     EXPECT_EQ(trees, 1);
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_EQ(StackOf(15, 15), (Stack{0, 0, 1}));
@@ -154,7 +159,7 @@ TEST_F(DrainTest, ThePlayerFullySeenLosesEnergyAndATreeGrowsElsewhere) {
 // grow, so it must not leave the square it is on.
 TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
     struct Case {
-        const char* what;
+        const char *what;
         Stack start, after;
     };
     const Case cases[] = {
@@ -162,7 +167,7 @@ TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
         {"a tree on a block regrows where it was", {1, 1, 0}, {1, 1, 0}},
         {"a robot becomes a block, its unit a tree on top", {0, 0, 1}, {1, 1, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         // Sloping ground around the edges, where the old rule would still put a tree.
         BuildLand([](int x, int z) { return x == 0 || z == 0 || x == 31 || z == 31 ? 300 : 0; });
         PlacePlayer(2, 28);
@@ -172,7 +177,8 @@ TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
         w.Place();
         for (int x = 0; x < GridSize; ++x)
             for (int z = 0; z < GridSize; ++z)
-                if (TreeCanGrow(x, z)) LandGrid[x][z].Trees = 1;
+                if (TreeCanGrow(x, z))
+                    LandGrid[x][z].Trees = 1;
         SetStack(w.tx, w.tz, c.start);
         const int64_t total = TotalEnergy();
         ArmDrainTick();
@@ -188,7 +194,8 @@ TEST_F(DrainTest, ANewTreeFindsTheLastFreeSquare) {
     // search over the whole landscape does.
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (TreeCanGrow(x, z)) LandGrid[x][z].Trees = 1;
+            if (TreeCanGrow(x, z))
+                LandGrid[x][z].Trees = 1;
     LandGrid[7][9].Trees = 0;
     LandGrid[7][9].Blocks = 2;
     ASSERT_TRUE(PlaceNewTree());
@@ -222,7 +229,7 @@ TEST_F(DrainTest, EnemiesTurnAtTheirDifficultysSpeed) {
         float perFrame; // 30 ms frames: speed x 30 / 90
     };
     const Case cases[] = {{1, 1, 25.0f / 3}, {2, -1, -50.0f / 3}, {3, 1, 70.0f / 3}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Difficulty = c.difficulty;
         FlatLand();
         PlacePlayer(15, 15);

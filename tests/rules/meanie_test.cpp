@@ -10,7 +10,7 @@
 namespace {
 
 class MeanieTest : public RulesTest {
-protected:
+  protected:
     // An enemy at (15, 5) looking at the player on (15, 15) over a ridge of
     // height 200 on the height points z = 10: the ray to the robot's base is
     // blocked, the ray to its top clears the ridge.
@@ -26,7 +26,8 @@ std::vector<std::pair<int, int>> Meanies() {
     std::vector<std::pair<int, int>> found;
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (LandGrid[x][z].HasMeanie) found.emplace_back(x, z);
+            if (LandGrid[x][z].HasMeanie)
+                found.emplace_back(x, z);
     return found;
 }
 
@@ -34,14 +35,15 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
     HalfSeenPlayer();
     // (16, 16) is the nearest tree, (18, 12) the first with z outer; (9, 9)
     // lies outside the 7 x 7 window.
-    for (auto [x, z] : {std::pair{16, 16}, {12, 13}, {18, 12}, {9, 9}}) LandGrid[x][z].Trees = 1;
+    for (auto [x, z] : {std::pair{16, 16}, {12, 13}, {18, 12}, {9, 9}})
+        LandGrid[x][z].Trees = 1;
     const int64_t total = TotalEnergy();
     RulesFrame();
     EXPECT_EQ(SeenByIndex, 0);
     EXPECT_FALSE(LandGrid[15][15].Seen);
     EXPECT_EQ(Energy, 10);
     ASSERT_EQ(Meanies(), (std::vector<std::pair<int, int>>{{18, 12}}));
-    const LandCell& m = LandGrid[18][12];
+    const LandCell &m = LandGrid[18][12];
     EXPECT_EQ(m.Trees, 0);
     EXPECT_EQ(m.MeanieX, 18 * 256 + 128);
     EXPECT_EQ(m.MeanieZ, 12 * 256 + 128);
@@ -51,7 +53,8 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
         << "half a turn from the player's look at its square";
     EXPECT_EQ(TotalEnergy(), total);
     // The enemy keeps half seeing the player: no second meanie in the window.
-    for (int i = 0; i < 10; ++i) RulesFrame();
+    for (int i = 0; i < 10; ++i)
+        RulesFrame();
     EXPECT_EQ(Meanies().size(), 1u);
     EXPECT_EQ(TotalEnergy(), total);
 }
@@ -78,7 +81,7 @@ TEST_F(MeanieTest, TheWindowIsClippedAtTheEdge) {
 
 TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
     struct Case {
-        const char* what;
+        const char *what;
         bool facing; // the meanie looks at the player
         bool drainTick;
         bool stillMeanie;
@@ -91,7 +94,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
         {"seeing the player between ticks it only stops", true, false, true, false, false},
         {"seeing the player on a drain tick it catches him", true, true, false, false, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         FlatLand();
         PlacePlayer(15, 15);
         const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, EyeX, EyeZ);
@@ -99,9 +102,10 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
         EnemiesAwake = true;
         const float heading = LandGrid[18][12].MeanieHeading;
         const int64_t total = TotalEnergy();
-        if (c.drainTick) ArmDrainTick();
+        if (c.drainTick)
+            ArmDrainTick();
         RulesFrame();
-        const LandCell& m = LandGrid[18][12];
+        const LandCell &m = LandGrid[18][12];
         EXPECT_EQ(m.HasMeanie, c.stillMeanie) << c.what;
         EXPECT_EQ(m.Trees, c.stillMeanie ? 0 : 1) << c.what;
         EXPECT_EQ(m.MeanieHeading != heading, c.turned) << c.what;

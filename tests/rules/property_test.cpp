@@ -22,18 +22,20 @@ struct Watchdog {
     int frames = 0;
     std::string firstFault;
 
-    void Check(const char* where) {
+    void Check(const char *where) {
         ++frames;
-        if (!firstFault.empty()) return;
+        if (!firstFault.empty())
+            return;
         std::ostringstream out;
         if (TotalEnergy() != total)
             out << "energy total " << TotalEnergy() << " instead of " << total << "\n";
         out << ObjectRuleFaults();
         if (!out.str().empty())
-            firstFault = std::string(where) + " frame " + std::to_string(frames) + ":\n" + out.str();
+            firstFault =
+                std::string(where) + " frame " + std::to_string(frames) + ":\n" + out.str();
     }
 };
-Watchdog* Dog = nullptr;
+Watchdog *Dog = nullptr;
 
 // The real game frame without drawing, timed as the paint routine times it.
 void GameFrameNoDraw() {
@@ -52,7 +54,7 @@ void CheckedNestedFrame() {
 }
 
 struct PlayRun {
-    const char* frameName;
+    const char *frameName;
     FrameFunction frame;
     int32_t landscape;
     int32_t difficulty;
@@ -60,7 +62,7 @@ struct PlayRun {
 };
 
 class PropertyTest : public RulesTest, public ::testing::WithParamInterface<PlayRun> {
-protected:
+  protected:
     void SetUp() override {
         RulesTest::SetUp();
         savedHighest = HighestLevel;
@@ -75,7 +77,7 @@ protected:
 };
 
 TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
-    const PlayRun& run = GetParam();
+    const PlayRun &run = GetParam();
     Difficulty = run.difficulty;
     GenerateLandscape(run.landscape, true);
     ASSERT_EQ(ObjectRuleFaults(), "") << "as generated";
@@ -98,11 +100,14 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
         if (roll < 30) {
             // Mostly squares near the player, where the stacks grow.
             const int px = PlayerSquareX(), pz = PlayerSquareZ();
-            const int x = roll < 20 ? std::clamp(px + below(9) - 4, 0, GridSize - 1) : below(GridSize);
-            const int z = roll < 20 ? std::clamp(pz + below(9) - 4, 0, GridSize - 1) : below(GridSize);
-            if (LandGrid[x][z].Flat) SelectedSquare = SquareRef{x, z};
+            const int x =
+                roll < 20 ? std::clamp(px + below(9) - 4, 0, GridSize - 1) : below(GridSize);
+            const int z =
+                roll < 20 ? std::clamp(pz + below(9) - 4, 0, GridSize - 1) : below(GridSize);
+            if (LandGrid[x][z].Flat)
+                SelectedSquare = SquareRef{x, z};
         } else if (roll < 85) {
-            static constexpr Action Square[] = {ActAbsorb, ActBlock, ActTree, ActRobot,
+            static constexpr Action Square[] = {ActAbsorb,   ActBlock,  ActTree,  ActRobot,
                                                 ActTeleport, ActAbsorb, ActBlock, ActRobot};
             ActionRequest[Square[below(8)]] = true;
             ++actions;
@@ -112,7 +117,8 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
             ActionRequest[ActHyperSpace] = true;
             ++hyperspaces;
         }
-        if (below(8) == 0) ArmDrainTick();
+        if (below(8) == 0)
+            ArmDrainTick();
         Frame();
         dog.Check("top");
         ASSERT_EQ(dog.firstFault, "") << run.frameName << " landscape " << run.landscape
@@ -122,10 +128,11 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     EXPECT_GT(actions, 0);
     RecordProperty("frames", dog.frames);
     RecordProperty("hyperspaces", hyperspaces);
-    if (IsState(ScreenState::LevelCleared)) EnterPlaying();
+    if (IsState(ScreenState::LevelCleared))
+        EnterPlaying();
 }
 
-void PrintTo(const PlayRun& r, std::ostream* out) {
+void PrintTo(const PlayRun &r, std::ostream *out) {
     *out << r.frameName << " frame, landscape " << r.landscape << ", difficulty " << r.difficulty;
 }
 
@@ -142,9 +149,9 @@ std::vector<PlayRun> Runs() {
     return runs;
 }
 
-std::string RunName(const ::testing::TestParamInfo<PlayRun>& info) {
-    return std::string(info.param.frameName) + "_l" + std::to_string(info.param.landscape) +
-           "_d" + std::to_string(info.param.difficulty);
+std::string RunName(const ::testing::TestParamInfo<PlayRun> &info) {
+    return std::string(info.param.frameName) + "_l" + std::to_string(info.param.landscape) + "_d" +
+           std::to_string(info.param.difficulty);
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomPlay, PropertyTest, ::testing::ValuesIn(Runs()), RunName);

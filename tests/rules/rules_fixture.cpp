@@ -16,7 +16,7 @@ std::function<int32_t(int, int)> Heights;
 
 void BuildTerrain() {
     TerrainModel = std::make_unique<Model3D>();
-    Model3D& m = *TerrainModel;
+    Model3D &m = *TerrainModel;
     m.Xs.assign(1024, 0);
     m.Ys.assign(1024, 0);
     m.Zs.assign(1024, 0);
@@ -34,14 +34,16 @@ void BuildTerrain() {
         for (int x = 0; x < GridSize; ++x) {
             const int f = 2 * (31 * z + x);
             const uint16_t v = static_cast<uint16_t>(32 * z + x);
-            m.Faces[f] = Face{v, static_cast<uint16_t>(v + 32), static_cast<uint16_t>(v + 33), 0, 0, 0, 3};
-            m.Faces[f + 1] = Face{static_cast<uint16_t>(v + 33), static_cast<uint16_t>(v + 1), v, 0, 1, 0, 3};
+            m.Faces[f] =
+                Face{v, static_cast<uint16_t>(v + 32), static_cast<uint16_t>(v + 33), 0, 0, 0, 3};
+            m.Faces[f + 1] =
+                Face{static_cast<uint16_t>(v + 33), static_cast<uint16_t>(v + 1), v, 0, 1, 0, 3};
         }
     }
 }
 
 void ResetCells() {
-    const auto& ys = TerrainModel->Ys;
+    const auto &ys = TerrainModel->Ys;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             LandCell c;
@@ -55,7 +57,7 @@ void ResetCells() {
 }
 } // namespace
 
-void BuildLand(const std::function<int32_t(int, int)>& height) {
+void BuildLand(const std::function<int32_t(int, int)> &height) {
     Heights = height;
     BuildTerrain();
     ResetCells();
@@ -81,11 +83,12 @@ void FlatLand(int32_t height) {
 
 void RaisePoint(int px, int pz, int32_t dy) {
     auto old = Heights;
-    BuildLand([old, px, pz, dy](int x, int z) { return old(x, z) + (x == px && z == pz ? dy : 0); });
+    BuildLand(
+        [old, px, pz, dy](int x, int z) { return old(x, z) + (x == px && z == pz ? dy : 0); });
 }
 
 void PlacePlayer(int x, int z) {
-    LandCell& c = LandGrid[x][z];
+    LandCell &c = LandGrid[x][z];
     c.Robots = 1;
     EyeX = 256.0f * x + 128;
     EyeZ = 256.0f * z + 128;
@@ -93,7 +96,7 @@ void PlacePlayer(int x, int z) {
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
-    LandCell& c = LandGrid[x][z];
+    LandCell &c = LandGrid[x][z];
     c.HasEnemy = true;
     c.EnemyEnergy = 4;
     c.EnemyHeading = heading;
@@ -103,7 +106,7 @@ void PlaceEnemy(int x, int z, float heading, int32_t turn) {
 }
 
 void PlaceMeanie(int x, int z, float heading) {
-    LandCell& c = LandGrid[x][z];
+    LandCell &c = LandGrid[x][z];
     c.HasMeanie = true;
     c.MeanieHeading = heading;
     c.MeanieX = 256 * x + 128;
@@ -118,27 +121,35 @@ void RulesFrame() {
     ProcessAction();
     const uint32_t drainPeriod = Difficulty == 1 ? 10000 : Difficulty == 2 ? 5000 : 2500;
     DrainTick = LastPaintTick - LastDrainTick > drainPeriod && !InTransit;
-    if (DrainTick) LastDrainTick = LastPaintTick;
+    if (DrainTick)
+        LastDrainTick = LastPaintTick;
     SeenByIndex = -1;
     EnemyList.Clear();
     MeanieList.Clear();
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            if (LandGrid[x][z].HasEnemy) EnemyList.Add(x, z);
-            if (LandGrid[x][z].HasMeanie) MeanieList.Add(x, z);
+            if (LandGrid[x][z].HasEnemy)
+                EnemyList.Add(x, z);
+            if (LandGrid[x][z].HasMeanie)
+                MeanieList.Add(x, z);
         }
     }
     bool nobodySees = true;
     SeenOnlyPartly = true;
-    if (EnemiesAwake) EnemiesGaze(nobodySees);
+    if (EnemiesAwake)
+        EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);
-    if (EnemiesAwake) TurnEnemiesAndMeanies(turnSpeed);
+    if (EnemiesAwake)
+        TurnEnemiesAndMeanies(turnSpeed);
 }
 
-void ArmDrainTick() { LastDrainTick = LastPaintTick - 20000; }
+void ArmDrainTick() {
+    LastDrainTick = LastPaintTick - 20000;
+}
 
 void Request(Action a, int x, int z) {
-    if (x >= 0) SelectedSquare = SquareRef{x, z};
+    if (x >= 0)
+        SelectedSquare = SquareRef{x, z};
     ActionRequest[a] = true;
 }
 
@@ -146,7 +157,8 @@ float HeadingToward(float ex, float ez, float tx, float tz) {
     // A watcher with heading H looks along (sin H, -cos H).
     const double a = std::atan2(static_cast<double>(tx - ex), static_cast<double>(ez - tz));
     double h = a * 16384 / 3.14159265358979323846;
-    if (h < 0) h += 32768;
+    if (h < 0)
+        h += 32768;
     return static_cast<float>(h);
 }
 
@@ -154,9 +166,9 @@ std::string ObjectRuleFaults() {
     std::ostringstream out;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& c = LandGrid[x][z];
+            const LandCell &c = LandGrid[x][z];
             const int onTop = c.Trees + c.Robots + (c.HasMeanie ? 1 : 0) + (c.HasEnemy ? 1 : 0);
-            const char* fault = nullptr;
+            const char *fault = nullptr;
             if (c.Trees < 0 || c.Trees > 1 || c.Robots < 0 || c.Robots > 1 || c.Blocks < 0)
                 fault = "a count out of range";
             else if (onTop > 1)
@@ -165,15 +177,18 @@ std::string ObjectRuleFaults() {
                 fault = "something on sloping ground";
             else if (c.HasEnemy && c.Blocks > 0)
                 fault = "an enemy on blocks";
-            if (fault) out << "(" << x << "," << z << "): " << fault << "\n";
+            if (fault)
+                out << "(" << x << "," << z << "): " << fault << "\n";
         }
     }
     if (!InTransit) {
         const int px = PlayerSquareX(), pz = PlayerSquareZ();
-        const LandCell& p = LandGrid[px][pz];
+        const LandCell &p = LandGrid[px][pz];
         const float eye = static_cast<float>(TerrainHeight(px, pz) + 256 * p.Blocks + EyeHeight);
-        if (p.Robots != 1) out << "the player stands in no robot\n";
-        if (std::fabs(EyeY - eye) > 0.5f) out << "the eye is not at its robot's eye height\n";
+        if (p.Robots != 1)
+            out << "the player stands in no robot\n";
+        if (std::fabs(EyeY - eye) > 0.5f)
+            out << "the eye is not at its robot's eye height\n";
     }
     return out.str();
 }

@@ -17,12 +17,12 @@ TEST_F(SightTest, FieldOfViewEdges) {
         bool inView;
     };
     const Case cases[] = {
-        {0, 0, true},         {0, 1499, true},        {0, 1500, false},       {0, -1499, true},
-        {0, -1500, false},    {0, 16384, false},      {8192, 1499, true},     {8192, 1500, false},
-        {32767, 1499, true},  {32767, -1500, false},  {70000, 1499, true},    {70000, 1500, false},
-        {-8192, -1499, true}, {-8192, -1500, false},  {1e6f, 0, true},        {1e6f, 1500, false},
+        {0, 0, true},         {0, 1499, true},       {0, 1500, false},    {0, -1499, true},
+        {0, -1500, false},    {0, 16384, false},     {8192, 1499, true},  {8192, 1500, false},
+        {32767, 1499, true},  {32767, -1500, false}, {70000, 1499, true}, {70000, 1500, false},
+        {-8192, -1499, true}, {-8192, -1500, false}, {1e6f, 0, true},     {1e6f, 1500, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         // Far away, so that the bearing rounds to exactly the intended angle.
         const double a = (c.heading + c.offset) * 3.14159265358979323846 / 16384;
         const float tx = static_cast<float>(1e6 * std::sin(a));
@@ -35,9 +35,10 @@ TEST_F(SightTest, FieldOfViewEdges) {
 TEST_F(SightTest, LineOfSightSamplesOncePerSquareBetweenTheEnds) {
     FlatLand(0);
     // A wall of blocks across x = 10.
-    for (int z = 0; z < GridSize; ++z) LandGrid[10][z].Blocks = 4; // top at 1024
+    for (int z = 0; z < GridSize; ++z)
+        LandGrid[10][z].Blocks = 4; // top at 1024
     struct Case {
-        const char* what;
+        const char *what;
         float tx, ty, tz, vx, vy, vz;
         bool clear;
     };
@@ -56,7 +57,7 @@ TEST_F(SightTest, LineOfSightSamplesOncePerSquareBetweenTheEnds) {
         {"from outside the landscape, samples off the grid never block", -20 * 256, 10, 128,
          -5 * 256, 10, 128, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(LineOfSight(c.tx, c.ty, c.tz, c.vx, c.vy, c.vz), c.clear) << c.what;
     }
 }

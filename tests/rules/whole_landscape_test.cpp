@@ -19,7 +19,7 @@ namespace {
 // routine and the real game frame, driven by the action keys as a player
 // would press them, every frame timed by the headless clock.
 class WholeLandscapeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved = {HighestLevel, CurrentLevel, SelectedLevel, SavedCode, Difficulty};
         host = &UseHeadlessHost();
@@ -57,7 +57,7 @@ protected:
         Tick();
     }
 
-    HeadlessHost* host = nullptr;
+    HeadlessHost *host = nullptr;
     std::array<int32_t, 5> saved{};
 };
 
