@@ -250,6 +250,28 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     }
 }
 
+// The second eye sees the buttons and the typed number from 40 units along x.
+TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
+    SlotSwap seven(DigitModels[7], 207), ok(OkButtonModel, 211);
+    Start(7, 9, 0);
+    FrameTime = 0;
+    StereoOn = 1;
+    RenderCodeEntry();
+    EXPECT_EQ(CurrentFrameBuffer, 1);
+    EXPECT_EQ(WorldScene.CameraX, 40);
+    EXPECT_EQ(IconScene.CameraX, 40);
+    auto button = MarkerPolygons(WorldScene, 211);
+    ASSERT_EQ(button.size(), 1u);
+    EXPECT_EQ(button[0].A.X, 3410 - 40);
+    bool typed = false, key = false;
+    for (const ScreenPolygon &p : ListedPolygons(IconScene))
+        typed |= p.Texture == 207 && p.A.X == -40;
+    for (const ScreenPolygon &p : ListedPolygons(WorldScene))
+        key |= p.Texture == 207 && p.A.X == -3410 + 7 * 620 - 40;
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(key);
+}
+
 // A press picks the button under the pointer; the second eye's pass does not
 // change what is picked.
 TEST_F(CodeEntryTest, PressingTheButtons) {

@@ -179,6 +179,21 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EXPECT_TRUE(MusicPlaying()); // playing on through the return
 }
 
+TEST_F(TitlePagesTest, SecondEyeOfThePages) {
+    EnterDocPages();
+    StereoOn = 1;
+    const uint32_t paint = DocStart + 5000; // standing: the page rests at its place
+    LastPaintTick = paint - 30;
+    UseVirtualClock(paint, 0);
+    TickEnabledTimer();
+    EXPECT_EQ(WorldScene.CameraX, 40);
+    auto page = MarkerPolygons(WorldScene, PageTags[0]);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].A.X, -270 - 40);
+    EXPECT_EQ(page[0].A.Z, 470);
+    UseVirtualClock(TickCount(), 30);
+}
+
 // The title's sky and landscape: both cameras turn with the heading, only the
 // landscape's moves with the second eye, and the title picture lies over both
 // eyes identically.
