@@ -26,7 +26,8 @@ constexpr int InfoHeaderBytes = 40;
 constexpr int ColourTableBytes = 256 * 4;
 
 void PutLe(std::vector<uint8_t>& block, int at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) block[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        block[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // The Windows bitmap information header of a bottom-up 8-bit DIB; kept
@@ -57,9 +58,11 @@ bool CreateFrameBuffer(FrameBuffer& fb, int width, int height) {
     fb.Width = width;
     fb.Height = height;
     // The scenes keep centres and edges in 16 bits.
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return false;
     size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (pixels > FrameBufferMemoryLimit) return false;
+    if (pixels > FrameBufferMemoryLimit)
+        return false;
     try {
         fb.Info.assign(InfoHeaderBytes + ColourTableBytes, 0);
         fb.Pixels.assign(pixels, 0);
@@ -77,7 +80,8 @@ void FreeFrameBuffer(FrameBuffer& fb) {
 }
 
 void SetFrameBufferPalette(FrameBuffer& fb, const PlanarPalette& palette) {
-    if (fb.Info.empty()) return;
+    if (fb.Info.empty())
+        return;
     uint8_t* table = fb.Info.data() + InfoHeaderBytes;
     for (int i = 0; i < 256; ++i) {
         table[4 * i + 0] = palette[512 + i];
@@ -96,28 +100,32 @@ void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb) {
 }
 
 void ShowFrameBuffer(const FrameBuffer& fb, int x, int y) {
-    if (Showable(fb)) TheHost().ShowFrame(ImageOf(fb), x, y);
+    if (Showable(fb))
+        TheHost().ShowFrame(ImageOf(fb), x, y);
 }
 
 void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, int srcRight,
-                              int srcBottom, int dstLeft, int dstTop, int dstRight,
-                              int dstBottom) {
-    if (!Showable(fb)) return;
-    TheHost().ShowFrameStretched(ImageOf(fb), srcLeft, srcTop, srcRight, srcBottom, dstLeft,
-                                 dstTop, dstRight, dstBottom);
+                              int srcBottom, int dstLeft, int dstTop, int dstRight, int dstBottom) {
+    if (!Showable(fb))
+        return;
+    TheHost().ShowFrameStretched(ImageOf(fb), srcLeft, srcTop, srcRight, srcBottom, dstLeft, dstTop,
+                                 dstRight, dstBottom);
 }
 
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap) {
     const int W = dst.Width, H = dst.Height;
-    if (src.Pixels.empty() || dst.Pixels.empty()) return;
-    if (x >= W || int64_t{x} + width < 0 || y >= H || int64_t{y} + height < 0) return;
+    if (src.Pixels.empty() || dst.Pixels.empty())
+        return;
+    if (x >= W || int64_t{x} + width < 0 || y >= H || int64_t{y} + height < 0)
+        return;
     // A picture reaching the right or bottom edge stops one short of it.
     const int colStart = std::max(x, 0);
     const int colEnd = int64_t{x} + width >= W ? W - 1 : x + width;
     const int rowStart = std::max(y, 0);
     const int rowEnd = int64_t{y} + height >= H ? H - 1 : y + height;
-    if (colStart >= colEnd || rowStart >= rowEnd) return;
+    if (colStart >= colEnd || rowStart >= rowEnd)
+        return;
 
     // 8.8 fixed point through the source. Every row samples the same
     // columns, so they are worked out once.
@@ -132,7 +140,8 @@ void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, Fra
     }
     uint8_t identity[256];
     if (!colourMap) {
-        for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+            identity[i] = static_cast<uint8_t>(i);
         colourMap = identity;
     }
     for (int row = rowStart; row < rowEnd; ++row, v += rowStep) {
@@ -141,17 +150,20 @@ void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, Fra
         if (transparent) {
             for (size_t i = 0; i < columns.size(); ++i) {
                 const uint8_t texel = from[columns[i]];
-                if (texel) to[i] = colourMap[texel];
+                if (texel)
+                    to[i] = colourMap[texel];
             }
         } else {
-            for (size_t i = 0; i < columns.size(); ++i) to[i] = colourMap[from[columns[i]]];
+            for (size_t i = 0; i < columns.size(); ++i)
+                to[i] = colourMap[from[columns[i]]];
         }
     }
 }
 
 uint8_t NearestColour(const PlanarPalette& palette, uint8_t r, uint8_t g, uint8_t b, int first,
                       int last) {
-    if (last < first) return static_cast<uint8_t>(first);
+    if (last < first)
+        return static_cast<uint8_t>(first);
     first = std::max(first, 0);
     last = std::min(last, 255);
     int best = first;
@@ -177,8 +189,7 @@ void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB) {
         for (int c = 1; c < 256; ++c) {
             table[c] = NearestColour(p, static_cast<uint8_t>(toward(fogR, p[c], level)),
                                      static_cast<uint8_t>(toward(fogG, p[256 + c], level)),
-                                     static_cast<uint8_t>(toward(fogB, p[512 + c], level)), 1,
-                                     255);
+                                     static_cast<uint8_t>(toward(fogB, p[512 + c], level)), 1, 255);
         }
     }
 }

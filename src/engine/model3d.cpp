@@ -21,7 +21,8 @@ uint16_t Word(const std::string& bytes, size_t at) {
 
 int32_t Long(const std::string& bytes, size_t at) {
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
     return static_cast<int32_t>(v);
 }
 
@@ -29,7 +30,9 @@ size_t NeededBytes(size_t lastVertex, size_t lastFace) {
     return HeaderBytes + VertexBytes * (lastVertex + 1) + FaceBytes * (lastFace + 1);
 }
 
-size_t FaceOffset(size_t lastVertex) { return HeaderBytes + VertexBytes * (lastVertex + 1); }
+size_t FaceOffset(size_t lastVertex) {
+    return HeaderBytes + VertexBytes * (lastVertex + 1);
+}
 
 void Reserve(ModelVar& model, int lastVertex, int lastFace) {
     FreeModel(model);
@@ -80,7 +83,9 @@ void AllocateModel(ModelVar& model, int lastVertex, int lastFace) {
     Reserve(model, lastVertex, lastFace);
 }
 
-void FreeModel(ModelVar& model) { model.reset(); }
+void FreeModel(ModelVar& model) {
+    model.reset();
+}
 
 std::string CheckModelBytes(const std::string& bytes) {
     if (bytes.size() < HeaderBytes) {
@@ -110,12 +115,14 @@ std::string CheckModelBytes(const std::string& bytes) {
 
 void LoadModel(const std::string& name, ModelVar& model) {
     std::string bytes;
-    if (!ReadWholeFile(name, bytes)) ShowMissingFile(name);
+    if (!ReadWholeFile(name, bytes))
+        ShowMissingFile(name);
     if (std::string problem = CheckModelBytes(bytes); !problem.empty()) {
         ShowDamagedFile(name, problem);
     }
     AllocateModel(model, Word(bytes, 0), Word(bytes, 2));
-    if (model) Fill(*model, bytes);
+    if (model)
+        Fill(*model, bytes);
 }
 
 void ShowMissingFile(const std::string& name) {

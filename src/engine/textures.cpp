@@ -42,7 +42,8 @@ bool DecodeRuns(const std::string& bytes, PcxImage& image, std::string& error) {
             continue;
         }
         if (at >= end) {
-            error = "the run at byte " + std::to_string(at - 1) + " has no colour before the palette";
+            error =
+                "the run at byte " + std::to_string(at - 1) + " has no colour before the palette";
             return false;
         }
         const uint8_t colour = static_cast<uint8_t>(bytes[at++]);
@@ -77,7 +78,8 @@ bool DecodePcx(const std::string& bytes, PcxImage& image, std::string& error, in
     image.Width = static_cast<int>(w);
     image.Height = static_cast<int>(h);
     image.Pixels.assign(w * h, 0);
-    if (!DecodeRuns(bytes, image, error)) return false;
+    if (!DecodeRuns(bytes, image, error))
+        return false;
     const size_t palette = bytes.size() - PcxPaletteBytes;
     for (int i = 0; i < 256; ++i) {
         for (int c = 0; c < 3; ++c) {
@@ -90,11 +92,14 @@ bool DecodePcx(const std::string& bytes, PcxImage& image, std::string& error, in
 void LoadPcx(const std::string& name, uint8_t* pixels, PlanarPalette& palette, int width,
              int height) {
     std::string bytes;
-    if (!ReadWholeFile(name, bytes)) ShowMissingFile(name);
+    if (!ReadWholeFile(name, bytes))
+        ShowMissingFile(name);
     PcxImage image;
     std::string error;
-    if (!DecodePcx(bytes, image, error, width, height)) ShowDamagedFile(name, error);
-    if (pixels) std::copy(image.Pixels.begin(), image.Pixels.end(), pixels);
+    if (!DecodePcx(bytes, image, error, width, height))
+        ShowDamagedFile(name, error);
+    if (pixels)
+        std::copy(image.Pixels.begin(), image.Pixels.end(), pixels);
     palette = image.Palette;
 }
 
@@ -102,7 +107,8 @@ void LoadPcxRemapped(const std::string& name, uint8_t* pixels, int width, int he
                      const PlanarPalette& target) {
     PlanarPalette own{};
     LoadPcx(name, pixels, own, width, height);
-    if (!pixels) return;
+    if (!pixels)
+        return;
     // Colour 0 is the transparent texel: it alone stays 0.
     uint8_t remap[256];
     remap[0] = 0;
@@ -110,7 +116,8 @@ void LoadPcxRemapped(const std::string& name, uint8_t* pixels, int width, int he
         remap[i] = NearestColour(target, own[i], own[256 + i], own[512 + i], 1, 255);
     }
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < count; ++i) pixels[i] = remap[pixels[i]];
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = remap[pixels[i]];
 }
 
 namespace {
@@ -119,7 +126,8 @@ namespace {
 std::string Normalised(std::string_view raw) {
     std::string line;
     for (char c : raw.substr(0, MaxLineLength)) {
-        if (c == ' ' || c == '\t' || c == '\r') continue;
+        if (c == ' ' || c == '\t' || c == '\r')
+            continue;
         line += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return line;
@@ -130,7 +138,8 @@ std::vector<std::string> DefinitionLines(const std::string& text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         lines.push_back(Normalised(std::string_view(text).substr(start, end - start)));
         start = end + 1;
     }
@@ -138,13 +147,16 @@ std::vector<std::string> DefinitionLines(const std::string& text) {
 }
 
 std::optional<int> Number(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    if (digits.empty() || digits.size() > 5)
+        return std::nullopt;
     int value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value > MaxNumber) return std::nullopt;
+    if (value > MaxNumber)
+        return std::nullopt;
     return value;
 }
 
@@ -154,17 +166,19 @@ struct DefinitionReader {
     size_t Next = 0;
 
     [[noreturn]] void Reject(const std::string& why) const {
-        ShowDamagedFile(FileName, "line " + std::to_string(Next) + " \"" + Lines[Next - 1] +
-                                      "\" " + why);
+        ShowDamagedFile(FileName,
+                        "line " + std::to_string(Next) + " \"" + Lines[Next - 1] + "\" " + why);
     }
     int NumberOf(std::string_view text, const char* what) const {
         std::optional<int> n = Number(text);
-        if (!n) Reject(std::string("has ") + what + " that is not a number from 0 to 32767");
+        if (!n)
+            Reject(std::string("has ") + what + " that is not a number from 0 to 32767");
         return *n;
     }
     size_t Separator(const std::string& line, char c, size_t from = 0) const {
         size_t at = line.find(c, from);
-        if (at == std::string::npos) Reject(std::string("has no \"") + c + "\"");
+        if (at == std::string::npos)
+            Reject(std::string("has no \"") + c + "\"");
         return at;
     }
 };
@@ -173,12 +187,15 @@ void ReadImages(DefinitionReader& in, Scene& scene) {
     bool first = true;
     while (in.Next < in.Lines.size()) {
         const std::string& line = in.Lines[in.Next++];
-        if (line == "#TEXTURES") return;
-        if (line.empty()) continue;
+        if (line == "#TEXTURES")
+            return;
+        if (line.empty())
+            continue;
         const size_t eq = in.Separator(line, '=');
         const int n = in.NumberOf(std::string_view(line).substr(0, eq), "an image number");
         const std::string file = line.substr(eq + 1);
-        if (file.empty()) in.Reject("names no file");
+        if (file.empty())
+            in.Reject("names no file");
         auto& slot = scene.Textures[n];
         slot = std::make_unique<TextureImage>();
         if (first) {
@@ -194,7 +211,8 @@ void ReadAnimations(DefinitionReader& in, Scene& scene) {
     scene.LastAnimation = 0;
     while (in.Next < in.Lines.size()) {
         const std::string& line = in.Lines[in.Next++];
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         const std::string_view text = line;
         const size_t eq = in.Separator(line, '=');
         const size_t dash = in.Separator(line, '-', eq + 1);
@@ -209,12 +227,14 @@ void ReadAnimations(DefinitionReader& in, Scene& scene) {
 
 void LoadTextureDefinitions(const std::string& name, Scene& scene) {
     std::string text;
-    if (!ReadWholeFile(name, text)) ShowMissingFile(name);
+    if (!ReadWholeFile(name, text))
+        ShowMissingFile(name);
     scene.Textures.resize(std::max<size_t>(scene.Textures.size(), TextureSlots));
     scene.Animations.resize(std::max<size_t>(scene.Animations.size(), TextureSlots));
     const std::vector<std::string> lines = DefinitionLines(text);
     DefinitionReader in{name, lines};
-    while (in.Next < lines.size() && lines[in.Next] != "#IMAGES") ++in.Next;
+    while (in.Next < lines.size() && lines[in.Next] != "#IMAGES")
+        ++in.Next;
     ++in.Next;
     ReadImages(in, scene);
     ReadAnimations(in, scene);
@@ -225,9 +245,11 @@ void AnimateTextures(Scene& scene) {
     for (int t = 0; t <= last; ++t) {
         TextureAnimation& a = scene.Animations[t];
         if (a.First < a.Last) {
-            if (++a.Current > a.Last) a.Current = a.First;
+            if (++a.Current > a.Last)
+                a.Current = a.First;
         } else if (a.First > a.Last) {
-            if (--a.Current < a.Last) a.Current = a.First;
+            if (--a.Current < a.Last)
+                a.Current = a.First;
         } else {
             a.Current = a.First;
         }

@@ -30,7 +30,7 @@ void AnimateTextures(Scene& scene);
 // when the bytes are not such an image, or (given a size) not of that size.
 struct PcxImage {
     int Width = 0, Height = 0;
-    std::vector<uint8_t> Pixels;   // Width x Height, top row first
+    std::vector<uint8_t> Pixels; // Width x Height, top row first
     PlanarPalette Palette{};
 };
 bool DecodePcx(const std::string& bytes, PcxImage& image, std::string& error, int width = 0,

@@ -17,12 +17,15 @@ void SetColour(PlanarPalette& p, int i, int r, int g, int b) {
 
 PlanarPalette GreyRamp() {
     PlanarPalette p{};
-    for (int i = 0; i < 256; ++i) SetColour(p, i, i, i, i);
+    for (int i = 0; i < 256; ++i)
+        SetColour(p, i, i, i, i);
     return p;
 }
 
 // Screen row y, column x of a bottom-up frame buffer.
-uint8_t At(FrameBuffer& fb, int x, int y) { return fb.Row(y)[x]; }
+uint8_t At(FrameBuffer& fb, int x, int y) {
+    return fb.Row(y)[x];
+}
 
 TEST(NearestColour, PicksTheClosestAndTheHighestOfEquals) {
     PlanarPalette p{};
@@ -31,20 +34,18 @@ TEST(NearestColour, PicksTheClosestAndTheHighestOfEquals) {
     SetColour(p, 3, 10, 10, 10); // same as 1: the higher index wins
     SetColour(p, 4, 0, 0, 250);
     SetColour(p, 5, 12, 10, 10); // as near to (11,10,10) as 1 and 3
-    for (int i = 6; i < 256; ++i) SetColour(p, i, 255, 255, 255);
+    for (int i = 6; i < 256; ++i)
+        SetColour(p, i, 255, 255, 255);
     struct Case {
         int R, G, B, First, Last, Expected;
     } cases[] = {
-        {10, 10, 10, 1, 2, 1},   // exact match, no tie inside the range
-        {10, 10, 10, 1, 4, 3},   // two exact matches
-        {11, 10, 10, 1, 5, 5},   // three at distance 1
-        {11, 10, 10, 1, 4, 3},
-        {190, 5, 5, 1, 255, 2},  // plain nearest
-        {0, 0, 255, 1, 255, 4},
-        {10, 10, 10, 4, 4, 4},   // one-entry range gives that entry
-        {10, 10, 10, 9, 3, 9},   // last < first: first, no search
-        {10, 10, 10, 200, 0, 200},
-        {0, 0, 0, 6, 255, 255},  // all equal: the last of the range
+        {10, 10, 10, 1, 2, 1},                             // exact match, no tie inside the range
+        {10, 10, 10, 1, 4, 3},                             // two exact matches
+        {11, 10, 10, 1, 5, 5},                             // three at distance 1
+        {11, 10, 10, 1, 4, 3},     {190, 5, 5, 1, 255, 2}, // plain nearest
+        {0, 0, 255, 1, 255, 4},    {10, 10, 10, 4, 4, 4},  // one-entry range gives that entry
+        {10, 10, 10, 9, 3, 9},                             // last < first: first, no search
+        {10, 10, 10, 200, 0, 200}, {0, 0, 0, 6, 255, 255}, // all equal: the last of the range
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NearestColour(p, c.R, c.G, c.B, c.First, c.Last), c.Expected)
@@ -72,7 +73,8 @@ TEST(ShadeTables, DarkenTowardTheFogWithTruncation) {
         for (int c = 1; c < 256; ++c) {
             // Black is index 0, which the search never returns: 1 stands in.
             int expected = std::max(1, c * level / 32);
-            ASSERT_EQ(scene.ShadeTables[level][c], expected) << "level " << level << " colour " << c;
+            ASSERT_EQ(scene.ShadeTables[level][c], expected)
+                << "level " << level << " colour " << c;
         }
     }
     // Toward a white fog the negative steps truncate toward zero:
@@ -87,19 +89,18 @@ TEST(PaletteBank, DerivesAmberAndBrightGreyFromTheWorldPalette) {
     struct Case {
         int R, G, B, Amber, Grey;
     } cases[] = {
-        {169, 169, 169, 169, 254}, // 253.5 rounds to the even 254
-        {170, 170, 170, 170, 255},
-        {171, 171, 171, 171, 255}, // 256.5 is clamped
-        {255, 255, 255, 255, 255},
-        {1, 1, 1, 1, 2},           // 1.5 rounds to 2
-        {3, 3, 3, 3, 4},           // 4.5 rounds to 4
-        {255, 0, 1, 85, 128},      // 256 div 3 = 85; 127.5 rounds to 128
-        {100, 0, 0, 33, 50},       // 33 x 1.5 = 49.5 rounds to 50
+        {169, 169, 169, 169, 254},                            // 253.5 rounds to the even 254
+        {170, 170, 170, 170, 255}, {171, 171, 171, 171, 255}, // 256.5 is clamped
+        {255, 255, 255, 255, 255}, {1, 1, 1, 1, 2},           // 1.5 rounds to 2
+        {3, 3, 3, 3, 4},                                      // 4.5 rounds to 4
+        {255, 0, 1, 85, 128},                                 // 256 div 3 = 85; 127.5 rounds to 128
+        {100, 0, 0, 33, 50},                                  // 33 x 1.5 = 49.5 rounds to 50
         {0, 0, 0, 0, 0},
     };
     WorldScene.Palette.fill(0);
     int i = 1;
-    for (const Case& c : cases) SetColour(WorldScene.Palette, i++, c.R, c.G, c.B);
+    for (const Case& c : cases)
+        SetColour(WorldScene.Palette, i++, c.R, c.G, c.B);
     DerivePaletteBank();
     i = 1;
     for (const Case& c : cases) {
@@ -107,7 +108,8 @@ TEST(PaletteBank, DerivesAmberAndBrightGreyFromTheWorldPalette) {
         EXPECT_EQ(AmberPalette[i], c.Amber);
         EXPECT_EQ(AmberPalette[256 + i], c.Amber);
         EXPECT_EQ(AmberPalette[512 + i], 0);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(BrightGreyPalette[256 * k + i], c.Grey);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(BrightGreyPalette[256 * k + i], c.Grey);
         ++i;
     }
     EXPECT_EQ(BasePalette, WorldScene.Palette);
@@ -123,7 +125,8 @@ TEST(FrameBufferBlocks, CreateFillsTheBitmapHeaderAndZeroesThePixels) {
     ASSERT_EQ(fb.Info.size(), 40u + 1024u);
     auto le = [&](int at, int bytes) {
         uint32_t v = 0;
-        for (int k = bytes - 1; k >= 0; --k) v = v << 8 | fb.Info[at + k];
+        for (int k = bytes - 1; k >= 0; --k)
+            v = v << 8 | fb.Info[at + k];
         return v;
     };
     EXPECT_EQ(le(0, 4), 40u);
@@ -133,9 +136,11 @@ TEST(FrameBufferBlocks, CreateFillsTheBitmapHeaderAndZeroesThePixels) {
     EXPECT_EQ(le(14, 2), 8u);
     EXPECT_EQ(le(16, 4), 0u);
     EXPECT_EQ(le(20, 4), 160u * 120u);
-    for (int at = 24; at < 40; at += 4) EXPECT_EQ(le(at, 4), 0u);
+    for (int at = 24; at < 40; at += 4)
+        EXPECT_EQ(le(at, 4), 0u);
     ASSERT_EQ(fb.Pixels.size(), 160u * 120u);
-    for (uint8_t p : fb.Pixels) ASSERT_EQ(p, 0);
+    for (uint8_t p : fb.Pixels)
+        ASSERT_EQ(p, 0);
 
     PlanarPalette p{};
     SetColour(p, 7, 1, 2, 3);
@@ -147,7 +152,8 @@ TEST(FrameBufferBlocks, CreateFillsTheBitmapHeaderAndZeroesThePixels) {
     EXPECT_EQ(entry[3], 0);
 
     ClearFrameBuffer(0xA5, fb);
-    for (uint8_t px : fb.Pixels) ASSERT_EQ(px, 0xA5);
+    for (uint8_t px : fb.Pixels)
+        ASSERT_EQ(px, 0xA5);
 
     FreeFrameBuffer(fb);
     EXPECT_TRUE(fb.Pixels.empty());
@@ -167,7 +173,8 @@ struct BlitFixture : ::testing::Test {
     FrameBuffer Src, Dst;
     uint8_t Map[256];
     void SetUp() override {
-        for (int i = 0; i < 256; ++i) Map[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+            Map[i] = static_cast<uint8_t>(i);
     }
     void MakeDst(int w, int h) {
         ASSERT_TRUE(CreateFrameBuffer(Dst, w, h));
@@ -177,7 +184,8 @@ struct BlitFixture : ::testing::Test {
     void MakeSrc(int w, int h, uint8_t (*value)(int x, int y)) {
         ASSERT_TRUE(CreateFrameBuffer(Src, w, h));
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) Src.Pixels[y * w + x] = value(x, y);
+            for (int x = 0; x < w; ++x)
+                Src.Pixels[y * w + x] = value(x, y);
     }
 };
 
@@ -197,14 +205,16 @@ TEST_F(BlitFixture, ScalesThroughTheColourMapAndSkipsTransparentTexels) {
     MakeDst(16, 8);
     // 4 x 2 picture; column 3 of row 1 is transparent.
     MakeSrc(4, 2, [](int x, int y) -> uint8_t { return x == 3 && y == 1 ? 0 : 10 * (y + 1) + x; });
-    for (int i = 0; i < 256; ++i) Map[i] = static_cast<uint8_t>(i + 100);
+    for (int i = 0; i < 256; ++i)
+        Map[i] = static_cast<uint8_t>(i + 100);
     BlitScaled(Src, 2, 1, 8, 4, Dst, true, Map);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 16; ++x) {
             int expected = 0xEE;
             if (x >= 2 && x < 10 && y >= 1 && y < 5) {
                 int sx = (x - 2) / 2, sy = (y - 1) / 2;
-                if (!(sx == 3 && sy == 1)) expected = 100 + 10 * (sy + 1) + sx;
+                if (!(sx == 3 && sy == 1))
+                    expected = 100 + 10 * (sy + 1) + sx;
             }
             ASSERT_EQ(At(Dst, x, y), expected) << x << "," << y;
         }
@@ -227,14 +237,15 @@ TEST_F(BlitFixture, ClipsAtTheTopLeftAndDrawsNothingOutside) {
     struct Case {
         int X, Y, W, H;
     } outside[] = {
-        {8, 0, 4, 4}, {-5, 0, 4, 4}, {0, 8, 4, 4}, {0, -5, 4, 4},
-        {-4, 0, 4, 4}, // ends exactly at column 0: empty
-        {0, 0, 0, 4}, {0, 0, 4, 0}, {3, 3, -2, 4},
+        {8, 0, 4, 4},  {-5, 0, 4, 4}, {0, 8, 4, 4},
+        {0, -5, 4, 4}, {-4, 0, 4, 4}, // ends exactly at column 0: empty
+        {0, 0, 0, 4},  {0, 0, 4, 0},  {3, 3, -2, 4},
     };
     for (const Case& c : outside) {
         ClearFrameBuffer(0xEE, Dst);
         BlitScaled(Src, c.X, c.Y, c.W, c.H, Dst, false, Map);
-        for (uint8_t p : Dst.Pixels) ASSERT_EQ(p, 0xEE) << c.X << "," << c.Y << " " << c.W << "x" << c.H;
+        for (uint8_t p : Dst.Pixels)
+            ASSERT_EQ(p, 0xEE) << c.X << "," << c.Y << " " << c.W << "x" << c.H;
     }
 }
 
@@ -257,8 +268,8 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
     struct Case {
         int W, H, FocalX, FocalY, IconSpan;
     } cases[] = {
-        {160, 120, 64, 64, 4},      {320, 240, 128, 128, 8},    {640, 480, 256, 256, 16},
-        {800, 600, 320, 320, 20},   {1024, 768, 409, 409, 25},  {1280, 1024, 512, 546, 32},
+        {160, 120, 64, 64, 4},    {320, 240, 128, 128, 8},   {640, 480, 256, 256, 16},
+        {800, 600, 320, 320, 20}, {1024, 768, 409, 409, 25}, {1280, 1024, 512, 546, 32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.W);
@@ -273,7 +284,8 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
             ASSERT_EQ(fb.Width, c.W);
             ASSERT_EQ(fb.Height, c.H);
             ASSERT_EQ(fb.Pixels.size(), size_t(c.W) * c.H);
-            for (uint8_t p : fb.Pixels) ASSERT_EQ(p, 0);
+            for (uint8_t p : fb.Pixels)
+                ASSERT_EQ(p, 0);
             EXPECT_EQ(fb.ColourTable()[4 * 9 + 2], 200); // the display palette's red
         }
         for (Scene* s : {&WorldScene, &IconScene}) {
@@ -297,7 +309,8 @@ TEST_F(ResolutionFixture, TitleStateGetsTheBrightGreyColours) {
     SetRenderResolution(640, 480);
     // Entry 9 averages 80: grey 120.
     for (FrameBuffer& fb : FrameBuffers) {
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(fb.ColourTable()[4 * 9 + k], 120);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(fb.ColourTable()[4 * 9 + k], 120);
     }
 }
 

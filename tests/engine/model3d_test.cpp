@@ -24,15 +24,18 @@ struct ModelBytes {
     }
     ModelBytes& Long(int32_t v) {
         uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) Bytes += static_cast<char>(u >> (8 * i) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            Bytes += static_cast<char>(u >> (8 * i) & 0xFF);
         return *this;
     }
     ModelBytes& Longs(std::initializer_list<int32_t> vs) {
-        for (int32_t v : vs) Long(v);
+        for (int32_t v : vs)
+            Long(v);
         return *this;
     }
     ModelBytes& FaceWords(std::initializer_list<unsigned> ws) {
-        for (unsigned w : ws) Word(w);
+        for (unsigned w : ws)
+            Word(w);
         return *this;
     }
 };
@@ -55,8 +58,8 @@ struct ModelFiles : ::testing::Test {
         UseHeadlessHost();
         Old = fs::current_path();
         Dir = fs::temp_directory_path() /
-              ("vantor-model-" + std::to_string(::getpid()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("vantor-model-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(Dir / "3DO");
         fs::current_path(Dir);
     }
@@ -73,8 +76,12 @@ struct ModelFiles : ::testing::Test {
 };
 
 TEST_F(ModelFiles, ReadsTheSmallestModel) {
-    std::string bytes =
-        ModelBytes{}.Word(0).Word(0).Longs({-5, 7, 0x12345678}).FaceWords({0, 0, 0, 9, 1, 1, 3}).Bytes;
+    std::string bytes = ModelBytes{}
+                            .Word(0)
+                            .Word(0)
+                            .Longs({-5, 7, 0x12345678})
+                            .FaceWords({0, 0, 0, 9, 1, 1, 3})
+                            .Bytes;
     ASSERT_EQ(bytes.size(), 30u);
     Write("one.3do", bytes);
     ModelVar m;
@@ -97,7 +104,7 @@ TEST_F(ModelFiles, ReadsTheSmallestModel) {
 TEST_F(ModelFiles, FacesFollowTheThreeCoordinateArrays) {
     std::string bytes = Triangle() + std::string("trailing bytes are ignored");
     ASSERT_EQ(bytes.substr(40, 2), std::string("\0\0", 2)); // face 0 starts at offset 40
-    bytes[40 + 6] = 0x34; // Texture
+    bytes[40 + 6] = 0x34;                                   // Texture
     bytes[40 + 7] = 0x12;
     Write("Robot.3DO", bytes);
     ModelVar m;
@@ -115,8 +122,13 @@ TEST_F(ModelFiles, FacesFollowTheThreeCoordinateArrays) {
 
 TEST_F(ModelFiles, LoadingAgainReplacesTheModel) {
     Write("a.3do", Triangle());
-    Write("b.3do", ModelBytes{}.Word(0).Word(1).Longs({1, 2, 3}).FaceWords({0, 0, 0, 1, 0, 0, 3})
-                       .FaceWords({0, 0, 0, 2, 0, 0, 3}).Bytes);
+    Write("b.3do", ModelBytes{}
+                       .Word(0)
+                       .Word(1)
+                       .Longs({1, 2, 3})
+                       .FaceWords({0, 0, 0, 1, 0, 0, 3})
+                       .FaceWords({0, 0, 0, 2, 0, 0, 3})
+                       .Bytes);
     ModelVar m;
     LoadModel("3DO\\a.3do", m);
     LoadModel("3DO\\b.3do", m);
@@ -174,8 +186,9 @@ TEST_F(ModelFiles, DamagedModelsEndTheProgramNamingFileAndFault) {
         {"no faces at all", triangle.substr(0, 40), "need 54"},
         {"counts far beyond the file", ModelBytes{}.Word(0xFFFF).Word(0xFFFF).Bytes, "need"},
         {"vertex past the last", Triangle(3), "face 0 uses vertex 3, past the last vertex 2"},
-        {"sprite anchored past the last", ModelBytes{}.Word(0).Word(0).Longs({0, 0, 0})
-             .FaceWords({1, 40, 60, 7, 0, 0, 2}).Bytes, "face 0 uses vertex 1"},
+        {"sprite anchored past the last",
+         ModelBytes{}.Word(0).Word(0).Longs({0, 0, 0}).FaceWords({1, 40, 60, 7, 0, 0, 2}).Bytes,
+         "face 0 uses vertex 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

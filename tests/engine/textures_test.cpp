@@ -33,9 +33,11 @@ std::string Pcx(int width, int height, const Bytes& data, const PlanarPalette& p
     f[8] = static_cast<char>((width - 1) & 0xFF), f[9] = static_cast<char>((width - 1) >> 8);
     f[10] = static_cast<char>((height - 1) & 0xFF), f[11] = static_cast<char>((height - 1) >> 8);
     f.append(data.begin(), data.end());
-    if (marker) f += '\x0C';
+    if (marker)
+        f += '\x0C';
     for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c) f += static_cast<char>(palette[256 * c + i]);
+        for (int c = 0; c < 3; ++c)
+            f += static_cast<char>(palette[256 * c + i]);
     return f;
 }
 
@@ -43,7 +45,8 @@ std::string Pcx(int width, int height, const Bytes& data, const PlanarPalette& p
 Bytes Runs(const Bytes& pixels) {
     Bytes out;
     for (uint8_t p : pixels) {
-        if (p >= 0xC0) out.push_back(0xC1);
+        if (p >= 0xC0)
+            out.push_back(0xC1);
         out.push_back(p);
     }
     return out;
@@ -51,8 +54,10 @@ Bytes Runs(const Bytes& pixels) {
 
 PlanarPalette Colours(std::initializer_list<std::array<int, 4>> entries) {
     PlanarPalette p{};
-    for (int i = 0; i < 256; ++i) SetColour(p, i, 250, 250, 250);
-    for (auto [i, r, g, b] : entries) SetColour(p, i, r, g, b);
+    for (int i = 0; i < 256; ++i)
+        SetColour(p, i, 250, 250, 250);
+    for (auto [i, r, g, b] : entries)
+        SetColour(p, i, r, g, b);
     return p;
 }
 
@@ -114,9 +119,11 @@ struct DataFolder : ::testing::Test {
 
 TEST_F(DataFolder, RemappingKeepsZeroAndOnlyZero) {
     // The image's own colours: 0 and 1 both black, 2 red, 3 a dark blue.
-    PlanarPalette own = Colours({{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{2, 200, 0, 0}}, {{3, 0, 0, 90}}});
+    PlanarPalette own =
+        Colours({{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{2, 200, 0, 0}}, {{3, 0, 0, 90}}});
     // The target: black only at 0, near-black at 9, red at 5, blue at 7.
-    PlanarPalette target = Colours({{{0, 0, 0, 0}}, {{9, 3, 3, 3}}, {{5, 190, 10, 0}}, {{7, 0, 0, 100}}});
+    PlanarPalette target =
+        Colours({{{0, 0, 0, 0}}, {{9, 3, 3, 3}}, {{5, 190, 10, 0}}, {{7, 0, 0, 100}}});
     Write("PCX/pic.pcx", Pcx(4, 2, Runs({0, 1, 2, 3, 0, 0, 3, 2}), own));
     uint8_t pixels[8];
     LoadPcxRemapped("PCX\\PIC.PCX", pixels, 4, 2, target);
@@ -163,9 +170,11 @@ TEST_F(DataFolder, DamagedImagesEndTheProgramNamingTheFile) {
 }
 
 struct Definitions : DataFolder {
-    PlanarPalette First = Colours({{{0, 0, 0, 0}}, {{1, 255, 0, 0}}, {{2, 0, 255, 0}}, {{3, 0, 0, 255}}});
+    PlanarPalette First =
+        Colours({{{0, 0, 0, 0}}, {{1, 255, 0, 0}}, {{2, 0, 255, 0}}, {{3, 0, 0, 255}}});
     // Later images have their own order of the same colours.
-    PlanarPalette Shuffled = Colours({{{0, 0, 0, 0}}, {{1, 0, 0, 255}}, {{2, 255, 0, 0}}, {{3, 0, 250, 0}}});
+    PlanarPalette Shuffled =
+        Colours({{{0, 0, 0, 0}}, {{1, 0, 0, 255}}, {{2, 255, 0, 0}}, {{3, 0, 250, 0}}});
     std::unique_ptr<Scene> Loaded = std::make_unique<Scene>();
     void SetUp() override {
         DataFolder::SetUp();
@@ -187,10 +196,10 @@ TEST_F(Definitions, ImagesTakeTheFirstPaletteAndAreRemappedOntoIt) {
     ASSERT_TRUE(Image(1) && Image(5) && Image(6));
     EXPECT_EQ((*Image(1))[0], 2);
     EXPECT_EQ((*Image(1))[1], 1);
-    EXPECT_EQ((*Image(5))[0], 1); // red
+    EXPECT_EQ((*Image(5))[0], 1);     // red
     EXPECT_EQ((*Image(5))[16383], 3); // blue
-    EXPECT_EQ((*Image(6))[0], 0); // still transparent
-    EXPECT_EQ((*Image(6))[1], 2); // green
+    EXPECT_EQ((*Image(6))[0], 0);     // still transparent
+    EXPECT_EQ((*Image(6))[1], 2);     // green
     EXPECT_FALSE(Image(0));
     EXPECT_FALSE(Image(2));
     EXPECT_EQ(Loaded->LastAnimation, 0);
@@ -217,7 +226,8 @@ TEST_F(Definitions, NoImagesLeaveThePaletteAlone) {
     Loaded->Palette = Shuffled;
     Load("#IMAGES\n#TEXTURES\n3=1-2\n");
     EXPECT_EQ(Loaded->Palette, Shuffled);
-    for (int n = 0; n < 8; ++n) EXPECT_FALSE(Image(n));
+    for (int n = 0; n < 8; ++n)
+        EXPECT_FALSE(Image(n));
     EXPECT_EQ(Loaded->LastAnimation, 3);
 }
 
@@ -282,7 +292,8 @@ TEST_F(Definitions, DamagedLinesEndTheProgramNamingFileAndLine) {
         {"#IMAGES\n#TEXTURES\n1=-2\n", "has a first image that is not"},
         {"#IMAGES\n#TEXTURES\n1=2-40000\n", "has a last image that is not"},
         {"#IMAGES\n#TEXTURES\n1=2-3-4\n", "has a last image that is not"},
-        {"#IMAGES\n1=PCX\\SMALL.PCX\n", "D3E: The file PCX\\SMALL.PCX is damaged: its image is 64 x 64, not 128 x 128"},
+        {"#IMAGES\n1=PCX\\SMALL.PCX\n",
+         "D3E: The file PCX\\SMALL.PCX is damaged: its image is 64 x 64, not 128 x 128"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

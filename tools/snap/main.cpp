@@ -43,7 +43,7 @@ const char* Usage =
     "Without a model it draws a test scene of lit flat and textured triangles.\n";
 
 bool ParseResolution(const std::string& text, Options& o) {
-    static const int offered[][2] = {{160, 120}, {320, 240}, {640, 480},
+    static const int offered[][2] = {{160, 120}, {320, 240},  {640, 480},
                                      {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : offered) {
         if (text == std::to_string(w) + "x" + std::to_string(h)) {
@@ -66,26 +66,35 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
         double v = 0;
-        if (a == "--help" || a == "-h") return false;
+        if (a == "--help" || a == "-h")
+            return false;
         if (a.rfind("--", 0) != 0) {
             o.Model = a;
             continue;
         }
-        if (!hasValue) return false;
+        if (!hasValue)
+            return false;
         const char* value = argv[++i];
         if (a == "--out") {
             o.Out = value;
         } else if (a == "--data") {
             o.Data = value;
         } else if (a == "--res") {
-            if (!ParseResolution(value, o)) return false;
+            if (!ParseResolution(value, o))
+                return false;
         } else if (ParseNumber(value, v) && std::abs(v) < 1e7) {
-            if (a == "--yaw") o.Yaw = v;
-            else if (a == "--pitch") o.Pitch = v;
-            else if (a == "--roll") o.Roll = v;
-            else if (a == "--distance" && v > 0) o.Distance = static_cast<int>(v);
-            else if (a == "--texture" && v >= 0 && v < TextureSlots) o.Texture = static_cast<int>(v);
-            else return false;
+            if (a == "--yaw")
+                o.Yaw = v;
+            else if (a == "--pitch")
+                o.Pitch = v;
+            else if (a == "--roll")
+                o.Roll = v;
+            else if (a == "--distance" && v > 0)
+                o.Distance = static_cast<int>(v);
+            else if (a == "--texture" && v >= 0 && v < TextureSlots)
+                o.Texture = static_cast<int>(v);
+            else
+                return false;
         } else {
             return false;
         }
@@ -119,7 +128,8 @@ void BuiltInPalette() {
 int FirstTexture() {
     for (int t = 0; t <= WorldScene.LastAnimation; ++t) {
         int image = WorldScene.Animations[t].Current;
-        if (image >= 0 && image < TextureSlots && WorldScene.Textures[image]) return t;
+        if (image >= 0 && image < TextureSlots && WorldScene.Textures[image])
+            return t;
     }
     return -1;
 }
@@ -232,7 +242,8 @@ int Run(Options o) {
     } else {
         LoadModel(o.Model, model);
     }
-    if (!model) return 1;
+    if (!model)
+        return 1;
     Render(*model, o);
     if (!WritePng(FrameBuffers[0], o.Out)) {
         std::fprintf(stderr, "vantor-snap: cannot write %s\n", o.Out.c_str());
@@ -255,7 +266,8 @@ int main(int argc, char** argv) {
         return Run(o);
     } catch (const ProgramEnded&) {
         const auto& messages = Headless()->Messages;
-        std::fprintf(stderr, "vantor-snap: %s\n", messages.empty() ? "stopped" : messages.back().c_str());
+        std::fprintf(stderr, "vantor-snap: %s\n",
+                     messages.empty() ? "stopped" : messages.back().c_str());
         return 1;
     }
 }
