@@ -4,37 +4,44 @@
 
 namespace synth {
 namespace {
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v & 0xFF));
-    out.push_back(uint8_t((v >> 8) & 0xFF));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+// Little-endian fields written into a buffer sized up front.
+struct Writer {
+    std::vector<uint8_t>& Out;
+    size_t At = 0;
+    void Put16(uint32_t v) {
+        Out[At++] = uint8_t(v & 0xFF);
+        Out[At++] = uint8_t((v >> 8) & 0xFF);
+    }
+    void Put32(uint32_t v) {
+        Put16(v & 0xFFFF);
+        Put16(v >> 16);
+    }
+    void PutId(const char* id) {
+        for (int i = 0; i < 4; ++i) Out[At++] = uint8_t(id[i]);
+    }
+};
 } // namespace
 
 std::vector<uint8_t> WaveFile(const Signal& s, int rate) {
     const uint32_t dataBytes = uint32_t(s.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutId(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutId(out, "WAVE");
-    PutId(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1); // PCM
-    Put16(out, 1); // mono
-    Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate * 2));
-    Put16(out, 2);
-    Put16(out, 16);
-    PutId(out, "data");
-    Put32(out, dataBytes);
+    std::vector<uint8_t> out(44 + dataBytes);
+    Writer w{out};
+    w.PutId("RIFF");
+    w.Put32(36 + dataBytes);
+    w.PutId("WAVE");
+    w.PutId("fmt ");
+    w.Put32(16);
+    w.Put16(1); // PCM
+    w.Put16(1); // mono
+    w.Put32(uint32_t(rate));
+    w.Put32(uint32_t(rate * 2));
+    w.Put16(2);
+    w.Put16(16);
+    w.PutId("data");
+    w.Put32(dataBytes);
     for (float x : s) {
         long v = std::lrint(double(std::clamp(x, -1.0f, 1.0f)) * 32767.0);
-        Put16(out, uint32_t(uint16_t(int16_t(v))));
+        w.Put16(uint32_t(uint16_t(int16_t(v))));
     }
     return out;
 }
