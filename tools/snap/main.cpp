@@ -39,8 +39,9 @@ const char* Usage =
     "                    current folder when it has one)\n"
     "  --yaw DEG --pitch DEG --roll DEG   turn the model in front of the camera\n"
     "  --distance UNITS  camera to model origin, in world units (a square is 256)\n"
-    "  --texture N       texture number on two sides of the test block\n"
-    "Without a model it draws a test scene of lit flat and textured triangles.\n";
+    "  --texture N       texture number of the test scene\n"
+    "Without a model it draws a test scene: two blocks on a floor, lit, flat and\n"
+    "textured (when Texture.Def is there).\n";
 
 bool ParseResolution(const std::string& text, Options& o) {
     static const int offered[][2] = {{160, 120}, {320, 240},  {640, 480},
@@ -143,14 +144,16 @@ void SetFace(Face& f, int v0, int v1, int v2, int texture, int kind) {
     f.Kind = static_cast<uint16_t>(kind);
 }
 
-// A block of 256 units with a differently coloured pair of triangles on each
-// side; with textures loaded, the top and the front carry the first texture.
-void BuildTestBlock(ModelVar& model, int texture) {
-    AllocateModel(model, 7, 11);
-    for (int i = 0; i < 8; ++i) {
-        model->Xs[i] = i & 1 ? 128 : -128;
-        model->Ys[i] = i & 2 ? 128 : -128;
-        model->Zs[i] = i & 4 ? 128 : -128;
+// The test scene, as one model: two blocks of 256 units with a differently
+// coloured pair of triangles on each side, standing on a 3 x 3 floor. With
+// textures loaded, the floor and the blocks' tops and fronts carry one.
+constexpr int BlockVertices = 8, BlockFaces = 12;
+
+void AddBlock(Model3D& m, int firstVertex, int firstFace, int x, int z, int texture) {
+    for (int i = 0; i < BlockVertices; ++i) {
+        m.Xs[firstVertex + i] = x + (i & 1 ? 128 : -128);
+        m.Ys[firstVertex + i] = i & 2 ? 256 : 0;
+        m.Zs[firstVertex + i] = z + (i & 4 ? 128 : -128);
     }
     // Each side's corners in clockwise order seen from outside.
     const int sides[6][4] = {{0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0},
@@ -161,10 +164,41 @@ void BuildTestBlock(ModelVar& model, int texture) {
         bool textured = texture >= 0 && (s == 0 || s == 4);
         int tex = textured ? texture : colours[s];
         int kind = textured ? 0 : 3;
-        SetFace(model->Faces[2 * s], c[0], c[1], c[2], tex, kind);
-        SetFace(model->Faces[2 * s + 1], c[2], c[3], c[0], tex, kind);
-        model->Faces[2 * s + 1].Mirror = 1;
+        Face* f = &m.Faces[firstFace + 2 * s];
+        SetFace(f[0], firstVertex + c[0], firstVertex + c[1], firstVertex + c[2], tex, kind);
+        SetFace(f[1], firstVertex + c[2], firstVertex + c[3], firstVertex + c[0], tex, kind);
+        f[1].Mirror = 1;
     }
+}
+
+void AddFloor(Model3D& m, int firstVertex, int firstFace, int texture) {
+    for (int i = 0; i < 16; ++i) {
+        m.Xs[firstVertex + i] = (i % 4 - 2) * 256 + 128;
+        m.Ys[firstVertex + i] = 0;
+        m.Zs[firstVertex + i] = (i / 4 - 2) * 256 + 128;
+    }
+    int face = firstFace;
+    for (int z = 0; z < 3; ++z) {
+        for (int x = 0; x < 3; ++x) {
+            int v = firstVertex + 4 * z + x;
+            int tex = texture >= 0 ? texture : 217 + 9 * ((x + z) % 2);
+            int kind = texture >= 0 ? 0 : 3;
+            SetFace(m.Faces[face], v, v + 4, v + 5, tex, kind);
+            SetFace(m.Faces[face + 1], v + 5, v + 1, v, tex, kind);
+            m.Faces[face].TwoSided = m.Faces[face + 1].TwoSided = 1;
+            m.Faces[face + 1].Mirror = 1;
+            face += 2;
+        }
+    }
+}
+
+void BuildTestScene(ModelVar& model, int texture) {
+    AllocateModel(model, 2 * BlockVertices + 16 - 1, 2 * BlockFaces + 18 - 1);
+    if (!model)
+        return;
+    AddBlock(*model, 0, 0, -128, -160, texture);
+    AddBlock(*model, BlockVertices, BlockFaces, 160, 160, texture);
+    AddFloor(*model, 2 * BlockVertices, 2 * BlockFaces, texture);
 }
 
 // The radius about the middle of the model's height: most models stand on
@@ -187,7 +221,7 @@ void Bounds(const Model3D& m, int32_t& radius, int32_t& middleY) {
 void Render(const Model3D& model, const Options& o) {
     int32_t radius = 0, middleY = 0;
     Bounds(model, radius, middleY);
-    const int32_t distance = o.Distance > 0 ? o.Distance : std::max(radius * 5 / 2, 64);
+    const int32_t distance = o.Distance > 0 ? o.Distance : std::max(radius * 2, 64);
     SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
     AddLight(0, 0, 0, distance * 3, WorldScene);
     DrawModel(model, 0, -middleY, distance, EngineAngle(o.Yaw), EngineAngle(o.Roll),
@@ -238,7 +272,7 @@ int Run(Options o) {
 
     ModelVar model;
     if (o.Model.empty()) {
-        BuildTestBlock(model, o.Texture >= 0 ? o.Texture : FirstTexture());
+        BuildTestScene(model, o.Texture >= 0 ? o.Texture : FirstTexture());
     } else {
         LoadModel(o.Model, model);
     }
