@@ -212,3 +212,24 @@ TEST_F(ModelFiles, SpriteSizesAreNotVertexIndices) {
 }
 
 } // namespace
+
+namespace {
+
+// The models the forge writes must all pass the loader's checks.
+TEST(ForgedModels, EveryModelOfTheDataFolderLoads) {
+    const fs::path folder = fs::path(VANTOR_DATA_DIR) / "3DO";
+    if (!fs::exists(folder))
+        GTEST_SKIP() << "no data folder at " << folder;
+    UseHeadlessHost();
+    int loaded = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        ModelVar m;
+        ASSERT_NO_THROW(LoadModel(entry.path().string(), m)) << Headless()->Messages.back();
+        ASSERT_TRUE(m);
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 0);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -308,6 +309,46 @@ TEST_F(Definitions, LongLinesAreReadUpTo255Characters) {
     // Whatever follows the 255th character is not part of the definition.
     Load("#IMAGES\n1=PCX\\A.PCX\n#TEXTURES\n5=1-2" + std::string(250, ' ') + "9999\n");
     EXPECT_EQ(Loaded->Animations[5].Last, 2);
+}
+
+} // namespace
+
+namespace {
+
+// What the forge writes must read back through these loaders: one palette
+// with black at 0, the land textures of the three colour schemes, and the
+// title picture at its size.
+TEST(ForgedTextures, TheDataFolderLoads) {
+    const fs::path folder = VANTOR_DATA_DIR;
+    if (!fs::exists(folder / "Texture.Def"))
+        GTEST_SKIP() << "no data folder at " << folder;
+    UseHeadlessHost();
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    auto scene = std::make_unique<Scene>();
+    std::vector<uint8_t> intro(640 * 480);
+    EXPECT_NO_THROW({
+        LoadTextureDefinitions("Texture.Def", *scene);
+        LoadPcxRemapped("PCX\\INTRO.PCX", intro.data(), 640, 480, scene->Palette);
+    });
+    fs::current_path(old);
+    ASSERT_TRUE(Headless()->Messages.empty()) << Headless()->Messages.back();
+    EXPECT_EQ(scene->Palette[0] | scene->Palette[256] | scene->Palette[512], 0);
+    for (int scheme : {100, 200, 300}) {
+        for (int n = scheme; n <= scheme + 10; ++n) {
+            const TextureAnimation& a = scene->Animations[n];
+            EXPECT_TRUE(scene->Textures[a.Current]) << "texture " << n;
+        }
+    }
+    EXPECT_GE(scene->LastAnimation, 310);
+    for (int t = 0; t <= scene->LastAnimation; ++t) {
+        const TextureAnimation& a = scene->Animations[t];
+        if (a.First == 0 && a.Last == 0)
+            continue; // not defined
+        for (int i = std::min(a.First, a.Last); i <= std::max(a.First, a.Last); ++i) {
+            EXPECT_TRUE(scene->Textures[i]) << "texture " << t << " image " << i;
+        }
+    }
 }
 
 } // namespace
