@@ -1,0 +1,160 @@
+#include "shell/forms/about_form.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "shell/forms/dialogs.h"
+#include "shell/forms/splash_screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Runs each test in a folder of its own, with the application object the
+// dialogs need (the one already there, or ours for the test).
+struct DialogTest : ::testing::Test {
+    std::unique_ptr<QApplication> OwnApp;
+    QWidget* Owner = nullptr;
+    fs::path OldDir, Dir;
+
+    void SetUp() override {
+        if (!qApp) {
+            static int argc = 1;
+            static char name[] = "test_ui";
+            static char* argv[] = {name, nullptr};
+            OwnApp = std::make_unique<QApplication>(argc, argv);
+        }
+        Owner = new QWidget;
+        OldDir = fs::current_path();
+        std::string t = (fs::temp_directory_path() / "vantor-dialog-XXXXXX").string();
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        Dir = t;
+        fs::current_path(Dir);
+    }
+    void TearDown() override {
+        delete Owner;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OwnApp.reset();
+        fs::current_path(OldDir);
+        fs::remove_all(Dir);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        fs::create_directories((Dir / name).parent_path());
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+    }
+};
+
+// A PCX file of the given size, every pixel one colour, colour 1 bright red.
+std::string TinyPcx(int w, int h, uint8_t colour) {
+    std::string b(128, '\0');
+    b[0] = 10;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 8;
+    b[8] = static_cast<char>((w - 1) & 0xFF);
+    b[9] = static_cast<char>((w - 1) >> 8);
+    b[10] = static_cast<char>((h - 1) & 0xFF);
+    b[11] = static_cast<char>((h - 1) >> 8);
+    b[65] = 1;
+    b[66] = static_cast<char>(w & 0xFF);
+    b[67] = static_cast<char>(w >> 8);
+    for (int y = 0; y < h; ++y) {
+        for (int left = w; left > 0;) {
+            int run = std::min(left, 63);
+            b += static_cast<char>(0xC0 | run);
+            b += static_cast<char>(colour);
+            left -= run;
+        }
+    }
+    b += '\x0C';
+    std::string palette(768, '\0');
+    palette[3] = '\xFF'; // colour 1: red
+    return b + palette;
+}
+} // namespace
+
+TEST_F(DialogTest, AboutShowsItsLinesAndOKHidesIt) {
+    ShowAboutForm(Owner);
+    TAboutForm* f = CurrentAboutForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isModal());
+    EXPECT_EQ(f->windowTitle().toStdString(), "About Vantor");
+    EXPECT_EQ(f->VersionLabel->text().toStdString(), "Vantor for Win95/98 V1.09");
+    EXPECT_EQ(f->DateLabel->text().toStdString(), "14/12/1999");
+    EXPECT_NE(f->CreditsLabel->text().indexOf("Distribution"), -1);
+    EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(f->minimumSize(), f->maximumSize());
+    EXPECT_EQ(f->OKButton->text().toStdString(), "O&K");
+    f->OKButton->click();
+    EXPECT_FALSE(f->isVisible());
+    ShowAboutForm(Owner);
+    EXPECT_EQ(CurrentAboutForm(), f); // one dialog, shown again
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(DialogTest, AboutTextComesFromItsFileWhenThereIsOne) {
+    EXPECT_NE(AboutText().indexOf("Credits"), -1); // our own
+    Write("DOC/About.TXT", "Made by us.\r\nShare it.\r\n");
+    EXPECT_EQ(AboutText().toStdString(), "Made by us.\nShare it.");
+    Write("DOC/About.TXT", std::string(100000, 'x'));
+    EXPECT_LE(AboutText().size(), 8192); // a runaway file is cut short
+    Write("DOC/About.TXT", "  \n");
+    EXPECT_NE(AboutText().indexOf("Credits"), -1);
+}
+
+TEST_F(DialogTest, SplashShowsItsPictureOrAPlainPanel) {
+    struct Case {
+        const char* name;
+        std::string file; // empty: no file
+        bool picture;
+    } cases[] = {
+        {"the forged picture", TinyPcx(401, 301, 1), true},
+        {"no file", "", false},
+        {"a picture of another size", TinyPcx(40, 30, 1), false},
+        {"a damaged file", std::string(200, '\x55'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Dir / "PCX");
+        if (!c.file.empty()) Write("PCX/SPLASH.PCX", c.file);
+        QWidget* w = ShowSplashScreen(Owner);
+        auto* splash = qobject_cast<TSplashScreen*>(w);
+        ASSERT_NE(splash, nullptr);
+        EXPECT_TRUE(splash->isVisible());
+        EXPECT_TRUE(splash->isWindow());
+        EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(splash->size(), QSize(401, 301));
+        EXPECT_EQ(!splash->Picture().isNull(), c.picture);
+        QImage shot = splash->grab().toImage();
+        QRgb middle = shot.pixel(shot.width() / 2, 10);
+        if (c.picture) {
+            EXPECT_EQ(middle, qRgb(255, 0, 0));
+        } else {
+            EXPECT_LT(qRed(middle) + qGreen(middle) + qBlue(middle), 100); // dark
+        }
+        delete w;
+    }
+}
+
+TEST_F(DialogTest, SplashReadsTheForgedPicture) {
+    fs::path forged = fs::path(VANTOR_DATA_DIR) / "PCX" / "SPLASH.PCX";
+    if (!fs::exists(forged)) GTEST_SKIP() << "no data folder";
+    fs::create_directories(Dir / "PCX");
+    fs::copy_file(forged, Dir / "PCX" / "SPLASH.PCX");
+    QWidget* w = ShowSplashScreen(Owner);
+    auto* splash = qobject_cast<TSplashScreen*>(w);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->Picture().isNull());
+    splash->grab().save(QString::fromStdString((OldDir / "splash_screen.png").string()));
+    delete w;
+}
