@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/frame_buffer.h"
+#include "engine/scene.h"
+#include "engine/textures.h"
+#include "png_writer.h"
+#include "shell/models.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+#include "world_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's own data, as the forge wrote it; the view of landscape 0 from
+// its start is compared against a recorded hash of its pixels.
+class View : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        data = VANTOR_DATA_DIR;
+        if (!fs::exists(data / "Texture.Def"))
+            GTEST_SKIP() << "no forged data in " << data;
+        savedDir = fs::current_path();
+        fs::current_path(data);
+        savedSky = SkyTextureOn;
+    }
+    void TearDown() override {
+        if (!savedDir.empty())
+            fs::current_path(savedDir);
+        SkyTextureOn = savedSky;
+        WorldTest::TearDown();
+    }
+
+    // Everything start-up loads that the view draws, then landscape 0 and
+    // one game frame.
+    const FrameBuffer &DrawStartView(int width, int height, bool textures) {
+        SetRenderResolution(width, height);
+        LoadTextureDefinitions("Texture.Def", WorldScene);
+        DerivePaletteBank();
+        LoadAllModels();
+        TexturesOn = textures;
+        SkyTextureOn = textures;
+        LoadSkyModel();
+        Difficulty = 2;
+        StereoOn = 0;
+        MapShown = true;
+        IconBarShown = true;
+        PointerX = PointerY = -100;
+        HudSpin1 = HudSpin2 = HudSpin3 = 0;
+        SphereSpin = 0;
+        FrameTime = 30;
+        LastPaintTick = 100000;
+        LastDrainTick = LastPaintTick;
+        GenerateLandscape(0, true);
+        CurrentFrameBuffer = 0;
+        GameFrame(true);
+        CurrentFrameBuffer = 0;
+        return FrameBuffers[0];
+    }
+
+    fs::path data, savedDir;
+    bool savedSky = false;
+};
+
+uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Recorded hashes live beside this file, one "name 0x..." line each. Run
+// with VANTOR_REBASELINE=1 to record the pictures drawn now (after looking
+// at the PNGs they come from).
+fs::path GoldenFile() {
+    return fs::path(__FILE__).parent_path() / "golden" / "view_hashes.txt";
+}
+
+std::map<std::string, std::string> ReadGolden() {
+    std::map<std::string, std::string> out;
+    std::ifstream in(GoldenFile());
+    std::string name, hash;
+    while (in >> name >> hash)
+        out[name] = hash;
+    return out;
+}
+
+void WriteGolden(const std::map<std::string, std::string> &hashes) {
+    fs::create_directories(GoldenFile().parent_path());
+    std::ofstream out(GoldenFile());
+    for (const auto &[name, hash] : hashes)
+        out << name << " " << hash << "\n";
+}
+
+std::string HashText(const std::vector<uint8_t> &pixels) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(Fnv1a(pixels)));
+    return text;
+}
+
+TEST_F(View, LandscapeZeroFromItsStart) {
+    struct Case {
+        const char *name;
+        bool textures;
+    };
+    const Case cases[] = {{"flat_320x240", false}, {"textured_320x240", true}};
+    std::map<std::string, std::string> golden = ReadGolden();
+    bool rebaseline = std::getenv("VANTOR_REBASELINE") != nullptr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FrameBuffer &fb = DrawStartView(320, 240, c.textures);
+        std::string png =
+            (data.parent_path() / ("world_view_" + std::string(c.name) + ".png")).string();
+        EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
+        std::set<uint8_t> colours(fb.Pixels.begin(), fb.Pixels.end());
+        EXPECT_GT(colours.size(), 8u) << "a view of a few colours only: " << png;
+        std::string hash = HashText(fb.Pixels);
+        // The same frame drawn again is the same picture.
+        EXPECT_EQ(HashText(DrawStartView(320, 240, c.textures).Pixels), hash);
+        if (rebaseline) {
+            golden[c.name] = hash;
+        } else {
+            ASSERT_TRUE(golden.count(c.name))
+                << "no recorded hash; look at " << png << " and run with VANTOR_REBASELINE=1";
+            EXPECT_EQ(hash, golden[c.name]) << "the picture changed: look at " << png;
+        }
+    }
+    if (rebaseline)
+        WriteGolden(golden);
+}
+
+// The larger pictures are only written, for looking at.
+TEST_F(View, LargerPicturesForLooking) {
+    for (auto [w, h] : {std::pair{640, 480}}) {
+        const FrameBuffer &fb = DrawStartView(w, h, true);
+        std::string png =
+            (data.parent_path() / ("world_view_" + std::to_string(w) + ".png")).string();
+        EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
+    }
+}
+
+} // namespace
