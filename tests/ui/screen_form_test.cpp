@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QTimer>
 #include <filesystem>
@@ -89,4 +91,38 @@ TEST_F(FormFixture, MenuStateFollowsTheGame) {
     EnterPlaying();
     EXPECT_TRUE(Form->MenuAction(MenuId::Pause)->isEnabled());
     EXPECT_TRUE(Form->StateTimer(ScreenState::Playing)->isActive());
+}
+
+namespace {
+void SendKey(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void SendClick(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+} // namespace
+
+TEST_F(FormFixture, KeysAndClicksReachTheGameAsTheWindowSystemSendsThem) {
+    Form->resize(640, 520);
+    Form->show();
+    TickEnabledTimer();
+    SendClick(Form->View(), QPoint(100, 100)); // any button leaves the title
+    ASSERT_TRUE(IsState(ScreenState::CodeEntry));
+    SendKey(Form->View(), Qt::Key_Return, "\r");
+    ASSERT_TRUE(IsState(ScreenState::LevelPreview));
+    TickEnabledTimer();
+    SendKey(Form->View(), Qt::Key_X, "x");
+    ASSERT_TRUE(IsState(ScreenState::Playing));
+    for (int i = 0; i < 3; ++i) TickEnabledTimer();
+    SendKey(Form->View(), Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_TRUE(IsState(ScreenState::CodeEntry));
+    EXPECT_TRUE(Form->MessagesShown.empty());
 }
