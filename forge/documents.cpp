@@ -146,9 +146,10 @@ you quit.</p>
 
 <h2 id="stereo">Stereoscopic glasses</h2>
 <p>With a pair of coloured glasses the landscape stands out in depth. Choose <em>Settings &rsaquo;
-Stereoscopic mode &rsaquo; Red/Green</em> or <em>Red/Blue</em> to match your glasses, and wear them
-with the red filter over the eye the colours in <code>Vantor.Ini</code> give it. The picture then
-uses fewer colours. <em>Off</em> brings the normal colours back.</p>
+Stereoscopic mode &rsaquo; Red/Green</em> or <em>Red/Blue</em> to match the colours of your
+glasses. The two eyes' pictures are drawn in the two colours, so the game then shows fewer
+shades. The exact colours can be tuned in the two Stereoscopic sections of <code>Vantor.Ini</code>
+to suit your glasses. <em>Off</em> brings the normal colours back.</p>
 </body>
 </html>
 )";

@@ -210,8 +210,8 @@ void AddOctahedron(Mesh& m, V3 c, double r, double h, uint16_t colour) {
     int top = m.Vertex({c.X, c.Y + h, c.Z}), bottom = m.Vertex({c.X, c.Y - h, c.Z});
     for (int i = 0; i < 4; ++i) {
         int a = v[i], b = v[(i + 1) % 4];
-        m.Triangle(top, a, b, colour);
-        m.Triangle(bottom, b, a, colour);
+        m.Triangle(top, b, a, colour);
+        m.Triangle(bottom, a, b, colour);
     }
 }
 
