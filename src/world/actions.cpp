@@ -46,8 +46,10 @@ float Elapsed(uint32_t start) {
     return static_cast<float>(TickCount() - start);
 }
 
+// The sequences tint the picture that is shown, frame buffer 0, whatever
+// buffer a frame without drawing (the action keys run one) left current.
 void UsePalette(const PlanarPalette &palette) {
-    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], palette);
+    SetFrameBufferPalette(FrameBuffers[0], palette);
 }
 
 void ClearSelection() {

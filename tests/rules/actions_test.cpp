@@ -323,11 +323,14 @@ class HyperSpaceTest : public ActionsTest {
         AmberPalette.fill(0x11);
         DisplayPalette.fill(0x22);
         CreateFrameBuffer(FrameBuffers[0], 32, 24);
+        CreateFrameBuffer(FrameBuffers[1], 32, 24);
     }
     void TearDown() override {
         AmberPalette = savedAmber;
         DisplayPalette = savedDisplay;
         FreeFrameBuffer(FrameBuffers[0]);
+        FreeFrameBuffer(FrameBuffers[1]);
+        CurrentFrameBuffer = 0;
         ActionsTest::TearDown();
     }
     PlanarPalette savedAmber, savedDisplay;
@@ -360,6 +363,30 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     EXPECT_FALSE(PlayerSquareX() == 15 && PlayerSquareZ() == 15);
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_EQ(ObjectRuleFaults(), "");
+}
+
+// A frame run without drawing (the action keys run one to bring the icons
+// up to date) leaves frame buffer 1 current; the tint must still reach the
+// picture that is shown.
+TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {
+    for (Action a : {ActHyperSpace, ActTeleport}) {
+        Standard();
+        SetStack(15, 20, {0, 0, 1});
+        static int amberFrames, otherFrames;
+        amberFrames = otherFrames = 0;
+        SequenceRepaint = [] {
+            ++(InTransit && ShownRed() == 0x11 ? amberFrames : otherFrames);
+            RulesFrame();
+        };
+        CurrentFrameBuffer = 1;
+        Request(a, 15, 20);
+        RulesFrame();
+        SequenceRepaint = RulesFrame;
+        EXPECT_GT(amberFrames, 10) << a;
+        EXPECT_EQ(otherFrames, 0) << a;
+        EXPECT_EQ(ShownRed(), 0x22) << a;
+        CurrentFrameBuffer = 0;
+    }
 }
 
 TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
