@@ -16,6 +16,9 @@ void Pull(void*, Uint8* stream, int bytes) {
 }
 
 bool OpenSdl(int wantedRate, int* obtainedRate) {
+    // SDL brings its event subsystem up with the audio, and that would take
+    // SIGINT and SIGTERM for itself: the program would no longer end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = wantedRate;
