@@ -16,23 +16,26 @@ void Line(std::string &out, const char *format, auto... values) {
 // One token per square: '.' sloping, '_' flat and empty, else the objects
 // (T tree, B<n> blocks, R robot, E enemy, M meanie, S seen).
 std::string SquareToken(const LandCell &c) {
-    if (!c.Flat && c.Trees == 0 && c.Blocks == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie) {
-        return c.Seen ? ".S" : ".";
+    std::string t;
+    if (!c.Flat)
+        t += c.Trees || c.Blocks || c.Robots || c.HasEnemy || c.HasMeanie ? '~' : '.';
+    if (c.Blocks > 0) {
+        t += 'B';
+        t.append(std::to_string(c.Blocks));
     }
-    std::string t = c.Flat ? "" : "~";
-    if (c.Blocks > 0)
-        t += "B" + std::to_string(c.Blocks);
     if (c.Trees > 0)
-        t += "T";
+        t += 'T';
     if (c.Robots > 0)
-        t += "R";
+        t += 'R';
     if (c.HasEnemy)
-        t += "E";
+        t += 'E';
     if (c.HasMeanie)
-        t += "M";
+        t += 'M';
     if (c.Seen)
-        t += "S";
-    return t.empty() ? "_" : t;
+        t += 'S';
+    if (t.empty())
+        t += '_';
+    return t;
 }
 
 } // namespace
@@ -52,16 +55,23 @@ std::string DumpLandscapeState() {
             int32_t h = TerrainModel && TerrainModel->Ys.size() >= 1024
                             ? TerrainModel->Ys[PointsSize * z + x]
                             : 0;
-            row += (x ? " " : "") + std::to_string(h);
+            if (x)
+                row += ' ';
+            row.append(std::to_string(h));
         }
-        out += row + '\n';
+        out.append(row);
+        out += '\n';
     }
     out += "squares (z rows, x columns)\n";
     for (int z = 0; z < GridSize; ++z) {
         std::string row;
-        for (int x = 0; x < GridSize; ++x)
-            row += (x ? " " : "") + SquareToken(LandGrid[x][z]);
-        out += row + '\n';
+        for (int x = 0; x < GridSize; ++x) {
+            if (x)
+                row += ' ';
+            row.append(SquareToken(LandGrid[x][z]));
+        }
+        out.append(row);
+        out += '\n';
     }
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
