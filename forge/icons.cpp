@@ -84,23 +84,34 @@ Mesh Frame(uint16_t face, uint16_t edge) {
     return m;
 }
 
-std::vector<std::array<double, 2>> Circle(double r, int n, double cy = 0) {
-    std::vector<std::array<double, 2>> c;
-    for (int i = 0; i < n; ++i) c.push_back({r * std::cos(2 * Pi * i / n), cy + r * std::sin(2 * Pi * i / n)});
-    return c;
-}
-
-// The eye: an almond with its iris and pupil stepped well forward, since
-// the painter's sort weighs height as well as depth and a thin iris would
-// sink behind the white. The half eye has its upper lid down.
+// The eye, drawn as pixels of one solid piece: iris and pupil are cells of
+// the eye itself, not pieces laid in front of it, which the painter's sort
+// could bury and perspective would slide off centre. The half eye has its
+// upper lid down.
 Mesh Eye(bool half) {
     Mesh m;
-    std::vector<std::array<double, 2>> almond = {{-96, 0}, {-52, 40}, {52, 40}, {96, 0}, {52, -40}, {-52, -40}};
-    AddPrism(m, almond, -6, 6, Shade(Grey, 16), Shade(Grey, 10), Shade(Grey, 8));
-    AddPrism(m, Circle(34, 10), -62, -54, Shade(Cyan, 13), Shade(Cyan, 8), Shade(Cyan, 8));
-    AddPrism(m, Circle(14, 8), -104, -96, Shade(Grey, 1), Shade(Grey, 1), Shade(Grey, 1));
-    if (half) AddPrism(m, {{-100, -2}, {-54, 44}, {54, 44}, {100, -2}}, -150, -142,
-                       Shade(Steel, 8), Shade(Steel, 5), Shade(Steel, 5));
+    std::vector<std::string> open = {
+        "    WWWWW    ",
+        "  WWWCCCWWW  ",
+        " WWWCCPCCWWW ",
+        "WWWWCPPPCWWWW",
+        " WWWCCPCCWWW ",
+        "  WWWCCCWWW  ",
+        "    WWWWW    ",
+    };
+    if (half) open = {
+        "    LLLLL    ",
+        "  LLLLLLLLL  ",
+        " LLLLLLLLLLL ",
+        "WWWWCPPPCWWWW",
+        " WWWCCPCCWWW ",
+        "  WWWCCCWWW  ",
+        "    WWWWW    ",
+    };
+    AddPixelArt(m, open,
+                {{'W', Shade(Grey, 16)}, {'C', Shade(Cyan, 13)}, {'P', Shade(Grey, 1)},
+                 {'L', Shade(Steel, 9)}},
+                15, 16, Shade(Grey, 9));
     return m;
 }
 

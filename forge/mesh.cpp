@@ -215,25 +215,41 @@ void AddOctahedron(Mesh& m, V3 c, double r, double h, uint16_t colour) {
     }
 }
 
+void AddPixelArt(Mesh& m, const std::vector<std::string>& rows,
+                 const std::map<char, uint16_t>& colours, double pixel, double depth, uint16_t side) {
+    int h = static_cast<int>(rows.size()), w = 0;
+    for (const std::string& r : rows) w = std::max(w, static_cast<int>(r.size()));
+    auto ink = [&](int x, int y) {
+        return x >= 0 && y >= 0 && y < h && x < static_cast<int>(rows[y].size()) &&
+               colours.count(rows[y][x]) != 0;
+    };
+    m.BeginPart();
+    double x0 = -w * pixel / 2, y0 = h * pixel / 2;
+    double zf = -depth / 2, zb = depth / 2;
+    auto v = [&](int gx, int gy, double z) { return m.Vertex({x0 + gx * pixel, y0 - gy * pixel, z}); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!ink(x, y)) continue;
+            uint16_t front = colours.at(rows[y][x]);
+            m.Quad(v(x, y, zf), v(x + 1, y, zf), v(x + 1, y + 1, zf), v(x, y + 1, zf), front);
+            m.Quad(v(x + 1, y, zb), v(x, y, zb), v(x, y + 1, zb), v(x + 1, y + 1, zb), front);
+            if (!ink(x, y - 1)) m.Quad(v(x, y, zb), v(x + 1, y, zb), v(x + 1, y, zf), v(x, y, zf), side);
+            if (!ink(x, y + 1))
+                m.Quad(v(x, y + 1, zf), v(x + 1, y + 1, zf), v(x + 1, y + 1, zb), v(x, y + 1, zb), side);
+            if (!ink(x - 1, y)) m.Quad(v(x, y, zb), v(x, y, zf), v(x, y + 1, zf), v(x, y + 1, zb), side);
+            if (!ink(x + 1, y))
+                m.Quad(v(x + 1, y, zf), v(x + 1, y, zb), v(x + 1, y + 1, zb), v(x + 1, y + 1, zf), side);
+        }
+}
+
 void AddSolidText(Mesh& m, const std::string& text, double pixel, double depth, uint16_t front,
                   uint16_t side) {
     PixelText t = LayOutLine(text, true);
-    m.BeginPart();
-    double x0 = -t.Width * pixel / 2, y0 = t.Height * pixel / 2;
-    double zf = -depth / 2, zb = depth / 2;
-    auto v = [&](int gx, int gy, double z) { return m.Vertex({x0 + gx * pixel, y0 - gy * pixel, z}); };
+    std::vector<std::string> rows(t.Height, std::string(t.Width, ' '));
     for (int y = 0; y < t.Height; ++y)
-        for (int x = 0; x < t.Width; ++x) {
-            if (!t.At(x, y)) continue;
-            m.Quad(v(x, y, zf), v(x + 1, y, zf), v(x + 1, y + 1, zf), v(x, y + 1, zf), front);
-            m.Quad(v(x + 1, y, zb), v(x, y, zb), v(x, y + 1, zb), v(x + 1, y + 1, zb), front);
-            if (!t.At(x, y - 1)) m.Quad(v(x, y, zb), v(x + 1, y, zb), v(x + 1, y, zf), v(x, y, zf), side);
-            if (!t.At(x, y + 1))
-                m.Quad(v(x, y + 1, zf), v(x + 1, y + 1, zf), v(x + 1, y + 1, zb), v(x, y + 1, zb), side);
-            if (!t.At(x - 1, y)) m.Quad(v(x, y, zb), v(x, y, zf), v(x, y + 1, zf), v(x, y + 1, zb), side);
-            if (!t.At(x + 1, y))
-                m.Quad(v(x + 1, y, zf), v(x + 1, y, zb), v(x + 1, y + 1, zb), v(x + 1, y + 1, zf), side);
-        }
+        for (int x = 0; x < t.Width; ++x)
+            if (t.At(x, y)) rows[y][x] = '#';
+    AddPixelArt(m, rows, {{'#', front}}, pixel, depth, side);
 }
 
 void AddFlatText(Mesh& m, const std::string& text, double x, double y, double z, double pixel,

@@ -83,6 +83,11 @@ void AddPrism(Mesh& m, const std::vector<std::array<double, 2>>& outline, double
 void AddCone(Mesh& m, const std::vector<V3>& base, V3 apex, uint16_t side, uint16_t bottom);
 void AddOctahedron(Mesh& m, V3 centre, double radius, double height, uint16_t colour);
 
+// A picture of coloured pixels made solid, centred on x and y, front face at
+// z = -depth / 2: each character of rows that colours maps is a cube of ink
+// (its front and back in that colour, its sides in side); others are air.
+void AddPixelArt(Mesh& m, const std::vector<std::string>& rows,
+                 const std::map<char, uint16_t>& colours, double pixel, double depth, uint16_t side);
 // Pixel text made solid: each font pixel a cube of the given size and depth,
 // faces only where ink meets air, so the letters are one closed skin.
 // Centred on x and y; the front face at z = -depth / 2.

@@ -138,7 +138,7 @@ std::vector<NamedModel> ScreenModels() {
                           Word(std::string(1, d), 90, 80, Full(Gold), Shade(Gold, 9))});
     models.push_back({"Code.3do", Word("Code", 75, 90, Full(Orange), Shade(Orange, 9))});
     models.push_back({"Level.3do", Word("Level", 75, 90, Full(Cyan), Shade(Cyan, 9))});
-    models.push_back({"Cleared.3do", Word("Cleared", 75, 90, Full(Yellow), Shade(Gold, 10))});
+    models.push_back({"Cleared.3do", Word("Cleared", 66, 90, Full(Yellow), Shade(Gold, 10))});
     // DEL and OK share the row of digit buttons, so they must stay within
     // the 620 units between button centres.
     models.push_back({"DEL.3do", Word("DEL", 34, 70, Shade(Red, 15), Shade(Red, 9))});

@@ -78,6 +78,74 @@ void RenderPage(int page, FrameBuffer& fb) {
     RenderScene(WorldScene, fb);
 }
 
+ModelVar Model(const std::string& name) {
+    ModelVar m;
+    LoadModel("3DO\\" + name + ".3do", m);
+    return m;
+}
+
+// The screens built of models, laid out as the game lays them out, to see
+// that sizes and neighbours agree: the icon bar (every icon shown, the first
+// frame lit, energy 45), the code entry screen with 1234 typed, the cleared
+// screen at rest.
+void RenderScreen(const std::string& screen, FrameBuffer& fb) {
+    ClearFrameBuffer(0, fb);
+    if (screen == "iconbar") {
+        SetCamera(0, 0, 0, 0, 0, 0, IconScene);
+        AddLight(0, 0, 0, 100000, IconScene);
+        struct Icon {
+            const char* Name;
+            int X, Y, Frame;
+        };
+        const Icon icons[] = {{"fleche", -700, 550, -900}, {"colonint", -470, 550, -600},
+                              {"fourche", -230, 550, -300}, {"roboint", 0, 550, 0},
+                              {"turn", 230, 530, 300},     {"flash", 470, 550, 600},
+                              {"arbreint", 700, 550, 900}};
+        int spin = 2500;
+        for (const Icon& i : icons) {
+            DrawModel(Model(i.Name), i.X, i.Y, 800, spin, spin / 2, spin / 4, 2, IconScene);
+            DrawModel(Model(i.Frame == -900 ? "ecrin2" : "ecrin1"), i.Frame, 700, 1020, 0, 0, 0, 2,
+                      IconScene);
+        }
+        DrawModel(Model("vie"), 700, -550, 800, 16384, 0, 0, 5, IconScene);
+        DrawModel(Model("viePlus"), 700, -550, 800, 0, 0, 0, 5, IconScene);
+        DrawModel(Model("oeil"), -810, -585, 900, 0, 0, 0, 256, IconScene);
+        DrawModel(Model("ecrin1"), -900, -650, 1000, 0, 0, 0, 256, IconScene);
+        RenderScene(IconScene, fb);
+    } else if (screen == "codeentry") {
+        SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
+        AddLight(0, 0, 0, 100000, WorldScene);
+        for (int d = 0; d < 10; ++d)
+            DrawModel(Model(std::to_string(d)), -3410 + 620 * d, -2100, 3000, d == 3 ? 6000 : 0,
+                      d == 3 ? 6000 : 0, 0, d, WorldScene);
+        DrawModel(Model("DEL"), 2790, -2100, 3000, 0, 0, 0, 10, WorldScene);
+        DrawModel(Model("OK"), 3410, -2100, 3000, 0, 0, 0, 11, WorldScene);
+        DrawModel(Model("Level"), 0, 700, 1400, 0, 0, 0, -1, WorldScene);
+        RenderScene(WorldScene, fb);
+        SetCamera(0, 0, 0, 0, 0, 0, IconScene);
+        AddLight(0, 0, 0, 100000, IconScene);
+        const int digits[] = {4, 3, 2, 1};
+        for (int k = 0; k < 4; ++k)
+            DrawModel(Model(std::to_string(digits[k])), 930 - 620 * k, 0, 2000, 0, 0, 0, -1, IconScene);
+        RenderScene(IconScene, fb);
+    } else if (screen == "cleared") {
+        SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
+        AddLight(0, 300, 0, 100000, WorldScene);
+        DrawModel(Model("Level"), 0, 950, 1497, 0, 0, 0, -1, WorldScene);
+        DrawModel(Model("Cleared"), 0, -1100, 1497, 0, 0, 0, -1, WorldScene);
+        DrawModel(Model("robot"), 0, -128, 300, 12000, 0, 0, -1, WorldScene);
+        RenderScene(WorldScene, fb);
+    } else if (screen == "pause" || screen == "gameover") {
+        SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
+        AddLight(0, 0, 0, 100000, WorldScene);
+        if (screen == "pause")
+            DrawModel(Model("Pause"), 0, 0, 600, 1500, 0, int(CosAngle(1500) * 5000), -1, WorldScene);
+        else
+            DrawModel(Model("ostrel"), 0, -128, 300, 2000, 0, 0, -1, WorldScene);
+        RenderScene(WorldScene, fb);
+    }
+}
+
 void Render(const Model3D& model, const std::string& name, bool above, FrameBuffer& fb) {
     ClearFrameBuffer(0, fb);
     int yaw = FrontYaw(name);
@@ -137,9 +205,13 @@ int main(int argc, char** argv) {
     std::filesystem::path out = std::filesystem::absolute(argv[2]);
     std::vector<std::string> names;
     int page = -1, pageWidth = 640, pageHeight = 480;
+    std::string screen;
     for (int i = 3; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--page" && i + 3 < argc) {
+        if (a == "--screen" && i + 1 < argc) {
+            // --screen iconbar|codeentry|cleared|pause|gameover: 320 x 240 as the game lays it out
+            screen = argv[++i];
+        } else if (a == "--page" && i + 3 < argc) {
             // --page N WIDTH HEIGHT: one documentation page as the game shows it
             page = std::atoi(argv[i + 1]);
             pageWidth = std::atoi(argv[i + 2]);
@@ -164,6 +236,12 @@ int main(int argc, char** argv) {
             return shot.save(QString::fromStdString(out.string())) ? 0 : 1;
         }
         SetRenderResolution(W, H);
+        if (!screen.empty()) {
+            QImage shot(W, H, QImage::Format_RGB32);
+            RenderScreen(screen, FrameBuffers[0]);
+            Paste(shot, FrameBuffers[0], 0, 0);
+            return shot.save(QString::fromStdString(out.string())) ? 0 : 1;
+        }
         // Six models to a row; fewer when only a few were asked for.
         int Columns = std::min<int>(6, int(names.size()));
         int rows = (int(names.size()) + Columns - 1) / Columns;
