@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,9 @@
 #include "engine/scene.h"
 #include "engine/textures.h"
 #include "platform/host.h"
+#include "shell/settings.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
 
 namespace {
 constexpr int W = 320, H = 240, Label = 14;
@@ -134,6 +138,60 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         DrawModel(Model("Level"), 0, 950, 1497, 0, 0, 0, -1, WorldScene);
         DrawModel(Model("Cleared"), 0, -1100, 1497, 0, 0, 0, -1, WorldScene);
         DrawModel(Model("robot"), 0, -128, 300, 12000, 0, 0, -1, WorldScene);
+        RenderScene(WorldScene, fb);
+    } else if (screen.rfind("landscape", 0) == 0) {
+        // landscape[-textured][-N]: the view from the start of landscape N
+        // (default 7) toward the Ostrel, with what stands on the land, plus
+        // a stack with a robot, a meanie, an effect and stars put in view.
+        TexturesOn = SkyTextureOn = screen.find("textured") != std::string::npos;
+        size_t dash = screen.find_last_of('-');
+        int number = dash != std::string::npos && std::isdigit(static_cast<unsigned char>(screen[dash + 1]))
+                         ? std::atoi(screen.c_str() + dash + 1) : 7;
+        GenerateLandscape(number, false);
+        ApplyLandColours();
+        ModelVar sky = Model(SkyTextureOn ? "SkyT" : "Sky"), tree = Model("arbre"),
+                 block = Model("colonne"), enemy = Model("ostrel"), sphere = Model("Sphere"),
+                 robot = Model("robot"), meanie = Model("meanie"), effect = Model("Create"),
+                 stars = Model("Stars");
+        double dx = PedestalX * 256 + 128 - EyeX, dz = PedestalZ * 256 + 128 - EyeZ;
+        int h = int(std::lround(std::atan2(dx, dz) / (2 * 3.14159265) * 32768));
+        int p = -900;
+        SetCamera(0, 0, 0, h, p, 0, WorldScene);
+        AddLight(0, 0, 0, LampRange / 2 + 1, WorldScene);
+        DrawModel(sky, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+        RenderScene(WorldScene, fb);
+        int ex = int(EyeX), ey = int(EyeY), ez = int(EyeZ);
+        SetCamera(ex, ey, ez, h, p, 0, WorldScene);
+        AddLight(ex, ey, ez, LampRange + 1, WorldScene);
+        DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+        for (int x = 0; x < 31; ++x)
+            for (int z = 0; z < 31; ++z) {
+                const LandCell& c = LandGrid[x][z];
+                int cx = 256 * x + 128, cz = 256 * z + 128, g = TerrainHeight(x, z);
+                if (c.Trees) DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, WorldScene);
+                if (c.HasEnemy) {
+                    DrawModel(enemy, c.EnemyX, StackTop(x, z), c.EnemyZ, int(c.EnemyHeading), 0, 0, 1, WorldScene);
+                    if (x == PedestalX && z == PedestalZ)
+                        DrawModel(sphere, c.EnemyX, StackTop(x, z) + 196, c.EnemyZ, 3000, 0, 0, -1, WorldScene);
+                }
+            }
+        // Extras two to four squares ahead.
+        auto ahead = [&](double squares, double side, int& x, int& z) {
+            double fx = std::sin(h * 2 * 3.14159265 / 32768), fz = std::cos(h * 2 * 3.14159265 / 32768);
+            x = std::clamp(int((EyeX + (fx * squares + fz * side) * 256) / 256), 0, 30);
+            z = std::clamp(int((EyeZ + (fz * squares - fx * side) * 256) / 256), 0, 30);
+        };
+        int x, z;
+        ahead(2.5, 1.2, x, z);
+        int g = TerrainHeight(x, z);
+        DrawModel(block, 256 * x + 128, g, 256 * z + 128, 0, 0, 0, 1, WorldScene);
+        DrawModel(block, 256 * x + 128, g + 256, 256 * z + 128, 0, 0, 0, 1, WorldScene);
+        DrawModel(robot, 256 * x + 128, g + 512, 256 * z + 128, h + 16384, 0, 0, 1, WorldScene);
+        ahead(3.5, -1.5, x, z);
+        DrawModel(meanie, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, h + 16384, 0, 0, 1, WorldScene);
+        DrawModel(stars, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1, WorldScene);
+        ahead(2, -0.2, x, z);
+        DrawModel(effect, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1, WorldScene);
         RenderScene(WorldScene, fb);
     } else if (screen == "pause" || screen == "gameover") {
         SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
