@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "audio/music.h"
+#include "audio/wave.h"
 #include "engine/scene.h"
+#include "platform/host.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/land_grid.h"
@@ -81,8 +84,18 @@ void ResumeMusic() {
     }
 }
 
+// A damaged file must not stop the start-up on its way to the title: its
+// slot stays silent, the player is told which file it was, and the other
+// sounds still load.
 void LoadSoundEffects() {
-    for (int i = 0; i < SoundSlotCount; ++i) {
-        SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(Audio.DirectSound, SoundFileNames[size_t(i)]);
+    for (size_t i = 0; i < SoundSlotCount; ++i) {
+        SoundSlots[i].reset();
+        try {
+            SoundSlots[i] = std::make_unique<TSoundBuffer>(Audio.DirectSound, SoundFileNames[i]);
+        } catch (const std::bad_alloc&) {
+            TheHost().ShowMessage(std::string("Failed to allocate memory (") + SoundFileNames[i] + ")");
+        } catch (const SoundError& e) {
+            TheHost().ShowMessage(std::string(e.what()) + " (" + SoundFileNames[i] + ")");
+        }
     }
 }

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <filesystem>
+
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
+#include "platform/host.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/land_grid.h"
@@ -163,5 +167,36 @@ TEST(SoundSlotFiles, InLoadingOrder) {
     EXPECT_STREQ(SoundFileNames[SndKey], "WAV\\KEY.WAV");
     EXPECT_STREQ(SoundFileNames[SndMusic[0]], "WAV\\MUSIC1.WAV");
     EXPECT_STREQ(SoundFileNames[SndMusic[2]], "WAV\\MUSIC3.WAV");
+}
+} // namespace
+
+namespace {
+// The start-up loads every slot it can: a damaged file leaves its own slot
+// silent and names itself, a missing one is silent without a word.
+TEST_F(MixerTest, LoadSoundEffectsSurvivesDamagedFiles) {
+    for (size_t i = 0; i < SoundSlotCount; ++i) {
+        std::string name = SoundFileNames[i];
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (i == SndSelect) {
+            Folder.File(name, "RIFF....AVI junk");
+        } else if (i == SndWrap) {
+            Folder.File(name, wavebytes::Riff(wavebytes::Chunk("fmt ", wavebytes::FormatBody(1, 1, 22050, 24)) +
+                                              wavebytes::Chunk("data", std::string(30, '\0'))));
+        } else if (i != SndKey) {
+            Folder.File(name, wavebytes::Pcm16(Ramp(20)));
+        }
+    }
+    HeadlessHost& host = UseHeadlessHost();
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Folder.Path);
+    LoadSoundEffects();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(host.Messages, (std::vector<std::string>{"Not a wave file (WAV\\SELECT.WAV)",
+                                                      "CreateSoundBuffer Failed (WAV\\WRAP.WAV)"}));
+    for (size_t i = 0; i < SoundSlotCount; ++i) {
+        bool silent = i == SndSelect || i == SndWrap || i == SndKey;
+        EXPECT_EQ(SoundSlots[i] && SoundSlots[i]->Buffer, !silent) << SoundFileNames[i];
+    }
+    for (auto& s : SoundSlots) s.reset();
 }
 } // namespace
