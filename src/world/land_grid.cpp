@@ -55,6 +55,13 @@ int32_t WrapAngle(int32_t a) {
     a %= 32768;
     return a < 0 ? a + 32768 : a;
 }
+
+// Round(a) mod 32768 kept in 0..32767. The player's heading grows with every
+// turn; reducing before rounding keeps a long game's heading in range of an
+// integer (the remainder of a whole turn does not change the rounding).
+int32_t RoundedTurn(float a) {
+    return WrapAngle(RoundEven(std::fmod(static_cast<double>(a), 32768.0)));
+}
 } // namespace
 
 uint32_t RandomBelow(uint32_t n) {
@@ -107,6 +114,8 @@ void RecolourSquare(int x, int z) {
 }
 
 void StartEffect(int x, int z, bool onTop) {
+    if (!OnGrid(x, z))
+        return;
     LandCell &c = LandGrid[x][z];
     c.EffectActive = true;
     c.EffectStart = LastPaintTick;
@@ -139,12 +148,19 @@ void LookAtSquare(int x, int z, float &heading, float &pitch) {
     float p = static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
     if (std::fabs(p - Pitch) >= 16384)
         p -= 32768;
-    Heading = static_cast<float>(WrapAngle(RoundEven(Heading)));
-    heading = static_cast<float>(WrapAngle(RoundEven(h)));
+    Heading = static_cast<float>(RoundedTurn(Heading));
+    heading = static_cast<float>(RoundedTurn(h));
     pitch = p;
 }
 
 void FaceToSquare(int face, int &x, int &z) {
+    // A face that is not the terrain's names no square, rather than one
+    // beyond the grid's last row.
+    if (face < 0 || face >= 2 * GridSize * GridSize) {
+        x = -1;
+        z = -1;
+        return;
+    }
     x = (face / 2) % 31;
     z = (face / 2) / 31;
 }
