@@ -47,8 +47,15 @@ FrameImage ImageOf(const FrameBuffer& fb) {
     return {fb.Pixels.data(), fb.Width, fb.Height, fb.ColourTable()};
 }
 
+// Holds every pixel its size says it has.
+bool Whole(const FrameBuffer& fb) {
+    return fb.Width > 0 && fb.Height > 0 &&
+           fb.Pixels.size() >= static_cast<size_t>(fb.Width) * static_cast<size_t>(fb.Height);
+}
+
+// The host reads the whole picture and the whole colour table.
 bool Showable(const FrameBuffer& fb) {
-    return !fb.Pixels.empty() && !fb.Info.empty();
+    return Whole(fb) && fb.Info.size() >= size_t{InfoHeaderBytes + ColourTableBytes};
 }
 } // namespace
 
@@ -115,7 +122,7 @@ void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, in
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap) {
     const int W = dst.Width, H = dst.Height;
-    if (src.Pixels.empty() || dst.Pixels.empty())
+    if (!Whole(src) || !Whole(dst))
         return;
     if (x >= W || int64_t{x} + width < 0 || y >= H || int64_t{y} + height < 0)
         return;
