@@ -98,7 +98,18 @@ void MixVoice(Voice& v, float* acc, int frames, int rate) {
     }
 }
 
+// Linear up to the knee, where the loudest of our own sounds peak; above it
+// sums of several loud voices bend smoothly towards full scale instead of
+// being clipped flat.
+constexpr float LimiterKnee = 0.9f;
+
 int16_t ToSample(float x) {
+    float a = std::fabs(x);
+    if (a > LimiterKnee) {
+        float room = 1.0f - LimiterKnee;
+        a = LimiterKnee + room * std::tanh((a - LimiterKnee) / room);
+        x = std::copysign(a, x);
+    }
     float y = std::clamp(x * 32767.0f, -32768.0f, 32767.0f);
     return int16_t(std::lrintf(y));
 }

@@ -28,6 +28,7 @@ MusicState& Music() {
 
 constexpr int MusicMaxVolume = 64;
 constexpr int StereoSeparationPercent = 60; // the hard Amiga panning is tiring on headphones
+constexpr int MusicGainMillibel = -300;      // room for the welcome, which starts with it
 
 std::unique_ptr<openmpt::module> LoadModule(const std::string& fileName, bool loop) {
     std::string bytes;
@@ -38,6 +39,7 @@ std::unique_ptr<openmpt::module> LoadModule(const std::string& fileName, bool lo
         m->set_repeat_count(loop ? -1 : 0);
         m->set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT,
                             StereoSeparationPercent);
+        m->set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, MusicGainMillibel);
         return m;
     } catch (const std::exception&) {
         return nullptr;

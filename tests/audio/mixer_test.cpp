@@ -187,15 +187,24 @@ TEST_F(MixerTest, SilentBuffersDoNothing) {
     }
 }
 
-TEST_F(MixerTest, VoicesAddUpAndClip) {
-    std::vector<int16_t> loud(100, 30000);
+TEST_F(MixerTest, VoicesAddUpAndLoudSumsAreLimited) {
+    std::vector<int16_t> loud(100, 20000);
     TSoundBuffer a(Audio.DirectSound, Sound(loud)), b(Audio.DirectSound, Sound(loud));
     a.Play();
     b.Play();
     auto s = Render(10);
-    EXPECT_EQ(s[0], 32767);
+    EXPECT_GT(s[0], 31000); // bent towards full scale, never wrapped round
+    EXPECT_LE(s[0], 32767);
     a.Stop();
-    EXPECT_NEAR(Render(1)[0], 30000, 1);
+    EXPECT_NEAR(Render(1)[0], 20000, 1);
+    std::vector<int16_t> low(100, -30000);
+    TSoundBuffer c(Audio.DirectSound, Sound(low)), d(Audio.DirectSound, Sound(low));
+    b.Stop();
+    c.Play();
+    d.Play();
+    s = Render(10);
+    EXPECT_LT(s[0], -31000);
+    EXPECT_GE(s[0], -32768);
 }
 
 // Without any registered device the program runs silently and nothing fails.
