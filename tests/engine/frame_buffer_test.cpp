@@ -352,9 +352,16 @@ TEST_F(ResolutionFixture, ShowingHandsTheFrameAndItsColoursToTheHost) {
     EXPECT_EQ(host.FramesShown, 2);
     EXPECT_TRUE(host.LastStretched);
 
-    FrameBuffer empty;
-    ShowFrameBuffer(empty, 0, 0);
-    ShowFrameBufferStretched(empty, 0, 0, 1, 1, 0, 0, 1, 1);
+    // Nothing to show, or less than the size claims: the host never reads
+    // past the blocks.
+    FrameBuffer empty, shortBlock = FrameBuffers[1];
+    shortBlock.Pixels.resize(100);
+    for (const FrameBuffer* fb : {&empty, &shortBlock}) {
+        ShowFrameBuffer(*fb, 0, 0);
+        ShowFrameBufferStretched(*fb, 0, 0, 1, 1, 0, 0, 1, 1);
+        BlitScaled(*fb, 0, 0, 320, 240, FrameBuffers[0], false, nullptr);
+        BlitScaled(FrameBuffers[1], 0, 0, 320, 240, shortBlock, false, nullptr);
+    }
     EXPECT_EQ(host.FramesShown, 2);
 }
 
