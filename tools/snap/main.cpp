@@ -28,7 +28,7 @@ struct Options {
     int Width = 320, Height = 240;
     double Yaw = 30, Pitch = -20, Roll = 0; // degrees
     int Distance = 0;                       // 0: fit the model
-    int Texture = -1;                       // the test block's; -1: the first loaded
+    int Texture = -1;                       // the test scene's; -1: the first loaded
 };
 
 const char* Usage =
