@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/frame_buffer.h"
 #include "engine/model3d.h"
 #include "engine/scene.h"
