@@ -38,25 +38,33 @@ constexpr IconAction IconActions[] = {
 };
 
 int32_t Clamp(int64_t v, int32_t size) {
-    if (v < 0) return 0;
-    if (v >= size) return size - 1;
+    if (v < 0)
+        return 0;
+    if (v >= size)
+        return size - 1;
     return static_cast<int32_t>(v);
 }
 
 int32_t MapAxis(int x, int client, int32_t size, bool stretched) {
-    if (size <= 0) return 0;
-    if (!stretched) return Clamp(static_cast<int64_t>(x) - (client - size) / 2, size);
+    if (size <= 0)
+        return 0;
+    if (!stretched)
+        return Clamp(static_cast<int64_t>(x) - (client - size) / 2, size);
     // A window shrunk to nothing has no picture to point at.
-    if (client <= 0) return 0;
+    if (client <= 0)
+        return 0;
     return Clamp(static_cast<int64_t>(x) * size / client, size);
 }
 
 float DragRate(int x, int client, double scale) {
-    if (client <= 0) return 0;
+    if (client <= 0)
+        return 0;
     return static_cast<float>((x - client * 0.5) * scale / client);
 }
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void Click(void (*enter)()) {
     PlayEffect(SndClick, 0, 0, false);
@@ -66,8 +74,9 @@ void Click(void (*enter)()) {
 bool PickIcon() {
     int32_t id, face;
     PickPolygon(PointerX, PointerY, id, face, IconScene);
-    for (const IconAction& icon : IconActions) {
-        if (icon.Id != id || (icon.NeedsSquare && SelectedSquare.None())) continue;
+    for (const IconAction &icon : IconActions) {
+        if (icon.Id != id || (icon.NeedsSquare && SelectedSquare.None()))
+            continue;
         ActionRequest[icon.Request] = true;
         return true;
     }
@@ -76,7 +85,7 @@ bool PickIcon() {
 
 // The landscape triangle under the pointer; a robot or a block stands for
 // the square it stands on.
-bool PickSquareFace(int32_t& face) {
+bool PickSquareFace(int32_t &face) {
     int32_t id;
     PickPolygon(PointerX, PointerY, id, face, WorldScene);
     if (id >= RobotPickBase && id < EnemyPickBase) {
@@ -91,15 +100,20 @@ bool PickSquareFace(int32_t& face) {
 
 void GameClick() {
     LeftClickPending = false;
-    if (PickIcon()) return;
+    if (PickIcon())
+        return;
     int32_t face;
-    if (!PickSquareFace(face)) return;
-    if (!SelectedSquare.None()) RecolourSquare(SelectedSquare.X, SelectedSquare.Z);
+    if (!PickSquareFace(face))
+        return;
+    if (!SelectedSquare.None())
+        RecolourSquare(SelectedSquare.X, SelectedSquare.Z);
     int32_t k = face / 2;
     // Only the terrain's own triangles name a square.
-    if (face < 0 || k >= GridSize * GridSize) return;
+    if (face < 0 || k >= GridSize * GridSize)
+        return;
     int32_t x = k % GridSize, z = k / GridSize;
-    if (!LandGrid[x][z].Flat) return;
+    if (!LandGrid[x][z].Flat)
+        return;
     int32_t width = FrameBuffers[0].Width > 0 ? FrameBuffers[0].Width : 1;
     PlayEffect(SndSelect, 0, static_cast<int32_t>(int64_t{PointerX} * 20000 / width) - 10000,
                false);
@@ -111,24 +125,34 @@ void GameClick() {
     }
 }
 
-void MainMenuCommand() { RunMenuCommand(MenuId::GameMainMenu); }
+void MainMenuCommand() {
+    RunMenuCommand(MenuId::GameMainMenu);
+}
 
 void EscapeKey(int state) {
     PlayEffect(SndKey, 0, 0, false);
     switch (static_cast<ScreenState>(state)) {
-    case ScreenState::Playing: return EnterCodeEntry();
-    case ScreenState::Paused: return EnterPlaying();
+    case ScreenState::Playing:
+        return EnterCodeEntry();
+    case ScreenState::Paused:
+        return EnterPlaying();
     case ScreenState::Title:
-    case ScreenState::DocPages: SaveAndExit();
-    case ScreenState::CodeEntry: return EntryEscape();
-    default: return EnterTitle(true);
+    case ScreenState::DocPages:
+        SaveAndExit();
+    case ScreenState::CodeEntry:
+        return EntryEscape();
+    default:
+        return EnterTitle(true);
     }
 }
 
 void CodeEntryKey(char c) {
-    if (c >= '0' && c <= '9') return EntryAddDigit(c - '0');
-    if (c == Backspace) return EntryDeleteDigit();
-    if (c == Enter) EntryValidate();
+    if (c >= '0' && c <= '9')
+        return EntryAddDigit(c - '0');
+    if (c == Backspace)
+        return EntryDeleteDigit();
+    if (c == Enter)
+        EntryValidate();
 }
 
 void ActionKey(char c) {
@@ -150,7 +174,7 @@ void ActionKey(char c) {
 } // namespace
 
 void MapPointer(int x, int y) {
-    Host& host = TheHost();
+    Host &host = TheHost();
     bool stretched = Menu(MenuId::Stretch).Checked;
     PointerX = MapAxis(x, host.ClientWidth(), FrameBuffers[0].Width, stretched);
     PointerY = MapAxis(y, host.ClientHeight(), FrameBuffers[0].Height, stretched);
@@ -160,7 +184,7 @@ void FormMouseMove(int, int x, int y) {
     MouseX = x;
     MouseY = y;
     MapPointer(x, y);
-    Host& host = TheHost();
+    Host &host = TheHost();
     DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
     DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
 }
@@ -169,21 +193,30 @@ void FormMouseDown(MouseButton, int shift, int x, int y) {
     MapPointer(x, y);
     // Only a button pressed alone counts: no modifier, no other button, and
     // not the second press of a double click.
-    if (shift == ssRight) RightDragging = true;
-    if (shift == ssLeft) LeftClickPending = true;
+    if (shift == ssRight)
+        RightDragging = true;
+    if (shift == ssLeft)
+        LeftClickPending = true;
     switch (static_cast<ScreenState>(CurrentStateIndex())) {
     case ScreenState::LevelPreview:
-        if (LeftClickPending) Click(EnterPlaying);
+        if (LeftClickPending)
+            Click(EnterPlaying);
         return;
     case ScreenState::Title:
-    case ScreenState::DocPages: return Click(EnterCodeEntry);
-    case ScreenState::LevelCleared: return EnterCodeEntry();
-    case ScreenState::GameOver: return MainMenuCommand();
-    case ScreenState::CodeEntry: return CodeEntryPress(PointerX, PointerY);
+    case ScreenState::DocPages:
+        return Click(EnterCodeEntry);
+    case ScreenState::LevelCleared:
+        return EnterCodeEntry();
+    case ScreenState::GameOver:
+        return MainMenuCommand();
+    case ScreenState::CodeEntry:
+        return CodeEntryPress(PointerX, PointerY);
     case ScreenState::Playing:
-        if (LeftClickPending) GameClick();
+        if (LeftClickPending)
+            GameClick();
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -194,19 +227,28 @@ void FormMouseUp(MouseButton, int, int, int) {
 
 void FormKeyPress(char key) {
     int state = CurrentStateIndex();
-    if (state < 0) return;
-    if (key == Escape) return EscapeKey(state);
+    if (state < 0)
+        return;
+    if (key == Escape)
+        return EscapeKey(state);
     switch (static_cast<ScreenState>(state)) {
     case ScreenState::Title:
-    case ScreenState::DocPages: return Click(EnterCodeEntry);
-    case ScreenState::LevelPreview: return Click(EnterPlaying);
-    case ScreenState::CodeEntry: return CodeEntryKey(key);
+    case ScreenState::DocPages:
+        return Click(EnterCodeEntry);
+    case ScreenState::LevelPreview:
+        return Click(EnterPlaying);
+    case ScreenState::CodeEntry:
+        return CodeEntryKey(key);
     case ScreenState::Playing:
-        if (key == Backspace) return EnterLevelPreview();
+        if (key == Backspace)
+            return EnterLevelPreview();
         return ActionKey(key);
-    case ScreenState::LevelCleared: return EnterCodeEntry();
-    case ScreenState::GameOver: return MainMenuCommand();
-    default: return;
+    case ScreenState::LevelCleared:
+        return EnterCodeEntry();
+    case ScreenState::GameOver:
+        return MainMenuCommand();
+    default:
+        return;
     }
 }
 
@@ -214,16 +256,24 @@ void PlayingTickInput() {
     // Every key is asked once a tick, in this order, so each one's latch
     // (a tap between two ticks) is read exactly once.
     float speed = 500;
-    if (KeyDown(VK_CONTROL)) speed = 1000;
-    if (KeyDown(VK_PAUSE)) speed = 1000;
-    if (KeyDown(VK_RIGHT)) Heading += FrameScaled(speed);
-    if (KeyDown(VK_LEFT)) Heading -= FrameScaled(speed);
-    if (KeyDown(VK_UP)) Pitch += FrameScaled(speed);
-    if (KeyDown(VK_DOWN)) Pitch -= FrameScaled(speed);
+    if (KeyDown(VK_CONTROL))
+        speed = 1000;
+    if (KeyDown(VK_PAUSE))
+        speed = 1000;
+    if (KeyDown(VK_RIGHT))
+        Heading += FrameScaled(speed);
+    if (KeyDown(VK_LEFT))
+        Heading -= FrameScaled(speed);
+    if (KeyDown(VK_UP))
+        Pitch += FrameScaled(speed);
+    if (KeyDown(VK_DOWN))
+        Pitch -= FrameScaled(speed);
     if (RightDragging) {
         Heading += FrameScaled(DragTurnRate);
         Pitch += FrameScaled(DragPitchRate);
     }
-    if (!(Pitch >= -PitchLimit)) Pitch = -PitchLimit;
-    if (Pitch > PitchLimit) Pitch = PitchLimit;
+    if (!(Pitch >= -PitchLimit))
+        Pitch = -PitchLimit;
+    if (Pitch > PitchLimit)
+        Pitch = PitchLimit;
 }

@@ -3,7 +3,13 @@
 
 // Window events as the main window delivers them, in client coordinates.
 enum ShiftFlag : int {
-    ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64,
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64,
 };
 enum class MouseButton { Left, Right, Middle };
 

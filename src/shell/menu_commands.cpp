@@ -21,25 +21,28 @@ struct Resolution {
     bool ClearsWindow; // the three small sizes leave margins that must not show old pictures
 };
 constexpr Resolution Resolutions[] = {
-    {M::Res160, 160, 120, true},    {M::Res320, 320, 240, true},
-    {M::Res640, 640, 480, true},    {M::Res800, 800, 600, false},
-    {M::Res1024, 1024, 768, false}, {M::Res1280, 1280, 1024, false},
+    {M::Res160, 160, 120, true},  {M::Res320, 320, 240, true},    {M::Res640, 640, 480, true},
+    {M::Res800, 800, 600, false}, {M::Res1024, 1024, 768, false}, {M::Res1280, 1280, 1024, false},
 };
 
-void ChooseResolution(const Resolution& r) {
-    if (r.ClearsWindow && !Menu(M::Stretch).Checked) TheHost().FillClientBlack();
-    for (const Resolution& other : Resolutions) SetMenuChecked(other.Item, other.Item == r.Item);
+void ChooseResolution(const Resolution &r) {
+    if (r.ClearsWindow && !Menu(M::Stretch).Checked)
+        TheHost().FillClientBlack();
+    for (const Resolution &other : Resolutions)
+        SetMenuChecked(other.Item, other.Item == r.Item);
     SetRenderResolution(r.Width, r.Height);
 }
 
 void CheckOnly(MenuId chosen, std::initializer_list<MenuId> group) {
-    for (MenuId id : group) SetMenuChecked(id, id == chosen);
+    for (MenuId id : group)
+        SetMenuChecked(id, id == chosen);
 }
 
 void ToggleStretch() {
     bool on = !Menu(M::Stretch).Checked;
     SetMenuChecked(M::Stretch, on);
-    if (!on) TheHost().FillClientBlack();
+    if (!on)
+        TheHost().FillClientBlack();
 }
 
 void ToggleLandTextures() {
@@ -94,7 +97,8 @@ void ToggleMap() {
 }
 
 void MainMenu() {
-    if (IsState(ScreenState::Title) || IsState(ScreenState::DocPages)) return;
+    if (IsState(ScreenState::Title) || IsState(ScreenState::DocPages))
+        return;
     EnterTitle(true);
 }
 
@@ -109,31 +113,52 @@ void TogglePause() {
 
 void RunMenuCommand(MenuId id) {
     // A greyed item cannot be chosen in the window either.
-    if (!Menu(id).Enabled) return;
-    for (const Resolution& r : Resolutions) {
-        if (r.Item == id) return ChooseResolution(r);
+    if (!Menu(id).Enabled)
+        return;
+    for (const Resolution &r : Resolutions) {
+        if (r.Item == id)
+            return ChooseResolution(r);
     }
     switch (id) {
-    case M::GameNew: return EnterCodeEntry();
-    case M::GameMainMenu: return MainMenu();
-    case M::GameAbout: return TheHost().ShowAboutDialog();
-    case M::GameExit: SaveAndExit();
-    case M::Stretch: return ToggleStretch();
-    case M::TexLandscape: return ToggleLandTextures();
-    case M::TexSky: return ToggleSkyTexture();
-    case M::SoundOn: return SetSound(true);
-    case M::SoundOff: return SetSound(false);
+    case M::GameNew:
+        return EnterCodeEntry();
+    case M::GameMainMenu:
+        return MainMenu();
+    case M::GameAbout:
+        return TheHost().ShowAboutDialog();
+    case M::GameExit:
+        SaveAndExit();
+    case M::Stretch:
+        return ToggleStretch();
+    case M::TexLandscape:
+        return ToggleLandTextures();
+    case M::TexSky:
+        return ToggleSkyTexture();
+    case M::SoundOn:
+        return SetSound(true);
+    case M::SoundOff:
+        return SetSound(false);
     case M::StereoRedBlue:
     case M::StereoRedGreen:
-    case M::StereoOff: return SetStereo(id);
-    case M::DiffEasy: return SetDifficulty(id, 1);
-    case M::DiffNormal: return SetDifficulty(id, 2);
-    case M::DiffPro: return SetDifficulty(id, 3);
-    case M::RedefineKeys: return TheHost().ShowKeyDialog();
-    case M::IconBar: return ToggleIconBar();
-    case M::Map: return ToggleMap();
-    case M::Pause: return TogglePause();
-    case M::Help: return TheHost().OpenDocument(ResolvePath("doc\\vantdoc.htm"));
-    default: return; // the menus that only open their items
+    case M::StereoOff:
+        return SetStereo(id);
+    case M::DiffEasy:
+        return SetDifficulty(id, 1);
+    case M::DiffNormal:
+        return SetDifficulty(id, 2);
+    case M::DiffPro:
+        return SetDifficulty(id, 3);
+    case M::RedefineKeys:
+        return TheHost().ShowKeyDialog();
+    case M::IconBar:
+        return ToggleIconBar();
+    case M::Map:
+        return ToggleMap();
+    case M::Pause:
+        return TogglePause();
+    case M::Help:
+        return TheHost().OpenDocument(ResolvePath("doc\\vantdoc.htm"));
+    default:
+        return; // the menus that only open their items
     }
 }

@@ -28,18 +28,18 @@ int32_t SavedCode = 0;
 namespace {
 using M = MenuId;
 
-const char* const Config = "Config";
-const char* const SaveSection = "Save";
-const char* const RedGreen = "Stereoscopic RED/GREEN";
-const char* const RedBlue = "Stereoscopic RED/BLUE";
+const char *const Config = "Config";
+const char *const SaveSection = "Save";
+const char *const RedGreen = "Stereoscopic RED/GREEN";
+const char *const RedBlue = "Stereoscopic RED/BLUE";
 
 constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
+constexpr const char *KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
                                      "KeyTeleport", "KeyHyperSpace", "KeyLookNME", "KeyTurn"};
 
 struct StereoKey {
-    const char* Section;
-    const char* Key;
+    const char *Section;
+    const char *Key;
     int32_t Default;
 };
 constexpr StereoKey StereoKeys[12] = {
@@ -49,7 +49,9 @@ constexpr StereoKey StereoKeys[12] = {
     {RedBlue, "RRed", 0},    {RedBlue, "GRed", 255},    {RedBlue, "BRed", 255},
 };
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
@@ -60,51 +62,72 @@ std::string SettingsPath() {
     return ec ? name : (dir / name).string();
 }
 
-bool IsYes(const std::string& text) { return text == "yes"; }
-const char* YesNo(bool on) { return on ? "yes" : "no"; }
+bool IsYes(const std::string &text) {
+    return text == "yes";
+}
+const char *YesNo(bool on) {
+    return on ? "yes" : "no";
+}
 
 MenuId ResolutionItem(int32_t value) {
     switch (value) {
-    case 1: return M::Res160;
-    case 2: return M::Res320;
-    case 3: return M::Res640;
-    case 4: return M::Res800;
-    case 5: return M::Res1024;
-    default: return M::Res1280;
+    case 1:
+        return M::Res160;
+    case 2:
+        return M::Res320;
+    case 3:
+        return M::Res640;
+    case 4:
+        return M::Res800;
+    case 5:
+        return M::Res1024;
+    default:
+        return M::Res1280;
     }
 }
 
 int32_t ResolutionValue(int32_t width) {
     switch (width) {
-    case 160: return 1;
-    case 320: return 2;
-    case 640: return 3;
-    case 800: return 4;
-    case 1024: return 5;
-    default: return 6;
+    case 160:
+        return 1;
+    case 320:
+        return 2;
+    case 640:
+        return 3;
+    case 800:
+        return 4;
+    case 1024:
+        return 5;
+    default:
+        return 6;
     }
 }
 
 MenuId DifficultyItem(int32_t mode) {
-    if (mode == 3) return M::DiffPro;
-    if (mode == 1) return M::DiffEasy;
+    if (mode == 3)
+        return M::DiffPro;
+    if (mode == 1)
+        return M::DiffEasy;
     return M::DiffNormal;
 }
 
 // Reading a setting runs the very command a player would, so the check
 // marks, captions and side effects always match the values.
-void ApplyStereo(const std::string& reliefMode) {
-    if (!IsYes(reliefMode)) return RunMenuCommand(M::StereoOff);
-    if (StereoColourMode == 0) RunMenuCommand(M::StereoRedGreen);
-    if (StereoColourMode == 1) RunMenuCommand(M::StereoRedBlue);
+void ApplyStereo(const std::string &reliefMode) {
+    if (!IsYes(reliefMode))
+        return RunMenuCommand(M::StereoOff);
+    if (StereoColourMode == 0)
+        RunMenuCommand(M::StereoRedGreen);
+    if (StereoColourMode == 1)
+        RunMenuCommand(M::StereoRedBlue);
 }
 
-void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
+void ApplyToggle(bool &flag, const std::string &text, MenuId command) {
     flag = !IsYes(text);
     RunMenuCommand(command);
 }
 
-void ReadActionKeys(const IniFile& ini) {
+void ReadActionKeys(const IniFile &ini) {
     for (int i = 0; i < 8; ++i) {
         std::string text = ReadIniString(ini, Config, KeyNames[i], std::string(1, DefaultKeys[i]));
         // An empty value names no letter: the action keeps its usual one.
@@ -113,7 +136,7 @@ void ReadActionKeys(const IniFile& ini) {
 }
 
 // A damaged file must not hand the code entry screen a negative landscape.
-int32_t ReadLevel(const IniFile& ini) {
+int32_t ReadLevel(const IniFile &ini) {
     int32_t level = ReadIniInteger(ini, SaveSection, "Level", 0);
     return level < 0 ? 0 : level;
 }
@@ -137,7 +160,7 @@ void LoadSettings() {
     Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
     std::string stretch = ReadIniString(ini, Config, "Stretch", "yes");
     for (int i = 0; i < 12; ++i) {
-        const StereoKey& k = StereoKeys[i];
+        const StereoKey &k = StereoKeys[i];
         StereoColours[i] = static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
     }
     StereoGain = 1.4f;
@@ -174,13 +197,15 @@ void SaveSettings() {
     WriteIniString(ini, Config, "ShowMap", YesNo(MapShown));
     WriteIniString(ini, Config, "ReliefMode", YesNo(StereoOn != 0));
     WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
-    for (int i = 0; i < 8; ++i) WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
+    for (int i = 0; i < 8; ++i)
+        WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
     // The saved level never goes down, and its code always goes with it.
     if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
         WriteIniInteger(ini, SaveSection, "Level", HighestLevel);
         WriteIniInteger(ini, SaveSection, "Code", LevelCode(HighestLevel));
     }
-    if (!ini.Changed) return;
+    if (!ini.Changed)
+        return;
     std::string error;
     if (!SaveIniFile(ini, error)) {
         TheHost().ShowMessage("The settings could not be saved to " + ini.Path + ": " + error);

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-IniFile FromText(const std::string& text) {
+IniFile FromText(const std::string &text) {
     fs::path p = fs::temp_directory_path() / ("vantor-ini-" + std::to_string(getpid()) + ".ini");
     std::ofstream(p, std::ios::binary) << text;
     IniFile ini = OpenIniFile(p.string());
@@ -19,9 +19,10 @@ IniFile FromText(const std::string& text) {
     return ini;
 }
 
-std::string Joined(const IniFile& ini) {
+std::string Joined(const IniFile &ini) {
     std::string s;
-    for (const std::string& line : ini.Lines) s += line + "\n";
+    for (const std::string &line : ini.Lines)
+        s += line + "\n";
     return s;
 }
 
@@ -29,20 +30,22 @@ struct TempFolder {
     fs::path Path;
     TempFolder() {
         std::string t = (fs::temp_directory_path() / "vantor-ini-XXXXXX").string();
-        if (mkdtemp(t.data())) Path = t;
+        if (mkdtemp(t.data()))
+            Path = t;
     }
     ~TempFolder() {
         std::error_code ec;
         fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(Path, ec);
     }
-    std::string Read(const std::string& name) const {
+    std::string Read(const std::string &name) const {
         std::ifstream in(Path / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     size_t Entries() const {
         size_t n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(Path)) ++n;
+        for ([[maybe_unused]] const auto &e : fs::directory_iterator(Path))
+            ++n;
         return n;
     }
 };
@@ -50,7 +53,7 @@ struct TempFolder {
 
 TEST(IniInteger, ReadsDecimalHexAndSigns) {
     struct Case {
-        const char* text;
+        const char *text;
         bool valid;
         int32_t value;
     } cases[] = {
@@ -79,7 +82,7 @@ TEST(IniInteger, ReadsDecimalHexAndSigns) {
         {"yes", false, 0},
         {"0xG", false, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         int32_t v = 12345;
         EXPECT_EQ(ParseIniInteger(c.text, v), c.valid);
@@ -106,20 +109,20 @@ TEST(IniRead, FindsKeysWithoutRegardToCase) {
     struct Case {
         const char *section, *key;
         bool found;
-        const char* value;
+        const char *value;
     } cases[] = {
         {"Config", "Sound", true, "yes"}, // the first of two wins
         {"CONFIG", "sound", true, "yes"},
-        {"Config", "Mode", true, "3"},   // blanks around names and values go
+        {"Config", "Mode", true, "3"}, // blanks around names and values go
         {"Config", "Empty", true, ""},
         {"Save", "Level", true, "0x0C"},
-        {"Other", "Mode", true, "9"},    // a key belongs to its own section only
+        {"Other", "Mode", true, "9"},     // a key belongs to its own section only
         {"Config", "Texture", false, ""}, // a second [Config] is not looked at
         {"Config", "Missing", false, ""},
         {"Nowhere", "Sound", false, ""},
         {"", "a comment", false, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         std::string v;
         EXPECT_EQ(FindIniValue(ini, c.section, c.key, v), c.found);
@@ -148,20 +151,20 @@ TEST(IniRead, EdgesOfTheText) {
 
 TEST(IniWrite, ChangesOnlyTheLinesOfItsKeys) {
     struct Case {
-        const char* name;
-        const char* before;
-        const char* section;
-        const char* key;
-        const char* value;
-        const char* after;
+        const char *name;
+        const char *before;
+        const char *section;
+        const char *key;
+        const char *value;
+        const char *after;
         bool changed;
     } cases[] = {
         {"replaced in place, spelling kept", "; mine\n[Config]\nsound = no\nMode=2\n", "config",
          "Sound", "yes", "; mine\n[Config]\nsound=yes\nMode=2\n", true},
         {"same value leaves the line alone", "[Config]\nSound = yes\n", "Config", "Sound", "yes",
          "[Config]\nSound = yes\n", false},
-        {"appended after the section's last entry", "[Config]\nA=1\n\n[Save]\nLevel=3\n",
-         "Config", "B", "2", "[Config]\nA=1\nB=2\n\n[Save]\nLevel=3\n", true},
+        {"appended after the section's last entry", "[Config]\nA=1\n\n[Save]\nLevel=3\n", "Config",
+         "B", "2", "[Config]\nA=1\nB=2\n\n[Save]\nLevel=3\n", true},
         {"appended to the last section", "[Save]\nLevel=3\n", "Save", "Code", "77",
          "[Save]\nLevel=3\nCode=77\n", true},
         {"a new section at the end", "[Config]\nA=1\n", "Save", "Level", "4",
@@ -173,7 +176,7 @@ TEST(IniWrite, ChangesOnlyTheLinesOfItsKeys) {
          "Config", "A", "1", "[Stereoscopic RED/GREEN]\nRRed=9\nnot a key\n\n[Config]\nA=1\n",
          true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         IniFile ini = FromText(c.before);
         WriteIniString(ini, c.section, c.key, c.value);
@@ -208,7 +211,8 @@ TEST(IniSave, AReadOnlyFolderFailsAndKeepsTheOldFile) {
     fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
     IniFile ini = OpenIniFile(path);
     // Permissions do not stop the superuser; a folder of /proc does.
-    if (geteuid() == 0) ini.Path = "/proc/self/Vantor.Ini";
+    if (geteuid() == 0)
+        ini.Path = "/proc/self/Vantor.Ini";
     WriteIniInteger(ini, "Config", "Mode", 3);
     std::string error;
     EXPECT_FALSE(SaveIniFile(ini, error));

@@ -12,26 +12,38 @@
 namespace {
 void Enter(ScreenState s) {
     switch (s) {
-    case ScreenState::Playing: return EnterPlaying();
-    case ScreenState::Paused: return EnterPaused();
-    case ScreenState::Title: return EnterTitle(false);
-    case ScreenState::GameOver: return EnterGameOver();
-    case ScreenState::LevelCleared: return EnterLevelCleared();
-    case ScreenState::LevelPreview: return EnterLevelPreview();
-    case ScreenState::CodeEntry: return EnterCodeEntry();
-    case ScreenState::DocPages: return EnterDocPages();
+    case ScreenState::Playing:
+        return EnterPlaying();
+    case ScreenState::Paused:
+        return EnterPaused();
+    case ScreenState::Title:
+        return EnterTitle(false);
+    case ScreenState::GameOver:
+        return EnterGameOver();
+    case ScreenState::LevelCleared:
+        return EnterLevelCleared();
+    case ScreenState::LevelPreview:
+        return EnterLevelPreview();
+    case ScreenState::CodeEntry:
+        return EnterCodeEntry();
+    case ScreenState::DocPages:
+        return EnterDocPages();
     }
 }
 
-const char* Name(ScreenState s) {
-    static const char* names[] = {"Playing",      "Paused",       "Title",     "GameOver",
+const char *Name(ScreenState s) {
+    static const char *names[] = {"Playing",      "Paused",       "Title",     "GameOver",
                                   "LevelCleared", "LevelPreview", "CodeEntry", "DocPages"};
     return names[static_cast<int>(s)];
 }
 
-ScreenState Current() { return static_cast<ScreenState>(CurrentStateIndex()); }
+ScreenState Current() {
+    return static_cast<ScreenState>(CurrentStateIndex());
+}
 
-constexpr int SquareFace(int x, int z) { return 2 * (31 * z + x); }
+constexpr int SquareFace(int x, int z) {
+    return 2 * (31 * z + x);
+}
 
 class InputTest : public ShellTest {};
 } // namespace
@@ -61,7 +73,7 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         // A window shrunk to nothing must not divide by zero.
         {true, 0, 0, 10, 10, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.stretched ? "stretched " : "centred ") << c.clientW
                                         << "x" << c.clientH << " at " << c.x << "," << c.y);
         SetMenuChecked(MenuId::Stretch, c.stretched);
@@ -92,7 +104,7 @@ TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
     };
     Host->Width = 400;
     Host->Height = 300;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         FormMouseMove(0, c.x, c.y);
         EXPECT_FLOAT_EQ(DragTurnRate, c.turn);
@@ -102,7 +114,7 @@ TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
 
 TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
     struct Case {
-        const char* name;
+        const char *name;
         MouseButton button;
         int shift;
         bool click, drag;
@@ -119,7 +131,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         {"right double click", MouseButton::Right, ssRight | ssDouble, false, false},
         {"middle", MouseButton::Middle, ssMiddle, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // In the preview only a click starts the game.
         EnterLevelPreview();
@@ -160,7 +172,7 @@ TEST_F(InputTest, MousePressOfEveryState) {
         {ScreenState::Paused, MouseButton::Left, ssLeft, ScreenState::Paused},
         {ScreenState::Playing, MouseButton::Right, ssRight, ScreenState::Playing},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " -> " << Name(c.to));
         Enter(c.from);
         EmptyScene(WorldScene);
@@ -173,7 +185,7 @@ TEST_F(InputTest, MousePressOfEveryState) {
 
 TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
     struct Case {
-        const char* name;
+        const char *name;
         int32_t pickId; // -2: nothing drawn at all
         int32_t entryAfter;
         ScreenState to;
@@ -184,7 +196,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
         {"OK", OkButton, 3, ScreenState::LevelPreview},
         {"empty space", -2, 3, ScreenState::LevelPreview},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SelectedLevel = HighestLevel = 3;
         EnterCodeEntry();
@@ -204,7 +216,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
 
 TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
     struct Case {
-        const char* name;
+        const char *name;
         bool selectedBefore;   // (4, 5) selected beforehand
         int32_t iconId;        // -1: no icon under the pointer
         int32_t worldId, face; // what the landscape pick finds
@@ -222,12 +234,12 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         {"a meanie selects nothing", false, -1, MeaniePickId(7, 2), 0, true, -1, -1, -1},
         {"a sloping square keeps the old selection", true, -1, TerrainPickId, SquareFace(7, 2),
          false, -1, 4, 5},
-        {"the selected square again deselects", true, -1, TerrainPickId, SquareFace(4, 5), true,
-         -1, -1, -1},
-        {"another flat square moves the selection", true, -1, TerrainPickId, SquareFace(7, 2),
-         true, -1, 7, 2},
-        {"a face past the terrain names no square", false, -1, TerrainPickId, 2 * 961, true, -1,
+        {"the selected square again deselects", true, -1, TerrainPickId, SquareFace(4, 5), true, -1,
          -1, -1},
+        {"another flat square moves the selection", true, -1, TerrainPickId, SquareFace(7, 2), true,
+         -1, 7, 2},
+        {"a face past the terrain names no square", false, -1, TerrainPickId, 2 * 961, true, -1, -1,
+         -1},
         {"nothing under the pointer", true, -1, -1, 0, true, -1, 4, 5},
         {"absorb icon with a square", true, 7, TerrainPickId, SquareFace(7, 2), true, ActAbsorb, 4,
          5},
@@ -235,16 +247,14 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         {"tree icon", true, 3, -1, 0, true, ActTree, 4, 5},
         {"robot icon", true, 8, -1, 0, true, ActRobot, 4, 5},
         {"teleport icon", true, 2, -1, 0, true, ActTeleport, 4, 5},
-        {"hyperspace icon", false, 6, TerrainPickId, SquareFace(7, 2), true, ActHyperSpace, -1,
-         -1},
+        {"hyperspace icon", false, 6, TerrainPickId, SquareFace(7, 2), true, ActHyperSpace, -1, -1},
         {"look icon", false, 256, -1, 0, true, ActLookEnemy, -1, -1},
         {"turn icon", false, 9, -1, 0, true, ActTurn, -1, -1},
         // Without a square the square icons fall through to the landscape.
-        {"absorb icon without a square", false, 7, TerrainPickId, SquareFace(7, 2), true, -1, 7,
-         2},
+        {"absorb icon without a square", false, 7, TerrainPickId, SquareFace(7, 2), true, -1, 7, 2},
         {"the energy display is inert", false, 5, TerrainPickId, SquareFace(7, 2), true, -1, 7, 2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
         ResetInput();
@@ -252,9 +262,12 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         ActionRequest[kept] = true;
         LandGrid[4][5].Flat = true;
         LandGrid[7][2].Flat = c.flat;
-        if (c.selectedBefore) SelectedSquare = SquareRef{4, 5};
-        if (c.iconId >= 0) CoverScene(IconScene, c.iconId, 0);
-        if (c.worldId >= 0) CoverScene(WorldScene, c.worldId, c.face);
+        if (c.selectedBefore)
+            SelectedSquare = SquareRef{4, 5};
+        if (c.iconId >= 0)
+            CoverScene(IconScene, c.iconId, 0);
+        if (c.worldId >= 0)
+            CoverScene(WorldScene, c.worldId, c.face);
         FormMouseDown(MouseButton::Left, ssLeft, 100, 100);
         for (int a = 0; a < ActionCount; ++a) {
             bool expected = a == c.request || a == kept;
@@ -292,7 +305,7 @@ TEST_F(InputTest, KeysOfEveryState) {
         {ScreenState::Paused, 8, ScreenState::Paused},
         {ScreenState::CodeEntry, 'k', ScreenState::CodeEntry},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " key " << int(c.key));
         Enter(c.from);
         FormKeyPress(c.key);
@@ -336,7 +349,7 @@ TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
 
 TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
     struct Case {
-        const char* name;
+        const char *name;
         char key;
         char blockKey; // the block action's letter
         bool absorbAvailable, blockAvailable;
@@ -352,7 +365,7 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
          ActBlock},
         {"a digit as a letter", '7', '7', true, true, ActBlock},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
         ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
@@ -363,7 +376,8 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
         ActionRequest.fill(false);
         ActionRequest[ActTurn] = true; // an earlier request is dropped by any action key
         FormKeyPress(c.key);
-        for (int a = 0; a < ActionCount; ++a) EXPECT_EQ(ActionRequest[a], a == c.request) << a;
+        for (int a = 0; a < ActionCount; ++a)
+            EXPECT_EQ(ActionRequest[a], a == c.request) << a;
     }
 }
 
@@ -391,12 +405,13 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     EnterPlaying();
     CoverScene(IconScene, 6, 0);
     FormKeyPress('x');
-    for (int a = 0; a < ActionCount; ++a) EXPECT_FALSE(ActionRequest[a]) << a;
+    for (int a = 0; a < ActionCount; ++a)
+        EXPECT_FALSE(ActionRequest[a]) << a;
 }
 
 TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<int> keys;
         bool drag;
         int mouseX, mouseY;
@@ -418,13 +433,14 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     };
     Host->Width = 400;
     Host->Height = 300;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseAllKeys();
         Heading = Pitch = 0;
         FormMouseMove(0, c.mouseX, c.mouseY);
         RightDragging = c.drag;
-        for (int vk : c.keys) SetKeyDown(vk, true);
+        for (int vk : c.keys)
+            SetKeyDown(vk, true);
         PlayingTickInput();
         EXPECT_FLOAT_EQ(Heading, c.heading);
         EXPECT_FLOAT_EQ(Pitch, c.pitch);
@@ -452,11 +468,12 @@ TEST_F(InputTest, PitchStaysWithinItsLimits) {
         {std::numeric_limits<float>::quiet_NaN(), 0, -8100},
         {7000, VK_UP, 7500},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.pitch);
         ReleaseAllKeys();
         Pitch = c.pitch;
-        if (c.key) SetKeyDown(c.key, true);
+        if (c.key)
+            SetKeyDown(c.key, true);
         PlayingTickInput();
         EXPECT_FLOAT_EQ(Pitch, c.after);
     }

@@ -25,14 +25,15 @@ TEST_F(MenuCommandTest, ResolutionsSetTheFrameBuffersAndTheirMarks) {
         {MenuId::Res160, 160, 120, true, false},    {MenuId::Res640, 640, 480, true, false},
         {MenuId::Res1280, 1280, 1024, true, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << (c.stretched ? " stretched" : " centred"));
         SetMenuChecked(MenuId::Stretch, c.stretched);
         int fills = Host->BlackFills;
         RunMenuCommand(c.item);
         EXPECT_EQ(FrameBuffers[0].Width, c.width);
         EXPECT_EQ(FrameBuffers[0].Height, c.height);
-        for (MenuId id : Sizes) EXPECT_EQ(Menu(id).Checked, id == c.item);
+        for (MenuId id : Sizes)
+            EXPECT_EQ(Menu(id).Checked, id == c.item);
         EXPECT_EQ(Host->BlackFills > fills, c.clears);
         EXPECT_EQ(Menu(MenuId::Stretch).Checked, c.stretched);
     }
@@ -93,26 +94,33 @@ TEST_F(MenuCommandTest, ExclusiveGroupsCheckOneItem) {
         std::initializer_list<MenuId> group;
         std::function<bool()> effect;
     } cases[] = {
-        {MenuId::DiffEasy, {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
+        {MenuId::DiffEasy,
+         {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
          [] { return Difficulty == 1; }},
-        {MenuId::DiffPro, {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
+        {MenuId::DiffPro,
+         {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
          [] { return Difficulty == 3; }},
-        {MenuId::DiffNormal, {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
+        {MenuId::DiffNormal,
+         {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
          [] { return Difficulty == 2; }},
         {MenuId::SoundOff, {MenuId::SoundOn, MenuId::SoundOff}, [] { return !SoundEnabled; }},
         {MenuId::SoundOn, {MenuId::SoundOn, MenuId::SoundOff}, [] { return SoundEnabled; }},
-        {MenuId::StereoRedGreen, {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
+        {MenuId::StereoRedGreen,
+         {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
          [] { return StereoOn == 1 && StereoColourMode == 0; }},
-        {MenuId::StereoRedBlue, {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
+        {MenuId::StereoRedBlue,
+         {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
          [] { return StereoOn == 1 && StereoColourMode == 1; }},
-        {MenuId::StereoOff, {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
+        {MenuId::StereoOff,
+         {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
          [] { return StereoOn == 0; }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(Menu(c.item).Caption);
         RunMenuCommand(c.item);
         EXPECT_TRUE(c.effect());
-        for (MenuId id : c.group) EXPECT_EQ(Menu(id).Checked, id == c.item);
+        for (MenuId id : c.group)
+            EXPECT_EQ(Menu(id).Checked, id == c.item);
     }
 }
 
@@ -140,7 +148,7 @@ TEST_F(MenuCommandTest, StereoPalettesComeAndGo) {
 
 TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
     struct Case {
-        const char* name;
+        const char *name;
         std::function<void()> from;
         MenuId item;
         ScreenState to;
@@ -150,8 +158,7 @@ TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
         {"New from a cleared level", EnterLevelCleared, MenuId::GameNew, ScreenState::CodeEntry},
         {"New is greyed in play", EnterPlaying, MenuId::GameNew, ScreenState::Playing},
         {"Main menu from play", EnterPlaying, MenuId::GameMainMenu, ScreenState::Title},
-        {"Main menu from the preview", EnterLevelPreview, MenuId::GameMainMenu,
-         ScreenState::Title},
+        {"Main menu from the preview", EnterLevelPreview, MenuId::GameMainMenu, ScreenState::Title},
         {"Main menu on the pages stays", EnterDocPages, MenuId::GameMainMenu,
          ScreenState::DocPages},
         {"Pause in play", EnterPlaying, MenuId::Pause, ScreenState::Paused},
@@ -159,7 +166,7 @@ TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
         {"Pause is greyed on the title", [] { EnterTitle(false); }, MenuId::Pause,
          ScreenState::Title},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.from();
         RunMenuCommand(c.item);

@@ -22,7 +22,7 @@
 
 // A model file of `vertices` vertices and one flat face, the smallest a
 // loader accepts; the vertex count tells which file was loaded.
-inline void WriteTinyModel(const std::filesystem::path& path, uint16_t vertices) {
+inline void WriteTinyModel(const std::filesystem::path &path, uint16_t vertices) {
     std::vector<uint8_t> bytes;
     auto put16 = [&](uint16_t v) {
         bytes.push_back(static_cast<uint8_t>(v));
@@ -33,23 +33,25 @@ inline void WriteTinyModel(const std::filesystem::path& path, uint16_t vertices)
     for (int axis = 0; axis < 3; ++axis) {
         for (int v = 0; v < vertices; ++v) {
             int32_t c = (v + axis) * 100;
-            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<uint8_t>(c >> (8 * b)));
         }
     }
-    for (uint16_t w : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{5}, uint16_t{0},
-                       uint16_t{0}, uint16_t{3}}) {
+    for (uint16_t w : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{5}, uint16_t{0}, uint16_t{0},
+                       uint16_t{3}}) {
         put16(w);
     }
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 constexpr uint16_t SkyVertices = 3, SkyTexturedVertices = 4;
 
 // One pickable triangle over the whole frame, as if the scene had just been
 // drawn with a single model of that id.
-inline void CoverScene(Scene& scene, int32_t id, int32_t face) {
+inline void CoverScene(Scene &scene, int32_t id, int32_t face) {
     ScreenPolygon p;
     p.Screen0 = {-5000, -5000};
     p.Screen1 = {9000, -5000};
@@ -62,7 +64,7 @@ inline void CoverScene(Scene& scene, int32_t id, int32_t face) {
     scene.PolygonCount = 0;
 }
 
-inline void EmptyScene(Scene& scene) {
+inline void EmptyScene(Scene &scene) {
     scene.Polygons.clear();
     scene.PolygonCapacity = 0;
     scene.PolygonCount = -1;
@@ -72,13 +74,14 @@ inline void EmptyScene(Scene& scene) {
 // their defaults, running in a folder of its own that holds the two sky
 // models; the test's folder is removed afterwards.
 class ShellTest : public ::testing::Test {
-protected:
-    HeadlessHost* Host = nullptr;
+  protected:
+    HeadlessHost *Host = nullptr;
     std::filesystem::path Dir, OldDir;
 
     void SetUp() override {
         OldDir = std::filesystem::current_path();
-        std::string templ = (std::filesystem::temp_directory_path() / "vantor-shell-XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "vantor-shell-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         Dir = templ;
         WriteTinyModel(Dir / "3DO" / "Sky.3do", SkyVertices);
@@ -130,14 +133,15 @@ protected:
         EmptyScene(WorldScene);
         EmptyScene(IconScene);
         Heading = Pitch = 0;
-        for (auto& column : LandGrid)
-            for (LandCell& c : column) c = LandCell{};
+        for (auto &column : LandGrid)
+            for (LandCell &c : column)
+                c = LandCell{};
     }
 
-    void WriteFile(const std::string& name, const std::string& text) {
+    void WriteFile(const std::string &name, const std::string &text) {
         std::ofstream(Dir / name, std::ios::binary) << text;
     }
-    std::string ReadFile(const std::string& name) {
+    std::string ReadFile(const std::string &name) {
         std::ifstream in(Dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

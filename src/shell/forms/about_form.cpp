@@ -17,34 +17,35 @@ QPointer<TAboutForm> AboutForm;
 // Enough for any credits a person would read; a damaged or huge file is cut.
 constexpr size_t AboutTextLimit = 8192;
 
-const char* const BuiltInText =
-    "Credits\n"
-    "  The Vantor team: engine, game rules, screens, sound,\n"
-    "  the data that makes every picture, model and sound,\n"
-    "  and the desktop front end.\n"
-    "\n"
-    "Distribution\n"
-    "  This program may be copied and given away freely,\n"
-    "  unchanged and complete, for no charge beyond the cost\n"
-    "  of the copy. It comes with no warranty of any kind.";
+const char *const BuiltInText = "Credits\n"
+                                "  The Vantor team: engine, game rules, screens, sound,\n"
+                                "  the data that makes every picture, model and sound,\n"
+                                "  and the desktop front end.\n"
+                                "\n"
+                                "Distribution\n"
+                                "  This program may be copied and given away freely,\n"
+                                "  unchanged and complete, for no charge beyond the cost\n"
+                                "  of the copy. It comes with no warranty of any kind.";
 } // namespace
 
 QString AboutText() {
     std::string text;
-    if (!ReadWholeFile("doc\\about.txt", text)) return BuiltInText;
-    if (text.size() > AboutTextLimit) text.resize(AboutTextLimit);
+    if (!ReadWholeFile("doc\\about.txt", text))
+        return BuiltInText;
+    if (text.size() > AboutTextLimit)
+        text.resize(AboutTextLimit);
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
     s.remove(QChar('\r'));
     return s.isEmpty() ? QString(BuiltInText) : s;
 }
 
-TAboutForm::TAboutForm(QWidget* owner)
+TAboutForm::TAboutForm(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle("About Vantor");
     setObjectName("AboutForm");
     setModal(false);
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     VersionLabel = new QLabel("Vantor for Win95/98 V1.09", this);
     DateLabel = new QLabel("14/12/1999", this);
     CreditsLabel = new QLabel(AboutText(), this);
@@ -52,7 +53,8 @@ TAboutForm::TAboutForm(QWidget* owner)
     QFont big = VersionLabel->font();
     big.setBold(true);
     VersionLabel->setFont(big);
-    for (QLabel* l : {VersionLabel, DateLabel}) l->setAlignment(Qt::AlignHCenter);
+    for (QLabel *l : {VersionLabel, DateLabel})
+        l->setAlignment(Qt::AlignHCenter);
     OKButton = new QPushButton("O&K", this);
     OKButton->setObjectName("OKButton");
     connect(OKButton, &QPushButton::clicked, this, &QDialog::hide);
@@ -63,14 +65,18 @@ TAboutForm::TAboutForm(QWidget* owner)
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) move(screen->availableGeometry().center() - rect().center());
+    QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
 }
 
-TAboutForm* CurrentAboutForm() { return AboutForm; }
+TAboutForm *CurrentAboutForm() {
+    return AboutForm;
+}
 
-void ShowAboutForm(QWidget* owner) {
-    if (!AboutForm) AboutForm = new TAboutForm(owner);
+void ShowAboutForm(QWidget *owner) {
+    if (!AboutForm)
+        AboutForm = new TAboutForm(owner);
     AboutForm->show();
     AboutForm->raise();
     AboutForm->activateWindow();

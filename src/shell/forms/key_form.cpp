@@ -16,20 +16,16 @@ namespace {
 QPointer<TKeyForm> KeyForm;
 
 struct FieldPlace {
-    const char* Label;
-    const char* Name;
+    const char *Label;
+    const char *Name;
     int LabelX, FieldX, Y;
 };
 // In the order of the actions; the tab order differs and is set below.
 constexpr FieldPlace Places[8] = {
-    {"Absorb", "AbsorbText", 24, 120, 56},
-    {"Create Block", "BlockText", 24, 120, 24},
-    {"Create Tree", "TreeText", 24, 120, 88},
-    {"Create robot husk", "RobotText", 24, 120, 120},
-    {"Teleport", "TeleportText", 224, 328, 24},
-    {"Jump Hyperspace", "HyperText", 224, 328, 56},
-    {"Look enemy", "LookText", 224, 328, 120},
-    {"Fast turn", "TurnText", 224, 328, 88},
+    {"Absorb", "AbsorbText", 24, 120, 56},      {"Create Block", "BlockText", 24, 120, 24},
+    {"Create Tree", "TreeText", 24, 120, 88},   {"Create robot husk", "RobotText", 24, 120, 120},
+    {"Teleport", "TeleportText", 224, 328, 24}, {"Jump Hyperspace", "HyperText", 224, 328, 56},
+    {"Look enemy", "LookText", 224, 328, 120},  {"Fast turn", "TurnText", 224, 328, 88},
 };
 // Actions in tab order: block, absorb, tree, robot, teleport, hyperspace,
 // turn, look.
@@ -39,15 +35,16 @@ QChar UpperCase(QChar c) {
     return c >= QChar('a') && c <= QChar('z') ? QChar(c.unicode() - 'a' + 'A') : c;
 }
 
-void CentreOnScreen(QWidget* w) {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+void CentreOnScreen(QWidget *w) {
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
     QRect area = screen->availableGeometry();
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name, int x) {
-    auto* b = new QPushButton(caption, parent);
+QPushButton *MakeButton(QWidget *parent, const char *caption, const char *name, int x) {
+    auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(x, 160, 57, 25);
     // Enter must not close the dialog: neither button is a default.
@@ -57,7 +54,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name, 
 }
 } // namespace
 
-TKeyForm::TKeyForm(QWidget* owner)
+TKeyForm::TKeyForm(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Key redefinition");
@@ -65,10 +62,10 @@ TKeyForm::TKeyForm(QWidget* owner)
     setModal(false);
     setFixedSize(393, 193);
     for (int i = 0; i < 8; ++i) {
-        const FieldPlace& p = Places[i];
-        auto* label = new QLabel(p.Label, this);
+        const FieldPlace &p = Places[i];
+        auto *label = new QLabel(p.Label, this);
         label->move(p.LabelX, p.Y);
-        auto* field = new QLineEdit(this);
+        auto *field = new QLineEdit(this);
         field->setObjectName(p.Name);
         field->setGeometry(p.FieldX, p.Y, 33, 17);
         field->setMaxLength(1);
@@ -82,7 +79,7 @@ TKeyForm::TKeyForm(QWidget* owner)
         StoreLetters();
         hide();
     });
-    QWidget* previous = Fields[TabOrder[0]];
+    QWidget *previous = Fields[TabOrder[0]];
     for (int i = 1; i < 8; ++i) {
         setTabOrder(previous, Fields[TabOrder[i]]);
         previous = Fields[TabOrder[i]];
@@ -92,24 +89,27 @@ TKeyForm::TKeyForm(QWidget* owner)
     CentreOnScreen(this);
 }
 
-void TKeyForm::showEvent(QShowEvent* event) {
-    for (int i = 0; i < 8; ++i) Fields[i]->setText(QString(QChar(ActionKeys[i])));
+void TKeyForm::showEvent(QShowEvent *event) {
+    for (int i = 0; i < 8; ++i)
+        Fields[i]->setText(QString(QChar(ActionKeys[i])));
     Fields[TabOrder[0]]->setFocus();
     QDialog::showEvent(event);
 }
 
-void TKeyForm::closeEvent(QCloseEvent* event) {
+void TKeyForm::closeEvent(QCloseEvent *event) {
     // The close box drops the dialog altogether; the next "Redefine Keys"
     // builds a new one.
     event->accept();
-    if (KeyForm == this) KeyForm = nullptr;
+    if (KeyForm == this)
+        KeyForm = nullptr;
     deleteLater();
 }
 
-void TKeyForm::FieldChanged(QLineEdit* field) {
+void TKeyForm::FieldChanged(QLineEdit *field) {
     QString t = field->text().trimmed();
     QString letter = t.isEmpty() ? QString() : QString(UpperCase(t.front()));
-    if (letter != field->text()) field->setText(letter);
+    if (letter != field->text())
+        field->setText(letter);
 }
 
 void TKeyForm::StoreLetters() {
@@ -117,15 +117,19 @@ void TKeyForm::StoreLetters() {
         QString t = Fields[i]->text();
         // The game reads keys as the characters a keyboard types; a letter
         // outside them could never be pressed, so such a field counts as empty.
-        if (t.isEmpty() || t.front().unicode() < 32 || t.front().unicode() > 126) continue;
+        if (t.isEmpty() || t.front().unicode() < 32 || t.front().unicode() > 126)
+            continue;
         ActionKeys[i] = static_cast<char>(t.front().unicode());
     }
 }
 
-TKeyForm* CurrentKeyForm() { return KeyForm; }
+TKeyForm *CurrentKeyForm() {
+    return KeyForm;
+}
 
-void ShowKeyForm(QWidget* owner) {
-    if (!KeyForm) KeyForm = new TKeyForm(owner);
+void ShowKeyForm(QWidget *owner) {
+    if (!KeyForm)
+        KeyForm = new TKeyForm(owner);
     KeyForm->show();
     KeyForm->raise();
     KeyForm->activateWindow();

@@ -30,15 +30,16 @@ QImage LoadSplashPicture() {
     return image;
 }
 
-TSplashScreen::TSplashScreen(QWidget* owner)
+TSplashScreen::TSplashScreen(QWidget *owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), Image(LoadSplashPicture()) {
     setObjectName("SplashScreen");
     setFixedSize(PictureWidth, PictureHeight);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) move(screen->geometry().center() - rect().center());
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->geometry().center() - rect().center());
 }
 
-void TSplashScreen::paintEvent(QPaintEvent*) {
+void TSplashScreen::paintEvent(QPaintEvent *) {
     QPainter p(this);
     if (!Image.isNull()) {
         p.drawImage(rect(), Image);
@@ -53,8 +54,8 @@ void TSplashScreen::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter, "VANTOR");
 }
 
-QWidget* ShowSplashScreen(QWidget* owner) {
-    auto* splash = new TSplashScreen(owner);
+QWidget *ShowSplashScreen(QWidget *owner) {
+    auto *splash = new TSplashScreen(owner);
     splash->show();
     splash->repaint(); // loading keeps the event loop away: paint it now
     return splash;
