@@ -273,7 +273,10 @@ constexpr Action SquareActions[] = {ActAbsorb, ActBlock, ActTree, ActRobot, ActT
 // The five actions on the selected square, the first one requested.
 void SquareAction(Action action) {
     const int x = SelectedSquare.X, z = SelectedSquare.Z;
-    if (action == ActAbsorb) {
+    if (!OnGrid(x, z)) {
+        // A selection can only come from a click on the landscape; anything
+        // else is dropped rather than read outside the grid.
+    } else if (action == ActAbsorb) {
         Absorb(x, z);
     } else if (action == ActTeleport) {
         Teleport(x, z);

@@ -191,6 +191,16 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     EXPECT_FALSE(EnemiesAwake);
     EXPECT_FALSE(ActionBusy);
     EXPECT_EQ(Energy, 10);
+    // A selection off the landscape acts on nothing.
+    for (SquareRef s : {SquareRef{31, 5}, SquareRef{5, 31}, SquareRef{3, -1}}) {
+        for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport}) {
+            SelectedSquare = s;
+            ActionRequest[a] = true;
+            RulesFrame();
+            EXPECT_FALSE(ActionRequest[a]) << a;
+            EXPECT_EQ(Energy, 10) << a;
+        }
+    }
 }
 
 TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
