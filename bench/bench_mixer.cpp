@@ -18,7 +18,8 @@ constexpr int BlockFrames = 1024; // the SDL device's buffer
 
 void OpenMixer() {
     static bool open = false;
-    if (open) return;
+    if (open)
+        return;
     UseOfflineAudioDevice(DeviceRate);
     AudioStartup();
     MusicStartup(22050, true);
@@ -32,12 +33,16 @@ void OpenMixer() {
 void Start(int voices, bool module) {
     OpenMixer();
     StopMusicModule();
-    for (int s = 0; s < SoundSlotCount; ++s) StopEffect(s);
-    const int order[] = {SndMusic0, SndAbsorb, SndMeany, SndExplode, SndWrap, SndSelect,
-                         SndMove,   SndMeanyCreate, SndWelcome, SndCongratulations, SndGameOver,
-                         SndArena,  SndLevelCleared, SndClick, SndKey, SndMusic1, SndMusic2};
-    for (int i = 0; i < voices && i < SoundSlotCount; ++i) PlayEffect(order[i], -600, 1000 * i - 5000, true);
-    if (module) PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
+    for (int s = 0; s < SoundSlotCount; ++s)
+        StopEffect(s);
+    const int order[] = {SndMusic0,   SndAbsorb, SndMeany,        SndExplode, SndWrap,
+                         SndSelect,   SndMove,   SndMeanyCreate,  SndWelcome, SndCongratulations,
+                         SndGameOver, SndArena,  SndLevelCleared, SndClick,   SndKey,
+                         SndMusic1,   SndMusic2};
+    for (int i = 0; i < voices && i < SoundSlotCount; ++i)
+        PlayEffect(order[i], -600, 1000 * i - 5000, true);
+    if (module)
+        PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
 }
 
 void MixSeconds(benchmark::State& state) {
@@ -49,7 +54,8 @@ void MixSeconds(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
     }
     // Each iteration is one second of audio: its time is the CPU share.
-    state.counters["audio_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["block_ms"] = 1000.0 * BlockFrames / DeviceRate;
 }
 

@@ -10,9 +10,9 @@ namespace synth {
 namespace {
 struct AnnouncementPlan {
     const char* Phrase;
-    double Length;      // seconds of the whole sound (longer if the voice needs it)
-    double VoiceAt;     // where the voice starts
-    const int* Rhythm;  // the jingle's notes, one per syllable, 0 ending the list
+    double Length;     // seconds of the whole sound (longer if the voice needs it)
+    double VoiceAt;    // where the voice starts
+    const int* Rhythm; // the jingle's notes, one per syllable, 0 ending the list
 };
 
 constexpr int WelcomeNotes[] = {69, 76, 72, 69, 76, 0};
@@ -23,11 +23,16 @@ constexpr int LevelClearedNotes[] = {72, 76, 79, 84, 0};
 
 AnnouncementPlan Plan(Announcement a) {
     switch (a) {
-    case Announcement::Welcome: return {"Welcome to Vantor.", 3.2, 0.45, WelcomeNotes};
-    case Announcement::Congratulations: return {"Congratulations!", 3.2, 0.9, CongratulationsNotes};
-    case Announcement::GameOver: return {"Game over.", 3.6, 0.2, GameOverNotes};
-    case Announcement::Arena: return {"Enter the arena.", 2.8, 0.35, ArenaNotes};
-    case Announcement::LevelCleared: return {"Level cleared.", 2.6, 0.5, LevelClearedNotes};
+    case Announcement::Welcome:
+        return {"Welcome to Vantor.", 3.2, 0.45, WelcomeNotes};
+    case Announcement::Congratulations:
+        return {"Congratulations!", 3.2, 0.9, CongratulationsNotes};
+    case Announcement::GameOver:
+        return {"Game over.", 3.6, 0.2, GameOverNotes};
+    case Announcement::Arena:
+        return {"Enter the arena.", 2.8, 0.35, ArenaNotes};
+    case Announcement::LevelCleared:
+        return {"Level cleared.", 2.6, 0.5, LevelClearedNotes};
     }
     return {"", 1, 0, WelcomeNotes};
 }
@@ -50,35 +55,45 @@ void AddBed(Signal& s, Announcement a) {
     switch (a) {
     case Announcement::Welcome: {
         const int notes[] = {57, 60, 64, 69, 71, 76};
-        for (int k = 0; k < 6; ++k) AddBell(s, 0.07 * k, MidiHz(notes[k]), 2.0, 0.25f);
-        for (int n : {45, 52, 60, 64, 71}) AddPad(s, 0.1, MidiHz(n), 2.2, 0.22f);
+        for (int k = 0; k < 6; ++k)
+            AddBell(s, 0.07 * k, MidiHz(notes[k]), 2.0, 0.25f);
+        for (int n : {45, 52, 60, 64, 71})
+            AddPad(s, 0.1, MidiHz(n), 2.2, 0.22f);
         break;
     }
     case Announcement::Congratulations: {
         const int fanfare[] = {60, 64, 67, 72};
-        for (int k = 0; k < 4; ++k) AddBrass(s, 0.12 * k, MidiHz(fanfare[k]), 0.1, 0.35f);
-        for (int n : {48, 60, 64, 67, 72}) AddBrass(s, 0.5, MidiHz(n), 2.0, 0.18f);
-        for (int k = 0; k < 8; ++k) AddBell(s, 0.5 + 0.09 * k, MidiHz(84 + (k % 4) * 3), 0.8, 0.08f);
+        for (int k = 0; k < 4; ++k)
+            AddBrass(s, 0.12 * k, MidiHz(fanfare[k]), 0.1, 0.35f);
+        for (int n : {48, 60, 64, 67, 72})
+            AddBrass(s, 0.5, MidiHz(n), 2.0, 0.18f);
+        for (int k = 0; k < 8; ++k)
+            AddBell(s, 0.5 + 0.09 * k, MidiHz(84 + (k % 4) * 3), 0.8, 0.08f);
         break;
     }
     case Announcement::GameOver: {
         const int fall[] = {64, 62, 60, 57};
-        for (int k = 0; k < 4; ++k) AddBrass(s, 1.0 + 0.45 * k, MidiHz(fall[k]), 0.4, 0.25f);
-        for (int n : {33, 45, 52, 57, 60}) AddPad(s, 0.0, MidiHz(n), 2.6, 0.22f);
+        for (int k = 0; k < 4; ++k)
+            AddBrass(s, 1.0 + 0.45 * k, MidiHz(fall[k]), 0.4, 0.25f);
+        for (int n : {33, 45, 52, 57, 60})
+            AddPad(s, 0.0, MidiHz(n), 2.6, 0.22f);
         break;
     }
     case Announcement::Arena: {
         AddKick(s, 0.0, 0.9f);
         AddBell(s, 0.05, MidiHz(45), 2.6, 0.3f);
         AddBell(s, 0.05, MidiHz(57.1), 2.4, 0.15f);
-        for (int n : {33, 40, 45}) AddPad(s, 0.2, MidiHz(n), 1.6, 0.25f);
+        for (int n : {33, 40, 45})
+            AddPad(s, 0.2, MidiHz(n), 1.6, 0.25f);
         break;
     }
     case Announcement::LevelCleared: {
         AddBell(s, 0.0, MidiHz(84), 1.6, 0.3f);
         AddBell(s, 0.18, MidiHz(91), 1.8, 0.3f);
-        for (int k = 0; k < 10; ++k) AddBell(s, 0.3 + 0.07 * k, MidiHz(96 + (k * 5) % 12), 0.5, 0.07f);
-        for (int n : {60, 67, 76}) AddPad(s, 0.2, MidiHz(n), 1.5, 0.18f);
+        for (int k = 0; k < 10; ++k)
+            AddBell(s, 0.3 + 0.07 * k, MidiHz(96 + (k * 5) % 12), 0.5, 0.07f);
+        for (int n : {60, 67, 76})
+            AddPad(s, 0.2, MidiHz(n), 1.5, 0.18f);
         break;
     }
     }
@@ -98,14 +113,16 @@ Signal MakeAnnouncement(Announcement which, bool allowSpeech) {
     AnnouncementPlan p = Plan(which);
     Signal voice;
     bool spoken = allowSpeech && Speak(p.Phrase, voice);
-    if (spoken) voice = MachineVoice(voice);
+    if (spoken)
+        voice = MachineVoice(voice);
     size_t at = Samples(p.VoiceAt);
     Signal s(std::max(Samples(p.Length), at + voice.size() + Samples(0.2)), 0.0f);
     AddBed(s, which);
     Normalise(s, spoken ? 0.35f : 0.5f); // the bed sits under the voice
     if (spoken) {
         Normalise(voice, 0.8f);
-        for (size_t i = 0; i < voice.size(); ++i) s[at + i] += voice[i];
+        for (size_t i = 0; i < voice.size(); ++i)
+            s[at + i] += voice[i];
     } else {
         AddJingle(s, p);
     }

@@ -35,7 +35,8 @@ Signal MakeExplode() {
         double f = 35 + 70 * std::exp(-t / 0.08);
         float low = SineOf(thump.Step(f)) * Pluck(t, 0.002, 0.22);
         float crackle = 0;
-        if (t < 0.6 && (noise.Random.Next() & 511) == 0) crackle = 0.8f * float(1 - t / 0.6);
+        if (t < 0.6 && (noise.Random.Next() & 511) == 0)
+            crackle = 0.8f * float(1 - t / 0.6);
         s[i] = body + 0.9f * low + crackle;
     }
     FadeEnds(s);
@@ -62,12 +63,14 @@ Signal MakeAbsorbLoop() {
     // Noise, filtered round the loop twice so the filter carries over the seam.
     Signal hiss(length);
     Noise noise(23);
-    for (float& x : hiss) x = noise.Next();
+    for (float& x : hiss)
+        x = noise.Next();
     LowPass lp;
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < length; ++i) {
             float y = lp.Run(hiss[i], 900);
-            if (pass == 1) s[i] += 0.6f * y * float(0.5 + 0.5 * std::sin(Tau * 2.0 * i / Rate));
+            if (pass == 1)
+                s[i] += 0.6f * y * float(0.5 + 0.5 * std::sin(Tau * 2.0 * i / Rate));
         }
     }
     Normalise(s, 0.8f);

@@ -8,7 +8,9 @@
 
 void ForgeSounds(const std::filesystem::path& data) {
     using namespace synth;
-    auto write = [&](const char* name, const Signal& s) { WriteDataFile(data, std::string("WAV/") + name, WaveFile(s)); };
+    auto write = [&](const char* name, const Signal& s) {
+        WriteDataFile(data, std::string("WAV/") + name, WaveFile(s));
+    };
     write("SELECT.WAV", MakeSelect());
     write("EXPLODE.WAV", MakeExplode());
     write("ABSORB.WAV", MakeAbsorbLoop());

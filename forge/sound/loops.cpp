@@ -27,29 +27,59 @@ LoopSong Song(int scheme) {
     default:
     case 0: // 90 beats a minute, A minor, calm and watchful
         return {14700,
-                {{57, 60, 64, 67}, {57, 60, 64, 71}, {53, 57, 60, 64}, {53, 57, 60, 67},
-                 {48, 55, 60, 64}, {48, 55, 64, 67}, {55, 59, 62, 67}, {52, 56, 59, 64}},
+                {{57, 60, 64, 67},
+                 {57, 60, 64, 71},
+                 {53, 57, 60, 64},
+                 {53, 57, 60, 67},
+                 {48, 55, 60, 64},
+                 {48, 55, 64, 67},
+                 {55, 59, 62, 67},
+                 {52, 56, 59, 64}},
                 {"k...h...s...h..h", "k...h...s...h.k.", "k...h...s...h..h", "k...h.k.s...h.hh"},
                 "0..0.2..",
                 "0.1.2.3.4.3.2.1.",
-                0.16f, 0.42f, 0.09f, 0.45f};
+                0.16f,
+                0.42f,
+                0.09f,
+                0.45f};
     case 1: // 84 beats a minute, D dorian, wide and open
         return {15750,
-                {{50, 57, 60, 65}, {50, 57, 62, 65}, {55, 59, 62, 65}, {55, 59, 62, 67},
-                 {46, 57, 62, 65}, {46, 53, 58, 62}, {48, 55, 60, 64}, {45, 57, 61, 64}},
+                {{50, 57, 60, 65},
+                 {50, 57, 62, 65},
+                 {55, 59, 62, 65},
+                 {55, 59, 62, 67},
+                 {46, 57, 62, 65},
+                 {46, 53, 58, 62},
+                 {48, 55, 60, 64},
+                 {45, 57, 61, 64}},
                 {"x.h.h.h.s.h.h.h.", "x.h.h.h.s.h.h.hk", "x.h.h.h.s.h.h.h.", "x.h.h.k.s.h.s.ss"},
                 "0...2.1.",
                 "4...6...5...7.6.",
-                0.17f, 0.4f, 0.11f, 0.38f};
+                0.17f,
+                0.4f,
+                0.11f,
+                0.38f};
     case 2: // 105 beats a minute, E phrygian, restless
         return {12600,
-                {{52, 55, 59, 64}, {52, 55, 59, 62}, {53, 57, 60, 64}, {53, 57, 60, 65},
-                 {52, 55, 59, 64}, {52, 55, 59, 67}, {50, 54, 57, 62}, {50, 54, 57, 60},
-                 {48, 52, 55, 60}, {48, 52, 55, 59}, {47, 51, 54, 59}, {47, 51, 54, 57}},
+                {{52, 55, 59, 64},
+                 {52, 55, 59, 62},
+                 {53, 57, 60, 64},
+                 {53, 57, 60, 65},
+                 {52, 55, 59, 64},
+                 {52, 55, 59, 67},
+                 {50, 54, 57, 62},
+                 {50, 54, 57, 60},
+                 {48, 52, 55, 60},
+                 {48, 52, 55, 59},
+                 {47, 51, 54, 59},
+                 {47, 51, 54, 57}},
                 {"k..hk.h.s..hk.h.", "k..hk.h.s..hk.hh", "k..hk.h.s..hk.h.", "k.khk.h.s.sss.ss"},
                 "00.0.2.1",
                 "0.2.1.3.0.2.1.3.",
-                0.15f, 0.45f, 0.08f, 0.5f};
+                0.15f,
+                0.45f,
+                0.08f,
+                0.5f};
     }
 }
 
@@ -68,14 +98,17 @@ Signal MakeLandscapeLoop(int scheme) {
     for (size_t b = 0; b < song.Bars.size(); ++b) {
         const Chord& c = song.Bars[b];
         const double start = double(b * bar) / Rate;
-        for (int n : c) AddPad(s, start, MidiHz(n), 16 * sixteenth - 0.3, song.PadGain, true);
+        for (int n : c)
+            AddPad(s, start, MidiHz(n), 16 * sixteenth - 0.3, song.PadGain, true);
         for (size_t i = 0; i < song.Bass.size(); ++i) {
-            if (song.Bass[i] == '.') continue;
+            if (song.Bass[i] == '.')
+                continue;
             AddBass(s, start + 2 * sixteenth * double(i), MidiHz(Tone(c, song.Bass[i]) - 12),
                     2 * sixteenth * 0.9, song.BassGain, true);
         }
         for (size_t i = 0; i < song.Arp.size(); ++i) {
-            if (song.Arp[i] == '.') continue;
+            if (song.Arp[i] == '.')
+                continue;
             AddBell(s, start + sixteenth * double(i), MidiHz(Tone(c, song.Arp[i]) + 12), 0.6,
                     song.ArpGain, true);
         }
@@ -83,9 +116,12 @@ Signal MakeLandscapeLoop(int scheme) {
         for (size_t i = 0; i < drums.size(); ++i) {
             double at = start + sixteenth * double(i);
             char d = drums[i];
-            if (d == 'k' || d == 'x') AddKick(s, at, song.DrumGain, true);
-            if (d == 'h' || d == 'x') AddHat(s, at, song.DrumGain * 0.25f, seed++, true);
-            if (d == 's') AddSnare(s, at, song.DrumGain * 0.4f, seed++, true);
+            if (d == 'k' || d == 'x')
+                AddKick(s, at, song.DrumGain, true);
+            if (d == 'h' || d == 'x')
+                AddHat(s, at, song.DrumGain * 0.25f, seed++, true);
+            if (d == 's')
+                AddSnare(s, at, song.DrumGain * 0.4f, seed++, true);
         }
     }
     Normalise(s, 0.6f);

@@ -34,7 +34,9 @@ struct Sample {
 
 enum Instrument { Lead = 1, Bass, Pad, Kick, Snare, Hat };
 
-int8_t ToByte(double x) { return int8_t(std::clamp(std::lrint(x * 127.0), -128L, 127L)); }
+int8_t ToByte(double x) {
+    return int8_t(std::clamp(std::lrint(x * 127.0), -128L, 127L));
+}
 
 // An attack that settles into a stationary wave, then whole cycles of that
 // wave as the loop. wave(turns, brightness) gives one sample; brightness
@@ -62,8 +64,8 @@ double LeadWave(double t, double bright) {
 }
 
 double BassWave(double t, double bright) {
-    double v = std::sin(Tau * t) + 0.45 * std::sin(2 * Tau * t) + (0.2 + 0.5 * bright) * std::sin(3 * Tau * t) +
-               0.4 * bright * std::sin(5 * Tau * t);
+    double v = std::sin(Tau * t) + 0.45 * std::sin(2 * Tau * t) +
+               (0.2 + 0.5 * bright) * std::sin(3 * Tau * t) + 0.4 * bright * std::sin(5 * Tau * t);
     return 0.75 * std::tanh(1.2 * v);
 }
 
@@ -94,7 +96,8 @@ Sample Drum(const char* name, size_t length, int volume,
     Sample s{name, {}, 0, volume, 0, 0};
     s.Data.resize(length);
     synth::Noise noise{uint32_t(length)};
-    for (size_t i = 2; i < length; ++i) s.Data[i] = ToByte(voice(double(i) / DrumRate, noise));
+    for (size_t i = 2; i < length; ++i)
+        s.Data[i] = ToByte(voice(double(i) / DrumRate, noise));
     return s;
 }
 
@@ -135,8 +138,10 @@ int Semitone(const std::string& note) {
     static const int base[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     int pc = base[note[0] - 'A'];
     size_t i = 1;
-    if (note[i] == '#') ++pc, ++i;
-    else if (note[i] == 'b') --pc, ++i;
+    if (note[i] == '#')
+        ++pc, ++i;
+    else if (note[i] == 'b')
+        --pc, ++i;
     return pc + 12 * (note[i] - '0');
 }
 
@@ -144,15 +149,18 @@ int Semitone(const std::string& note) {
 // names, so a sounding note maps to the tracker's period like this.
 int PeriodOf(int semitone, int octaveShift) {
     int index = semitone - 12 * (1 + octaveShift);
-    if (index < 0 || index >= 36) throw std::logic_error("note out of the tracker's range");
+    if (index < 0 || index >= 36)
+        throw std::logic_error("note out of the tracker's range");
     return Periods[index];
 }
 
 std::vector<std::string> Tokens(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> t;
-    for (std::string w; in >> w;) t.push_back(w);
-    if (t.size() != Rows) throw std::logic_error("a line of the score is not 64 rows");
+    for (std::string w; in >> w;)
+        t.push_back(w);
+    if (t.size() != Rows)
+        throw std::logic_error("a line of the score is not 64 rows");
     return t;
 }
 
@@ -168,12 +176,15 @@ void WriteMelody(Pattern& p, const std::string& line, int volume = -1) {
             held = -1;
         } else if (t[size_t(r)] != ".") {
             c = {Lead, PeriodOf(Semitone(t[size_t(r)]), 2), 0, 0};
-            if (volume >= 0) c.Effect = 0xC, c.Param = volume;
+            if (volume >= 0)
+                c.Effect = 0xC, c.Param = volume;
             held = 0;
         } else if (held >= 0 && ++held >= 4) {
             int next = r;
-            while (next < Rows && t[size_t(next)] == ".") ++next;
-            if (next - r + held >= 8) c = {0, 0, 4, held == 4 ? 0x34 : 0};
+            while (next < Rows && t[size_t(next)] == ".")
+                ++next;
+            if (next - r + held >= 8)
+                c = {0, 0, 4, held == 4 ? 0x34 : 0};
         }
     }
 }
@@ -194,12 +205,15 @@ void WriteHarmony(Pattern& p, const std::array<Chord, 4>& bars) {
         for (int i = 0; i < RowsPerBar; ++i) {
             int r = b * RowsPerBar + i;
             char f = figure[i];
-            if (f == 'r') p[size_t(r)][1] = {Bass, PeriodOf(root - 24, 1), 0, 0};
-            if (f == 'f') p[size_t(r)][1] = {Bass, PeriodOf(Semitone(ch.Fifth), 1), 0, 0};
+            if (f == 'r')
+                p[size_t(r)][1] = {Bass, PeriodOf(root - 24, 1), 0, 0};
+            if (f == 'f')
+                p[size_t(r)][1] = {Bass, PeriodOf(Semitone(ch.Fifth), 1), 0, 0};
             Cell& c = p[size_t(r)][2];
             c.Effect = 0;
             c.Param = ch.Minor ? 0x37 : 0x47;
-            if (i == 0) c.Instrument = Pad, c.Period = PeriodOf(root, 2);
+            if (i == 0)
+                c.Instrument = Pad, c.Period = PeriodOf(root, 2);
         }
     }
 }
@@ -208,12 +222,17 @@ void WriteHarmony(Pattern& p, const std::array<Chord, 4>& bars) {
 void WriteDrums(Pattern& p, const std::string& bars) {
     std::string steps;
     for (char ch : bars)
-        if (ch != ' ') steps += ch;
-    if (steps.size() != Rows) throw std::logic_error("a drum line is not 64 rows");
+        if (ch != ' ')
+            steps += ch;
+    if (steps.size() != Rows)
+        throw std::logic_error("a drum line is not 64 rows");
     for (int r = 0; r < Rows; ++r) {
-        int inst = steps[size_t(r)] == 'k' ? Kick : steps[size_t(r)] == 's' ? Snare
-                 : steps[size_t(r)] == 'h' ? Hat : 0;
-        if (inst) p[size_t(r)][3] = {inst, PeriodC3, 0, 0};
+        int inst = steps[size_t(r)] == 'k'   ? Kick
+                   : steps[size_t(r)] == 's' ? Snare
+                   : steps[size_t(r)] == 'h' ? Hat
+                                             : 0;
+        if (inst)
+            p[size_t(r)][3] = {inst, PeriodC3, 0, 0};
     }
 }
 
@@ -221,63 +240,72 @@ const std::string Basic = "k.h.s.h.k.k.s.h.";
 const std::string Full = "k.hks.h.k.khs.hh";
 const std::string Light = "h...h...h...h.h.";
 
-std::string Repeat(const std::string& bar, const std::string& last) { return bar + bar + bar + last; }
+std::string Repeat(const std::string& bar, const std::string& last) {
+    return bar + bar + bar + last;
+}
 
 std::vector<Pattern> Score() {
-    const std::array<Chord, 4> intro = {{{"A4", true, "E3"}, {"A4", true, "E3"}, {"F4", false, "C3"}, {"G4", false, "D3"}}};
-    const std::array<Chord, 4> theme = {{{"A4", true, "E3"}, {"F4", false, "C3"}, {"C4", false, "G2"}, {"G4", false, "D3"}}};
-    const std::array<Chord, 4> answer = {{{"D4", true, "A2"}, {"A4", true, "E3"}, {"E4", false, "B2"}, {"A4", true, "E3"}}};
-    const std::array<Chord, 4> bridge = {{{"F4", false, "C3"}, {"G4", false, "D3"}, {"E4", true, "B2"}, {"A4", true, "E3"}}};
-    const std::array<Chord, 4> rise = {{{"F4", false, "C3"}, {"G4", false, "D3"}, {"E4", false, "B2"}, {"E4", false, "B2"}}};
-    const std::array<Chord, 4> close = {{{"D4", true, "A2"}, {"E4", false, "B2"}, {"A4", true, "E3"}, {"A4", true, "E3"}}};
+    const std::array<Chord, 4> intro = {
+        {{"A4", true, "E3"}, {"A4", true, "E3"}, {"F4", false, "C3"}, {"G4", false, "D3"}}};
+    const std::array<Chord, 4> theme = {
+        {{"A4", true, "E3"}, {"F4", false, "C3"}, {"C4", false, "G2"}, {"G4", false, "D3"}}};
+    const std::array<Chord, 4> answer = {
+        {{"D4", true, "A2"}, {"A4", true, "E3"}, {"E4", false, "B2"}, {"A4", true, "E3"}}};
+    const std::array<Chord, 4> bridge = {
+        {{"F4", false, "C3"}, {"G4", false, "D3"}, {"E4", true, "B2"}, {"A4", true, "E3"}}};
+    const std::array<Chord, 4> rise = {
+        {{"F4", false, "C3"}, {"G4", false, "D3"}, {"E4", false, "B2"}, {"E4", false, "B2"}}};
+    const std::array<Chord, 4> close = {
+        {{"D4", true, "A2"}, {"E4", false, "B2"}, {"A4", true, "E3"}, {"A4", true, "E3"}}};
 
     const std::string rest = "^ . . . . . . . . . . . . . . . ";
     const std::string silent = ". . . . . . . . . . . . . . . . ";
-    const std::string melodyA =
-        "A4 . . . C5 . E5 . D5 . C5 . B4 . A4 . "
-        "C5 . . . . . A4 . F4 . A4 . C5 . . . "
-        "E5 . . . D5 . C5 . G4 . . . C5 . D5 . "
-        "B4 . . . . . . . G4 . A4 . B4 . D5 . ";
-    const std::string melodyB =
-        "F5 . . . E5 . D5 . A4 . . . D5 . F5 . "
-        "E5 . . . . . C5 . A4 . . . . . C5 . "
-        "B4 . . . G#4 . . . E4 . . . G#4 . B4 . "
-        "A4 . . . . . . . . . . . ^ . . . ";
-    const std::string melodyA2 =
-        "E5 . . . A5 . G5 . E5 . . . C5 . D5 . "
-        "F5 . . . E5 . C5 . A4 . . . C5 . F5 . "
-        "G5 . . . E5 . . . C5 . D5 . E5 . G5 . "
-        "D5 . . . . . . . B4 . C5 . D5 . . . ";
-    const std::string melodyC =
-        "A4 . . . . . . . C5 . . . . . . . "
-        "B4 . . . . . . . D5 . . . . . . . "
-        "G4 . . . . . . . B4 . . . E5 . . . "
-        "C5 . . . . . . . A4 . . . . . . . ";
-    const std::string melodyD =
-        "A4 . C5 . F5 . . . E5 . D5 . C5 . . . "
-        "B4 . D5 . G5 . . . F5 . E5 . D5 . . . "
-        "E5 . . . D5 . . . C5 . . . B4 . . . "
-        "G#4 . . . B4 . . . E5 . . . G#5 . . . ";
-    const std::string melodyEnd =
-        "D5 . . . F5 . . . A5 . . . F5 . . . "
-        "E5 . . . . . D5 . B4 . . . G#4 . . . "
-        "A4 . . . . . . . . . . . . . . . " + rest;
-    const std::string echo =
-        "A4 . . . . . . . E5 . . . . . . . "
-        "C5 . . . . . . . A4 . . . . . . . "
-        "A4 . . . . . . . E5 . . . . . . . "
-        "D5 . . . . . . . B4 . . . . . . . ";
+    const std::string melodyA = "A4 . . . C5 . E5 . D5 . C5 . B4 . A4 . "
+                                "C5 . . . . . A4 . F4 . A4 . C5 . . . "
+                                "E5 . . . D5 . C5 . G4 . . . C5 . D5 . "
+                                "B4 . . . . . . . G4 . A4 . B4 . D5 . ";
+    const std::string melodyB = "F5 . . . E5 . D5 . A4 . . . D5 . F5 . "
+                                "E5 . . . . . C5 . A4 . . . . . C5 . "
+                                "B4 . . . G#4 . . . E4 . . . G#4 . B4 . "
+                                "A4 . . . . . . . . . . . ^ . . . ";
+    const std::string melodyA2 = "E5 . . . A5 . G5 . E5 . . . C5 . D5 . "
+                                 "F5 . . . E5 . C5 . A4 . . . C5 . F5 . "
+                                 "G5 . . . E5 . . . C5 . D5 . E5 . G5 . "
+                                 "D5 . . . . . . . B4 . C5 . D5 . . . ";
+    const std::string melodyC = "A4 . . . . . . . C5 . . . . . . . "
+                                "B4 . . . . . . . D5 . . . . . . . "
+                                "G4 . . . . . . . B4 . . . E5 . . . "
+                                "C5 . . . . . . . A4 . . . . . . . ";
+    const std::string melodyD = "A4 . C5 . F5 . . . E5 . D5 . C5 . . . "
+                                "B4 . D5 . G5 . . . F5 . E5 . D5 . . . "
+                                "E5 . . . D5 . . . C5 . . . B4 . . . "
+                                "G#4 . . . B4 . . . E5 . . . G#5 . . . ";
+    const std::string melodyEnd = "D5 . . . F5 . . . A5 . . . F5 . . . "
+                                  "E5 . . . . . D5 . B4 . . . G#4 . . . "
+                                  "A4 . . . . . . . . . . . . . . . " +
+                                  rest;
+    const std::string echo = "A4 . . . . . . . E5 . . . . . . . "
+                             "C5 . . . . . . . A4 . . . . . . . "
+                             "A4 . . . . . . . E5 . . . . . . . "
+                             "D5 . . . . . . . B4 . . . . . . . ";
 
     std::vector<Pattern> ps(9);
-    WriteHarmony(ps[0], intro), WriteMelody(ps[0], silent + silent + silent + silent), WriteDrums(ps[0], Repeat(Light, Light));
-    WriteHarmony(ps[1], intro), WriteMelody(ps[1], echo, 24), WriteDrums(ps[1], Repeat(Basic, "k.h.s.h.k.s.s.ss"));
-    WriteHarmony(ps[2], theme), WriteMelody(ps[2], melodyA), WriteDrums(ps[2], Repeat(Basic, Basic));
-    WriteHarmony(ps[3], answer), WriteMelody(ps[3], melodyB), WriteDrums(ps[3], Repeat(Basic, "k.h.s.h.k.k.s.s."));
+    WriteHarmony(ps[0], intro), WriteMelody(ps[0], silent + silent + silent + silent),
+        WriteDrums(ps[0], Repeat(Light, Light));
+    WriteHarmony(ps[1], intro), WriteMelody(ps[1], echo, 24),
+        WriteDrums(ps[1], Repeat(Basic, "k.h.s.h.k.s.s.ss"));
+    WriteHarmony(ps[2], theme), WriteMelody(ps[2], melodyA),
+        WriteDrums(ps[2], Repeat(Basic, Basic));
+    WriteHarmony(ps[3], answer), WriteMelody(ps[3], melodyB),
+        WriteDrums(ps[3], Repeat(Basic, "k.h.s.h.k.k.s.s."));
     WriteHarmony(ps[4], theme), WriteMelody(ps[4], melodyA2), WriteDrums(ps[4], Repeat(Full, Full));
-    WriteHarmony(ps[5], bridge), WriteMelody(ps[5], melodyC), WriteDrums(ps[5], Repeat(Light, "h...h...s...h.h."));
-    WriteHarmony(ps[6], rise), WriteMelody(ps[6], melodyD), WriteDrums(ps[6], Repeat(Basic, "s.s.ss.sksssssss"));
+    WriteHarmony(ps[5], bridge), WriteMelody(ps[5], melodyC),
+        WriteDrums(ps[5], Repeat(Light, "h...h...s...h.h."));
+    WriteHarmony(ps[6], rise), WriteMelody(ps[6], melodyD),
+        WriteDrums(ps[6], Repeat(Basic, "s.s.ss.sksssssss"));
     WriteHarmony(ps[7], theme), WriteMelody(ps[7], melodyA), WriteDrums(ps[7], Repeat(Full, Full));
-    WriteHarmony(ps[8], close), WriteMelody(ps[8], melodyEnd), WriteDrums(ps[8], Repeat(Basic, "k...h...h...h.h."));
+    WriteHarmony(ps[8], close), WriteMelody(ps[8], melodyEnd),
+        WriteDrums(ps[8], Repeat(Basic, "k...h...h...h.h."));
     return ps;
 }
 
@@ -287,7 +315,8 @@ constexpr uint8_t Order[] = {0, 1, 2, 3, 4, 5, 6, 7, 3, 8};
 // ---- the file ----------------------------------------------------------------
 
 void PutName(std::vector<uint8_t>& out, const std::string& name, size_t width) {
-    for (size_t i = 0; i < width; ++i) out.push_back(i < name.size() ? uint8_t(name[i]) : 0);
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(i < name.size() ? uint8_t(name[i]) : 0);
 }
 void PutWordBE(std::vector<uint8_t>& out, size_t v) {
     out.push_back(uint8_t((v >> 8) & 0xFF));
@@ -331,7 +360,8 @@ std::vector<uint8_t> MakeIntroModule() {
     }
     out.push_back(uint8_t(sizeof(Order)));
     out.push_back(127);
-    for (size_t i = 0; i < 128; ++i) out.push_back(i < sizeof(Order) ? Order[i] : 0);
+    for (size_t i = 0; i < 128; ++i)
+        out.push_back(i < sizeof(Order) ? Order[i] : 0);
     PutName(out, "M.K.", 4);
     for (const Pattern& p : patterns) {
         for (const auto& row : p) {
@@ -344,7 +374,8 @@ std::vector<uint8_t> MakeIntroModule() {
         }
     }
     for (const Sample& s : samples) {
-        for (int8_t b : s.Data) out.push_back(uint8_t(b));
+        for (int8_t b : s.Data)
+            out.push_back(uint8_t(b));
     }
     return out;
 }

@@ -23,11 +23,13 @@ struct ScratchFolder {
     fs::path Path;
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "vantor-forge-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) Path = made;
+        if (char* made = mkdtemp(pattern.data()))
+            Path = made;
     }
     ~ScratchFolder() {
         std::error_code ec;
-        if (!Path.empty()) fs::remove_all(Path, ec);
+        if (!Path.empty())
+            fs::remove_all(Path, ec);
     }
 };
 
@@ -35,7 +37,8 @@ struct ScratchFolder {
 // output thrown away; true when it ran and exited with 0.
 bool RunEspeak(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -44,10 +47,12 @@ bool RunEspeak(const std::vector<std::string>& args) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    if (rc != 0)
+        return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR)
+            return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -64,7 +69,8 @@ bool ReadSpeech(const fs::path& file, synth::Signal& out) {
         size_t n = wave.Data.size() / 2;
         std::vector<float> in(n);
         for (size_t i = 0; i < n; ++i) {
-            in[i] = float(int16_t(uint16_t(wave.Data[2 * i] | wave.Data[2 * i + 1] << 8))) / 32768.0f;
+            in[i] =
+                float(int16_t(uint16_t(wave.Data[2 * i] | wave.Data[2 * i + 1] << 8))) / 32768.0f;
         }
         double ratio = double(f.SamplesPerSec) / synth::Rate;
         size_t m = size_t(double(n) / ratio);
@@ -85,11 +91,14 @@ bool ReadSpeech(const fs::path& file, synth::Signal& out) {
 
 bool Speak(const std::string& phrase, synth::Signal& out) {
     ScratchFolder scratch;
-    if (scratch.Path.empty()) return false;
+    if (scratch.Path.empty())
+        return false;
     fs::path file = scratch.Path / "speech.wav";
     // A slow, low British voice: the announcer of a strange machine.
-    std::vector<std::string> args = {"espeak-ng", "-v", "en-gb", "-s", "135", "-p", "30", "-a",
-                                     "150",       "-g", "4",     "-w", file.string(), phrase};
-    if (!RunEspeak(args)) return false;
+    std::vector<std::string> args = {"espeak-ng", "-v", "en-gb",       "-s",  "135",
+                                     "-p",        "30", "-a",          "150", "-g",
+                                     "4",         "-w", file.string(), phrase};
+    if (!RunEspeak(args))
+        return false;
     return ReadSpeech(file, out);
 }

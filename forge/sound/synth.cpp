@@ -17,7 +17,8 @@ struct Writer {
         Put16(v >> 16);
     }
     void PutId(const char* id) {
-        for (int i = 0; i < 4; ++i) Out[At++] = uint8_t(id[i]);
+        for (int i = 0; i < 4; ++i)
+            Out[At++] = uint8_t(id[i]);
     }
 };
 } // namespace

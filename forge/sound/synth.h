@@ -15,8 +15,12 @@ constexpr int Rate = 22050;
 constexpr double Tau = 6.283185307179586;
 using Signal = std::vector<float>;
 
-inline size_t Samples(double seconds) { return size_t(std::lround(seconds * Rate)); }
-inline double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline size_t Samples(double seconds) {
+    return size_t(std::lround(seconds * Rate));
+}
+inline double MidiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // White noise in -1..1 from the forge's own generator.
 struct Noise {
@@ -36,9 +40,15 @@ struct Phase {
     }
 };
 
-inline float SineOf(double turns) { return float(std::sin(Tau * turns)); }
-inline float SawOf(double turns) { return float(2.0 * turns - 1.0); }
-inline float TriangleOf(double turns) { return float(turns < 0.5 ? 4 * turns - 1 : 3 - 4 * turns); }
+inline float SineOf(double turns) {
+    return float(std::sin(Tau * turns));
+}
+inline float SawOf(double turns) {
+    return float(2.0 * turns - 1.0);
+}
+inline float TriangleOf(double turns) {
+    return float(turns < 0.5 ? 4 * turns - 1 : 3 - 4 * turns);
+}
 
 // One-pole filters, with the cutoff given per sample so it can sweep.
 struct LowPass {
@@ -56,14 +66,17 @@ struct HighPass {
 
 // Attack, then an exponential fall with the given time constant.
 inline float Pluck(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    if (t < attack) return float(t / attack);
+    if (t < 0)
+        return 0;
+    if (t < attack)
+        return float(t / attack);
     return float(std::exp(-(t - attack) / decay));
 }
 
 // Rises over attack, holds, and falls to 0 over release after `length`.
 inline float Swell(double t, double length, double attack, double release) {
-    if (t < 0 || t > length + release) return 0;
+    if (t < 0 || t > length + release)
+        return 0;
     double a = t < attack ? t / attack : 1.0;
     double r = t > length ? 1.0 - (t - length) / release : 1.0;
     return float(a * r);
@@ -77,7 +90,8 @@ inline void AddVoice(Signal& dst, size_t at, size_t length, bool wrap,
     for (size_t i = 0; i < length; ++i) {
         size_t j = at + i;
         if (j >= dst.size()) {
-            if (!wrap) break;
+            if (!wrap)
+                break;
             j %= dst.size();
         }
         dst[j] += voice(double(i) / Rate);
@@ -87,9 +101,11 @@ inline void AddVoice(Signal& dst, size_t at, size_t length, bool wrap,
 // Scales the signal so its largest sample has the given magnitude.
 inline void Normalise(Signal& s, float peak) {
     float m = 0;
-    for (float x : s) m = std::max(m, std::fabs(x));
+    for (float x : s)
+        m = std::max(m, std::fabs(x));
     if (m > 0)
-        for (float& x : s) x *= peak / m;
+        for (float& x : s)
+            x *= peak / m;
 }
 
 // Short fades at both ends, so a one-shot neither starts nor stops with a click.

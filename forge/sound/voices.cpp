@@ -2,7 +2,9 @@
 
 namespace synth {
 namespace {
-size_t At(double seconds) { return Samples(seconds); }
+size_t At(double seconds) {
+    return Samples(seconds);
+}
 } // namespace
 
 void AddBell(Signal& s, double at, double hz, double length, float gain, bool wrap) {
@@ -21,8 +23,9 @@ void AddBrass(Signal& s, double at, double hz, double length, float gain, bool w
     LowPass lp, lp2;
     const double release = 0.25;
     AddVoice(s, At(at), Samples(length + release), wrap, [=](double t) mutable {
-        float saw = (SawOf(p[0].Step(hz)) + SawOf(p[1].Step(hz * 1.004)) +
-                     SawOf(p[2].Step(hz * 0.996))) / 3.0f;
+        float saw =
+            (SawOf(p[0].Step(hz)) + SawOf(p[1].Step(hz * 1.004)) + SawOf(p[2].Step(hz * 0.996))) /
+            3.0f;
         double cutoff = 600 + 2400 * std::exp(-t / 0.35) + 500 * std::min(t / 0.05, 1.0);
         float y = lp2.Run(lp.Run(saw, cutoff), cutoff);
         return gain * Swell(t, length, 0.03, release) * y;
@@ -35,7 +38,8 @@ void AddPad(Signal& s, double at, double hz, double length, float gain, bool wra
     const double attack = std::min(0.6, length / 2), release = 0.8;
     AddVoice(s, At(at), Samples(length + release), wrap, [=](double t) mutable {
         float saw = (SawOf(p[0].Step(hz)) + SawOf(p[1].Step(hz * 1.006)) +
-                     SawOf(p[2].Step(hz * 0.994)) + 0.5f * SawOf(p[3].Step(hz * 2.003))) / 3.5f;
+                     SawOf(p[2].Step(hz * 0.994)) + 0.5f * SawOf(p[3].Step(hz * 2.003))) /
+                    3.5f;
         double cutoff = 500 + 300 * std::sin(Tau * 0.3 * t);
         return gain * Swell(t, length, attack, release) * lp2.Run(lp.Run(saw, cutoff), cutoff);
     });
@@ -46,7 +50,8 @@ void AddBass(Signal& s, double at, double hz, double length, float gain, bool wr
     const double release = 0.08;
     AddVoice(s, At(at), Samples(length + release), wrap, [=](double t) mutable {
         double ph = p.Step(hz);
-        double v = std::sin(Tau * ph) + 0.35 * std::sin(2 * Tau * ph) + 0.12 * std::sin(3 * Tau * ph);
+        double v =
+            std::sin(Tau * ph) + 0.35 * std::sin(2 * Tau * ph) + 0.12 * std::sin(3 * Tau * ph);
         float env = Pluck(t, 0.006, 0.5) * Swell(t, length, 0.0001, release);
         return gain * env * float(std::tanh(1.3 * v));
     });

@@ -62,7 +62,8 @@ void UpdateGains(Voice& v) {
 // Adds one voice into the accumulator, advancing it by `frames` device
 // frames with linear interpolation from the sound's own rate.
 void MixVoice(Voice& v, float* acc, int frames, int rate) {
-    if (!v.Playing || v.Frames == 0) return;
+    if (!v.Playing || v.Frames == 0)
+        return;
     const uint64_t step = (uint64_t(v.Rate) << 32) / uint64_t(rate);
     const uint64_t end = uint64_t(v.Frames) << 32;
     const bool silent = v.GainLeft == 0 && v.GainRight == 0;
@@ -141,18 +142,23 @@ std::shared_ptr<Voice> MakeVoice(const TIWave& wave) {
 
 TAudio Audio;
 
-void RegisterAudioDevice(const AudioDevice& device) { RegisteredDevice = device; }
+void RegisterAudioDevice(const AudioDevice& device) {
+    RegisteredDevice = device;
+}
 
 void UseOfflineAudioDevice(int rate) {
     OfflineRate = rate;
     RegisterAudioDevice({OpenOffline, CloseOffline});
 }
 
-int MixerRate() { return TheMixer().Rate.load(); }
+int MixerRate() {
+    return TheMixer().Rate.load();
+}
 
 float ChannelGain(int32_t volume, int32_t pan, bool right) {
     int32_t attenuation = volume + (right ? std::min(0, pan) : std::min(0, -pan));
-    if (attenuation <= VolumeSilent) return 0;
+    if (attenuation <= VolumeSilent)
+        return 0;
     return std::pow(10.0f, float(attenuation) / 2000.0f);
 }
 
@@ -165,42 +171,57 @@ void MixAudio(int16_t* out, int frames) {
         std::fill(acc, acc + 2 * n, 0.0f);
         {
             std::lock_guard<std::mutex> hold(m.Lock);
-            for (auto& v : m.Voices) MixVoice(*v, acc, n, rate);
+            for (auto& v : m.Voices)
+                MixVoice(*v, acc, n, rate);
         }
         MixMusic(acc, n, rate);
-        for (int i = 0; i < 2 * n; ++i) out[i] = ToSample(acc[i]);
+        for (int i = 0; i < 2 * n; ++i)
+            out[i] = ToSample(acc[i]);
         out += 2 * n;
         frames -= n;
     }
 }
 
-TAudio::~TAudio() { Close(); }
+TAudio::~TAudio() {
+    Close();
+}
 
 void TAudio::Initialise() {
-    if (DirectSound || !RegisteredDevice.Open) return;
+    if (DirectSound || !RegisteredDevice.Open)
+        return;
     int rate = DefaultMixerRate;
-    if (!RegisteredDevice.Open(DefaultMixerRate, &rate)) return;
+    if (!RegisteredDevice.Open(DefaultMixerRate, &rate))
+        return;
     TheMixer().Rate = rate > 0 ? rate : DefaultMixerRate;
     DirectSound = &TheMixer();
 }
 
 void TAudio::Close() {
-    if (!DirectSound) return;
-    if (RegisteredDevice.Close) RegisteredDevice.Close();
+    if (!DirectSound)
+        return;
+    if (RegisteredDevice.Close)
+        RegisteredDevice.Close();
     DirectSound = nullptr;
 }
 
-void AudioStartup() { Audio.Initialise(); }
-void AudioShutdown() { Audio.Close(); }
+void AudioStartup() {
+    Audio.Initialise();
+}
+void AudioShutdown() {
+    Audio.Close();
+}
 
 TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName) {
-    if (!directSound) return;
+    if (!directSound)
+        return;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(ResolvePath(fileName), ec)) return;
+    if (!std::filesystem::is_regular_file(ResolvePath(fileName), ec))
+        return;
     TIWave wave(fileName);
     // A file whose data could not be read is treated as missing; the empty
     // format it leaves must not reach the mixer.
-    if (wave.Format.empty()) return;
+    if (wave.Format.empty())
+        return;
     Size = wave.DataSize;
     Channels = wave.Channels();
     BitsPerSample = wave.BitsPerSample();
@@ -219,14 +240,16 @@ TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName) {
 }
 
 TSoundBuffer::~TSoundBuffer() {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     auto& vs = Owner->Voices;
     vs.erase(std::remove(vs.begin(), vs.end(), Buffer), vs.end());
 }
 
 void TSoundBuffer::Play() {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     Buffer->Position = 0;
     Buffer->Looping = false;
@@ -234,14 +257,16 @@ void TSoundBuffer::Play() {
 }
 
 void TSoundBuffer::PlayLooped() {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     Buffer->Looping = true;
     Buffer->Playing = true;
 }
 
 void TSoundBuffer::Stop() {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     Buffer->Playing = false;
 }
@@ -250,46 +275,53 @@ void TSoundBuffer::Stop() {
 // reach the player as a message box in the middle of play; they are held
 // to the range instead.
 void TSoundBuffer::SetVolume(int32_t volume) {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     Buffer->Volume = std::clamp(volume, VolumeSilent, 0);
     UpdateGains(*Buffer);
 }
 
 int32_t TSoundBuffer::GetVolume() const {
-    if (!Buffer) return 0;
+    if (!Buffer)
+        return 0;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     return Buffer->Volume;
 }
 
 void TSoundBuffer::SetPan(int32_t pan) {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     Buffer->Pan = std::clamp(pan, PanLeft, PanRight);
     UpdateGains(*Buffer);
 }
 
 void TSoundBuffer::SetPosition(int32_t byteOffset) {
-    if (!Buffer) return;
+    if (!Buffer)
+        return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     uint32_t frame = uint32_t(std::max(byteOffset, 0)) / Buffer->BlockAlign;
     Buffer->Position = uint64_t(std::min(frame, Buffer->Frames)) << 32;
 }
 
 int32_t TSoundBuffer::GetPosition() const {
-    if (!Buffer) return 0;
+    if (!Buffer)
+        return 0;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     return int32_t(uint32_t(Buffer->Position >> 32) * Buffer->BlockAlign);
 }
 
 bool TSoundBuffer::IsPlaying() const {
-    if (!Buffer) return false;
+    if (!Buffer)
+        return false;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     return Buffer->Playing && !Buffer->Looping;
 }
 
 bool TSoundBuffer::IsLooping() const {
-    if (!Buffer) return false;
+    if (!Buffer)
+        return false;
     std::lock_guard<std::mutex> hold(Owner->Lock);
     return Buffer->Playing && Buffer->Looping;
 }

@@ -36,7 +36,7 @@ int MixerRate();
 
 // The DirectSound device wrapper: one instance, Audio.
 class TAudio {
-public:
+  public:
     TAudio() = default;
     TAudio(const TAudio&) = delete;
     TAudio& operator=(const TAudio&) = delete;
@@ -59,7 +59,7 @@ void AudioShutdown();
 // One loaded sound. A buffer that is null (no device, no file, no data) is
 // valid: every operation does nothing, IsPlaying is false, GetVolume 0.
 class TSoundBuffer {
-public:
+  public:
     // Loads the WAVE file into a new voice of the mixer. A missing file is
     // silent; a format the mixer cannot play (anything but PCM 8-bit
     // unsigned or 16-bit signed, mono or stereo) throws "CreateSoundBuffer
@@ -88,7 +88,7 @@ public:
     int32_t Channels = 0;
     int32_t BitsPerSample = 0;
 
-private:
+  private:
     Mixer* Owner = nullptr;
 };
 

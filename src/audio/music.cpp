@@ -28,11 +28,12 @@ MusicState& Music() {
 
 constexpr int MusicMaxVolume = 64;
 constexpr int StereoSeparationPercent = 60; // the hard Amiga panning is tiring on headphones
-constexpr int MusicGainMillibel = -300;      // room for the welcome, which starts with it
+constexpr int MusicGainMillibel = -300;     // room for the welcome, which starts with it
 
 std::unique_ptr<openmpt::module> LoadModule(const std::string& fileName, bool loop) {
     std::string bytes;
-    if (!ReadWholeFile(fileName, bytes)) return nullptr;
+    if (!ReadWholeFile(fileName, bytes))
+        return nullptr;
     try {
         std::ostringstream log; // the loader's chatter is of no use to the player
         auto m = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), log);
@@ -54,7 +55,8 @@ void MusicStartup(int, bool) {
 }
 
 void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
-    if (!MusicAvailable) return;
+    if (!MusicAvailable)
+        return;
     // Only the name's first 255 characters ever reached the player.
     std::string name = fileName.substr(0, 255);
     std::unique_ptr<openmpt::module> old;
@@ -65,7 +67,8 @@ void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
     }
     old.reset(); // freed outside the lock, the device keeps pulling meanwhile
     std::unique_ptr<openmpt::module> m = LoadModule(name, loop);
-    if (!m) return;
+    if (!m)
+        return;
     {
         std::lock_guard<std::mutex> hold(Music().Lock);
         Music().Module = std::move(m);
@@ -75,20 +78,24 @@ void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
 }
 
 void SetMusicVolume(int volume) {
-    if (!MusicAvailable) return;
+    if (!MusicAvailable)
+        return;
     std::lock_guard<std::mutex> hold(Music().Lock);
-    if (!Music().Playing) return;
+    if (!Music().Playing)
+        return;
     Music().Gain = float(std::clamp(volume, 0, MusicMaxVolume)) / float(MusicMaxVolume);
 }
 
 void StopMusicModule() {
-    if (!MusicAvailable) return;
+    if (!MusicAvailable)
+        return;
     std::lock_guard<std::mutex> hold(Music().Lock);
     Music().Playing = false;
 }
 
 void MusicShutdown() {
-    if (!MusicAvailable) return;
+    if (!MusicAvailable)
+        return;
     StopMusicModule();
     MusicAvailable = false;
 }
@@ -106,14 +113,17 @@ bool MusicPlaying() {
 void MixMusic(float* acc, int frames, int rate) {
     MusicState& music = Music();
     std::lock_guard<std::mutex> hold(music.Lock);
-    if (!music.Playing || !music.Module) return;
+    if (!music.Playing || !music.Module)
+        return;
     constexpr int Chunk = 512;
     float buffer[2 * Chunk];
     while (frames > 0) {
         int n = std::min(frames, Chunk);
         size_t got = music.Module->read_interleaved_stereo(rate, size_t(n), buffer);
-        for (size_t i = 0; i < 2 * got; ++i) acc[i] += buffer[i] * music.Gain;
-        if (got < size_t(n)) return; // a module played once has ended
+        for (size_t i = 0; i < 2 * got; ++i)
+            acc[i] += buffer[i] * music.Gain;
+        if (got < size_t(n))
+            return; // a module played once has ended
         acc += 2 * n;
         frames -= n;
     }

@@ -14,10 +14,10 @@
 #include "world/land_grid.h"
 
 const std::array<const char*, SoundSlotCount> SoundFileNames = {
-    "WAV\\SELECT.WAV",   "WAV\\EXPLODE.WAV",  "WAV\\ABSORB.WAV",   "WAV\\MOVE.WAV",
-    "WAV\\WRAP.WAV",     "WAV\\MEANYCRE.WAV", "WAV\\MEANY.WAV",    "WAV\\WELCOME.WAV",
-    "WAV\\CONGRATU.WAV", "WAV\\GAMEOVER.WAV", "WAV\\ARENA.WAV",    "WAV\\LEVCLEAR.WAV",
-    "WAV\\CLICK.WAV",    "WAV\\KEY.WAV",      "WAV\\MUSIC1.WAV",   "WAV\\MUSIC2.WAV",
+    "WAV\\SELECT.WAV",   "WAV\\EXPLODE.WAV",  "WAV\\ABSORB.WAV", "WAV\\MOVE.WAV",
+    "WAV\\WRAP.WAV",     "WAV\\MEANYCRE.WAV", "WAV\\MEANY.WAV",  "WAV\\WELCOME.WAV",
+    "WAV\\CONGRATU.WAV", "WAV\\GAMEOVER.WAV", "WAV\\ARENA.WAV",  "WAV\\LEVCLEAR.WAV",
+    "WAV\\CLICK.WAV",    "WAV\\KEY.WAV",      "WAV\\MUSIC1.WAV", "WAV\\MUSIC2.WAV",
     "WAV\\MUSIC3.WAV",
 };
 
@@ -25,16 +25,19 @@ std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount> SoundSlots;
 
 namespace {
 TSoundBuffer* Slot(int slot) {
-    if (slot < 0 || slot >= SoundSlotCount) return nullptr;
+    if (slot < 0 || slot >= SoundSlotCount)
+        return nullptr;
     return SoundSlots[size_t(slot)].get();
 }
 } // namespace
 
 void PlayEffect(int slot, int volume, int pan, bool loop) {
     TSoundBuffer* b = Slot(slot);
-    if (!SoundEnabled || !b) return;
+    if (!SoundEnabled || !b)
+        return;
     // A quieter request does not cut off a louder sound of the same slot.
-    if (b->IsPlaying() && volume < b->GetVolume()) return;
+    if (b->IsPlaying() && volume < b->GetVolume())
+        return;
     b->SetVolume(volume);
     b->SetPan(pan);
     if (loop) {
@@ -67,18 +70,22 @@ void PlayEffectAt(int slot, bool loop, float x, float y, float z, const Scene& s
 }
 
 void StopEffect(int slot) {
-    if (TSoundBuffer* b = Slot(slot)) b->Stop();
+    if (TSoundBuffer* b = Slot(slot))
+        b->Stop();
 }
 
 void StopLoopingSounds(bool alsoMusic) {
     StopEffect(SndMeany);
-    if (alsoMusic) StopMusicModule();
-    for (SoundSlot s : SndMusic) StopEffect(s);
+    if (alsoMusic)
+        StopMusicModule();
+    for (SoundSlot s : SndMusic)
+        StopEffect(s);
     StopEffect(SndAbsorb);
 }
 
 void ResumeMusic() {
-    if (IsState(ScreenState::Title)) PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
+    if (IsState(ScreenState::Title))
+        PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     if (IsState(ScreenState::Playing) && ColourScheme >= 0 && ColourScheme < 3) {
         PlayEffect(SndMusic[ColourScheme], 0, 0, true);
     }
@@ -93,7 +100,8 @@ void LoadSoundEffects() {
         try {
             SoundSlots[i] = std::make_unique<TSoundBuffer>(Audio.DirectSound, SoundFileNames[i]);
         } catch (const std::bad_alloc&) {
-            TheHost().ShowMessage(std::string("Failed to allocate memory (") + SoundFileNames[i] + ")");
+            TheHost().ShowMessage(std::string("Failed to allocate memory (") + SoundFileNames[i] +
+                                  ")");
         } catch (const SoundError& e) {
             TheHost().ShowMessage(std::string(e.what()) + " (" + SoundFileNames[i] + ")");
         }

@@ -8,11 +8,13 @@
 struct Scene;
 
 // The seventeen sound slots, in the order they are loaded.
+// clang-format off
 enum SoundSlot : int {
     SndSelect, SndExplode, SndAbsorb, SndMove, SndWrap, SndMeanyCreate, SndMeany, SndWelcome,
     SndCongratulations, SndGameOver, SndArena, SndLevelCleared, SndClick, SndKey,
     SndMusic0, SndMusic1, SndMusic2,
 };
+// clang-format on
 constexpr int SoundSlotCount = 17;
 constexpr SoundSlot SndMusic[3] = {SndMusic0, SndMusic1, SndMusic2};
 

@@ -39,7 +39,8 @@ bool FindChunk(std::string_view bytes, size_t from, size_t end, uint32_t id, Chu
             return true;
         }
         uint64_t next = uint64_t(at) + 8 + size + (size & 1);
-        if (next > end) return false;
+        if (next > end)
+            return false;
         at = size_t(next);
     }
     return false;
@@ -52,7 +53,8 @@ bool FitsIn(std::string_view bytes, const Chunk& c) {
 
 TIWave::TIWave(const std::string& fileName) : FileName(fileName) {
     std::string bytes;
-    if (!ReadWholeFile(fileName, bytes)) throw SoundError("mmioOpen Failed");
+    if (!ReadWholeFile(fileName, bytes))
+        throw SoundError("mmioOpen Failed");
     Read(bytes);
 }
 
@@ -62,10 +64,14 @@ TIWave::TIWave(const std::string& fileName, std::string_view bytes) : FileName(f
 
 void TIWave::Read(std::string_view bytes) {
     // The RIFF chunk: its identifier needs 8 bytes, its form type 4 more.
-    if (bytes.size() < 8) throw SoundError("mmioDescend Failed");
-    if (Le32(bytes, 0) != FourCC("RIFF")) throw SoundError("Not a wave file");
-    if (bytes.size() < 12) throw SoundError("mmioDescend Failed");
-    if (Le32(bytes, 8) != FourCC("WAVE")) throw SoundError("Not a wave file");
+    if (bytes.size() < 8)
+        throw SoundError("mmioDescend Failed");
+    if (Le32(bytes, 0) != FourCC("RIFF"))
+        throw SoundError("Not a wave file");
+    if (bytes.size() < 12)
+        throw SoundError("mmioDescend Failed");
+    if (Le32(bytes, 8) != FourCC("WAVE"))
+        throw SoundError("Not a wave file");
     // Writers often get the RIFF size wrong; the chunks inside are checked
     // one by one, so searching up to the end of what is there is safe.
     size_t riffEnd = size_t(std::min<uint64_t>(8 + uint64_t(Le32(bytes, 4)), bytes.size()));
@@ -74,15 +80,19 @@ void TIWave::Read(std::string_view bytes) {
     if (!FindChunk(bytes, 12, riffEnd, FourCC("fmt "), fmt)) {
         throw SoundError("Error reading wave file");
     }
-    if (fmt.Size < 16) throw SoundError("Not a wave file");
-    if (!FitsIn(bytes, fmt)) throw SoundError("Error reading wave file");
+    if (fmt.Size < 16)
+        throw SoundError("Not a wave file");
+    if (!FitsIn(bytes, fmt))
+        throw SoundError("Error reading wave file");
     uint16_t tag = Le16(bytes, fmt.Body);
     uint16_t extra = 0;
     if (tag != WaveFormatPcm) {
-        if (fmt.Size < 18) throw SoundError("Error reading wave file");
+        if (fmt.Size < 18)
+            throw SoundError("Error reading wave file");
         extra = Le16(bytes, fmt.Body + 16);
     }
-    if (extra && 18u + extra > fmt.Size) throw SoundError("Not a wave file");
+    if (extra && 18u + extra > fmt.Size)
+        throw SoundError("Not a wave file");
     try {
         Format.assign(18 + extra, 0);
     } catch (const std::bad_alloc&) {
@@ -91,7 +101,8 @@ void TIWave::Read(std::string_view bytes) {
     std::memcpy(Format.data(), bytes.data() + fmt.Body, 16);
     Format[16] = uint8_t(extra & 0xFF);
     Format[17] = uint8_t(extra >> 8);
-    if (extra) std::memcpy(Format.data() + 18, bytes.data() + fmt.Body + 18, extra);
+    if (extra)
+        std::memcpy(Format.data() + 18, bytes.data() + fmt.Body + 18, extra);
     FormatSize = int32_t(Format.size());
 
     // From here on a failure only makes the sound silent: no data, no format.
@@ -122,7 +133,8 @@ int TIWave::BitsPerSample() const {
 
 WaveFormatRecord TIWave::FormatCopy() const {
     WaveFormatRecord r;
-    if (Format.size() < 18) return r;
+    if (Format.size() < 18)
+        return r;
     std::string_view b(reinterpret_cast<const char*>(Format.data()), 18);
     r.FormatTag = Le16(b, 0);
     r.Channels = Le16(b, 2);

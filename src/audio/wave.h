@@ -27,7 +27,7 @@ constexpr uint16_t WaveFormatPcm = 1;
 // Never trusts a size in the file: a chunk that claims more than the file
 // holds is an error, never a read past the end.
 class TIWave {
-public:
+  public:
     // Reads the named file ("WAV\SELECT.WAV"); throws SoundError with the
     // reader's texts. A data chunk that cannot be found or read leaves both
     // Format and Data empty without an error.
@@ -46,6 +46,6 @@ public:
     int32_t FormatSize = 0;
     std::vector<uint8_t> Data;
 
-private:
+  private:
     void Read(std::string_view bytes);
 };

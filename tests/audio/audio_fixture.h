@@ -21,12 +21,13 @@ inline std::vector<int16_t> Render(int frames) {
 inline double Rms(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, s.size());
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    for (size_t i = from; i < to; ++i)
+        sum += double(s[i]) * s[i];
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
 class MixerTest : public testing::Test {
-protected:
+  protected:
     wavebytes::TempFolder Folder{"vantor-audio"};
 
     void SetUp() override {
@@ -50,6 +51,7 @@ protected:
 // from what is heard.
 inline std::vector<int16_t> Ramp(int frames, int start = 1000, int step = 100) {
     std::vector<int16_t> s(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) s[size_t(i)] = int16_t(start + step * i);
+    for (int i = 0; i < frames; ++i)
+        s[size_t(i)] = int16_t(start + step * i);
     return s;
 }

@@ -11,18 +11,19 @@
 
 namespace {
 class EffectsTest : public MixerTest {
-protected:
+  protected:
     void SetUp() override {
         MixerTest::SetUp();
         SoundEnabled = true;
         // A second of sound in every slot, each its own level so the mix tells them apart.
         for (int i = 0; i < SoundSlotCount; ++i) {
-            SoundSlots[size_t(i)] =
-                std::make_unique<TSoundBuffer>(Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
+            SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
+                Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
     }
     void TearDown() override {
-        for (auto& s : SoundSlots) s.reset();
+        for (auto& s : SoundSlots)
+            s.reset();
         SoundEnabled = true;
         MixerTest::TearDown();
     }
@@ -139,12 +140,14 @@ TEST_F(EffectsTest, ResumeMusicStartsTheLandscapesLoop) {
 }
 
 TEST_F(EffectsTest, StopLoopingSoundsLeavesOneShots) {
-    for (int slot : {int(SndMeany), int(SndAbsorb), int(SndMusic0), int(SndMusic1), int(SndMusic2)}) {
+    for (int slot :
+         {int(SndMeany), int(SndAbsorb), int(SndMusic0), int(SndMusic1), int(SndMusic2)}) {
         PlayEffect(slot, 0, 0, true);
     }
     PlayEffect(SndSelect, 0, 0, false);
     StopLoopingSounds(false);
-    for (int slot : {int(SndMeany), int(SndAbsorb), int(SndMusic0), int(SndMusic1), int(SndMusic2)}) {
+    for (int slot :
+         {int(SndMeany), int(SndAbsorb), int(SndMusic0), int(SndMusic1), int(SndMusic2)}) {
         EXPECT_FALSE(Slot(slot).IsLooping()) << slot;
     }
     EXPECT_TRUE(Slot(SndSelect).IsPlaying());
@@ -180,8 +183,9 @@ TEST_F(MixerTest, LoadSoundEffectsSurvivesDamagedFiles) {
         if (i == SndSelect) {
             Folder.File(name, "RIFF....AVI junk");
         } else if (i == SndWrap) {
-            Folder.File(name, wavebytes::Riff(wavebytes::Chunk("fmt ", wavebytes::FormatBody(1, 1, 22050, 24)) +
-                                              wavebytes::Chunk("data", std::string(30, '\0'))));
+            Folder.File(name, wavebytes::Riff(
+                                  wavebytes::Chunk("fmt ", wavebytes::FormatBody(1, 1, 22050, 24)) +
+                                  wavebytes::Chunk("data", std::string(30, '\0'))));
         } else if (i != SndKey) {
             Folder.File(name, wavebytes::Pcm16(Ramp(20)));
         }
@@ -191,12 +195,14 @@ TEST_F(MixerTest, LoadSoundEffectsSurvivesDamagedFiles) {
     std::filesystem::current_path(Folder.Path);
     LoadSoundEffects();
     std::filesystem::current_path(before);
-    EXPECT_EQ(host.Messages, (std::vector<std::string>{"Not a wave file (WAV\\SELECT.WAV)",
-                                                      "CreateSoundBuffer Failed (WAV\\WRAP.WAV)"}));
+    EXPECT_EQ(host.Messages,
+              (std::vector<std::string>{"Not a wave file (WAV\\SELECT.WAV)",
+                                        "CreateSoundBuffer Failed (WAV\\WRAP.WAV)"}));
     for (size_t i = 0; i < SoundSlotCount; ++i) {
         bool silent = i == SndSelect || i == SndWrap || i == SndKey;
         EXPECT_EQ(SoundSlots[i] && SoundSlots[i]->Buffer, !silent) << SoundFileNames[i];
     }
-    for (auto& s : SoundSlots) s.reset();
+    for (auto& s : SoundSlots)
+        s.reset();
 }
 } // namespace

@@ -7,7 +7,8 @@ namespace {
 // The left channel of rendered output.
 std::vector<int> Left(const std::vector<int16_t>& s) {
     std::vector<int> l;
-    for (size_t i = 0; i < s.size(); i += 2) l.push_back(s[i]);
+    for (size_t i = 0; i < s.size(); i += 2)
+        l.push_back(s[i]);
     return l;
 }
 
@@ -23,8 +24,10 @@ TEST_F(MixerTest, OneShotPlaysOnceAndStopsAtItsEnd) {
     b.Play();
     EXPECT_TRUE(b.IsPlaying());
     auto l = Left(Render(150));
-    for (size_t i = 0; i < 100; ++i) ExpectNear(l[i], ramp[i], "sound", i);
-    for (size_t i = 100; i < 150; ++i) ExpectNear(l[i], 0, "after the end", i);
+    for (size_t i = 0; i < 100; ++i)
+        ExpectNear(l[i], ramp[i], "sound", i);
+    for (size_t i = 100; i < 150; ++i)
+        ExpectNear(l[i], 0, "after the end", i);
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_FALSE(b.IsLooping());
 }
@@ -36,7 +39,8 @@ TEST_F(MixerTest, LoopWrapsAndNeverCountsAsPlaying) {
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_TRUE(b.IsLooping());
     auto l = Left(Render(250));
-    for (size_t i = 0; i < 250; ++i) ExpectNear(l[i], ramp[i % 100], "loop", i);
+    for (size_t i = 0; i < 250; ++i)
+        ExpectNear(l[i], ramp[i % 100], "loop", i);
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_TRUE(b.IsLooping());
 }
@@ -50,16 +54,19 @@ TEST_F(MixerTest, StopKeepsThePositionAndLoopResumesThere) {
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_EQ(b.GetPosition(), 60); // bytes: 30 frames of 16-bit mono
     auto quiet = Left(Render(10));
-    for (size_t i = 0; i < quiet.size(); ++i) ExpectNear(quiet[i], 0, "stopped", i);
+    for (size_t i = 0; i < quiet.size(); ++i)
+        ExpectNear(quiet[i], 0, "stopped", i);
 
     b.PlayLooped();
     auto l = Left(Render(80));
-    for (size_t i = 0; i < 80; ++i) ExpectNear(l[i], ramp[(30 + i) % 100], "resumed", i);
+    for (size_t i = 0; i < 80; ++i)
+        ExpectNear(l[i], ramp[(30 + i) % 100], "resumed", i);
 
     // Play always starts again from the beginning.
     b.Play();
     l = Left(Render(5));
-    for (size_t i = 0; i < 5; ++i) ExpectNear(l[i], ramp[i], "rewound", i);
+    for (size_t i = 0; i < 5; ++i)
+        ExpectNear(l[i], ramp[i], "rewound", i);
 
     b.Stop();
     b.SetPosition(20);
@@ -74,14 +81,10 @@ TEST_F(MixerTest, VolumeAndPanFollowTheDirectSoundLaw) {
         int Volume, Pan;
         double Left, Right; // expected gains
     } cases[] = {
-        {0, 0, 1, 1},
-        {-600, 0, 0.501, 0.501},
-        {-2000, 0, 0.1, 0.1},
-        {-10000, 0, 0, 0},
-        {0, 10000, 0, 1},
-        {0, -10000, 1, 0},
-        {0, 2000, 0.1, 1},
-        {-1000, -1000, 0.316, 0.1},
+        {0, 0, 1, 1},         {-600, 0, 0.501, 0.501},
+        {-2000, 0, 0.1, 0.1}, {-10000, 0, 0, 0},
+        {0, 10000, 0, 1},     {0, -10000, 1, 0},
+        {0, 2000, 0.1, 1},    {-1000, -1000, 0.316, 0.1},
         {-12000, 0, 0, 0}, // held to the range: silent
         {0, 30000, 0, 1},
     };
@@ -115,7 +118,8 @@ TEST_F(MixerTest, PlaysEveryPcmLayoutAtItsOwnRate) {
     b8.Stop();
 
     std::vector<int16_t> stereo;
-    for (int i = 0; i < 50; ++i) stereo.insert(stereo.end(), {8000, -3000});
+    for (int i = 0; i < 50; ++i)
+        stereo.insert(stereo.end(), {8000, -3000});
     TSoundBuffer b2(Audio.DirectSound, Sound(stereo, 2));
     EXPECT_EQ(b2.Channels, 2);
     b2.Play();
@@ -148,7 +152,8 @@ TEST_F(MixerTest, RefusesFormatsItCannotPlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::string file = Folder.File("F.WAV", Riff(Chunk("fmt ", c.Format) + Chunk("data", std::string(64, '\1'))));
+        std::string file = Folder.File(
+            "F.WAV", Riff(Chunk("fmt ", c.Format) + Chunk("data", std::string(64, '\1'))));
         try {
             TSoundBuffer b(Audio.DirectSound, file);
             ADD_FAILURE() << "accepted";
@@ -160,7 +165,8 @@ TEST_F(MixerTest, RefusesFormatsItCannotPlay) {
 
 // No device, no file, or no readable data: a buffer that does nothing at all.
 TEST_F(MixerTest, SilentBuffersDoNothing) {
-    std::string unreadable = Folder.File("U.WAV", Riff(Chunk("fmt ", FormatBody(1, 1, TestRate, 16))));
+    std::string unreadable =
+        Folder.File("U.WAV", Riff(Chunk("fmt ", FormatBody(1, 1, TestRate, 16))));
     std::string good = Sound(Ramp(50));
     struct Case {
         const char* Name;

@@ -3,10 +3,11 @@
 #include "audio/audio_fixture.h"
 
 namespace {
-const std::string Module = (std::filesystem::path(VANTOR_DATA_DIR) / "MUSIC" / "INTRO.MOD").string();
+const std::string Module =
+    (std::filesystem::path(VANTOR_DATA_DIR) / "MUSIC" / "INTRO.MOD").string();
 
 class MusicTest : public MixerTest {
-protected:
+  protected:
     void SetUp() override {
         MixerTest::SetUp();
         MusicStartup(22050, true);

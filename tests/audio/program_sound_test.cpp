@@ -1,7 +1,7 @@
 // The whole program, run with SDL's disk audio driver: what it plays is
 // written to a file we can listen to.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,7 +26,8 @@ std::vector<int16_t> RunAndListen(const fs::path& folder, double seconds) {
                                     "QT_QPA_PLATFORM=offscreen", "ASAN_OPTIONS=detect_leaks=0",
                                     "HOME=" + folder.string()};
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string bin = VANTOR_BIN;
     char* argv[] = {bin.data(), nullptr};
@@ -37,11 +38,13 @@ std::vector<int16_t> RunAndListen(const fs::path& folder, double seconds) {
     pid_t pid = 0;
     int rc = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return {};
+    if (rc != 0)
+        return {};
     const uintmax_t wanted = uintmax_t(seconds * 44100 * 4);
     for (int waited = 0; waited < 600; ++waited) {
         std::error_code ec;
-        if (fs::exists(out, ec) && fs::file_size(out, ec) >= wanted) break;
+        if (fs::exists(out, ec) && fs::file_size(out, ec) >= wanted)
+            break;
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = 0;
             break;
@@ -63,7 +66,8 @@ std::vector<int16_t> RunAndListen(const fs::path& folder, double seconds) {
 
 double Rms(const std::vector<int16_t>& s) {
     double sum = 0;
-    for (int16_t v : s) sum += double(v) * v;
+    for (int16_t v : s)
+        sum += double(v) * v;
     return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
 }
 
@@ -73,7 +77,8 @@ struct DataWithout {
     wavebytes::TempFolder Folder{"vantor-program"};
     explicit DataWithout(const std::vector<std::string>& missing) {
         fs::copy(VANTOR_DATA_DIR, Folder.Path, fs::copy_options::recursive);
-        for (const std::string& m : missing) fs::remove(Folder.Path / m);
+        for (const std::string& m : missing)
+            fs::remove(Folder.Path / m);
     }
 };
 

@@ -11,7 +11,9 @@
 
 namespace wavebytes {
 
-inline std::string Le16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
+inline std::string Le16(uint16_t v) {
+    return {char(v & 0xFF), char(v >> 8)};
+}
 inline std::string Le32(uint32_t v) {
     return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
 }
@@ -19,7 +21,8 @@ inline std::string Le32(uint32_t v) {
 // A chunk with its pad byte; claimed overrides the size written in its header.
 inline std::string Chunk(const std::string& id, const std::string& body, int64_t claimed = -1) {
     std::string c = id + Le32(uint32_t(claimed < 0 ? body.size() : uint64_t(claimed))) + body;
-    if (body.size() & 1) c += '\0';
+    if (body.size() & 1)
+        c += '\0';
     return c;
 }
 
@@ -34,7 +37,8 @@ inline std::string Riff(const std::string& chunks, const std::string& form = "WA
 
 inline std::string Samples16(const std::vector<int16_t>& s) {
     std::string out;
-    for (int16_t v : s) out += Le16(uint16_t(v));
+    for (int16_t v : s)
+        out += Le16(uint16_t(v));
     return out;
 }
 

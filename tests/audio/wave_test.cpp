@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadWave>& i) {
         std::string n = i.param.Name;
         for (char& c : n)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
         return n;
     });
 
@@ -102,8 +103,9 @@ TEST(WaveReader, FormatRecordCarriesItsExtraBytes) {
     EXPECT_EQ(pcm.FormatCopy().SamplesPerSec, 22050u);
     EXPECT_EQ(pcm.FormatCopy().BlockAlign, 2);
 
-    TIWave adpcm("WAV\\B.WAV", Riff(Chunk("fmt ", FormatBody(2, 2, 11025, 4) + Le16(2) + "\x12\x34") +
-                                    Chunk("data", Samples)));
+    TIWave adpcm("WAV\\B.WAV",
+                 Riff(Chunk("fmt ", FormatBody(2, 2, 11025, 4) + Le16(2) + "\x12\x34") +
+                      Chunk("data", Samples)));
     ASSERT_EQ(adpcm.FormatSize, 20);
     EXPECT_EQ(adpcm.FormatCopy().FormatTag, 2);
     EXPECT_EQ(adpcm.FormatCopy().ExtraSize, 2);
@@ -123,7 +125,8 @@ TEST(WaveReader, UnreadableDataLeavesNothing) {
     } cases[] = {
         {"no data chunk", Riff(fmt)},
         {"data past the end", Riff(fmt + Chunk("data", Samples, 5000))},
-        {"data behind a chunk past the end", Riff(fmt + Chunk("junk", "xx", 5000) + Chunk("data", Samples))},
+        {"data behind a chunk past the end",
+         Riff(fmt + Chunk("junk", "xx", 5000) + Chunk("data", Samples))},
         {"header cut short", Riff(fmt) + "da"},
         {"data size at the top", Riff(fmt + Chunk("data", Samples, 0xFFFFFFFF))},
     };
@@ -141,8 +144,9 @@ TEST(WaveReader, UnreadableDataLeavesNothing) {
 // Any prefix of a good file is either read or refused with a message,
 // never read past its end (the sanitizers watch).
 TEST(WaveReader, EveryTruncationIsHandled) {
-    std::string bytes = Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz") +
-                             Chunk("data", Samples));
+    std::string bytes =
+        Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz") +
+             Chunk("data", Samples));
     for (size_t n = 0; n <= bytes.size(); ++n) {
         try {
             TIWave wave("WAV\\T.WAV", std::string_view(bytes).substr(0, n));

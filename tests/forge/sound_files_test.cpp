@@ -76,12 +76,14 @@ TEST(ForgedSounds, EverySlotReadsBackAsPlayablePcm) {
 // Over the seam of a loop the wave moves no further than it does between
 // nearly any two neighbouring samples inside it: no click at each wrap.
 TEST(ForgedSounds, LoopsWrapWithoutAClick) {
-    for (int slot : {int(SndAbsorb), int(SndMeany), int(SndMusic0), int(SndMusic1), int(SndMusic2)}) {
+    for (int slot :
+         {int(SndAbsorb), int(SndMeany), int(SndMusic0), int(SndMusic1), int(SndMusic2)}) {
         SCOPED_TRACE(SoundFileNames[size_t(slot)]);
         std::vector<int16_t> s = Samples(TIWave(SlotPath(slot)));
         ASSERT_GT(s.size(), 1000u);
         std::vector<int> steps;
-        for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(int(s[i]) - int(s[i - 1])));
+        for (size_t i = 1; i < s.size(); ++i)
+            steps.push_back(std::abs(int(s[i]) - int(s[i - 1])));
         std::sort(steps.begin(), steps.end());
         int usual = steps[steps.size() * 995 / 1000];
         int seam = std::abs(int(s.front()) - int(s.back()));
@@ -101,7 +103,8 @@ TEST(ForgedSounds, LoadIntoTheirSlots) {
         ASSERT_TRUE(SoundSlots[size_t(slot)]) << slot;
         EXPECT_TRUE(SoundSlots[size_t(slot)]->Buffer) << SoundFileNames[size_t(slot)];
     }
-    for (auto& s : SoundSlots) s.reset();
+    for (auto& s : SoundSlots)
+        s.reset();
 }
 
 TEST(ForgedMusic, TitleModuleIsAFourChannelLoopOfAMinuteOrMore) {
@@ -122,9 +125,11 @@ int RunForge(const fs::path& out) {
     std::string forge = VANTOR_FORGE, folder = out.string();
     char* argv[] = {forge.data(), folder.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, forge.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    if (posix_spawn(&pid, forge.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
+    if (waitpid(pid, &status, 0) < 0)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -19,7 +19,8 @@ bool OpenSdl(int wantedRate, int* obtainedRate) {
     // SDL brings its event subsystem up with the audio, and that would take
     // SIGINT and SIGTERM for itself: the program would no longer end on them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     SDL_AudioSpec want{};
     want.freq = wantedRate;
     want.format = AUDIO_S16SYS;
@@ -40,11 +41,14 @@ bool OpenSdl(int wantedRate, int* obtainedRate) {
 }
 
 void CloseSdl() {
-    if (Device == 0) return;
+    if (Device == 0)
+        return;
     SDL_CloseAudioDevice(Device);
     Device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 } // namespace
 
-void RegisterSdlAudioDevice() { RegisterAudioDevice({OpenSdl, CloseSdl}); }
+void RegisterSdlAudioDevice() {
+    RegisterAudioDevice({OpenSdl, CloseSdl});
+}
