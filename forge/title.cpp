@@ -21,10 +21,16 @@ int TextWidth(const std::string& text, int scale) {
 }
 
 namespace {
+// Text with a dark rim all round: the title is laid over a moving, bright
+// grey panorama, and only an outline keeps light letters readable on it.
 void DrawCentred(Picture& p, int y, const std::string& text, int scale, uint8_t colour,
-                 uint8_t shadow) {
+                 uint8_t rim) {
     int x = (p.Width - TextWidth(text, scale)) / 2;
-    if (shadow) DrawText(p, x + std::max(1, scale / 2), y + std::max(1, scale / 2), text, scale, shadow);
+    int r = std::max(1, scale / 2 + 1);
+    if (rim)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (dx || dy) DrawText(p, x + dx, y + dy, text, scale, rim);
     DrawText(p, x, y, text, scale, colour);
 }
 
@@ -65,7 +71,7 @@ void ForgeTitlePicture(const std::filesystem::path& data) {
     p.FillRect(120, 186, 520, 189, Shade(Yellow, 12));
     DrawCentred(p, 408, "Press any key or click to play", 2, Shade(Grey, 16), Shade(Grey, 2));
     DrawCentred(p, 432, "Escape quits", 2, Shade(Grey, 13), Shade(Grey, 2));
-    DrawCentred(p, 458, "Vantor for Linux  v1.09", 1, Shade(Grey, 11), Shade(Grey, 2));
+    DrawCentred(p, 456, "Vantor for Linux  v1.09", 2, Shade(Grey, 11), Shade(Grey, 2));
     WriteDataFile(data, "PCX/INTRO.PCX", EncodePcx(p, GamePalette()));
 }
 
