@@ -55,6 +55,11 @@ void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, in
     LastStretched = true;
 }
 
+void HeadlessHost::KeepAlive() {
+    ++KeepAlives;
+    if (ClockIsVirtual()) AdvanceClock(10);
+}
+
 void HeadlessHost::EndProgram(int code) {
     throw ProgramEnded("program ended with code " + std::to_string(code));
 }

@@ -88,7 +88,10 @@ public:
                             int) override;
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     [[noreturn]] void EndProgram(int code) override;
-    void KeepAlive() override { ++KeepAlives; }
+    // A nested sequence waits for time to pass; on a virtual clock that
+    // stands still it would wait forever, so each turn of its loop lets
+    // 10 ms go by, about what a repaint takes.
+    void KeepAlive() override;
     void StateTimersChanged() override { ++TimerChanges; }
     void MenuChanged() override { ++MenuChanges; }
     WindowBounds GetWindowBounds() const override { return Bounds; }
