@@ -61,6 +61,12 @@ TKeyForm::TKeyForm(QWidget *owner)
     setObjectName("KeyForm");
     setModal(false);
     setFixedSize(393, 193);
+    // The labels were placed for a small dialog font; the desktop's usual
+    // one would run "Create robot husk" into its field.
+    QFont small = font();
+    small.setPixelSize(11);
+    small.setStretch(QFont::SemiCondensed);
+    setFont(small);
     for (int i = 0; i < 8; ++i) {
         const FieldPlace &p = Places[i];
         auto *label = new QLabel(p.Label, this);
