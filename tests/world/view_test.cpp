@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -85,11 +88,42 @@ uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
     return h;
 }
 
-// Recorded hashes live beside this file, one "name 0x..." line each. Run
-// with VANTOR_REBASELINE=1 to record the pictures drawn now (after looking
-// at the PNGs they come from).
+std::string HashText(const std::vector<uint8_t> &pixels) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(Fnv1a(pixels)));
+    return text;
+}
+
+// Recorded hashes live beside this file, one "name 0x..." line each, with
+// the hash of the data they were drawn from. Run with VANTOR_REBASELINE=1 to
+// record the pictures drawn now (after looking at the PNGs they come from).
+// When the forge has changed the data since, the pictures cannot match and
+// the comparison is skipped with a note.
 fs::path GoldenFile() {
     return fs::path(__FILE__).parent_path() / "golden" / "view_hashes.txt";
+}
+
+// The files the view is drawn from: models, texture definitions, images.
+std::string DataHash(const fs::path &data) {
+    std::vector<fs::path> files;
+    for (const auto &e : fs::recursive_directory_iterator(data)) {
+        if (!e.is_regular_file())
+            continue;
+        std::string ext = e.path().extension().string();
+        for (char &ch : ext)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext == ".3do" || ext == ".pcx" || ext == ".def")
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<uint8_t> all;
+    for (const fs::path &f : files) {
+        std::string name = fs::relative(f, data).generic_string();
+        all.insert(all.end(), name.begin(), name.end());
+        std::ifstream in(f, std::ios::binary);
+        all.insert(all.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return HashText(all);
 }
 
 std::map<std::string, std::string> ReadGolden() {
@@ -108,12 +142,6 @@ void WriteGolden(const std::map<std::string, std::string> &hashes) {
         out << name << " " << hash << "\n";
 }
 
-std::string HashText(const std::vector<uint8_t> &pixels) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(Fnv1a(pixels)));
-    return text;
-}
-
 TEST_F(View, LandscapeZeroFromItsStart) {
     struct Case {
         const char *name;
@@ -122,6 +150,10 @@ TEST_F(View, LandscapeZeroFromItsStart) {
     const Case cases[] = {{"flat_320x240", false}, {"textured_320x240", true}};
     std::map<std::string, std::string> golden = ReadGolden();
     bool rebaseline = std::getenv("VANTOR_REBASELINE") != nullptr;
+    std::string dataHash = DataHash(data);
+    bool sameData = golden["data"] == dataHash;
+    if (rebaseline)
+        golden["data"] = dataHash;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const FrameBuffer &fb = DrawStartView(320, 240, c.textures);
@@ -135,14 +167,21 @@ TEST_F(View, LandscapeZeroFromItsStart) {
         EXPECT_EQ(HashText(DrawStartView(320, 240, c.textures).Pixels), hash);
         if (rebaseline) {
             golden[c.name] = hash;
+        } else if (!sameData) {
+            std::printf("the data changed since the %s picture was recorded: look at %s and run "
+                        "with VANTOR_REBASELINE=1\n",
+                        c.name, png.c_str());
         } else {
             ASSERT_TRUE(golden.count(c.name))
                 << "no recorded hash; look at " << png << " and run with VANTOR_REBASELINE=1";
             EXPECT_EQ(hash, golden[c.name]) << "the picture changed: look at " << png;
         }
     }
-    if (rebaseline)
+    if (rebaseline) {
         WriteGolden(golden);
+    } else if (!sameData) {
+        GTEST_SKIP() << "data changed since the pictures were recorded";
+    }
 }
 
 // The larger pictures are only written, for looking at.
