@@ -112,7 +112,9 @@ Signal MakeWrap() {
         for (int k = 0; k < 6; ++k) {
             double f = base[k] * std::pow(2.0, t * (0.6 + 0.25 * k)) *
                        (1 + 0.01 * std::sin(Tau * (5 + k) * t));
-            v += SineOf(p[k].Step(f)) / 6.0f;
+            // Each tone fades before it could climb past what the file can hold.
+            float fade = float(std::clamp((10000.0 - f) / 3000.0, 0.0, 1.0));
+            v += fade * SineOf(p[k].Step(f)) / 6.0f;
         }
         double spin = swirl.Step(2 + 14 * t / length);
         float wind = lp.Run(noise.Next(), 800 + 2500 * (0.5 + 0.5 * std::sin(Tau * spin)));

@@ -1,5 +1,7 @@
 #include "sound/voices.h"
 
+#include <algorithm>
+
 namespace synth {
 namespace {
 size_t At(double seconds) {
@@ -10,7 +12,10 @@ size_t At(double seconds) {
 void AddBell(Signal& s, double at, double hz, double length, float gain, bool wrap) {
     Phase carrier, mod;
     AddVoice(s, At(at), Samples(length), wrap, [=](double t) mutable {
-        double index = 2.2 * std::exp(-t / 0.25);
+        // High bells lose their brightness: their sidebands would pass the
+        // top of the file's band and fold back as noise.
+        double limit = std::clamp(2200.0 / hz, 0.0, 1.0);
+        double index = 2.2 * std::exp(-t / 0.25) * limit * limit * limit;
         double m = std::sin(Tau * mod.Step(hz * 3.5));
         double c = carrier.Step(hz);
         float env = Pluck(t, 0.002, length / 3.5) * Swell(t, length - 0.05, 0.0001, 0.05);
