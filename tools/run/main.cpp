@@ -8,19 +8,27 @@
 //   --click X,Y        a left click at frame pixel (X, Y)
 //   --hold VK,MS       holds a polled key (37 left, 38 up, 39 right, 40 down) for MS
 //   --png FILE         writes the last shown frame as a PNG
+//   --look X,Z         turns the eye to look at square (X, Z)
+//   --select X,Z       clicks the ground of square (X, Z) where it shows on screen
+//   --dump             prints the whole landscape state
+//   --print            prints one line: state, landscape, energy, player square
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "engine/scene.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
+#include "world/land_grid.h"
+#include "world/state_dump.h"
 
 namespace {
 bool WritePng(const HeadlessHost& host, const char* file) {
@@ -48,6 +56,34 @@ std::string Unescape(const char* s) {
         }
     }
     return out;
+}
+
+void Click(HeadlessHost& host, int x, int y) {
+    SetMenuChecked(MenuId::Stretch, true);
+    host.Width = FrameBuffers[0].Width;
+    host.Height = FrameBuffers[0].Height;
+    FormMouseMove(0, x, y);
+    FormMouseDown(MouseButton::Left, ssLeft, x, y);
+    FormMouseUp(MouseButton::Left, 0, x, y);
+}
+
+// Where on the last frame the ground of square (sx, sz) can be clicked.
+bool FindSquareOnScreen(int sx, int sz, int& px, int& py) {
+    for (int y = 0; y < FrameBuffers[0].Height; ++y) {
+        for (int x = 0; x < FrameBuffers[0].Width; ++x) {
+            int32_t id = -1, face = -1;
+            PickPolygon(x, y, id, face, WorldScene);
+            if (id != 1 || face < 0) continue;
+            int fx = 0, fz = 0;
+            FaceToSquare(face, fx, fz);
+            if (fx == sx && fz == sz) {
+                px = x;
+                py = y;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void Tick(int n) {
@@ -86,12 +122,24 @@ int main(int argc, char** argv) {
             } else if (opt == "--click") {
                 int x = 0, y = 0;
                 std::sscanf(arg, "%d,%d", &x, &y);
-                SetMenuChecked(MenuId::Stretch, true);
-                host.Width = FrameBuffers[0].Width;
-                host.Height = FrameBuffers[0].Height;
-                FormMouseMove(0, x, y);
-                FormMouseDown(MouseButton::Left, ssLeft, x, y);
-                FormMouseUp(MouseButton::Left, 0, x, y);
+                Click(host, x, y);
+                Tick(1);
+            } else if (opt == "--look") {
+                int x = 0, z = 0;
+                std::sscanf(arg, "%d,%d", &x, &z);
+                float h = 0, p = 0;
+                LookAtSquare(x, z, h, p);
+                Heading = h;
+                Pitch = std::clamp(p, -8100.0f, 8100.0f);
+                Tick(1);
+            } else if (opt == "--select") {
+                int x = 0, z = 0, px = 0, py = 0;
+                std::sscanf(arg, "%d,%d", &x, &z);
+                if (!FindSquareOnScreen(x, z, px, py)) {
+                    std::fprintf(stderr, "vantor-run: square %d,%d is not in view\n", x, z);
+                    return 3;
+                }
+                Click(host, px, py);
                 Tick(1);
             } else if (opt == "--hold") {
                 int vk = 0, ms = 0;
@@ -99,6 +147,12 @@ int main(int argc, char** argv) {
                 SetKeyDown(vk, true);
                 Tick(ms / 30);
                 SetKeyDown(vk, false);
+            } else if (opt == "--dump" || opt == "--print") {
+                if (opt == "--dump") std::fputs(DumpLandscapeState().c_str(), stdout);
+                std::printf("state %d level %d energy %d square %d,%d pedestal %d,%d enemies %d\n",
+                            CurrentStateIndex(), CurrentLevel, Energy, PlayerSquareX(),
+                            PlayerSquareZ(), PedestalX, PedestalZ, EnemyList.Count);
+                continue; // takes no argument
             } else if (opt == "--png") {
                 if (!WritePng(host, arg)) std::fprintf(stderr, "vantor-run: no frame to write\n");
             } else {
