@@ -3,6 +3,7 @@
 // resolutions, textured and flat; then its parts alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -206,14 +207,24 @@ const uint8_t* ImageOf(const Scene& s, const ScreenPolygon& p) {
 // alone over two backgrounds; a pixel it writes differs from one of them.
 int64_t PixelsWritten(const Scene& s, int w, int h) {
     FrameBuffer a = MakeFrame(w, h), b = MakeFrame(w, h);
+    std::fill(b.Pixels.begin(), b.Pixels.end(), 255);
     int64_t count = 0;
     for (int32_t k = 0; k <= s.PolygonCount; ++k) {
-        std::fill(a.Pixels.begin(), a.Pixels.end(), 0);
-        std::fill(b.Pixels.begin(), b.Pixels.end(), 255);
         int32_t i = s.SortKeys[size_t(k)].Index;
-        DrawPolygon(i, ImageOf(s, s.Polygons[size_t(i)]), a, s);
-        DrawPolygon(i, ImageOf(s, s.Polygons[size_t(i)]), b, s);
-        for (size_t p = 0; p < a.Pixels.size(); ++p) count += a.Pixels[p] != 0 || b.Pixels[p] != 255;
+        const ScreenPolygon& p = s.Polygons[size_t(i)];
+        DrawPolygon(i, ImageOf(s, p), a, s);
+        DrawPolygon(i, ImageOf(s, p), b, s);
+        // Only the rows the triangle spans can have changed.
+        int top = std::max(0, std::min({p.Screen0.Y, p.Screen1.Y, p.Screen2.Y}));
+        int bottom = std::min(h - 1, std::max({p.Screen0.Y, p.Screen1.Y, p.Screen2.Y}));
+        for (int y = top; y <= bottom; ++y) {
+            uint8_t *ra = a.Row(y), *rb = b.Row(y);
+            for (int x = 0; x < w; ++x) {
+                count += ra[x] != 0 || rb[x] != 255;
+                ra[x] = 0;
+                rb[x] = 255;
+            }
+        }
     }
     return count;
 }

@@ -1,5 +1,7 @@
 #include "engine/draw.h"
 
+#include "engine/raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,12 +13,7 @@ namespace {
 // the back-face test, the clipping and the lighting well inside 64 bits.
 constexpr int64_t CameraLimit = int64_t{1} << 20;
 
-int32_t RoundBounded(double v) {
-    double r = std::nearbyint(v);
-    if (!(r >= -double(CameraLimit))) return -int32_t(CameraLimit);
-    if (r > double(CameraLimit)) return int32_t(CameraLimit);
-    return static_cast<int32_t>(r);
-}
+int32_t RoundBounded(double v) { return static_cast<int32_t>(RoundClamped(v, double(CameraLimit))); }
 
 Point3 Transform(const Matrix3& m, int64_t x, int64_t y, int64_t z) {
     auto row = [&](const std::array<float, 3>& r) {
@@ -26,15 +23,21 @@ Point3 Transform(const Matrix3& m, int64_t x, int64_t y, int64_t z) {
     return {row(m[0]), row(m[1]), row(m[2])};
 }
 
-int32_t RoundInt(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundInt(double v) { return static_cast<int32_t>(RoundClamped(v, 2147483520.0)); }
 
 // Working copy of the model's vertices in camera space; grows to the largest
 // model drawn and is overwritten by every DrawModel.
 std::vector<Point3> CameraVertices;
+// Their projections, for those beyond the near plane: a vertex is shared by
+// several faces and projects the same for each.
+std::vector<Point2> ScreenVertices;
 
 void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y, int32_t z,
                        int32_t yaw, int32_t roll, int32_t pitch, const Scene& scene) {
-    if (CameraVertices.size() < count) CameraVertices.resize(count);
+    if (CameraVertices.size() < count) {
+        CameraVertices.resize(count);
+        ScreenVertices.resize(count);
+    }
     bool oriented = yaw != 0 || roll != 0 || pitch != 0;
     Matrix3 orientation = oriented ? RotationFromAngles(yaw, pitch, roll) : Matrix3{};
     for (size_t i = 0; i < count; ++i) {
@@ -43,8 +46,10 @@ void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y,
             Point3 r = RotatePoint(orientation, model.Xs[i], model.Ys[i], model.Zs[i]);
             vx = r.X, vy = r.Y, vz = r.Z;
         }
-        CameraVertices[i] = Transform(scene.View, vx + x - scene.CameraX, vy + y - scene.CameraY,
-                                      vz + z - scene.CameraZ);
+        Point3 c = Transform(scene.View, vx + x - scene.CameraX, vy + y - scene.CameraY,
+                             vz + z - scene.CameraZ);
+        CameraVertices[i] = c;
+        if (c.Z > scene.NearZ) ScreenVertices[i] = ProjectPoint(scene, c);
     }
 }
 
@@ -99,23 +104,29 @@ void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
     if (face.TwoSided == 0 && FacesAway(a, b, c)) return;
     int32_t depth = static_cast<int32_t>(std::abs(int64_t{a.Z} + b.Z + c.Z) +
                                          std::abs(int64_t{a.Y} + b.Y + c.Y));
-    Point3 p0 = a, p1 = b, p2 = c;
-    if (p1.Z > p0.Z) std::swap(p0, p1);
-    if (p2.Z > p0.Z) std::swap(p0, p2);
-    if (p2.Z > p1.Z) std::swap(p1, p2);
+    // The corners by depth, farthest first, as vertex numbers so that the
+    // unclipped ones can take their projections from the vertex.
+    uint16_t v0 = face.V0, v1 = face.V1, v2 = face.V2;
+    auto z = [](uint16_t v) { return CameraVertices[v].Z; };
+    if (z(v1) > z(v0)) std::swap(v0, v1);
+    if (z(v2) > z(v0)) std::swap(v0, v2);
+    if (z(v2) > z(v1)) std::swap(v1, v2);
+    const Point3 &p0 = CameraVertices[v0], &p1 = CameraVertices[v1], &p2 = CameraVertices[v2];
+    Point2 s0 = ScreenVertices[v0], s1, s2;
     bool split = false;
     Point3 q;
     if (p1.Z <= nearZ) {
-        p1 = ClipEdge(p0, p1, nearZ);
-        p2 = ClipEdge(p0, p2, nearZ);
+        s1 = ProjectPoint(scene, ClipEdge(p0, p1, nearZ));
+        s2 = ProjectPoint(scene, ClipEdge(p0, p2, nearZ));
     } else if (p2.Z <= nearZ) {
-        q = p2;
-        p2 = ClipEdge(p0, q, nearZ);
-        q = ClipEdge(p1, q, nearZ);
+        s1 = ScreenVertices[v1];
+        s2 = ProjectPoint(scene, ClipEdge(p0, p2, nearZ));
+        q = ClipEdge(p1, p2, nearZ);
         split = true;
+    } else {
+        s1 = ScreenVertices[v1];
+        s2 = ScreenVertices[v2];
     }
-    Point2 s0 = ProjectPoint(scene, p0), s1 = ProjectPoint(scene, p1),
-           s2 = ProjectPoint(scene, p2);
     if (!OnScreen(scene, s0, s1, s2)) return;
     ListTriangle(scene, face, k, id, a, b, c, depth, s0, s1, s2);
     if (!split) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,7 @@ struct Plane {
     int64_t Nx = 0, Ny = 0, Nz = 0;
     int64_t D = 0;
     int64_t Divisor = 1;
+    InvariantDivisor Coordinates; // by Divisor
     // u = ((P[I] - A[I]) U1 - (P[J] - A[J]) U2) / Divisor,
     // v = ((P[J] - A[J]) V1 - (P[I] - A[I]) V2) / Divisor.
     int I = 0, J = 1;
@@ -39,7 +41,7 @@ Point3 BoundCorner(const Point3& p) {
             static_cast<int32_t>(Bound(p.Z, CornerLimit))};
 }
 
-Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene, bool textured) {
+Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene) {
     const Point3 A = BoundCorner(poly.A), B = BoundCorner(poly.B), C = BoundCorner(poly.C);
     int64_t Nx = int64_t{B.Y - A.Y} * (C.Z - B.Z) - int64_t{C.Y - B.Y} * (B.Z - A.Z);
     int64_t Ny = int64_t{B.Z - A.Z} * (C.X - B.X) - int64_t{C.Z - B.Z} * (B.X - A.X);
@@ -49,18 +51,19 @@ Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene, bool textured) {
     int64_t s = static_cast<uint16_t>(scene.PlaneScale * 128);
     if (s == 0) s = 1;
     Plane p;
-    p.Nx = Bound(Nx / s, WordLimit);
-    p.Ny = Bound(Ny / s, WordLimit);
-    p.Nz = Bound(Nz / s, WordLimit);
+    InvariantDivisor byScale(s);
+    p.Nx = Bound(byScale.Divide(Nx), WordLimit);
+    p.Ny = Bound(byScale.Divide(Ny), WordLimit);
+    p.Nz = Bound(byScale.Divide(Nz), WordLimit);
     p.D = (A.X * p.Nx + A.Y * p.Ny + A.Z * p.Nz) * (int64_t{1} << PerspectiveShift);
     p.Mirror = poly.Mirror != 0;
-    if (!textured) return p;
     int64_t ax = std::abs(p.Nx), ay = std::abs(p.Ny), az = std::abs(p.Nz);
     int mode = (az >= ax && az >= ay) ? 1 : (ay > ax && ay > az) ? 2 : 3;
     static constexpr int Minor[4][2] = {{0, 1}, {0, 1}, {2, 0}, {1, 2}};
     p.I = Minor[mode][0];
     p.J = Minor[mode][1];
     p.Divisor = scene.PlaneScale * (mode == 1 ? p.Nz : mode == 2 ? p.Ny : p.Nx);
+    if (p.Divisor != 0) p.Coordinates = InvariantDivisor(p.Divisor);
     p.AI = Axis(A, p.I);
     p.AJ = Axis(A, p.J);
     p.U1 = Axis(C, p.J) - Axis(B, p.J);
@@ -74,18 +77,37 @@ struct Texel {
     int32_t U = 0, V = 0;
 };
 
-// The exact texture coordinates where the ray through (column x, row ray ry)
-// meets the plane; false when the ray runs parallel to it.
-bool ExactSample(const Plane& p, const Scene& scene, int32_t x, int64_t ry, Texel& out) {
+// The rays through the columns and rows of the viewport, ((x - centre)
+// shifted left by PerspectiveShift) div focal length: the same for every
+// polygon of a frame, so they are worked out once per viewport.
+struct RayTable {
+    int32_t Centre = -1, Focal = 0, Shift = -1, Count = 0;
+    std::vector<int64_t> Rays;
+    const int64_t* For(int32_t centre, int32_t focal, int32_t count, int32_t sign) {
+        int32_t shift = PerspectiveShift;
+        if (centre != Centre || focal != Focal || shift != Shift || count != Count) {
+            Rays.resize(size_t(count));
+            for (int32_t i = 0; i < count; ++i)
+                Rays[size_t(i)] = (int64_t{sign * (i - centre)} * (int64_t{1} << shift)) / focal;
+            Centre = centre, Focal = focal, Shift = shift, Count = count;
+        }
+        return Rays.data();
+    }
+};
+RayTable ColumnRays, RowRays;
+
+// The exact texture coordinates where the ray through column x (ray rx) of
+// a row meets the plane; rowTerm is the row's part of the denominator. False
+// when the ray runs parallel to the plane.
+inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm, Texel& out) {
     int32_t shift = PerspectiveShift;
-    int64_t rx = (int64_t{x - scene.CentreX} * (int64_t{1} << shift)) / scene.FocalX;
-    int64_t den = p.Nz * (int64_t{1} << shift) + rx * p.Nx + ry * p.Ny;
+    int64_t den = rowTerm + rx * p.Nx;
     if (den == 0 || p.Divisor == 0) return false;
-    int64_t t = Bound(p.D / den, WordLimit);
+    int64_t t = Bound(TruncDiv(p.D, den), WordLimit);
     int64_t P[3] = {Bound((t * rx) >> shift, WordLimit), Bound((t * ry) >> shift, WordLimit), t};
     int64_t di = P[p.I] - p.AI, dj = P[p.J] - p.AJ;
-    int64_t u = (di * p.U1 - dj * p.U2) / p.Divisor;
-    int64_t v = (dj * p.V1 - di * p.V2) / p.Divisor;
+    int64_t u = p.Coordinates.Divide(di * p.U1 - dj * p.U2);
+    int64_t v = p.Coordinates.Divide(dj * p.V1 - di * p.V2);
     if (p.Mirror) {
         u = 127 - u;
         v = 127 - v;
@@ -95,19 +117,27 @@ bool ExactSample(const Plane& p, const Scene& scene, int32_t x, int64_t ry, Texe
     return true;
 }
 
-// Interpolates n texels from s to e in 8.8 steps with 16-bit accumulators.
+// The 8.8 step over n pixels; most pieces are 16 long, and a constant
+// divisor spares the divide instruction.
+inline int32_t Step(int32_t delta, int32_t n) {
+    return n == 16 ? (delta * 256) / 16 : (delta * 256) / n;
+}
+
+// Interpolates n texels from s to e in 8.8 steps. The steps are at most 127
+// x 256 / n and an accumulator never passes (n - 1) steps, so the 16-bit
+// accumulators of the format never wrap and wider ones give the same texels;
+// counting from s x 256 keeps them positive, so the row of the texel is a
+// mask away.
 template <bool Holes>
 void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
                const uint8_t* shade) {
-    int16_t du = static_cast<int16_t>(((e.U - s.U) * 256) / n);
-    int16_t dv = static_cast<int16_t>(((e.V - s.V) * 256) / n);
-    int16_t au = 0, av = 0;
-    const uint8_t* base = image + s.V * TextureSize + s.U;
+    int32_t du = Step(e.U - s.U, n), dv = Step(e.V - s.V, n);
+    int32_t u = s.U * 256, v = s.V * 256;
     for (int32_t k = 0; k < n; ++k) {
-        uint8_t texel = base[(av >> 8) * TextureSize + (au >> 8)];
+        uint8_t texel = image[((v >> 1) & 0x3F80) + (u >> 8)];
         if (!Holes || texel != 0) dst[k] = shade[texel];
-        au = static_cast<int16_t>(au + du);
-        av = static_cast<int16_t>(av + dv);
+        u += du;
+        v += dv;
     }
 }
 
@@ -133,6 +163,8 @@ struct Filler {
     const uint8_t* Image; // null: flat
     uint8_t Colour;
     Plane P;
+    const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
+    const int64_t* RowRay = nullptr;    // ray of each row 0..MaxY
 
     // Fills rows [from, to) between the two edges; false when a ray missed
     // the plane, which abandons the rest of this half.
@@ -155,7 +187,8 @@ struct Filler {
             if (right > left) std::memset(row + left, Shade[Colour], size_t(right - left));
             return true;
         }
-        int64_t ry = (int64_t{S.CentreY - r} * (int64_t{1} << PerspectiveShift)) / S.FocalY;
+        int64_t ry = RowRay[r];
+        int64_t rowTerm = P.Nz * (int64_t{1} << PerspectiveShift) + ry * P.Ny;
         Texel previous, current;
         uint8_t* dst = row + left;
         bool first = true;
@@ -163,7 +196,7 @@ struct Filler {
             left, right, S.SpanLength,
             [&](int32_t x) {
                 previous = current;
-                bool hit = ExactSample(P, S, x, ry, current);
+                bool hit = ExactSample(P, ColumnRay[x], ry, rowTerm, current);
                 if (first) previous = current, first = false;
                 return hit;
             },
@@ -200,7 +233,11 @@ void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& 
              flat ? nullptr : image,
              // Flat colours are byte indices into a 256-entry shade table.
              static_cast<uint8_t>(poly.Kind >= 3 ? (poly.Texture & 0xFF) : MissingTextureColour),
-             SetUpPlane(poly, scene, !flat)};
+             flat ? Plane{} : SetUpPlane(poly, scene)};
+    if (!flat) {
+        f.ColumnRay = ColumnRays.For(scene.CentreX, scene.FocalX, scene.MaxX + 1, 1);
+        f.RowRay = RowRays.For(scene.CentreY, scene.FocalY, scene.MaxY + 1, -1);
+    }
 
     Point2 v[3] = {poly.Screen0, poly.Screen1, poly.Screen2};
     for (Point2& q : v) {

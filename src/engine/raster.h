@@ -2,7 +2,63 @@
 // Scan conversion of one listed triangle into a frame buffer. DrawPolygon
 // (declared with the scene) is the one reference path; the span walk lives
 // here so the positions of the exact texture samples can be checked alone.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/scene.h"
+
+// Round half to even (the default rounding mode, as std::nearbyint), first
+// held within [-limit, limit]; not-a-number goes to -limit. Inline, because
+// it runs for every vertex of every model drawn.
+inline int64_t RoundClamped(double v, double limit) {
+    if (!(v >= -limit)) v = -limit;
+    else if (v > limit) v = limit;
+#if defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+    return static_cast<int64_t>(std::nearbyint(v));
+#endif
+}
+
+// Truncating division, the same result as a / b, without the 64-bit divide
+// instruction that would otherwise cost more than the pixels between two
+// texture samples. The quotient is estimated in double precision and then
+// corrected by one where the estimate rounded across a whole number; values
+// too large for that take the plain division. b must not be 0.
+inline int64_t TruncDiv(int64_t a, int64_t b) {
+    constexpr int64_t Exact = int64_t{1} << 50;
+    if (a <= -Exact || a >= Exact || b <= -Exact || b >= Exact) return a / b;
+    int64_t ua = a < 0 ? -a : a, ub = b < 0 ? -b : b;
+    auto q = static_cast<int64_t>(double(ua) / double(ub));
+    int64_t r = ua - q * ub;
+    if (r < 0) --q;
+    else if (r >= ub) ++q;
+    return (a < 0) != (b < 0) ? -q : q;
+}
+
+// The same for many dividends over one divisor: a multiplication by the
+// reciprocal, then the same correction.
+struct InvariantDivisor {
+    int64_t Divisor = 1, Magnitude = 1;
+    double Reciprocal = 1;
+    InvariantDivisor() = default;
+    explicit InvariantDivisor(int64_t d)
+        : Divisor(d), Magnitude(d < 0 ? -d : d), Reciprocal(1.0 / double(Magnitude)) {}
+    int64_t Divide(int64_t a) const {
+        constexpr int64_t Exact = int64_t{1} << 50;
+        if (a <= -Exact || a >= Exact || Magnitude >= Exact) return a / Divisor;
+        int64_t ua = a < 0 ? -a : a;
+        auto q = static_cast<int64_t>(double(ua) * Reciprocal);
+        int64_t r = ua - q * Magnitude;
+        if (r < 0) --q;
+        else if (r >= Magnitude) ++q;
+        return (a < 0) != (Divisor < 0) ? -q : q;
+    }
+};
 
 // Walks a textured span from column left to right (exclusive): an exact
 // sample at left, then every spanLength pixels and at right, with fill(n)

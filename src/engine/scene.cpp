@@ -1,5 +1,7 @@
 #include "engine/scene.h"
 
+#include "engine/raster.h"
+
 #include <cmath>
 #include <limits>
 
@@ -55,14 +57,8 @@ Matrix3 RotationFromAngles(int32_t yaw, int32_t pitch, int32_t roll) {
 }
 
 namespace {
-int32_t RoundToInt32(double v) {
-    double r = std::nearbyint(v);
-    // Far outside any scene; saturate rather than convert out of range.
-    constexpr double Limit = 2147483520.0;
-    if (!(r > -Limit)) return -static_cast<int32_t>(Limit);
-    if (r > Limit) return static_cast<int32_t>(Limit);
-    return static_cast<int32_t>(r);
-}
+// Far outside any scene; saturate rather than convert out of range.
+int32_t RoundToInt32(double v) { return static_cast<int32_t>(RoundClamped(v, 2147483520.0)); }
 
 int32_t Row(const std::array<float, 3>& row, double x, double y, double z) {
     return RoundToInt32(row[0] * x + row[1] * y + row[2] * z);
@@ -90,8 +86,8 @@ int32_t ClampScreen(int64_t v) {
 
 Point2 ProjectPoint(const Scene& scene, const Point3& p) {
     if (p.Z <= 0) return {scene.CentreX, scene.CentreY};
-    return {ClampScreen(scene.CentreX + int64_t{scene.FocalX} * p.X / p.Z),
-            ClampScreen(scene.CentreY - int64_t{scene.FocalY} * p.Y / p.Z)};
+    return {ClampScreen(scene.CentreX + TruncDiv(int64_t{scene.FocalX} * p.X, p.Z)),
+            ClampScreen(scene.CentreY - TruncDiv(int64_t{scene.FocalY} * p.Y, p.Z))};
 }
 
 void SetViewport(Scene& scene, int centreX, int centreY, int focalX, int focalY, int spanLength,

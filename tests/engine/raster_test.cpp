@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/raster.h"
@@ -246,6 +248,50 @@ TEST(SpanWalk, AMissedSampleEndsTheWalk) {
         [&](int32_t n) { pieces.push_back(n); });
     EXPECT_FALSE(done);
     EXPECT_EQ(pieces, std::vector<int32_t>{16});
+}
+
+TEST(ExactArithmetic, DivisionTruncatesLikeTheDivideInstruction) {
+    // Quotients just below and above whole numbers, signs, and values past
+    // the range the estimate is used for.
+    const int64_t big = int64_t{1} << 50;
+    std::vector<std::pair<int64_t, int64_t>> cases = {
+        {7, 2},       {-7, 2},         {7, -2},          {-7, -2},       {0, 5},
+        {1, 3},       {-1, 3},         {6, 3},           {-6, 3},        {5, 1},
+        {big - 1, 3}, {big - 1, big - 1}, {big, 7},      {-big - 5, 9},  {INT64_MAX, 2},
+        {INT64_MIN + 1, -3}, {(big - 1) / 3 * 3, 3}, {(big - 2) / 3 * 3 - 1, 3}, {999999999999, 1000000}};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        auto sized = [&](int bits) {
+            auto v = int64_t(random() & ((uint64_t{1} << bits) - 1));
+            return (random() & 1) ? v : -v;
+        };
+        int64_t a = sized(1 + int(random() % 52)), b = sized(1 + int(random() % 40));
+        if (b == 0) b = 1;
+        cases.push_back({a, b});
+        // Exact multiples and their neighbours, where rounding would show.
+        int64_t m = (a / b) * b;
+        cases.push_back({m, b});
+        cases.push_back({m - 1, b});
+        cases.push_back({m + 1, b});
+    }
+    for (auto [a, b] : cases) {
+        ASSERT_EQ(TruncDiv(a, b), a / b) << a << " / " << b;
+        ASSERT_EQ(InvariantDivisor(b).Divide(a), a / b) << a << " / " << b;
+    }
+}
+
+TEST(ExactArithmetic, RoundingIsHalfToEvenAndClamped) {
+    struct Case {
+        double v;
+        int64_t expected;
+    } cases[] = {{0.5, 0},  {1.5, 2},     {2.5, 2},    {-0.5, 0},    {-1.5, -2},      {-2.5, -2},
+                 {2.4, 2},  {-2.6, -3},   {1e12, 1000}, {-1e12, -1000}, {NAN, -1000}, {999.5, 1000}};
+    for (const Case& c : cases) EXPECT_EQ(RoundClamped(c.v, 1000), c.expected) << c.v;
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 10000; ++i) {
+        double v = double(int64_t(random() % 2000001) - 1000000) / 4.0;
+        ASSERT_EQ(RoundClamped(v, 1e9), int64_t(std::nearbyint(v))) << v;
+    }
 }
 
 } // namespace
