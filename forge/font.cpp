@@ -105,11 +105,12 @@ const std::map<char, std::array<uint8_t, 9>> Glyphs = {
 
 std::array<uint8_t, 9> GlyphRows(char c) {
     auto it = Glyphs.find(c);
-    if (it != Glyphs.end()) return it->second;
+    if (it != Glyphs.end())
+        return it->second;
     return {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0, 0};
 }
 
-PixelText LayOutLine(const std::string& text, bool tight) {
+PixelText LayOutLine(const std::string &text, bool tight) {
     PixelText t;
     int n = static_cast<int>(text.size());
     t.Width = n == 0 ? 0 : n * CellWidth - (tight ? 1 : 0);
@@ -119,7 +120,8 @@ PixelText LayOutLine(const std::string& text, bool tight) {
         std::array<uint8_t, 9> rows = GlyphRows(text[i]);
         for (int y = 0; y < t.Height; ++y)
             for (int x = 0; x < GlyphWidth; ++x)
-                if (rows[y] & (0x10 >> x)) t.Set[size_t(y) * t.Width + i * CellWidth + x] = 1;
+                if (rows[y] & (0x10 >> x))
+                    t.Set[size_t(y) * t.Width + i * CellWidth + x] = 1;
     }
     return t;
 }

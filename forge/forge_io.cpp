@@ -3,17 +3,19 @@
 #include <fstream>
 #include <stdexcept>
 
-void WriteDataFile(const std::filesystem::path& data, const std::string& relative,
-                   const std::vector<uint8_t>& bytes) {
+void WriteDataFile(const std::filesystem::path &data, const std::string &relative,
+                   const std::vector<uint8_t> &bytes) {
     std::filesystem::path path = data / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
-void WriteDataText(const std::filesystem::path& data, const std::string& relative,
-                   const std::string& text) {
+void WriteDataText(const std::filesystem::path &data, const std::string &relative,
+                   const std::string &text) {
     WriteDataFile(data, relative, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
@@ -35,7 +37,8 @@ int TileNoise(uint32_t seed, int x, int y, int cell) {
     int cx = x / cell, cy = y / cell;
     int fx = x % cell, fy = y % cell;
     auto at = [&](int i, int j) {
-        return static_cast<int>(Hash(seed, ((i % cells) + cells) % cells, ((j % cells) + cells) % cells));
+        return static_cast<int>(
+            Hash(seed, ((i % cells) + cells) % cells, ((j % cells) + cells) % cells));
     };
     int top = at(cx, cy) * (cell - fx) + at(cx + 1, cy) * fx;
     int bottom = at(cx, cy + 1) * (cell - fx) + at(cx + 1, cy + 1) * fx;

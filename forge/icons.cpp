@@ -10,9 +10,9 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // A world model shrunk to icon size, centred on the origin.
-Mesh Miniature(const std::string& file, double scale, double height) {
+Mesh Miniature(const std::string &file, double scale, double height) {
     Mesh m;
-    for (const NamedModel& n : WorldModels())
+    for (const NamedModel &n : WorldModels())
         if (n.File == file) {
             m.At = Place{{0, -height * scale / 2, 0}, 0, 0, 0, scale};
             m.Append(n.Model);
@@ -25,8 +25,8 @@ Mesh Miniature(const std::string& file, double scale, double height) {
 Mesh Arrow() {
     Mesh m;
     AddBox(m, {-84, -15, -15}, {16, 15, 15}, Shade(Cyan, 12), Shade(Cyan, 15), Shade(Cyan, 9));
-    AddCone(m, {{16, 42, -42}, {16, 42, 42}, {16, -42, 42}, {16, -42, -42}}, {86, 0, 0},
-            Full(Cyan), Shade(Cyan, 9));
+    AddCone(m, {{16, 42, -42}, {16, 42, 42}, {16, -42, 42}, {16, -42, -42}}, {86, 0, 0}, Full(Cyan),
+            Shade(Cyan, 9));
     return m;
 }
 
@@ -64,12 +64,15 @@ Mesh UTurn() {
     for (int i = 0; i < Steps; ++i) {
         double a0 = Pi * i / Steps, a1 = Pi * (i + 1) / Steps;
         AddPrism(m,
-                 {{Out * std::cos(a0), Cy + Out * std::sin(a0)}, {Out * std::cos(a1), Cy + Out * std::sin(a1)},
-                  {In * std::cos(a1), Cy + In * std::sin(a1)}, {In * std::cos(a0), Cy + In * std::sin(a0)}},
+                 {{Out * std::cos(a0), Cy + Out * std::sin(a0)},
+                  {Out * std::cos(a1), Cy + Out * std::sin(a1)},
+                  {In * std::cos(a1), Cy + In * std::sin(a1)},
+                  {In * std::cos(a0), Cy + In * std::sin(a0)}},
                  -14, 14, front, side, front);
     }
     AddPrism(m, {{-Out, Cy}, {-In, Cy}, {-In, -46}, {-Out, -46}}, -14, 14, front, side, front);
-    AddPrism(m, {{In - 16, Cy}, {Out + 16, Cy}, {(In + Out) / 2, -62}}, -14, 14, front, side, front);
+    AddPrism(m, {{In - 16, Cy}, {Out + 16, Cy}, {(In + Out) / 2, -62}}, -14, 14, front, side,
+             front);
     return m;
 }
 
@@ -91,25 +94,18 @@ Mesh Frame(uint16_t face, uint16_t edge) {
 Mesh Eye(bool half) {
     Mesh m;
     std::vector<std::string> open = {
-        "    WWWWW    ",
-        "  WWWCCCWWW  ",
-        " WWWCCPCCWWW ",
-        "WWWWCPPPCWWWW",
-        " WWWCCPCCWWW ",
-        "  WWWCCCWWW  ",
-        "    WWWWW    ",
+        "    WWWWW    ", "  WWWCCCWWW  ", " WWWCCPCCWWW ", "WWWWCPPPCWWWW",
+        " WWWCCPCCWWW ", "  WWWCCCWWW  ", "    WWWWW    ",
     };
-    if (half) open = {
-        "    LLLLL    ",
-        "  LLLLLLLLL  ",
-        " LLLLLLLLLLL ",
-        "WWWWCPPPCWWWW",
-        " WWWCCPCCWWW ",
-        "  WWWCCCWWW  ",
-        "    WWWWW    ",
-    };
+    if (half)
+        open = {
+            "    LLLLL    ", "  LLLLLLLLL  ", " LLLLLLLLLLL ", "WWWWCPPPCWWWW",
+            " WWWCCPCCWWW ", "  WWWCCCWWW  ", "    WWWWW    ",
+        };
     AddPixelArt(m, open,
-                {{'W', Shade(Grey, 16)}, {'C', Shade(Cyan, 13)}, {'P', Shade(Grey, 1)},
+                {{'W', Shade(Grey, 16)},
+                 {'C', Shade(Cyan, 13)},
+                 {'P', Shade(Grey, 1)},
                  {'L', Shade(Steel, 9)}},
                 15, 16, Shade(Grey, 9));
     return m;

@@ -37,14 +37,18 @@ Mesh Robot() {
     AddBox(m, {-56, 0, -24}, {-16, 92, 24}, dark, steel, dark);
     AddBox(m, {16, 0, -24}, {56, 92, 24}, dark, steel, dark);
     AddGridBox(m, {-64, -18, 18, 64}, {92, 132, 162, 188}, {-38, 38}, [](int side, int i, int j) {
-        if (side == BackSide && i == 1 && j == 1) return Full(Yellow);
-        return side == TopSide ? Shade(Cyan, 13) : side == BottomSide ? Shade(Steel, 7) : Shade(Cyan, 11);
+        if (side == BackSide && i == 1 && j == 1)
+            return Full(Yellow);
+        return side == TopSide      ? Shade(Cyan, 13)
+               : side == BottomSide ? Shade(Steel, 7)
+                                    : Shade(Cyan, 11);
     });
     AddBox(m, {-86, 104, -18}, {-64, 180, 18}, steel, steel, steel);
     AddBox(m, {64, 104, -18}, {86, 180, 18}, steel, steel, steel);
     AddBox(m, {-14, 188, -14}, {14, 198, 14}, dark);
     AddGridBox(m, {-42, -32, 32, 42}, {198, 218, 238, 256}, {-38, 38}, [](int side, int i, int j) {
-        if (side == BackSide && i == 1 && j == 1) return Full(Red);
+        if (side == BackSide && i == 1 && j == 1)
+            return Full(Red);
         return side == TopSide ? Shade(Grey, 15) : Shade(Steel, 14);
     });
     return m;
@@ -54,15 +58,18 @@ Mesh Robot() {
 // mouth) on its -z side, where its heading looks.
 Mesh Enemy() {
     Mesh m;
-    AddLathe(m, {{92, 0}, {92, 22}, {62, 40}}, 12, {Shade(Steel, 8), Shade(Steel, 10)}, Shade(Steel, 6));
+    AddLathe(m, {{92, 0}, {92, 22}, {62, 40}}, 12, {Shade(Steel, 8), Shade(Steel, 10)},
+             Shade(Steel, 6));
     AddLathe(m, {{62, 40}, {50, 150}, {44, 206}}, 12, {Shade(Violet, 10), Shade(Violet, 12)},
              Shade(Violet, 8), 15, Shade(Violet, 9));
     AddLathe(m, {{44, 200}, {78, 214}, {70, 232}, {30, 240}}, 12,
              {Shade(Violet, 13), Shade(Violet, 14), Shade(Violet, 11)}, Shade(Violet, 8), 15);
     AddGridBox(m, {-48, -36, -12, 12, 36, 48}, {236, 250, 258, 272, 292, 316}, {-44, 44},
                [](int side, int i, int j) {
-                   if (side == FrontSide && j == 3 && (i == 1 || i == 3)) return Full(Red);
-                   if (side == FrontSide && j == 1 && i == 2) return Shade(Grey, 3);
+                   if (side == FrontSide && j == 3 && (i == 1 || i == 3))
+                       return Full(Red);
+                   if (side == FrontSide && j == 1 && i == 2)
+                       return Shade(Grey, 3);
                    return side == TopSide ? Shade(Grey, 14) : Shade(Grey, 12);
                });
     AddCone(m, {{-52, 316, -48}, {52, 316, -48}, {52, 316, 48}, {-52, 316, 48}}, {0, 352, 6},
@@ -88,9 +95,11 @@ Mesh Sphere() {
 Mesh Meanie() {
     Mesh m;
     AddLathe(m, {{0, 0}, {58, 36}, {72, 110}, {46, 190}, {0, 226}}, 8,
-             {Shade(Leaf, 8), Shade(Leaf, 10), Shade(Leaf, 12), Shade(Leaf, 9)}, Shade(Leaf, 6), 22.5);
+             {Shade(Leaf, 8), Shade(Leaf, 10), Shade(Leaf, 12), Shade(Leaf, 9)}, Shade(Leaf, 6),
+             22.5);
     AddGridBox(m, {-30, -10, 10, 30}, {122, 134, 152, 164}, {-98, -50}, [](int side, int i, int j) {
-        if (side == FrontSide && i == 1 && j == 1) return Full(Red);
+        if (side == FrontSide && i == 1 && j == 1)
+            return Full(Red);
         return side == FrontSide ? Full(Yellow) : Shade(Yellow, 11);
     });
     AddCone(m, {{-52, 170, -14}, {-30, 170, -14}, {-30, 170, 14}, {-52, 170, 14}}, {-84, 256, 0},
@@ -111,8 +120,9 @@ Mesh Effect() {
         V3 side = {-std::sin(yaw), 0, std::cos(yaw)};
         V3 up = {-std::cos(yaw) * std::sin(rise), std::cos(rise), -std::sin(yaw) * std::sin(rise)};
         V3 c = V3{0, 128, 0} + dir * 30;
-        AddCone(m, {c + side * 14, c + up * 14, c - side * 14, c - up * 14}, V3{0, 128, 0} + dir * 150,
-                i & 1 ? Full(Orange) : Shade(Yellow, 14), Shade(Orange, 10));
+        AddCone(m, {c + side * 14, c + up * 14, c - side * 14, c - up * 14},
+                V3{0, 128, 0} + dir * 150, i & 1 ? Full(Orange) : Shade(Yellow, 14),
+                Shade(Orange, 10));
     }
     return m;
 }
@@ -134,19 +144,21 @@ struct Band {
     uint16_t Look;   // colour, or texture number when textured
 };
 
-Mesh SkyDome(const std::vector<Band>& bands, bool textured) {
+Mesh SkyDome(const std::vector<Band> &bands, bool textured) {
     constexpr double R = 300;
     constexpr int Segments = 16;
     Mesh m;
     auto point = [&](double azimuth, double elevation) {
         double a = azimuth * Pi / 180, e = elevation * Pi / 180;
-        return m.Vertex({R * std::cos(e) * std::cos(a), R * std::sin(e), R * std::cos(e) * std::sin(a)});
+        return m.Vertex(
+            {R * std::cos(e) * std::cos(a), R * std::sin(e), R * std::cos(e) * std::sin(a)});
     };
-    for (const Band& b : bands)
+    for (const Band &b : bands)
         for (int s = 0; s < Segments; ++s) {
             double a0 = 360.0 * s / Segments, a1 = 360.0 * (s + 1) / Segments;
             // From inside, growing azimuth runs to the left.
-            int tl = point(a1, b.To), tr = point(a0, b.To), br = point(a0, b.From), bl = point(a1, b.From);
+            int tl = point(a1, b.To), tr = point(a0, b.To), br = point(a0, b.From),
+                bl = point(a1, b.From);
             if (textured) {
                 m.TexturedQuad(tl, tr, br, bl, b.Look);
             } else {
@@ -182,13 +194,14 @@ Mesh TexturedSky() {
 } // namespace
 
 std::vector<NamedModel> WorldModels() {
-    return {{"Create.3do", Effect()}, {"Stars.3do", Stars()},   {"Sphere.3do", Sphere()},
-            {"Sky.3do", FlatSky()},       {"SkyT.3do", TexturedSky()}, {"arbre.3do", Tree()},
-            {"colonne.3do", Block()}, {"robot.3do", Robot()},   {"ostrel.3do", Enemy()},
+    return {{"Create.3do", Effect()}, {"Stars.3do", Stars()},      {"Sphere.3do", Sphere()},
+            {"Sky.3do", FlatSky()},   {"SkyT.3do", TexturedSky()}, {"arbre.3do", Tree()},
+            {"colonne.3do", Block()}, {"robot.3do", Robot()},      {"ostrel.3do", Enemy()},
             {"meanie.3do", Meanie()}};
 }
 
-void ForgeModels(const std::filesystem::path& data) {
-    for (auto* group : {&WorldModels, &IconModels, &ScreenModels})
-        for (const NamedModel& n : (*group)()) WriteModel(data, n.File, n.Model);
+void ForgeModels(const std::filesystem::path &data) {
+    for (auto *group : {&WorldModels, &IconModels, &ScreenModels})
+        for (const NamedModel &n : (*group)())
+            WriteModel(data, n.File, n.Model);
 }

@@ -10,9 +10,9 @@ struct NamedModel {
     std::string File;
     Mesh Model;
 };
-std::vector<NamedModel> WorldModels(); // objects on the land, effects and skies
-std::vector<NamedModel> IconModels();  // the icon bar
+std::vector<NamedModel> WorldModels();  // objects on the land, effects and skies
+std::vector<NamedModel> IconModels();   // the icon bar
 std::vector<NamedModel> ScreenModels(); // digits, words, pause sign, pages
 
 // The lines of the three documentation pages, as the page models show them.
-const std::vector<std::vector<std::string>>& DocPageLines();
+const std::vector<std::vector<std::string>> &DocPageLines();

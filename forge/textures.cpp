@@ -12,7 +12,9 @@
 namespace {
 constexpr int Size = 128;
 
-uint8_t Step(Ramp ramp, int k) { return Shade(ramp, std::clamp(k, 1, 16)); }
+uint8_t Step(Ramp ramp, int k) {
+    return Shade(ramp, std::clamp(k, 1, 16));
+}
 
 // A paving slab: a lighter bevel on the top and left edges, a darker one on
 // the bottom and right, a gently mottled face. Flat squares are drawn as
@@ -24,7 +26,8 @@ Picture Slab(Ramp ramp, int face, uint32_t seed) {
             int k = face + (TileNoise(seed, x, y, 16) - 128) / 100;
             int top = y, left = x, bottom = Size - 1 - y, right = Size - 1 - x;
             int nearest = std::min(std::min(top, left), std::min(bottom, right));
-            if (nearest < 5) k = (nearest == top || nearest == left) ? face + 2 : face - 3;
+            if (nearest < 5)
+                k = (nearest == top || nearest == left) ? face + 2 : face - 3;
             p.At(x, y) = Step(ramp, k);
         }
     return p;
@@ -51,7 +54,8 @@ Picture Highlight() {
     for (int y = 0; y < Size; ++y)
         for (int x = 0; x < Size; ++x) {
             int dx = x - 64, dy = y - 64, d2 = dx * dx + dy * dy;
-            if (d2 > 34 * 34 && d2 < 40 * 40) p.At(x, y) = Shade(Grey, 16);
+            if (d2 > 34 * 34 && d2 < 40 * 40)
+                p.At(x, y) = Shade(Grey, 16);
         }
     return p;
 }
@@ -85,8 +89,10 @@ Picture SkyBand(int band) {
             } else {
                 c = Step(Orange, 16 - (t - 320) / 24);
             }
-            if (band == 1 && cloud > 240) c = Step(Grey, 12 + (cloud - 240) / 12);
-            if (band == 0 && cloud > 290 && (x * 7 + y * 13) % 29 == 0) c = Shade(Grey, 16);
+            if (band == 1 && cloud > 240)
+                c = Step(Grey, 12 + (cloud - 240) / 12);
+            if (band == 0 && cloud > 290 && (x * 7 + y * 13) % 29 == 0)
+                c = Shade(Grey, 16);
             p.At(x, y) = c;
         }
     return p;
@@ -105,21 +111,23 @@ std::vector<Image> AllTextures() {
     };
     for (int s = 0; s < 3; ++s) {
         int t = 100 * (s + 1);
-        const Scheme& sc = Schemes[s];
+        const Scheme &sc = Schemes[s];
         add(t, Slab(sc.FlatOdd, sc.FlatOddStep, t));
         add(t + 1, Slab(Grey, 15, t + 1));
         add(t + 2, Highlight());
-        for (int k = 0; k < 8; ++k) add(t + 3 + k, Slope(sc.SlopeRamp, 2 + k, t + 3 + k));
+        for (int k = 0; k < 8; ++k)
+            add(t + 3 + k, Slope(sc.SlopeRamp, 2 + k, t + 3 + k));
     }
-    for (int band = 0; band < 4; ++band) add(SkyTexture + band, SkyBand(band));
+    for (int band = 0; band < 4; ++band)
+        add(SkyTexture + band, SkyBand(band));
     return images;
 }
 } // namespace
 
-void ForgeTextures(const std::filesystem::path& data) {
+void ForgeTextures(const std::filesystem::path &data) {
     std::string def = "Vantor texture definitions\r\n#IMAGES\r\n";
     std::string textures = "#TEXTURES\r\n";
-    for (const Image& image : AllTextures()) {
+    for (const Image &image : AllTextures()) {
         std::string file = image.File;
         std::replace(file.begin(), file.end(), '\\', '/');
         WriteDataFile(data, file, EncodePcx(image.Pixels, GamePalette()));
@@ -130,7 +138,7 @@ void ForgeTextures(const std::filesystem::path& data) {
     WriteDataText(data, "Texture.Def", def + textures);
 }
 
-void ForgeImages(const std::filesystem::path& data) {
+void ForgeImages(const std::filesystem::path &data) {
     ForgeTextures(data);
     ForgeTitlePicture(data);
     ForgeSplashPicture(data);

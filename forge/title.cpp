@@ -7,7 +7,7 @@
 #include "images.h"
 #include "palette.h"
 
-void DrawText(Picture& p, int x, int y, const std::string& text, int scale, uint8_t colour) {
+void DrawText(Picture &p, int x, int y, const std::string &text, int scale, uint8_t colour) {
     PixelText t = LayOutLine(text, false);
     for (int ty = 0; ty < t.Height; ++ty)
         for (int tx = 0; tx < t.Width; ++tx)
@@ -16,27 +16,28 @@ void DrawText(Picture& p, int x, int y, const std::string& text, int scale, uint
                            y + (ty + 1) * scale, colour);
 }
 
-int TextWidth(const std::string& text, int scale) {
+int TextWidth(const std::string &text, int scale) {
     return (static_cast<int>(text.size()) * CellWidth - 1) * scale;
 }
 
 namespace {
 // Text with a dark rim all round: the title is laid over a moving, bright
 // grey panorama, and only an outline keeps light letters readable on it.
-void DrawCentred(Picture& p, int y, const std::string& text, int scale, uint8_t colour,
+void DrawCentred(Picture &p, int y, const std::string &text, int scale, uint8_t colour,
                  uint8_t rim) {
     int x = (p.Width - TextWidth(text, scale)) / 2;
     int r = std::max(1, scale / 2 + 1);
     if (rim)
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx)
-                if (dx || dy) DrawText(p, x + dx, y + dy, text, scale, rim);
+                if (dx || dy)
+                    DrawText(p, x + dx, y + dy, text, scale, rim);
     DrawText(p, x, y, text, scale, colour);
 }
 
 // Big carved letters: each font pixel a block lit from the top left, with a
 // dark rim and a drop shadow, so the word stands off the moving landscape.
-void DrawCarvedWord(Picture& p, int y, const std::string& word, int scale, Ramp ramp) {
+void DrawCarvedWord(Picture &p, int y, const std::string &word, int scale, Ramp ramp) {
     PixelText t = LayOutLine(word, true);
     int x0 = (p.Width - t.Width * scale) / 2;
     int shadow = scale / 3;
@@ -48,22 +49,26 @@ void DrawCarvedWord(Picture& p, int y, const std::string& word, int scale, Ramp 
                            Shade(Grey, 2));
     for (int ty = 0; ty < t.Height; ++ty)
         for (int tx = 0; tx < t.Width; ++tx) {
-            if (!t.At(tx, ty)) continue;
+            if (!t.At(tx, ty))
+                continue;
             for (int py = 0; py < scale; ++py)
                 for (int px = 0; px < scale; ++px) {
-                    bool rimLeft = px < 2 && !t.At(tx - 1, ty), rimTop = py < 2 && !t.At(tx, ty - 1);
+                    bool rimLeft = px < 2 && !t.At(tx - 1, ty),
+                         rimTop = py < 2 && !t.At(tx, ty - 1);
                     bool rimRight = px >= scale - 2 && !t.At(tx + 1, ty);
                     bool rimBottom = py >= scale - 2 && !t.At(tx, ty + 1);
                     int k = 15 - (ty * scale + py) * 8 / (t.Height * scale);
-                    if (rimLeft || rimTop) k = 16;
-                    if (rimRight || rimBottom) k = 5;
+                    if (rimLeft || rimTop)
+                        k = 16;
+                    if (rimRight || rimBottom)
+                        k = 5;
                     p.Plot(x0 + tx * scale + px, y + ty * scale + py, Shade(ramp, k));
                 }
         }
 }
 } // namespace
 
-void ForgeTitlePicture(const std::filesystem::path& data) {
+void ForgeTitlePicture(const std::filesystem::path &data) {
     // Colour 0 everywhere but the lettering: the panorama shows through.
     Picture p(640, 480, 0);
     DrawCarvedWord(p, 40, "VANTOR", 14, Yellow);
@@ -75,7 +80,7 @@ void ForgeTitlePicture(const std::filesystem::path& data) {
     WriteDataFile(data, "PCX/INTRO.PCX", EncodePcx(p, GamePalette()));
 }
 
-void ForgeSplashPicture(const std::filesystem::path& data) {
+void ForgeSplashPicture(const std::filesystem::path &data) {
     constexpr int W = 401, H = 301, Horizon = 170;
     Picture p(W, H, Shade(Grey, 1));
     // Dusk sky over a chequered plain seen in perspective, as in the game.
@@ -94,7 +99,8 @@ void ForgeSplashPicture(const std::filesystem::path& data) {
     // The watcher's hill on the horizon.
     for (int x = 150; x < 251; ++x) {
         int top = Horizon - 30 + std::abs(x - 200) * 30 / 50;
-        for (int y = top; y < Horizon; ++y) p.At(x, y) = Shade(Teal, 3);
+        for (int y = top; y < Horizon; ++y)
+            p.At(x, y) = Shade(Teal, 3);
     }
     p.FillRect(192, 118, 209, 140, Shade(Steel, 7));
     p.FillRect(196, 124, 199, 127, Full(Red));

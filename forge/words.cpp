@@ -7,7 +7,7 @@
 #include "palette.h"
 
 namespace {
-Mesh Word(const std::string& text, double pixel, double depth, uint16_t front, uint16_t side,
+Mesh Word(const std::string &text, double pixel, double depth, uint16_t front, uint16_t side,
           V3 offset = {}) {
     Mesh m;
     m.At.Offset = offset;
@@ -103,10 +103,10 @@ const std::vector<std::vector<std::string>> Pages = {
     },
 };
 
-Mesh Page(const std::vector<std::string>& lines) {
+Mesh Page(const std::vector<std::string> &lines) {
     Mesh m;
     double y = PageTop;
-    for (const std::string& line : lines) {
+    for (const std::string &line : lines) {
         bool heading = !line.empty() && line[0] == '#';
         std::string text = heading ? line.substr(1) : line;
         double pixel = heading ? 2 * PagePixel : PagePixel;
@@ -115,7 +115,8 @@ Mesh Page(const std::vector<std::string>& lines) {
         AddFlatText(m, text, PageLeft, y, 0, pixel, heading ? Full(Yellow) : Shade(Grey, 16));
         y -= heading ? 2 * PagePixel * CellHeight + 6 : PagePixel * CellHeight + 4;
     }
-    if (y < -PageTop) throw std::runtime_error("page too long");
+    if (y < -PageTop)
+        throw std::runtime_error("page too long");
     // A rule down the left edge ties the page together as it flies.
     m.BeginPart();
     double x0 = PageLeft - 16, x1 = PageLeft - 10, top = PageTop, bottom = -PageTop;
@@ -127,7 +128,9 @@ Mesh Page(const std::vector<std::string>& lines) {
 }
 } // namespace
 
-const std::vector<std::vector<std::string>>& DocPageLines() { return Pages; }
+const std::vector<std::vector<std::string>> &DocPageLines() {
+    return Pages;
+}
 
 std::vector<NamedModel> ScreenModels() {
     std::vector<NamedModel> models;

@@ -8,9 +8,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,34 +29,37 @@ namespace {
 constexpr int W = 320, H = 240, Label = 14;
 
 // The 42 model files, in the order the game loads them, plus the textured sky.
-const char* const ModelFiles[] = {
-    "Create", "Stars", "Sphere", "Sky", "SkyT", "arbre", "colonne", "robot", "ostrel", "meanie",
-    "arbreint", "fleche", "colonint", "ecrin1", "ecrin2", "vie", "viePlus", "flash", "fourche",
-    "roboint", "turn", "oeil", "halfoeil", "Pause", "0", "1", "2", "3", "4", "5", "6", "7", "8",
-    "9", "Code", "Level", "Cleared", "DEL", "OK", "Doc1", "Doc2", "Doc3"};
+const char *const ModelFiles[] = {"Create",   "Stars",   "Sphere", "Sky",    "SkyT",     "arbre",
+                                  "colonne",  "robot",   "ostrel", "meanie", "arbreint", "fleche",
+                                  "colonint", "ecrin1",  "ecrin2", "vie",    "viePlus",  "flash",
+                                  "fourche",  "roboint", "turn",   "oeil",   "halfoeil", "Pause",
+                                  "0",        "1",       "2",      "3",      "4",        "5",
+                                  "6",        "7",       "8",      "9",      "Code",     "Level",
+                                  "Cleared",  "DEL",     "OK",     "Doc1",   "Doc2",     "Doc3"};
 
 struct Bounds {
     double Lo[3] = {1e9, 1e9, 1e9}, Hi[3] = {-1e9, -1e9, -1e9};
 };
 
-Bounds Measure(const Model3D& m) {
+Bounds Measure(const Model3D &m) {
     Bounds b;
     for (int i = 0; i <= m.LastVertex; ++i) {
         double v[3] = {double(m.Xs[i]), double(m.Ys[i]), double(m.Zs[i])};
-        for (int k = 0; k < 3; ++k) b.Lo[k] = std::min(b.Lo[k], v[k]), b.Hi[k] = std::max(b.Hi[k], v[k]);
+        for (int k = 0; k < 3; ++k)
+            b.Lo[k] = std::min(b.Lo[k], v[k]), b.Hi[k] = std::max(b.Hi[k], v[k]);
     }
     return b;
 }
 
 // Models the game shows turned: the robot faces +z and the energy display is
 // drawn half a turn round; the rest face the camera as they are.
-int FrontYaw(const std::string& name) {
+int FrontYaw(const std::string &name) {
     return name == "robot" || name == "roboint" || name == "vie" ? 16384 : 0;
 }
 
 // A documentation page standing where the pages screen puts it, with its
 // light and illustration, to judge whether the text reads.
-void RenderPage(int page, FrameBuffer& fb) {
+void RenderPage(int page, FrameBuffer &fb) {
     ModelVar doc, robot, block, enemy, bolt, frame;
     LoadModel("3DO\\Doc" + std::to_string(page + 1) + ".3do", doc);
     LoadModel("3DO\\robot.3do", robot);
@@ -82,7 +85,7 @@ void RenderPage(int page, FrameBuffer& fb) {
     RenderScene(WorldScene, fb);
 }
 
-ModelVar Model(const std::string& name) {
+ModelVar Model(const std::string &name) {
     ModelVar m;
     LoadModel("3DO\\" + name + ".3do", m);
     return m;
@@ -92,21 +95,21 @@ ModelVar Model(const std::string& name) {
 // that sizes and neighbours agree: the icon bar (every icon shown, the first
 // frame lit, energy 45), the code entry screen with 1234 typed, the cleared
 // screen at rest.
-void RenderScreen(const std::string& screen, FrameBuffer& fb) {
+void RenderScreen(const std::string &screen, FrameBuffer &fb) {
     ClearFrameBuffer(0, fb);
     if (screen == "iconbar") {
         SetCamera(0, 0, 0, 0, 0, 0, IconScene);
         AddLight(0, 0, 0, 100000, IconScene);
         struct Icon {
-            const char* Name;
+            const char *Name;
             int X, Y, Frame;
         };
-        const Icon icons[] = {{"fleche", -700, 550, -900}, {"colonint", -470, 550, -600},
+        const Icon icons[] = {{"fleche", -700, 550, -900},  {"colonint", -470, 550, -600},
                               {"fourche", -230, 550, -300}, {"roboint", 0, 550, 0},
-                              {"turn", 230, 530, 300},     {"flash", 470, 550, 600},
+                              {"turn", 230, 530, 300},      {"flash", 470, 550, 600},
                               {"arbreint", 700, 550, 900}};
         int spin = 2500;
-        for (const Icon& i : icons) {
+        for (const Icon &i : icons) {
             DrawModel(Model(i.Name), i.X, i.Y, 800, spin, spin / 2, spin / 4, 2, IconScene);
             DrawModel(Model(i.Frame == -900 ? "ecrin2" : "ecrin1"), i.Frame, 700, 1020, 0, 0, 0, 2,
                       IconScene);
@@ -130,7 +133,8 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         AddLight(0, 0, 0, 100000, IconScene);
         const int digits[] = {4, 3, 2, 1};
         for (int k = 0; k < 4; ++k)
-            DrawModel(Model(std::to_string(digits[k])), 930 - 620 * k, 0, 2000, 0, 0, 0, -1, IconScene);
+            DrawModel(Model(std::to_string(digits[k])), 930 - 620 * k, 0, 2000, 0, 0, 0, -1,
+                      IconScene);
         RenderScene(IconScene, fb);
     } else if (screen == "cleared") {
         SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
@@ -145,8 +149,10 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         // a stack with a robot, a meanie, an effect and stars put in view.
         TexturesOn = SkyTextureOn = screen.find("textured") != std::string::npos;
         size_t dash = screen.find_last_of('-');
-        int number = dash != std::string::npos && std::isdigit(static_cast<unsigned char>(screen[dash + 1]))
-                         ? std::atoi(screen.c_str() + dash + 1) : 7;
+        int number =
+            dash != std::string::npos && std::isdigit(static_cast<unsigned char>(screen[dash + 1]))
+                ? std::atoi(screen.c_str() + dash + 1)
+                : 7;
         GenerateLandscape(number, false);
         ApplyLandColours();
         ModelVar sky = Model(SkyTextureOn ? "SkyT" : "Sky"), tree = Model("arbre"),
@@ -166,18 +172,22 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, 1, WorldScene);
         for (int x = 0; x < 31; ++x)
             for (int z = 0; z < 31; ++z) {
-                const LandCell& c = LandGrid[x][z];
+                const LandCell &c = LandGrid[x][z];
                 int cx = 256 * x + 128, cz = 256 * z + 128, g = TerrainHeight(x, z);
-                if (c.Trees) DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, WorldScene);
+                if (c.Trees)
+                    DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, WorldScene);
                 if (c.HasEnemy) {
-                    DrawModel(enemy, c.EnemyX, StackTop(x, z), c.EnemyZ, int(c.EnemyHeading), 0, 0, 1, WorldScene);
+                    DrawModel(enemy, c.EnemyX, StackTop(x, z), c.EnemyZ, int(c.EnemyHeading), 0, 0,
+                              1, WorldScene);
                     if (x == PedestalX && z == PedestalZ)
-                        DrawModel(sphere, c.EnemyX, StackTop(x, z) + 196, c.EnemyZ, 3000, 0, 0, -1, WorldScene);
+                        DrawModel(sphere, c.EnemyX, StackTop(x, z) + 196, c.EnemyZ, 3000, 0, 0, -1,
+                                  WorldScene);
                 }
             }
         // Extras two to four squares ahead.
-        auto ahead = [&](double squares, double side, int& x, int& z) {
-            double fx = std::sin(h * 2 * 3.14159265 / 32768), fz = std::cos(h * 2 * 3.14159265 / 32768);
+        auto ahead = [&](double squares, double side, int &x, int &z) {
+            double fx = std::sin(h * 2 * 3.14159265 / 32768),
+                   fz = std::cos(h * 2 * 3.14159265 / 32768);
             x = std::clamp(int((EyeX + (fx * squares + fz * side) * 256) / 256), 0, 30);
             z = std::clamp(int((EyeZ + (fz * squares - fx * side) * 256) / 256), 0, 30);
         };
@@ -188,23 +198,27 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         DrawModel(block, 256 * x + 128, g + 256, 256 * z + 128, 0, 0, 0, 1, WorldScene);
         DrawModel(robot, 256 * x + 128, g + 512, 256 * z + 128, h + 16384, 0, 0, 1, WorldScene);
         ahead(3.5, -1.5, x, z);
-        DrawModel(meanie, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, h + 16384, 0, 0, 1, WorldScene);
-        DrawModel(stars, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1, WorldScene);
+        DrawModel(meanie, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, h + 16384, 0, 0, 1,
+                  WorldScene);
+        DrawModel(stars, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1,
+                  WorldScene);
         ahead(2, -0.2, x, z);
-        DrawModel(effect, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1, WorldScene);
+        DrawModel(effect, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1,
+                  WorldScene);
         RenderScene(WorldScene, fb);
     } else if (screen == "pause" || screen == "gameover") {
         SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
         AddLight(0, 0, 0, 100000, WorldScene);
         if (screen == "pause")
-            DrawModel(Model("Pause"), 0, 0, 600, 1500, 0, int(CosAngle(1500) * 5000), -1, WorldScene);
+            DrawModel(Model("Pause"), 0, 0, 600, 1500, 0, int(CosAngle(1500) * 5000), -1,
+                      WorldScene);
         else
             DrawModel(Model("ostrel"), 0, -128, 300, 2000, 0, 0, -1, WorldScene);
         RenderScene(WorldScene, fb);
     }
 }
 
-void Render(const Model3D& model, const std::string& name, bool above, FrameBuffer& fb) {
+void Render(const Model3D &model, const std::string &name, bool above, FrameBuffer &fb) {
     ClearFrameBuffer(0, fb);
     int yaw = FrontYaw(name);
     if (name == "Sky" || name == "SkyT") {
@@ -238,10 +252,10 @@ void Render(const Model3D& model, const std::string& name, bool above, FrameBuff
     RenderScene(WorldScene, fb);
 }
 
-void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
-    const PlanarPalette& p = WorldScene.Palette;
+void Paste(QImage &sheet, const FrameBuffer &fb, int ox, int oy) {
+    const PlanarPalette &p = WorldScene.Palette;
     for (int y = 0; y < fb.Height; ++y) {
-        const uint8_t* row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
+        const uint8_t *row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
         for (int x = 0; x < fb.Width; ++x) {
             uint8_t i = row[x];
             sheet.setPixel(ox + x, oy + y, qRgb(p[i], p[256 + i], p[512 + i]));
@@ -251,7 +265,7 @@ void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: vantor-contact-sheet DATA_FOLDER OUT.png [NAME...]\n");
         return 2;
@@ -279,7 +293,8 @@ int main(int argc, char** argv) {
             names.push_back(a);
         }
     }
-    if (names.empty()) names.assign(std::begin(ModelFiles), std::end(ModelFiles));
+    if (names.empty())
+        names.assign(std::begin(ModelFiles), std::end(ModelFiles));
 
     UseHeadlessHost();
     try {
@@ -305,7 +320,7 @@ int main(int argc, char** argv) {
         int rows = (int(names.size()) + Columns - 1) / Columns;
         QImage sheet(Columns * 2 * W, rows * (H + Label), QImage::Format_RGB32);
         sheet.fill(qRgb(40, 40, 48));
-        FrameBuffer& fb = FrameBuffers[0];
+        FrameBuffer &fb = FrameBuffers[0];
         for (size_t i = 0; i < names.size(); ++i) {
             ModelVar model;
             LoadModel("3DO\\" + names[i] + ".3do", model);
@@ -316,14 +331,16 @@ int main(int argc, char** argv) {
             }
             QPainter painter(&sheet);
             painter.setPen(Qt::white);
-            painter.drawText(ox + 4, oy + 11, QString::fromStdString(names[i] + ".3do   " +
-                                                                    std::to_string(model->LastFace + 1) + " faces"));
+            painter.drawText(ox + 4, oy + 11,
+                             QString::fromStdString(names[i] + ".3do   " +
+                                                    std::to_string(model->LastFace + 1) +
+                                                    " faces"));
         }
         if (!sheet.save(QString::fromStdString(out.string()))) {
             std::fprintf(stderr, "cannot write %s\n", out.string().c_str());
             return 1;
         }
-    } catch (const ProgramEnded& e) {
+    } catch (const ProgramEnded &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
