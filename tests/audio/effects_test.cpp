@@ -111,6 +111,19 @@ TEST_F(EffectsTest, PositionFromTheCamera) {
     EXPECT_LT(s[0], s[1]); // louder on the right
 }
 
+// The way the game aims its camera: turned a quarter to look along +x,
+// the square 300 units towards -z is on the right.
+TEST_F(EffectsTest, PositionFollowsTheCameraTheGameSets) {
+    Scene scene;
+    SetCamera(2688, 500, 2688, 8192, 0, 0, scene);
+    PositionalSound right = PositionFromCamera(2688, 500, 2388, scene);
+    EXPECT_EQ(right.Volume, -100);
+    EXPECT_EQ(right.Pan, 1200);
+    PositionalSound ahead = PositionFromCamera(3288, 500, 2688, scene);
+    EXPECT_EQ(ahead.Volume, -200);
+    EXPECT_EQ(ahead.Pan, 0);
+}
+
 TEST_F(EffectsTest, SoundOffPlaysNothing) {
     SoundEnabled = false;
     for (int slot : {int(SndSelect), int(SndWelcome), int(SndMusic1)}) {
