@@ -13,6 +13,3 @@ struct NamedModel {
 std::vector<NamedModel> WorldModels();  // objects on the land, effects and skies
 std::vector<NamedModel> IconModels();   // the icon bar
 std::vector<NamedModel> ScreenModels(); // digits, words, pause sign, pages
-
-// The lines of the three documentation pages, as the page models show them.
-const std::vector<std::vector<std::string>> &DocPageLines();

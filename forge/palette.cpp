@@ -43,18 +43,3 @@ const PlanarPalette &GamePalette() {
     static const PlanarPalette palette = Build();
     return palette;
 }
-
-uint8_t NearestGameColour(int r, int g, int b) {
-    const PlanarPalette &p = GamePalette();
-    int best = 1;
-    long bestScore = -1;
-    for (int i = 1; i <= 255; ++i) {
-        long dr = r - p[i], dg = g - p[256 + i], db = b - p[512 + i];
-        long score = dr * dr + dg * dg + db * db;
-        if (bestScore < 0 || score <= bestScore) {
-            bestScore = score;
-            best = i;
-        }
-    }
-    return static_cast<uint8_t>(best);
-}

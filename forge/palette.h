@@ -36,5 +36,3 @@ constexpr uint8_t Full(Ramp ramp) {
 }
 
 const PlanarPalette &GamePalette();
-// The index nearest to a colour, searched over 1..255 the way the game does.
-uint8_t NearestGameColour(int r, int g, int b);

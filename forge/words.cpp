@@ -128,10 +128,6 @@ Mesh Page(const std::vector<std::string> &lines) {
 }
 } // namespace
 
-const std::vector<std::vector<std::string>> &DocPageLines() {
-    return Pages;
-}
-
 std::vector<NamedModel> ScreenModels() {
     std::vector<NamedModel> models;
     models.push_back({"Pause.3do", PauseSign()});
