@@ -1,5 +1,6 @@
 #include "shell/forms/splash_screen.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -57,6 +58,9 @@ void TSplashScreen::paintEvent(QPaintEvent *) {
 QWidget *ShowSplashScreen(QWidget *owner) {
     auto *splash = new TSplashScreen(owner);
     splash->show();
-    splash->repaint(); // loading keeps the event loop away: paint it now
+    // Loading keeps the event loop away until it is done: let the desktop
+    // map the window now (no input, no timers) and paint it at once.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash->repaint();
     return splash;
 }
