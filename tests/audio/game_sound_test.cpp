@@ -1,0 +1,79 @@
+// The game's own start-up and state changes, heard through the offline
+// device: which loops and which music each state leaves running.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "audio/audio_fixture.h"
+#include "audio/sound_effects.h"
+#include "platform/host.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/land_grid.h"
+
+namespace {
+bool LoopRunning() {
+    return SoundSlots[size_t(SndMusic[ColourScheme])]->IsLooping();
+}
+
+class GameSoundTest : public testing::Test {
+  protected:
+    std::filesystem::path Before = std::filesystem::current_path();
+    // A copy of the data, so that no settings file left beside it counts.
+    wavebytes::TempFolder Data{"vantor-game-sound"};
+    void SetUp() override {
+        HeadlessHost& host = UseHeadlessHost();
+        AudioShutdown();
+        UseOfflineAudioDevice(TestRate);
+        std::filesystem::copy(VANTOR_DATA_DIR, Data.Path, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(Data.Path / SettingsFileName);
+        std::filesystem::current_path(Data.Path);
+        RunStartup();
+        ASSERT_TRUE(host.Messages.empty()) << host.Messages.front();
+        for (int s = 0; s < SoundSlotCount; ++s)
+            ASSERT_TRUE(SoundSlots[size_t(s)]->Buffer) << s;
+    }
+    void TearDown() override {
+        StopMusicModule();
+        for (auto& s : SoundSlots)
+            s.reset();
+        SoundEnabled = true;
+        std::filesystem::current_path(Before);
+    }
+};
+
+TEST_F(GameSoundTest, MusicAndLoopsFollowTheStates) {
+    EXPECT_TRUE(MusicPlaying()); // the title starts with its module
+    EXPECT_GT(Rms(Render(TestRate)), 300);
+    EnterDocPages();
+    EXPECT_TRUE(MusicPlaying()); // the pages keep it
+    EnterCodeEntry();
+    EXPECT_FALSE(MusicPlaying());
+    EnterPlaying();
+    EXPECT_TRUE(LoopRunning());
+    EnterPaused();
+    EXPECT_FALSE(LoopRunning());
+    EnterPlaying();
+    EXPECT_TRUE(LoopRunning());
+    EnterTitle(true);
+    EXPECT_FALSE(LoopRunning());
+    EXPECT_TRUE(MusicPlaying());
+}
+
+TEST_F(GameSoundTest, SoundSettingGatesTheEffectsNotTheTitleMusic) {
+    RunMenuCommand(MenuId::SoundOff);
+    EXPECT_FALSE(MusicPlaying()); // switching off stops it
+    EnterCodeEntry();
+    EnterPlaying();
+    EXPECT_FALSE(LoopRunning());
+    EXPECT_EQ(Rms(Render(2000)), 0);
+    RunMenuCommand(MenuId::SoundOn); // during play: the landscape's loop starts at once
+    EXPECT_TRUE(LoopRunning());
+    EXPECT_GT(Rms(Render(TestRate)), 300);
+    RunMenuCommand(MenuId::SoundOff);
+    EXPECT_FALSE(LoopRunning());
+    EnterTitle(true); // the module is not gated by the setting
+    EXPECT_TRUE(MusicPlaying());
+}
+} // namespace
