@@ -265,8 +265,8 @@ int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
         int64_t dx = light.X - gx, dy = light.Y - gy, dz = light.Z - gz;
         auto dist = static_cast<int64_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy + dz * dz))));
         int64_t range = std::max<int32_t>(light.Range, 1);
-        int64_t nearness = 255 - std::min<int64_t>(255, (dist * 255) / range);
-        int64_t facing = (-(nx * dx + ny * dy + nz * dz) * 256) / ((length + 1) * (dist + 1));
+        int64_t nearness = 255 - std::min<int64_t>(255, TruncDiv(dist * 255, range));
+        int64_t facing = TruncDiv(-(nx * dx + ny * dy + nz * dz) * 256, (length + 1) * (dist + 1));
         facing = std::clamp<int64_t>(facing, 0, 255);
         sum += (3 * nearness + facing) / 3;
     }
