@@ -26,7 +26,13 @@ struct Voice {
     bool Looping = false;
     int32_t Volume = 0;
     int32_t Pan = 0;
-    float GainLeft = 1, GainRight = 1;
+    float GainLeft = 1, GainRight = 1; // what volume and pan ask for
+    // What is heard now: a change while the voice sounds glides there over
+    // GainRampFrames, so the looping sounds that follow the camera every
+    // frame move smoothly instead of stepping with a click.
+    float NowLeft = 1, NowRight = 1;
+    float StepLeft = 0, StepRight = 0;
+    int RampLeft = 0;
 };
 
 struct Mixer {
@@ -54,9 +60,32 @@ void CloseOffline() {}
 
 constexpr int MixChunk = 512;
 
+constexpr int GainRampFrames = 64; // about 1.5 ms at 44100 Hz
+
+void SnapGains(Voice& v) {
+    v.NowLeft = v.GainLeft;
+    v.NowRight = v.GainRight;
+    v.RampLeft = 0;
+}
+
 void UpdateGains(Voice& v) {
     v.GainLeft = ChannelGain(v.Volume, v.Pan, false);
     v.GainRight = ChannelGain(v.Volume, v.Pan, true);
+    if (!v.Playing)
+        return SnapGains(v);
+    v.StepLeft = (v.GainLeft - v.NowLeft) / GainRampFrames;
+    v.StepRight = (v.GainRight - v.NowRight) / GainRampFrames;
+    v.RampLeft = GainRampFrames;
+}
+
+// The gains for the next frame: on their way to the target, or there.
+void AdvanceGains(Voice& v) {
+    if (v.RampLeft == 0)
+        return;
+    if (--v.RampLeft == 0)
+        return SnapGains(v);
+    v.NowLeft += v.StepLeft;
+    v.NowRight += v.StepRight;
 }
 
 // Adds one voice into the accumulator, advancing it by `frames` device
@@ -66,9 +95,7 @@ void MixVoice(Voice& v, float* acc, int frames, int rate) {
         return;
     const uint64_t step = (uint64_t(v.Rate) << 32) / uint64_t(rate);
     const uint64_t end = uint64_t(v.Frames) << 32;
-    const bool silent = v.GainLeft == 0 && v.GainRight == 0;
     const float scale = 1.0f / 32768.0f;
-    const float gl = v.GainLeft * scale, gr = v.GainRight * scale;
     const int16_t* s = v.Samples.data();
     for (int i = 0; i < frames; ++i) {
         if (v.Position >= end) {
@@ -80,7 +107,9 @@ void MixVoice(Voice& v, float* acc, int frames, int rate) {
             }
             v.Position %= end;
         }
-        if (!silent) {
+        AdvanceGains(v);
+        if (v.NowLeft != 0 || v.NowRight != 0) {
+            const float gl = v.NowLeft * scale, gr = v.NowRight * scale;
             uint32_t f = uint32_t(v.Position >> 32);
             float t = float(uint32_t(v.Position)) * (1.0f / 4294967296.0f);
             uint32_t g = f + 1 < v.Frames ? f + 1 : (v.Looping ? 0 : f);
@@ -254,12 +283,15 @@ void TSoundBuffer::Play() {
     Buffer->Position = 0;
     Buffer->Looping = false;
     Buffer->Playing = true;
+    SnapGains(*Buffer); // a restart is a new sound: it starts at its own level
 }
 
 void TSoundBuffer::PlayLooped() {
     if (!Buffer)
         return;
     std::lock_guard<std::mutex> hold(Owner->Lock);
+    if (!Buffer->Playing)
+        SnapGains(*Buffer);
     Buffer->Looping = true;
     Buffer->Playing = true;
 }

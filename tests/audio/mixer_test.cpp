@@ -106,6 +106,36 @@ TEST_F(MixerTest, VolumeAndPanFollowTheDirectSoundLaw) {
     }
 }
 
+// A sound that keeps going while its volume or pan changes glides to the
+// new level in a millisecond or two; a restart starts at its level at once.
+TEST_F(MixerTest, LevelChangesWhileSoundingGlide) {
+    std::vector<int16_t> flat(1000, 20000);
+    TSoundBuffer b(Audio.DirectSound, Sound(flat));
+    b.PlayLooped();
+    Render(100);
+    b.SetVolume(-2000); // a tenth
+    b.PlayLooped();
+    auto l = Left(Render(200));
+    for (size_t i = 1; i < l.size(); ++i) {
+        EXPECT_LE(l[i], l[i - 1]) << i;
+        EXPECT_LE(l[i - 1] - l[i], 18000 / 64 + 2) << i;
+    }
+    EXPECT_GT(l[0], 19000);
+    EXPECT_NEAR(l[100], 2000, 1);
+    EXPECT_NEAR(l[199], 2000, 1);
+
+    b.SetPan(10000); // the left side fades out, the right comes up to full
+    auto s = Render(200);
+    EXPECT_GT(s[0], 1000);
+    EXPECT_EQ(s[2 * 150], 0);
+    EXPECT_NEAR(s[2 * 150 + 1], 2000, 1);
+
+    b.SetVolume(0);
+    b.SetPan(0);
+    b.Play();
+    EXPECT_NEAR(Render(1)[0], 20000, 1);
+}
+
 TEST_F(MixerTest, PlaysEveryPcmLayoutAtItsOwnRate) {
     // 8-bit unsigned centres on 128; stereo keeps its sides.
     std::string eight = Riff(Chunk("fmt ", FormatBody(1, 1, TestRate, 8)) +
