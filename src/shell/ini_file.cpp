@@ -249,48 +249,59 @@ bool SaveIniFile(const IniFile &ini, std::string &error) {
     std::string text;
     for (const std::string &line : ini.Lines)
         text += line + LineEnd(ini);
+    // A settings file that is a link to one kept elsewhere stays a link: the
+    // new text goes to the file it points at.
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::canonical(ini.Path, ec);
+    std::string path = ec ? ini.Path : target.string();
 
-    std::string temp = ini.Path + ".XXXXXX";
+    std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
+    int failure = 0; // the first errno that stopped the save
+    auto check = [&failure](bool ok) {
+        if (!ok && !failure)
+            failure = errno ? errno : EIO;
+        return ok && !failure;
+    };
     // The new file keeps the old one's permissions, or gets the usual ones.
     struct stat old {};
     mode_t mode;
-    if (stat(ini.Path.c_str(), &old) == 0) {
+    if (stat(path.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
+    check(fchmod(fd, mode) == 0);
+    for (size_t done = 0; !failure && done < text.size();) {
+        errno = 0;
         ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
+        if (check(n > 0))
+            done += static_cast<size_t>(n);
     }
-    ok = ok && fsync(fd) == 0;
-    int saved = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && rename(temp.c_str(), ini.Path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
+    if (!failure)
+        check(fsync(fd) == 0);
+    check(close(fd) == 0);
+    if (!failure)
+        check(rename(temp.c_str(), path.c_str()) == 0);
+    if (failure) {
         unlink(temp.c_str());
-        error = std::strerror(saved ? saved : EIO);
+        error = std::strerror(failure);
+        return false;
     }
-    return ok;
+    // The rename itself lasts only once the folder is on the disk too.
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
 }

@@ -220,3 +220,16 @@ TEST(IniSave, AReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_EQ(dir.Read("Vantor.Ini"), "[Config]\nMode=1\n");
     EXPECT_EQ(dir.Entries(), 1u);
 }
+
+TEST(IniSave, ALinkedFileStaysALink) {
+    TempFolder dir;
+    fs::create_directory(dir.Path / "kept");
+    std::ofstream(dir.Path / "kept" / "real.ini", std::ios::binary) << "[Config]\nMode=1\n";
+    fs::create_symlink(dir.Path / "kept" / "real.ini", dir.Path / "Vantor.Ini");
+    IniFile ini = OpenIniFile((dir.Path / "Vantor.Ini").string());
+    WriteIniInteger(ini, "Config", "Mode", 3);
+    std::string error;
+    ASSERT_TRUE(SaveIniFile(ini, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.Path / "Vantor.Ini"));
+    EXPECT_EQ(dir.Read("kept/real.ini"), "[Config]\nMode=3\n");
+}
