@@ -117,25 +117,21 @@ inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm,
     return true;
 }
 
-// The 8.8 step over n pixels; most pieces are 16 long, and a constant
-// divisor spares the divide instruction.
-inline int32_t Step(int32_t delta, int32_t n) {
-    return n == 16 ? (delta * 256) / 16 : (delta * 256) / n;
-}
+PieceSteps Steps;
 
 // Interpolates n texels from s to e in 8.8 steps. The steps are at most 127
 // x 256 / n and an accumulator never passes (n - 1) steps, so the 16-bit
 // accumulators of the format never wrap and wider ones give the same texels;
-// counting from s x 256 keeps them positive, so the row of the texel is a
-// mask away.
+// counting from s x 256 keeps them within 0..32767, so the row of the texel
+// is a mask away.
 template <bool Holes>
 void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
                const uint8_t* shade) {
-    int32_t du = Step(e.U - s.U, n), dv = Step(e.V - s.V, n);
-    int32_t u = s.U * 256, v = s.V * 256;
-    for (int32_t k = 0; k < n; ++k) {
-        uint8_t texel = image[((v >> 1) & 0x3F80) + (u >> 8)];
-        if (!Holes || texel != 0) dst[k] = shade[texel];
+    auto du = uint32_t(Steps.Step(e.U - s.U, n)), dv = uint32_t(Steps.Step(e.V - s.V, n));
+    auto u = uint32_t(s.U * 256), v = uint32_t(s.V * 256);
+    for (uint8_t* end = dst + n; dst != end; ++dst) {
+        uint8_t texel = image[((v >> 1) & 0x3F80u) | (u >> 8)];
+        if (!Holes || texel != 0) *dst = shade[texel];
         u += du;
         v += dv;
     }
@@ -237,6 +233,8 @@ void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& 
     if (!flat) {
         f.ColumnRay = ColumnRays.For(scene.CentreX, scene.FocalX, scene.MaxX + 1, 1);
         f.RowRay = RowRays.For(scene.CentreY, scene.FocalY, scene.MaxY + 1, -1);
+        // A piece is never longer than the span step or the screen is wide.
+        Steps.Reserve(std::min(std::max(scene.SpanLength, 1), scene.MaxX + 1));
     }
 
     Point2 v[3] = {poly.Screen0, poly.Screen1, poly.Screen2};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -39,6 +40,22 @@ inline int64_t TruncDiv(int64_t a, int64_t b) {
     else if (r >= ub) ++q;
     return (a < 0) != (b < 0) ? -q : q;
 }
+
+// ((delta x 256) div n) for the 8.8 step of a texture piece, |delta| <= 127
+// and 1 <= n <= 65536: a multiplication by a rounded-up reciprocal gives
+// the exact quotient for dividends this small (delta x 256 x n < 2^32).
+struct PieceSteps {
+    std::vector<uint64_t> Reciprocals{0};
+    void Reserve(int32_t n) {
+        for (auto k = int64_t(Reciprocals.size()); k <= n; ++k)
+            Reciprocals.push_back((uint64_t{1} << 32) / uint64_t(k) + 1);
+    }
+    int32_t Step(int32_t delta, int32_t n) const {
+        auto magnitude = uint64_t(delta < 0 ? -delta : delta) * 256;
+        auto q = int32_t((magnitude * Reciprocals[size_t(n)]) >> 32);
+        return delta < 0 ? -q : q;
+    }
+};
 
 // The same for many dividends over one divisor: a multiplication by the
 // reciprocal, then the same correction.

@@ -280,6 +280,14 @@ TEST(ExactArithmetic, DivisionTruncatesLikeTheDivideInstruction) {
     }
 }
 
+TEST(ExactArithmetic, PieceStepsMatchTheDivision) {
+    PieceSteps steps;
+    steps.Reserve(65536);
+    for (int32_t n : {1, 2, 3, 7, 15, 16, 17, 31, 32, 100, 1279, 4096, 65535, 65536})
+        for (int32_t delta = -127; delta <= 127; ++delta)
+            ASSERT_EQ(steps.Step(delta, n), (delta * 256) / n) << delta << " / " << n;
+}
+
 TEST(ExactArithmetic, RoundingIsHalfToEvenAndClamped) {
     struct Case {
         double v;
