@@ -36,8 +36,10 @@ int32_t HeadingDegrees(int32_t dx, int32_t dz) {
     } else {
         a = dz >= 0 ? Pi / 2 : -Pi / 2;
     }
-    float degrees = static_cast<float>(a * 180.0 / Pi);
-    if (degrees < 0) degrees += 360.0f;
+    // Rounded to single precision once; the turn is added in full precision
+    // before the whole degrees are taken.
+    double degrees = static_cast<float>(a * 180.0 / Pi);
+    if (degrees < 0) degrees += 360.0;
     return static_cast<int32_t>(std::nearbyint(degrees));
 }
 
