@@ -48,6 +48,21 @@ void TryLoadData() {
 }
 } // namespace
 
+// Loading the data fills every model slot, so it must happen before any
+// fixture swaps a slot for a marker, not in the first test's SetUp.
+void EnsureScreenData() {
+    if (Data != DataState::Untried)
+        return;
+    TryLoadData();
+    if (Data != DataState::Loaded) {
+        SyntheticPalette();
+        DerivePaletteBank();
+        SetRenderResolution(320, 240);
+        GenerateLandscape(0, true);
+    }
+    NormalPalette = WorldScene.Palette;
+}
+
 bool ScreenTest::DataLoaded() {
     return Data == DataState::Loaded;
 }
@@ -58,24 +73,17 @@ void ScreenTest::SetUp() {
     StereoOn = 0;
     TexturesOn = false;
     SoundEnabled = true;
-    if (Data == DataState::Untried) {
-        TryLoadData();
-        if (Data != DataState::Loaded) {
-            SyntheticPalette();
-            DerivePaletteBank();
-            SetRenderResolution(320, 240);
-            GenerateLandscape(0, true);
-        }
-        NormalPalette = WorldScene.Palette;
-    }
+    EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
     WorldScene.Palette = NormalPalette;
     DerivePaletteBank();
-    SetRenderResolution(320, 240);
-    ApplyLandColours();
+    // The title runs first, so the frame buffers get the title's colours as
+    // they would in the program.
     for (int i = 0; i < ScreenStateCount; ++i)
         SetStateTimerEnabled(static_cast<ScreenState>(i),
                              i == static_cast<int>(ScreenState::Title));
+    SetRenderResolution(320, 240);
+    ApplyLandColours();
     LastPaintTick = TickCount();
     FrameTime = 30;
 }
@@ -97,7 +105,9 @@ ModelVar MarkerModel(uint16_t tag) {
     return m;
 }
 
-SlotSwap::SlotSwap(ModelVar &slot, uint16_t tag) : Slot(slot), Saved(std::move(slot)) {
+SlotSwap::SlotSwap(ModelVar &slot, uint16_t tag) : Slot(slot) {
+    EnsureScreenData();
+    Saved = std::move(slot);
     Slot = MarkerModel(tag);
 }
 SlotSwap::~SlotSwap() {
