@@ -1,6 +1,7 @@
 // The spoken announcements: espeak-ng's voice made a little metallic, over
 // a few bars of its own. Without espeak-ng a jingle in the phrase's rhythm.
 #include <algorithm>
+#include <cmath>
 
 #include "sound/effects.h"
 #include "sound/speech.h"
@@ -49,6 +50,21 @@ Signal MachineVoice(const Signal& dry) {
         s[i + d2] += 0.12f * v;
     }
     return s;
+}
+
+// Evens out the voice's loud and quiet syllables so it carries over its
+// bed: a gentle compressor (about 3:1 above a quarter of full scale).
+void Compress(Signal& s) {
+    const float threshold = 0.25f, ratio = 3.0f;
+    const float attack = float(1.0 - std::exp(-1.0 / (0.004 * Rate)));
+    const float release = float(1.0 - std::exp(-1.0 / (0.12 * Rate)));
+    float env = 0;
+    for (float& x : s) {
+        float a = std::fabs(x);
+        env += (a > env ? attack : release) * (a - env);
+        if (env > threshold)
+            x *= std::pow(threshold / env, 1.0f - 1.0f / ratio);
+    }
 }
 
 void AddBed(Signal& s, Announcement a) {
@@ -120,6 +136,8 @@ Signal MakeAnnouncement(Announcement which, bool allowSpeech) {
     AddBed(s, which);
     Normalise(s, spoken ? 0.35f : 0.5f); // the bed sits under the voice
     if (spoken) {
+        Normalise(voice, 0.8f);
+        Compress(voice);
         Normalise(voice, 0.8f);
         for (size_t i = 0; i < voice.size(); ++i)
             s[at + i] += voice[i];
