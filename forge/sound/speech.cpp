@@ -1,6 +1,7 @@
 #include "sound/speech.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+constexpr int SpeechTimeoutMs = 30000;
+
 // A private folder for espeak-ng's output, removed again in any case.
 struct ScratchFolder {
     fs::path Path;
@@ -49,12 +52,20 @@ bool RunEspeak(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return false;
+    // A phrase takes espeak-ng a fraction of a second; one that hangs is
+    // given up on, so the forge always finishes.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
+    for (int waited = 0; waited < SpeechTimeoutMs; waited += 10) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR)
             return false;
+        usleep(10000);
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
 }
 
 // The 16-bit mono samples of espeak-ng's file, brought to the synthesiser's rate.
