@@ -30,7 +30,8 @@ struct MeshBuilder {
         int64_t nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         int64_t tx = (a.X + b.X + c.X) / 3 - centre.X, ty = (a.Y + b.Y + c.Y) / 3 - centre.Y,
                 tz = (a.Z + b.Z + c.Z) / 3 - centre.Z;
-        if ((nx * tx + ny * ty + nz * tz >= 0) == inward) std::swap(b, c);
+        if ((nx * tx + ny * ty + nz * tz >= 0) == inward)
+            std::swap(b, c);
         look.V0 = Vertex(a);
         look.V1 = Vertex(b);
         look.V2 = Vertex(c);
@@ -51,7 +52,8 @@ Model3D Box(int32_t width, int32_t height, bool textured, uint16_t texture, uint
     MeshBuilder m;
     int32_t h = width / 2;
     Point3 c[8];
-    for (int i = 0; i < 8; ++i) c[i] = {i & 1 ? h : -h, i & 2 ? height : 0, i & 4 ? h : -h};
+    for (int i = 0; i < 8; ++i)
+        c[i] = {i & 1 ? h : -h, i & 2 ? height : 0, i & 4 ? h : -h};
     m.centre = {0, height / 2, 0};
     int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
@@ -89,8 +91,10 @@ Model3D SkyDome(bool textured) {
     for (int i = 0; i < Around; ++i)
         for (int j = 0; j < Up; ++j) {
             Face look = Look(textured, 1, uint16_t(200 + j), uint16_t(i & 1));
-            if (j > 0) m.Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1), look);
-            if (j < Up - 1) m.Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1), look);
+            if (j > 0)
+                m.Triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1), look);
+            if (j < Up - 1)
+                m.Triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1), look);
         }
     return m.Done();
 }
@@ -113,7 +117,8 @@ Model3D Landscape(bool textured) {
     for (int z = 0; z < 31; ++z)
         for (int x = 0; x < 31; ++x) {
             uint16_t v = uint16_t(32 * z + x);
-            uint16_t texture = uint16_t(100 + (x * 7 + z * 3) % 11), colour = uint16_t(40 + (x + z) % 8);
+            uint16_t texture = uint16_t(100 + (x * 7 + z * 3) % 11),
+                     colour = uint16_t(40 + (x + z) % 8);
             Face a = Look(textured, texture, colour, 0), b = Look(textured, texture, colour, 1);
             a.V0 = v, a.V1 = uint16_t(v + 32), a.V2 = uint16_t(v + 33);
             b.V0 = uint16_t(v + 33), b.V1 = uint16_t(v + 1), b.V2 = v;
@@ -126,7 +131,7 @@ Model3D Landscape(bool textured) {
 }
 
 struct Placed {
-    const Model3D* model;
+    const Model3D *model;
     int32_t x, y, z, yaw;
 };
 
@@ -146,8 +151,8 @@ struct GameView {
         for (int i = 0; i < 150; ++i) {
             int x = int(next() % 31), z = int(next() % 31);
             int32_t g = HillHeight(x, z);
-            const Model3D* kinds[3] = {&block, &tree, &robot};
-            const Model3D* model = kinds[i % 3];
+            const Model3D *kinds[3] = {&block, &tree, &robot};
+            const Model3D *model = kinds[i % 3];
             int stack = model == &block ? int(next() % 3) : 0;
             for (int k = 0; k <= stack; ++k)
                 objects.push_back({model, 256 * x + 128, g + 256 * k, 256 * z + 128,
@@ -155,16 +160,17 @@ struct GameView {
         }
     }
 
-    void SkyPass(Scene& scene) const {
+    void SkyPass(Scene &scene) const {
         SetCamera(0, 0, 0, heading, pitch, 0, scene);
         AddLight(0, 0, 0, 3001, scene);
         DrawModel(sky, 0, 0, 0, 0, 0, 0, 1, scene);
     }
-    void LandPass(Scene& scene) const {
+    void LandPass(Scene &scene) const {
         SetCamera(eyeX, eyeY, eyeZ, heading, pitch, 0, scene);
         AddLight(eyeX, eyeY, eyeZ, 6001, scene);
         DrawModel(land, 0, 0, 0, 0, 0, 0, 1, scene);
-        for (const Placed& o : objects) DrawModel(*o.model, o.x, o.y, o.z, o.yaw, 0, 0, 2, scene);
+        for (const Placed &o : objects)
+            DrawModel(*o.model, o.x, o.y, o.z, o.yaw, 0, 0, 2, scene);
     }
 };
 
@@ -197,21 +203,22 @@ FrameBuffer MakeFrame(int w, int h) {
     return fb;
 }
 
-const uint8_t* ImageOf(const Scene& s, const ScreenPolygon& p) {
-    if (p.Kind >= 3) return nullptr;
+const uint8_t *ImageOf(const Scene &s, const ScreenPolygon &p) {
+    if (p.Kind >= 3)
+        return nullptr;
     int32_t n = p.Sprite ? p.Texture : s.Animations[size_t(p.Texture)].Current;
     return s.Textures[size_t(n)] ? s.Textures[size_t(n)]->data() : nullptr;
 }
 
 // Pixels one rendered pass writes, overdraw included: each polygon drawn
 // alone over two backgrounds; a pixel it writes differs from one of them.
-int64_t PixelsWritten(const Scene& s, int w, int h) {
+int64_t PixelsWritten(const Scene &s, int w, int h) {
     FrameBuffer a = MakeFrame(w, h), b = MakeFrame(w, h);
     std::fill(b.Pixels.begin(), b.Pixels.end(), 255);
     int64_t count = 0;
     for (int32_t k = 0; k <= s.PolygonCount; ++k) {
         int32_t i = s.SortKeys[size_t(k)].Index;
-        const ScreenPolygon& p = s.Polygons[size_t(i)];
+        const ScreenPolygon &p = s.Polygons[size_t(i)];
         DrawPolygon(i, ImageOf(s, p), a, s);
         DrawPolygon(i, ImageOf(s, p), b, s);
         // Only the rows the triangle spans can have changed.
@@ -229,15 +236,16 @@ int64_t PixelsWritten(const Scene& s, int w, int h) {
     return count;
 }
 
-void Report(benchmark::State& state, int w, int h, int64_t pixels) {
+void Report(benchmark::State &state, int w, int h, int64_t pixels) {
     state.counters["px/frame"] = double(pixels);
     state.counters["overdraw"] = double(pixels) / (double(w) * h);
-    state.counters["px/s"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["px/s"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The whole frame as the game draws it: sky pass, then landscape pass, into
 // one scene and one frame buffer.
-void BM_Frame(benchmark::State& state) {
+void BM_Frame(benchmark::State &state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     bool textured = state.range(1) != 0;
     GameView view(textured);
@@ -261,7 +269,7 @@ void BM_Frame(benchmark::State& state) {
     Report(state, w, h, pixels);
 }
 
-void BM_TransformAndList(benchmark::State& state) {
+void BM_TransformAndList(benchmark::State &state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     GameView view(true);
     auto scene = MakeScene(w, h);
@@ -273,7 +281,7 @@ void BM_TransformAndList(benchmark::State& state) {
     state.counters["polygons"] = scene->PolygonCount;
 }
 
-void BM_Sort(benchmark::State& state) {
+void BM_Sort(benchmark::State &state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     GameView view(true);
     auto scene = MakeScene(w, h);
@@ -281,7 +289,8 @@ void BM_Sort(benchmark::State& state) {
     int32_t count = scene->PolygonCount;
     std::vector<SortKey> keys(static_cast<size_t>(count));
     for (auto _ : state) {
-        for (int32_t i = 0; i < count; ++i) keys[size_t(i)] = {i, scene->Polygons[size_t(i)].Depth};
+        for (int32_t i = 0; i < count; ++i)
+            keys[size_t(i)] = {i, scene->Polygons[size_t(i)].Depth};
         SortDepthKeys(keys.data(), 0, count - 1);
         benchmark::DoNotOptimize(keys.data());
     }
@@ -289,7 +298,7 @@ void BM_Sort(benchmark::State& state) {
 }
 
 // Only the scan conversion of both passes' listed, lit and sorted polygons.
-void BM_Fill(benchmark::State& state) {
+void BM_Fill(benchmark::State &state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     bool textured = state.range(1) != 0;
     GameView view(textured);
@@ -301,7 +310,7 @@ void BM_Fill(benchmark::State& state) {
     RenderScene(*land, fb);
     int64_t pixels = PixelsWritten(*sky, w, h) + PixelsWritten(*land, w, h);
     for (auto _ : state) {
-        for (const Scene* s : {sky.get(), land.get()})
+        for (const Scene *s : {sky.get(), land.get()})
             for (int32_t k = 0; k <= s->PolygonCount; ++k) {
                 int32_t i = s->SortKeys[size_t(k)].Index;
                 DrawPolygon(i, ImageOf(*s, s->Polygons[size_t(i)]), fb, *s);
@@ -311,15 +320,17 @@ void BM_Fill(benchmark::State& state) {
     Report(state, w, h, pixels);
 }
 
-void Resolution(benchmark::internal::Benchmark* b) {
+void Resolution(benchmark::internal::Benchmark *b) {
     b->ArgNames({"res", "textured"});
     for (int t : {1, 0})
-        for (int r = 0; r < 6; ++r) b->Args({r, t});
+        for (int r = 0; r < 6; ++r)
+            b->Args({r, t});
 }
 
-void ResolutionOnly(benchmark::internal::Benchmark* b) {
+void ResolutionOnly(benchmark::internal::Benchmark *b) {
     b->ArgName("res");
-    for (int r = 0; r < 6; ++r) b->Arg(r);
+    for (int r = 0; r < 6; ++r)
+        b->Arg(r);
 }
 
 BENCHMARK(BM_Frame)->Apply(Resolution)->Unit(benchmark::kMillisecond);

@@ -13,17 +13,21 @@ namespace {
 // the back-face test, the clipping and the lighting well inside 64 bits.
 constexpr int64_t CameraLimit = int64_t{1} << 20;
 
-int32_t RoundBounded(double v) { return static_cast<int32_t>(RoundClamped(v, double(CameraLimit))); }
+int32_t RoundBounded(double v) {
+    return static_cast<int32_t>(RoundClamped(v, double(CameraLimit)));
+}
 
-Point3 Transform(const Matrix3& m, int64_t x, int64_t y, int64_t z) {
-    auto row = [&](const std::array<float, 3>& r) {
+Point3 Transform(const Matrix3 &m, int64_t x, int64_t y, int64_t z) {
+    auto row = [&](const std::array<float, 3> &r) {
         return RoundBounded(double(r[0]) * double(x) + double(r[1]) * double(y) +
                             double(r[2]) * double(z));
     };
     return {row(m[0]), row(m[1]), row(m[2])};
 }
 
-int32_t RoundInt(double v) { return static_cast<int32_t>(RoundClamped(v, 2147483520.0)); }
+int32_t RoundInt(double v) {
+    return static_cast<int32_t>(RoundClamped(v, 2147483520.0));
+}
 
 // Working copy of the model's vertices in camera space; grows to the largest
 // model drawn and is overwritten by every DrawModel.
@@ -32,8 +36,8 @@ std::vector<Point3> CameraVertices;
 // several faces and projects the same for each.
 std::vector<Point2> ScreenVertices;
 
-void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y, int32_t z,
-                       int32_t yaw, int32_t roll, int32_t pitch, const Scene& scene) {
+void TransformVertices(const Model3D &model, size_t count, int32_t x, int32_t y, int32_t z,
+                       int32_t yaw, int32_t roll, int32_t pitch, const Scene &scene) {
     if (CameraVertices.size() < count) {
         CameraVertices.resize(count);
         ScreenVertices.resize(count);
@@ -49,24 +53,26 @@ void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y,
         Point3 c = Transform(scene.View, vx + x - scene.CameraX, vy + y - scene.CameraY,
                              vz + z - scene.CameraZ);
         CameraVertices[i] = c;
-        if (c.Z > scene.NearZ) ScreenVertices[i] = ProjectPoint(scene, c);
+        if (c.Z > scene.NearZ)
+            ScreenVertices[i] = ProjectPoint(scene, c);
     }
 }
 
 // Room for one more polygon? A full list drops the rest of the frame.
-ScreenPolygon* NextPolygon(Scene& scene) {
-    if (scene.PolygonCount < 0 || scene.PolygonCount >= scene.PolygonCapacity) return nullptr;
+ScreenPolygon *NextPolygon(Scene &scene) {
+    if (scene.PolygonCount < 0 || scene.PolygonCount >= scene.PolygonCapacity)
+        return nullptr;
     return &scene.Polygons[size_t(scene.PolygonCount)];
 }
 
-bool OnScreen(const Scene& scene, Point2 a, Point2 b, Point2 c) {
+bool OnScreen(const Scene &scene, Point2 a, Point2 b, Point2 c) {
     return std::min({a.X, b.X, c.X}) <= scene.MaxX && std::max({a.X, b.X, c.X}) >= 0 &&
            std::min({a.Y, b.Y, c.Y}) <= scene.MaxY && std::max({a.Y, b.Y, c.Y}) >= 0;
 }
 
 // The point where the edge from a (beyond the near plane) to b crosses it,
 // in the engine's 1/64 steps.
-Point3 ClipEdge(const Point3& a, const Point3& b, int32_t nearZ) {
+Point3 ClipEdge(const Point3 &a, const Point3 &b, int32_t nearZ) {
     int64_t dz = int64_t{b.Z} - a.Z;
     int64_t t = int64_t{nearZ} - a.Z;
     auto at = [&](int64_t pa, int64_t pb) {
@@ -75,7 +81,7 @@ Point3 ClipEdge(const Point3& a, const Point3& b, int32_t nearZ) {
     return {at(a.X, b.X), at(a.Y, b.Y), nearZ};
 }
 
-bool FacesAway(const Point3& p0, const Point3& p1, const Point3& p2) {
+bool FacesAway(const Point3 &p0, const Point3 &p1, const Point3 &p2) {
     int64_t x0 = p0.X, y0 = p0.Y, z0 = p0.Z, x1 = p1.X, y1 = p1.Y, z1 = p1.Z;
     int64_t x2 = p2.X, y2 = p2.Y, z2 = p2.Z;
     int64_t nx = ((y1 - y0) * (z2 - z1) - (y2 - y1) * (z1 - z0)) >> 8;
@@ -85,32 +91,38 @@ bool FacesAway(const Point3& p0, const Point3& p1, const Point3& p2) {
     return nx * cx + ny * cy + nz * cz > 0;
 }
 
-void ListTriangle(Scene& scene, const Face& face, int32_t k, int32_t id, const Point3& a,
-                  const Point3& b, const Point3& c, int32_t depth, Point2 s0, Point2 s1,
+void ListTriangle(Scene &scene, const Face &face, int32_t k, int32_t id, const Point3 &a,
+                  const Point3 &b, const Point3 &c, int32_t depth, Point2 s0, Point2 s1,
                   Point2 s2) {
-    ScreenPolygon* p = NextPolygon(scene);
-    if (!p) return;
-    *p = ScreenPolygon{a,     b,    c,         s0, s1, s2, face.Texture, face.Mirror, depth,
-                       face.Kind, 0, 0, id, k};
+    ScreenPolygon *p = NextPolygon(scene);
+    if (!p)
+        return;
+    *p = ScreenPolygon{a,           b,     c,         s0, s1, s2, face.Texture,
+                       face.Mirror, depth, face.Kind, 0,  0,  id, k};
     ++scene.PolygonCount;
 }
 
-void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
-    const Point3& a = CameraVertices[face.V0];
-    const Point3& b = CameraVertices[face.V1];
-    const Point3& c = CameraVertices[face.V2];
+void DrawTriangleFace(Scene &scene, const Face &face, int32_t k, int32_t id) {
+    const Point3 &a = CameraVertices[face.V0];
+    const Point3 &b = CameraVertices[face.V1];
+    const Point3 &c = CameraVertices[face.V2];
     int32_t nearZ = scene.NearZ;
-    if (a.Z <= nearZ && b.Z <= nearZ && c.Z <= nearZ) return;
-    if (face.TwoSided == 0 && FacesAway(a, b, c)) return;
+    if (a.Z <= nearZ && b.Z <= nearZ && c.Z <= nearZ)
+        return;
+    if (face.TwoSided == 0 && FacesAway(a, b, c))
+        return;
     int32_t depth = static_cast<int32_t>(std::abs(int64_t{a.Z} + b.Z + c.Z) +
                                          std::abs(int64_t{a.Y} + b.Y + c.Y));
     // The corners by depth, farthest first, as vertex numbers so that the
     // unclipped ones can take their projections from the vertex.
     uint16_t v0 = face.V0, v1 = face.V1, v2 = face.V2;
     auto z = [](uint16_t v) { return CameraVertices[v].Z; };
-    if (z(v1) > z(v0)) std::swap(v0, v1);
-    if (z(v2) > z(v0)) std::swap(v0, v2);
-    if (z(v2) > z(v1)) std::swap(v1, v2);
+    if (z(v1) > z(v0))
+        std::swap(v0, v1);
+    if (z(v2) > z(v0))
+        std::swap(v0, v2);
+    if (z(v2) > z(v1))
+        std::swap(v1, v2);
     const Point3 &p0 = CameraVertices[v0], &p1 = CameraVertices[v1], &p2 = CameraVertices[v2];
     Point2 s0 = ScreenVertices[v0], s1, s2;
     bool split = false;
@@ -127,34 +139,40 @@ void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
         s1 = ScreenVertices[v1];
         s2 = ScreenVertices[v2];
     }
-    if (!OnScreen(scene, s0, s1, s2)) return;
+    if (!OnScreen(scene, s0, s1, s2))
+        return;
     ListTriangle(scene, face, k, id, a, b, c, depth, s0, s1, s2);
-    if (!split) return;
+    if (!split)
+        return;
     Point2 sq = ProjectPoint(scene, q);
-    if (OnScreen(scene, s2, s1, sq)) ListTriangle(scene, face, k, id, a, b, c, depth, s2, s1, sq);
+    if (OnScreen(scene, s2, s1, sq))
+        ListTriangle(scene, face, k, id, a, b, c, depth, s2, s1, sq);
 }
 
 // The image of a directional sprite seen from the camera: the frames of its
 // texture are spread round the turn, and the yaw counts in degrees here.
-int32_t SpriteImage(const Scene& scene, const Face& face, int64_t anchorX, int64_t anchorZ,
+int32_t SpriteImage(const Scene &scene, const Face &face, int64_t anchorX, int64_t anchorZ,
                     int32_t yaw) {
     TextureAnimation anim =
         face.Texture < TextureSlots ? scene.Animations[face.Texture] : TextureAnimation{};
     int64_t first = anim.First;
     int64_t n = int64_t{anim.Last} - first + 1;
-    if (n == 0) return anim.First; // a two-image range written backwards
+    if (n == 0)
+        return anim.First; // a two-image range written backwards
     int64_t dx = anchorX - scene.CameraX, dz = anchorZ - scene.CameraZ;
     int32_t e = HeadingDegrees(static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
                                static_cast<int32_t>(std::clamp<int64_t>(dz, INT32_MIN, INT32_MAX)));
     int64_t angle = ((160 / n) + e - yaw) % 360;
-    if (angle < 0) angle += 360;
+    if (angle < 0)
+        angle += 360;
     return static_cast<int32_t>(first + (angle * n) / 360);
 }
 
-void DrawSpriteFace(Scene& scene, const Face& face, int32_t k, int32_t id, int64_t anchorX,
+void DrawSpriteFace(Scene &scene, const Face &face, int32_t k, int32_t id, int64_t anchorX,
                     int64_t anchorZ, int32_t yaw) {
-    const Point3& p = CameraVertices[face.V0];
-    if (p.Z <= scene.NearZ || p.Z <= 0) return;
+    const Point3 &p = CameraVertices[face.V0];
+    if (p.Z <= scene.NearZ || p.Z <= 0)
+        return;
     int32_t W = face.V1, H = face.V2;
     double cR = scene.CosRoll, sR = scene.SinRoll;
     int32_t a = RoundInt(W * cR), b = RoundInt(W * sR), c = RoundInt(H * cR), d = RoundInt(H * sR);
@@ -167,8 +185,9 @@ void DrawSpriteFace(Scene& scene, const Face& face, int32_t k, int32_t id, int64
     int32_t image = SpriteImage(scene, face, anchorX, anchorZ, yaw);
     int32_t depth = 3 * (Z + Y);
     auto list = [&](Point3 A, Point3 B, Point3 C, Point2 s0, Point2 s1, Point2 s2, int32_t mirror) {
-        ScreenPolygon* poly = NextPolygon(scene);
-        if (!poly) return;
+        ScreenPolygon *poly = NextPolygon(scene);
+        if (!poly)
+            return;
         *poly = ScreenPolygon{A, B, C, s0, s1, s2, image, mirror, depth, 1, 1, 0, id, k};
         ++scene.PolygonCount;
     };
@@ -181,14 +200,16 @@ void DrawSpriteFace(Scene& scene, const Face& face, int32_t k, int32_t id, int64
 } // namespace
 
 // Sedgewick's partition with the pivot at the end.
-void SortDepthKeys(SortKey* key, int32_t lo, int32_t hi) {
+void SortDepthKeys(SortKey *key, int32_t lo, int32_t hi) {
     while (lo < hi) {
         int32_t pivot = key[hi].Depth;
         int32_t i = lo - 1, j = hi;
         do {
-            do ++i;
+            do
+                ++i;
             while (key[i].Depth > pivot && i < hi);
-            do --j;
+            do
+                --j;
             while (key[j].Depth < pivot && j > lo);
             std::swap(key[i], key[j]);
         } while (i < j);
@@ -210,36 +231,43 @@ void SortDepthKeys(SortKey* key, int32_t lo, int32_t hi) {
 
 namespace {
 
-const uint8_t* ImageAt(const Scene& scene, int64_t number) {
-    if (number < 0 || number >= int64_t(scene.Textures.size())) return nullptr;
-    const auto& image = scene.Textures[size_t(number)];
+const uint8_t *ImageAt(const Scene &scene, int64_t number) {
+    if (number < 0 || number >= int64_t(scene.Textures.size()))
+        return nullptr;
+    const auto &image = scene.Textures[size_t(number)];
     return image ? image->data() : nullptr;
 }
 
-const uint8_t* PolygonImage(const Scene& scene, const ScreenPolygon& p) {
-    if (p.Kind >= 3) return nullptr;
-    if (p.Sprite) return ImageAt(scene, p.Texture);
-    if (p.Texture < 0 || p.Texture >= int32_t(scene.Animations.size())) return nullptr;
+const uint8_t *PolygonImage(const Scene &scene, const ScreenPolygon &p) {
+    if (p.Kind >= 3)
+        return nullptr;
+    if (p.Sprite)
+        return ImageAt(scene, p.Texture);
+    if (p.Texture < 0 || p.Texture >= int32_t(scene.Animations.size()))
+        return nullptr;
     return ImageAt(scene, scene.Animations[size_t(p.Texture)].Current);
 }
 
 } // namespace
 
-void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene& scene) {
-    if (scene.LastLight >= MaxLights - 1) return;
+void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene &scene) {
+    if (scene.LastLight >= MaxLights - 1)
+        return;
     scene.Lights[size_t(++scene.LastLight)] = {x, y, z, range};
 }
 
-void DrawModel(const Model3D& model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
-               int32_t pitch, int32_t id, Scene& scene) {
-    if (scene.PolygonCount < 0) return; // no frame open since SetViewport or RenderScene
-    size_t vertices = std::min({size_t(model.LastVertex) + 1, model.Xs.size(), model.Ys.size(),
-                                model.Zs.size()});
+void DrawModel(const Model3D &model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
+               int32_t pitch, int32_t id, Scene &scene) {
+    if (scene.PolygonCount < 0)
+        return; // no frame open since SetViewport or RenderScene
+    size_t vertices =
+        std::min({size_t(model.LastVertex) + 1, model.Xs.size(), model.Ys.size(), model.Zs.size()});
     size_t faces = std::min(size_t(model.LastFace) + 1, model.Faces.size());
     TransformVertices(model, vertices, x, y, z, yaw, roll, pitch, scene);
     for (size_t k = 0; k < faces; ++k) {
-        const Face& face = model.Faces[k];
-        if (face.V0 >= vertices) continue;
+        const Face &face = model.Faces[k];
+        if (face.V0 >= vertices)
+            continue;
         if (face.Kind == 2) {
             DrawSpriteFace(scene, face, int32_t(k), id, int64_t{model.Xs[face.V0]} + x,
                            int64_t{model.Zs[face.V0]} + z, yaw);
@@ -249,8 +277,9 @@ void DrawModel(const Model3D& model, int32_t x, int32_t y, int32_t z, int32_t ya
     }
 }
 
-int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
-    if (scene.LastLight < 0) return 0;
+int32_t ShadeLevel(const Scene &scene, const ScreenPolygon &polygon) {
+    if (scene.LastLight < 0)
+        return 0;
     int64_t ax = polygon.A.X, ay = polygon.A.Y, az = polygon.A.Z;
     int64_t bx = polygon.B.X, by = polygon.B.Y, bz = polygon.B.Z;
     int64_t cx = polygon.C.X, cy = polygon.C.Y, cz = polygon.C.Z;
@@ -258,12 +287,14 @@ int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
     int64_t nx = ((cy - ay) * (bz - az) - (by - ay) * (cz - az)) / 1024;
     int64_t ny = ((cz - az) * (bx - ax) - (bz - az) * (cx - ax)) / 1024;
     int64_t nz = ((cx - ax) * (by - ay) - (bx - ax) * (cy - ay)) / 1024;
-    auto length = static_cast<int64_t>(std::nearbyint(std::sqrt(double(nx * nx + ny * ny + nz * nz))));
+    auto length =
+        static_cast<int64_t>(std::nearbyint(std::sqrt(double(nx * nx + ny * ny + nz * nz))));
     int64_t sum = 0;
     for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
-        const Light& light = scene.Lights[size_t(i)];
+        const Light &light = scene.Lights[size_t(i)];
         int64_t dx = light.X - gx, dy = light.Y - gy, dz = light.Z - gz;
-        auto dist = static_cast<int64_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy + dz * dz))));
+        auto dist =
+            static_cast<int64_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy + dz * dz))));
         int64_t range = std::max<int32_t>(light.Range, 1);
         int64_t nearness = 255 - std::min<int64_t>(255, TruncDiv(dist * 255, range));
         int64_t facing = TruncDiv(-(nx * dx + ny * dy + nz * dz) * 256, (length + 1) * (dist + 1));
@@ -273,17 +304,18 @@ int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
     return static_cast<int32_t>((std::min<int64_t>(sum, 255) * 32) / 256);
 }
 
-void RenderScene(Scene& scene, FrameBuffer& fb) {
+void RenderScene(Scene &scene, FrameBuffer &fb) {
     scene.PolygonCount -= 1;
-    if (scene.PolygonCount < 0) return;
+    if (scene.PolygonCount < 0)
+        return;
     int32_t last = std::min(scene.PolygonCount, scene.PolygonCapacity - 1);
     for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
-        Light& light = scene.Lights[size_t(i)];
+        Light &light = scene.Lights[size_t(i)];
         Point3 p = ToCameraSpace(scene, light.X, light.Y, light.Z);
         light.X = p.X, light.Y = p.Y, light.Z = p.Z;
     }
     for (int32_t i = 0; i <= last; ++i) {
-        ScreenPolygon& p = scene.Polygons[size_t(i)];
+        ScreenPolygon &p = scene.Polygons[size_t(i)];
         p.Shade = ShadeLevel(scene, p);
         scene.SortKeys[size_t(i)] = {i, p.Depth};
     }

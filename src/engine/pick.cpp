@@ -5,7 +5,7 @@
 
 #include "platform/key_state.h"
 
-void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& scene) {
+void PickPolygon(int32_t x, int32_t y, int32_t &id, int32_t &face, const Scene &scene) {
     id = -1;
     face = -1;
     int64_t best = 9999999;
@@ -13,9 +13,10 @@ void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& 
     // List order, not drawing order: among equal depths the later one wins,
     // and only pickable polygons compete, so an unpickable cover is seen through.
     for (int32_t i = 0; i <= last; ++i) {
-        const ScreenPolygon& p = scene.Polygons[size_t(i)];
+        const ScreenPolygon &p = scene.Polygons[size_t(i)];
         int64_t depth = std::abs(int64_t{p.Depth});
-        if (p.Id < 0 || depth > best) continue;
+        if (p.Id < 0 || depth > best)
+            continue;
         if (PointInTriangle(float(x), float(y), float(p.Screen0.X), float(p.Screen0.Y),
                             float(p.Screen1.X), float(p.Screen1.Y), float(p.Screen2.X),
                             float(p.Screen2.Y))) {
@@ -32,19 +33,22 @@ bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1,
     // single, as the single-precision variables of the formula keep them.
     using W = double;
     float d = float(W(x1 - x0) * W(y2 - y0) - W(y1 - y0) * W(x2 - x0));
-    if (std::fabs(d) <= 0.001f || std::fabs(-d) <= 0.001f) return false;
+    if (std::fabs(d) <= 0.001f || std::fabs(-d) <= 0.001f)
+        return false;
     float s = float((W(px - x0) * W(y2 - y0) - W(py - y0) * W(x2 - x0)) / W(d));
     float t = float((W(px - x0) * W(y1 - y0) - W(py - y0) * W(x1 - x0)) / W(-d));
     return s >= 0 && t >= 0 && W(s) + W(t) <= 1;
 }
 
-void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb) {
-    if (x < 0 || x >= fb.Width || y < 0 || y >= fb.Height) return;
+void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer &fb) {
+    if (x < 0 || x >= fb.Width || y < 0 || y >= fb.Height)
+        return;
     size_t at = size_t(y) * size_t(fb.Width) + size_t(x);
-    if (at < fb.Pixels.size()) fb.Pixels[at] = colour;
+    if (at < fb.Pixels.size())
+        fb.Pixels[at] = colour;
 }
 
-void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
+void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer &fb) {
     int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
     int32_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
     bool yMajor = std::llabs(dx) < std::llabs(dy);
@@ -56,10 +60,16 @@ void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, Fr
         if (x >= 0 && x < fb.Width && y >= 0 && y < fb.Height)
             PlotPixel(int32_t(x), int32_t(y), colour, fb);
         while (error >= 0) {
-            if (yMajor) x += sx; else y += sy;
+            if (yMajor)
+                x += sx;
+            else
+                y += sy;
             error -= 2 * major;
         }
-        if (yMajor) y += sy; else x += sx;
+        if (yMajor)
+            y += sy;
+        else
+            x += sx;
         error += 2 * minor;
     }
     PlotPixel(x1, y1, colour, fb);

@@ -16,8 +16,10 @@
 // held within [-limit, limit]; not-a-number goes to -limit. Inline, because
 // it runs for every vertex of every model drawn.
 inline int64_t RoundClamped(double v, double limit) {
-    if (!(v >= -limit)) v = -limit;
-    else if (v > limit) v = limit;
+    if (!(v >= -limit))
+        v = -limit;
+    else if (v > limit)
+        v = limit;
 #if defined(__SSE2__)
     return _mm_cvtsd_si64(_mm_set_sd(v));
 #else
@@ -32,12 +34,15 @@ inline int64_t RoundClamped(double v, double limit) {
 // too large for that take the plain division. b must not be 0.
 inline int64_t TruncDiv(int64_t a, int64_t b) {
     constexpr int64_t Exact = int64_t{1} << 50;
-    if (a <= -Exact || a >= Exact || b <= -Exact || b >= Exact) return a / b;
+    if (a <= -Exact || a >= Exact || b <= -Exact || b >= Exact)
+        return a / b;
     int64_t ua = a < 0 ? -a : a, ub = b < 0 ? -b : b;
     auto q = static_cast<int64_t>(double(ua) / double(ub));
     int64_t r = ua - q * ub;
-    if (r < 0) --q;
-    else if (r >= ub) ++q;
+    if (r < 0)
+        --q;
+    else if (r >= ub)
+        ++q;
     return (a < 0) != (b < 0) ? -q : q;
 }
 
@@ -67,12 +72,15 @@ struct InvariantDivisor {
         : Divisor(d), Magnitude(d < 0 ? -d : d), Reciprocal(1.0 / double(Magnitude)) {}
     int64_t Divide(int64_t a) const {
         constexpr int64_t Exact = int64_t{1} << 50;
-        if (a <= -Exact || a >= Exact || Magnitude >= Exact) return a / Divisor;
+        if (a <= -Exact || a >= Exact || Magnitude >= Exact)
+            return a / Divisor;
         int64_t ua = a < 0 ? -a : a;
         auto q = static_cast<int64_t>(double(ua) * Reciprocal);
         int64_t r = ua - q * Magnitude;
-        if (r < 0) --q;
-        else if (r >= Magnitude) ++q;
+        if (r < 0)
+            --q;
+        else if (r >= Magnitude)
+            ++q;
         return (a < 0) != (Divisor < 0) ? -q : q;
     }
 };
@@ -83,10 +91,12 @@ struct InvariantDivisor {
 // of clamped length 0 still gets one pixel. sample(x) returns false when the
 // ray misses the plane, which ends the walk; so does WalkSpan's result.
 template <class Sample, class Fill>
-bool WalkSpan(int32_t left, int32_t right, int32_t spanLength, Sample&& sample, Fill&& fill) {
-    if (spanLength < 1) spanLength = 1; // a zero step would never reach the end
+bool WalkSpan(int32_t left, int32_t right, int32_t spanLength, Sample &&sample, Fill &&fill) {
+    if (spanLength < 1)
+        spanLength = 1; // a zero step would never reach the end
     int32_t current = left;
-    if (!sample(current)) return false;
+    if (!sample(current))
+        return false;
     for (;;) {
         int32_t previous = current;
         current += spanLength;
@@ -94,11 +104,15 @@ bool WalkSpan(int32_t left, int32_t right, int32_t spanLength, Sample&& sample, 
         if (current >= right) {
             current = right;
             last = true;
-            if (previous > current) previous = current - 1;
+            if (previous > current)
+                previous = current - 1;
         }
-        if (previous == current) previous = current - 1;
-        if (!sample(current)) return false;
+        if (previous == current)
+            previous = current - 1;
+        if (!sample(current))
+            return false;
         fill(current - previous);
-        if (last) return true;
+        if (last)
+            return true;
     }
 }

@@ -32,14 +32,16 @@ int32_t HeadingDegrees(int32_t dx, int32_t dz) {
     if (dx != 0) {
         float quotient = static_cast<float>(static_cast<double>(dz) / dx);
         a = std::atan(static_cast<double>(quotient));
-        if (dx < 0) a += Pi;
+        if (dx < 0)
+            a += Pi;
     } else {
         a = dz >= 0 ? Pi / 2 : -Pi / 2;
     }
     // Rounded to single precision once; the turn is added in full precision
     // before the whole degrees are taken.
     double degrees = static_cast<float>(a * 180.0 / Pi);
-    if (degrees < 0) degrees += 360.0;
+    if (degrees < 0)
+        degrees += 360.0;
     return static_cast<int32_t>(std::nearbyint(degrees));
 }
 
@@ -60,18 +62,20 @@ Matrix3 RotationFromAngles(int32_t yaw, int32_t pitch, int32_t roll) {
 
 namespace {
 // Far outside any scene; saturate rather than convert out of range.
-int32_t RoundToInt32(double v) { return static_cast<int32_t>(RoundClamped(v, 2147483520.0)); }
+int32_t RoundToInt32(double v) {
+    return static_cast<int32_t>(RoundClamped(v, 2147483520.0));
+}
 
-int32_t Row(const std::array<float, 3>& row, double x, double y, double z) {
+int32_t Row(const std::array<float, 3> &row, double x, double y, double z) {
     return RoundToInt32(row[0] * x + row[1] * y + row[2] * z);
 }
 } // namespace
 
-Point3 RotatePoint(const Matrix3& m, int32_t x, int32_t y, int32_t z) {
+Point3 RotatePoint(const Matrix3 &m, int32_t x, int32_t y, int32_t z) {
     return {Row(m[0], x, y, z), Row(m[1], x, y, z), Row(m[2], x, y, z)};
 }
 
-Point3 ToCameraSpace(const Scene& scene, int32_t x, int32_t y, int32_t z) {
+Point3 ToCameraSpace(const Scene &scene, int32_t x, int32_t y, int32_t z) {
     return RotatePoint(scene.View, static_cast<int32_t>(int64_t{x} - scene.CameraX),
                        static_cast<int32_t>(int64_t{y} - scene.CameraY),
                        static_cast<int32_t>(int64_t{z} - scene.CameraZ));
@@ -82,17 +86,20 @@ namespace {
 // widened as it is, cannot overflow either.
 constexpr int64_t ScreenLimit = int64_t{1} << 28;
 int32_t ClampScreen(int64_t v) {
-    return static_cast<int32_t>(v < -ScreenLimit ? -ScreenLimit : v > ScreenLimit ? ScreenLimit : v);
+    return static_cast<int32_t>(v < -ScreenLimit  ? -ScreenLimit
+                                : v > ScreenLimit ? ScreenLimit
+                                                  : v);
 }
 } // namespace
 
-Point2 ProjectPoint(const Scene& scene, const Point3& p) {
-    if (p.Z <= 0) return {scene.CentreX, scene.CentreY};
+Point2 ProjectPoint(const Scene &scene, const Point3 &p) {
+    if (p.Z <= 0)
+        return {scene.CentreX, scene.CentreY};
     return {ClampScreen(scene.CentreX + TruncDiv(int64_t{scene.FocalX} * p.X, p.Z)),
             ClampScreen(scene.CentreY - TruncDiv(int64_t{scene.FocalY} * p.Y, p.Z))};
 }
 
-void SetViewport(Scene& scene, int centreX, int centreY, int focalX, int focalY, int spanLength,
+void SetViewport(Scene &scene, int centreX, int centreY, int focalX, int focalY, int spanLength,
                  int nearZ, int planeScale, int maxPolygons) {
     scene.CentreX = static_cast<uint16_t>(centreX);
     scene.CentreY = static_cast<uint16_t>(centreY);
@@ -111,7 +118,7 @@ void SetViewport(Scene& scene, int centreX, int centreY, int focalX, int focalY,
 }
 
 void SetCamera(int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t pitch, int32_t roll,
-               Scene& scene) {
+               Scene &scene) {
     scene.CameraX = x;
     scene.CameraY = y;
     scene.CameraZ = z;

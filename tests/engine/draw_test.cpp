@@ -9,11 +9,11 @@
 
 namespace {
 
-Model3D MakeModel(const std::vector<Point3>& vertices, const std::vector<Face>& faces) {
+Model3D MakeModel(const std::vector<Point3> &vertices, const std::vector<Face> &faces) {
     Model3D m;
     m.LastVertex = uint16_t(vertices.size() - 1);
     m.LastFace = uint16_t(faces.size() - 1);
-    for (const Point3& v : vertices) {
+    for (const Point3 &v : vertices) {
         m.Xs.push_back(v.X);
         m.Ys.push_back(v.Y);
         m.Zs.push_back(v.Z);
@@ -37,11 +37,12 @@ struct World {
         fb.Width = 320;
         fb.Height = 240;
         fb.Pixels.assign(320 * 240, 0);
-        for (auto& table : scene.ShadeTables)
-            for (int c = 0; c < 256; ++c) table[size_t(c)] = uint8_t(c);
+        for (auto &table : scene.ShadeTables)
+            for (int c = 0; c < 256; ++c)
+                table[size_t(c)] = uint8_t(c);
         SetCamera(0, 0, 0, 0, 0, 0, scene);
     }
-    const ScreenPolygon& Listed(int i) const { return scene.Polygons[size_t(i)]; }
+    const ScreenPolygon &Listed(int i) const { return scene.Polygons[size_t(i)]; }
 };
 
 // Seen from the origin this winding faces the camera.
@@ -49,7 +50,7 @@ const std::vector<Point3> FacingCorners = {{-50, -50, 100}, {-50, 50, 100}, {50,
 
 TEST(BackFaces, OneSidedFacesShowOnlyTheirFront) {
     struct Case {
-        const char* name;
+        const char *name;
         Face face;
         int listed;
     } cases[] = {
@@ -58,7 +59,7 @@ TEST(BackFaces, OneSidedFacesShowOnlyTheirFront) {
         {"back, two-sided", FlatFace(0, 2, 1, 9, 1), 1},
         {"front, two-sided", FlatFace(0, 1, 2, 9, 1), 1},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         World w;
         DrawModel(MakeModel(FacingCorners, {c.face}), 0, 0, 0, 0, 0, 0, 4, w.scene);
         EXPECT_EQ(w.scene.PolygonCount, c.listed) << c.name;
@@ -67,7 +68,7 @@ TEST(BackFaces, OneSidedFacesShowOnlyTheirFront) {
 
 TEST(NearClipping, SplitsIntoOneOrTwoTrianglesThatKeepTheirIdentity) {
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<Point3> corners;
         int32_t depth;
         std::vector<std::array<Point2, 3>> screens;
@@ -82,13 +83,13 @@ TEST(NearClipping, SplitsIntoOneOrTwoTrianglesThatKeepTheirIdentity) {
          {{{{96, 184}, {-480, -443}, {723, 171}}}}},
         {"all in front of the near plane", {{-50, -50, 10}, {-50, 50, 5}, {50, 0, 1}}, 0, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         World w;
-        DrawModel(MakeModel(c.corners, {FlatFace(0, 1, 2, 9, 1), FlatFace(0, 1, 2, 9, 1)}), 0, 0,
-                  0, 0, 0, 0, 42, w.scene);
+        DrawModel(MakeModel(c.corners, {FlatFace(0, 1, 2, 9, 1), FlatFace(0, 1, 2, 9, 1)}), 0, 0, 0,
+                  0, 0, 0, 42, w.scene);
         ASSERT_EQ(w.scene.PolygonCount, int(2 * c.screens.size())) << c.name;
         for (size_t i = 0; i < c.screens.size(); ++i) {
-            const ScreenPolygon& p = w.Listed(int(i));
+            const ScreenPolygon &p = w.Listed(int(i));
             EXPECT_EQ(p.Id, 42) << c.name;
             EXPECT_EQ(p.FaceIndex, 0) << c.name;
             EXPECT_EQ(p.Depth, c.depth) << c.name;
@@ -117,7 +118,8 @@ TEST(ModelDrawing, OffscreenModelListsNothingAndKeepsTheLights) {
     RenderScene(w.scene, w.fb);
     EXPECT_EQ(w.scene.LastLight, 0);
     EXPECT_EQ(w.scene.Lights[0].X, 1);
-    for (uint8_t p : w.fb.Pixels) ASSERT_EQ(p, 0);
+    for (uint8_t p : w.fb.Pixels)
+        ASSERT_EQ(p, 0);
 }
 
 TEST(ModelDrawing, PlacementAndOrientation) {
@@ -128,7 +130,7 @@ TEST(ModelDrawing, PlacementAndOrientation) {
     std::vector<Point3> corners = {{-50, -50, 0}, {50, 0, 0}, {-50, 50, 0}};
     DrawModel(MakeModel(corners, {FlatFace(0, 1, 2, 9)}), 0, 0, 900, 16384, 0, 0, 3, w.scene);
     ASSERT_EQ(w.scene.PolygonCount, 1);
-    const ScreenPolygon& p = w.Listed(0);
+    const ScreenPolygon &p = w.Listed(0);
     EXPECT_EQ(p.B.X, -50);
     EXPECT_EQ(p.B.Z, 900);
     EXPECT_EQ(p.A.X, 50);
@@ -152,15 +154,15 @@ TEST(ModelDrawing, NothingIsListedOutsideAFrame) {
 
 TEST(ModelDrawing, FacesNamingMissingVerticesAreSkipped) {
     World w;
-    DrawModel(MakeModel(FacingCorners, {FlatFace(0, 1, 7, 9), FlatFace(0, 1, 2, 9)}), 0, 0, 0, 0,
-              0, 0, 1, w.scene);
+    DrawModel(MakeModel(FacingCorners, {FlatFace(0, 1, 7, 9), FlatFace(0, 1, 2, 9)}), 0, 0, 0, 0, 0,
+              0, 1, w.scene);
     ASSERT_EQ(w.scene.PolygonCount, 1);
     EXPECT_EQ(w.Listed(0).FaceIndex, 1);
 }
 
 TEST(Sprites, FrameFollowsTheViewingDirection) {
     struct Case {
-        const char* name;
+        const char *name;
         Point3 camera;
         int32_t cameraYaw, modelYaw, image;
     } cases[] = {
@@ -169,7 +171,7 @@ TEST(Sprites, FrameFollowsTheViewingDirection) {
         {"from -z, model yaw 90 degrees", {0, 0, -1000}, 0, 90, 10},
         {"from +x (heading 180)", {1000, 0, 0}, -8192, 0, 14},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         World w;
         w.scene.Animations[5] = {10, 17, 10};
         SetCamera(c.camera.X, c.camera.Y, c.camera.Z, c.cameraYaw, 0, 0, w.scene);
@@ -177,7 +179,7 @@ TEST(Sprites, FrameFollowsTheViewingDirection) {
         DrawModel(sprite, 0, 0, 0, c.modelYaw, 0, 0, 8, w.scene);
         ASSERT_EQ(w.scene.PolygonCount, 2) << c.name;
         for (int i = 0; i < 2; ++i) {
-            const ScreenPolygon& p = w.Listed(i);
+            const ScreenPolygon &p = w.Listed(i);
             EXPECT_EQ(p.Texture, c.image) << c.name;
             EXPECT_EQ(p.Sprite, 1);
             EXPECT_EQ(p.Kind, 1);
@@ -213,7 +215,8 @@ TEST(Sprites, RectangleFacesTheCamera) {
 
 TEST(Lights, AtMost256PerFrame) {
     World w;
-    for (int i = 0; i < 300; ++i) AddLight(i, 0, 0, 10, w.scene);
+    for (int i = 0; i < 300; ++i)
+        AddLight(i, 0, 0, 10, w.scene);
     EXPECT_EQ(w.scene.LastLight, 255);
     EXPECT_EQ(w.scene.Lights[255].X, 255);
 }
@@ -237,7 +240,7 @@ TEST(Lights, ShadeLevelFromDistanceAndFacing) {
     p.B = {0, 64, 100};
     p.C = {64, 0, 100};
     struct Case {
-        const char* name;
+        const char *name;
         std::vector<Light> lights;
         int32_t level;
     } cases[] = {
@@ -249,9 +252,10 @@ TEST(Lights, ShadeLevelFromDistanceAndFacing) {
         {"two lights clamp", {{21, 21, 100, 1000}, {21, 21, -900, 2000}}, 31},
         {"a range of 0 counts as 1", {{21, 21, -900, 0}}, 8},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         World w;
-        for (size_t i = 0; i < c.lights.size(); ++i) w.scene.Lights[i] = c.lights[i];
+        for (size_t i = 0; i < c.lights.size(); ++i)
+            w.scene.Lights[i] = c.lights[i];
         w.scene.LastLight = int32_t(c.lights.size()) - 1;
         EXPECT_EQ(ShadeLevel(w.scene, p), c.level) << c.name;
     }
@@ -259,7 +263,8 @@ TEST(Lights, ShadeLevelFromDistanceAndFacing) {
 
 TEST(Lights, SceneWithoutLightsDrawsInLevelZero) {
     World w;
-    for (int l = 0; l < 32; ++l) w.scene.ShadeTables[size_t(l)][9] = uint8_t(100 + l);
+    for (int l = 0; l < 32; ++l)
+        w.scene.ShadeTables[size_t(l)][9] = uint8_t(100 + l);
     DrawModel(MakeModel(FacingCorners, {FlatFace(0, 1, 2, 9)}), 0, 0, 0, 0, 0, 0, 1, w.scene);
     RenderScene(w.scene, w.fb);
     EXPECT_EQ(w.Listed(0).Shade, 0);
@@ -271,18 +276,17 @@ TEST(DepthSort, EqualDepthsEndInThePartitionsOrder) {
         std::vector<int32_t> depths;
         std::vector<int32_t> order;
     } cases[] = {
-        {{5, 5}, {1, 0}},
-        {{5, 5, 5}, {1, 2, 0}},
-        {{1, 2, 3}, {2, 1, 0}},
-        {{3, 2, 1}, {0, 1, 2}},
+        {{5, 5}, {1, 0}}, {{5, 5, 5}, {1, 2, 0}}, {{1, 2, 3}, {2, 1, 0}}, {{3, 2, 1}, {0, 1, 2}},
         {{7}, {0}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::vector<SortKey> keys;
-        for (size_t i = 0; i < c.depths.size(); ++i) keys.push_back({int32_t(i), c.depths[i]});
+        for (size_t i = 0; i < c.depths.size(); ++i)
+            keys.push_back({int32_t(i), c.depths[i]});
         SortDepthKeys(keys.data(), 0, int32_t(keys.size()) - 1);
         std::vector<int32_t> order;
-        for (const SortKey& k : keys) order.push_back(k.Index);
+        for (const SortKey &k : keys)
+            order.push_back(k.Index);
         EXPECT_EQ(order, c.order);
     }
 }
@@ -291,19 +295,26 @@ TEST(DepthSort, AnyListComesOutFarthestFirstAndWhole) {
     std::mt19937 random(7);
     for (int size : {2, 3, 10, 1000, 5000}) {
         std::vector<SortKey> keys;
-        for (int i = 0; i < size; ++i) keys.push_back({i, int32_t(random() % 50)});
+        for (int i = 0; i < size; ++i)
+            keys.push_back({i, int32_t(random() % 50)});
         // Already sorted and reversed lists too.
         for (int pass = 0; pass < 3; ++pass) {
             std::vector<SortKey> k = keys;
-            if (pass == 1) std::sort(k.begin(), k.end(), [](auto a, auto b) { return a.Depth > b.Depth; });
-            if (pass == 2) std::sort(k.begin(), k.end(), [](auto a, auto b) { return a.Depth < b.Depth; });
+            if (pass == 1)
+                std::sort(k.begin(), k.end(), [](auto a, auto b) { return a.Depth > b.Depth; });
+            if (pass == 2)
+                std::sort(k.begin(), k.end(), [](auto a, auto b) { return a.Depth < b.Depth; });
             std::vector<int32_t> depthOf(static_cast<size_t>(size));
-            for (const SortKey& key : k) depthOf[size_t(key.Index)] = key.Depth;
+            for (const SortKey &key : k)
+                depthOf[size_t(key.Index)] = key.Depth;
             SortDepthKeys(k.data(), 0, size - 1);
-            for (int i = 1; i < size; ++i) ASSERT_GE(k[size_t(i - 1)].Depth, k[size_t(i)].Depth);
-            for (const SortKey& key : k) ASSERT_EQ(depthOf[size_t(key.Index)], key.Depth);
+            for (int i = 1; i < size; ++i)
+                ASSERT_GE(k[size_t(i - 1)].Depth, k[size_t(i)].Depth);
+            for (const SortKey &key : k)
+                ASSERT_EQ(depthOf[size_t(key.Index)], key.Depth);
             std::vector<bool> seen(static_cast<size_t>(size), false);
-            for (const SortKey& key : k) seen[size_t(key.Index)] = true;
+            for (const SortKey &key : k)
+                seen[size_t(key.Index)] = true;
             EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
         }
     }
@@ -311,19 +322,61 @@ TEST(DepthSort, AnyListComesOutFarthestFirstAndWhole) {
 
 TEST(DepthSort, OfTwoEquallyFarFacesTheFirstListedEndsOnTop) {
     World w;
-    DrawModel(MakeModel(FacingCorners, {FlatFace(0, 1, 2, 11), FlatFace(0, 1, 2, 22)}), 0, 0, 0,
-              0, 0, 0, 1, w.scene);
+    DrawModel(MakeModel(FacingCorners, {FlatFace(0, 1, 2, 11), FlatFace(0, 1, 2, 22)}), 0, 0, 0, 0,
+              0, 0, 1, w.scene);
     RenderScene(w.scene, w.fb);
     EXPECT_EQ(w.fb.Row(120)[150], 11);
 }
 
+TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
+    // Ground a few units under the eye, stretching far in every direction,
+    // and a wall through the camera: near clipping, edges thousands of
+    // pixels long and samples at grazing angles, all at 1280 x 1024.
+    auto scene = std::make_unique<Scene>();
+    PerspectiveShift = 7;
+    SetViewport(*scene, 640, 512, 512, 546, 16, 10, 5, 100);
+    for (auto &table : scene->ShadeTables)
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = uint8_t(c);
+    scene->Textures[1] = std::make_unique<TextureImage>();
+    for (int i = 0; i < TextureBytes; ++i)
+        (*scene->Textures[1])[size_t(i)] = uint8_t(1 + i % 200);
+    scene->Animations[1] = {1, 1, 1};
+    FrameBuffer fb;
+    fb.Width = 1280;
+    fb.Height = 1024;
+    fb.Pixels.assign(1280 * 1024, 0);
+    const int32_t far = 1 << 19;
+    Model3D world = MakeModel({{-far, -3, -far},
+                               {-far, -3, far},
+                               {far, -3, far},
+                               {far, -3, -far},
+                               {-2, -far, -far},
+                               {-2, far, -far},
+                               {-2, far, far},
+                               {-2, -far, far}},
+                              {Face{0, 1, 2, 1, 0, 1, 0}, Face{0, 2, 3, 1, 1, 1, 0},
+                               Face{4, 5, 6, 1, 0, 1, 1}, Face{4, 6, 7, 1, 1, 1, 3}});
+    for (int32_t yaw : {0, 3000, 8192, 20000})
+        for (int32_t pitch : {-8192, -3000, -100, 0, 2000}) {
+            SetCamera(0, 0, 0, yaw, pitch, 700, *scene);
+            AddLight(0, 0, 0, 1 << 20, *scene);
+            DrawModel(world, 0, 0, 0, 0, 0, 0, 1, *scene);
+            RenderScene(*scene, fb);
+        }
+    size_t written = 0;
+    for (uint8_t p : fb.Pixels)
+        written += p != 0;
+    EXPECT_GT(written, fb.Pixels.size() / 2);
+}
+
 TEST(Rendering, TexturesComeFromTheAnimationsCurrentImage) {
     struct Case {
-        const char* name;
+        const char *name;
         bool loaded;
         uint8_t expected;
     } cases[] = {{"loaded", true, 50}, {"never loaded", false, MissingTextureColour}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         World w;
         w.scene.Animations[7] = {3, 4, 4};
         if (c.loaded) {

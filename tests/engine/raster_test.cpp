@@ -24,7 +24,7 @@ struct Raster {
                 scene.ShadeTables[size_t(l)][size_t(c)] = c == 0 ? 0 : uint8_t(c + l);
     }
     uint8_t At(int x, int y) { return fb.Row(y)[x]; }
-    void Draw(const ScreenPolygon& p, const uint8_t* image = nullptr) {
+    void Draw(const ScreenPolygon &p, const uint8_t *image = nullptr) {
         scene.Polygons[0] = p;
         DrawPolygon(0, image, fb, scene);
     }
@@ -93,7 +93,7 @@ TEST(FlatFill, SpansOfARightTriangle) {
 
 TEST(FlatFill, DegenerateAndOffscreenTrianglesDrawNothing) {
     struct Case {
-        const char* name;
+        const char *name;
         Point2 a, b, c;
     } cases[] = {
         {"one row", {10, 50}, {200, 50}, {100, 50}},
@@ -102,10 +102,11 @@ TEST(FlatFill, DegenerateAndOffscreenTrianglesDrawNothing) {
         {"above the screen", {10, -50}, {100, -10}, {50, -1}},
         {"below the screen", {10, 240}, {100, 250}, {50, 300}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Raster r;
         r.Draw(Flat(c.a, c.b, c.c, 7));
-        for (uint8_t p : r.fb.Pixels) ASSERT_EQ(p, 0) << c.name;
+        for (uint8_t p : r.fb.Pixels)
+            ASSERT_EQ(p, 0) << c.name;
     }
 }
 
@@ -130,7 +131,8 @@ TEST(FlatFill, SmallerFrameBufferThanTheViewportIsLeftAlone) {
     small.Pixels.assign(100 * 100, 0);
     r.scene.Polygons[0] = Flat({-10, -10}, {400, -10}, {-10, 400}, 3);
     DrawPolygon(0, nullptr, small, r.scene);
-    for (uint8_t p : small.Pixels) ASSERT_EQ(p, 0);
+    for (uint8_t p : small.Pixels)
+        ASSERT_EQ(p, 0);
 }
 
 TEST(TexturedFill, QuadrantsLandWhereTheTextureSaysAndMirrorTurnsThem) {
@@ -147,7 +149,7 @@ TEST(TexturedFill, QuadrantsLandWhereTheTextureSaysAndMirrorTurnsThem) {
     Raster plain, mirrored;
     plain.Draw(FacingTriangle(0, 0), image.data());
     mirrored.Draw(FacingTriangle(0, 1), image.data());
-    for (const Probe& p : probes) {
+    for (const Probe &p : probes) {
         EXPECT_EQ(plain.At(p.x, p.y), p.plain) << p.x << "," << p.y;
         EXPECT_EQ(mirrored.At(p.x, p.y), p.mirrored) << p.x << "," << p.y;
     }
@@ -161,7 +163,7 @@ TEST(TexturedFill, TransparentTexelsOnlyForKindOne) {
         int kind;
         uint8_t expected;
     } cases[] = {{1, 77}, {0, 0}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Raster r(320, 240, 77);
         r.Draw(FacingTriangle(c.kind, 0), zeros.data());
         EXPECT_EQ(r.At(200, 70), c.expected) << c.kind;
@@ -186,7 +188,8 @@ TEST(TexturedFill, PlaneSeenEdgeOnDrawsNothing) {
     p.B = {10, 0, 100};
     p.C = {20, 0, 100};
     r.Draw(p, image.data());
-    for (uint8_t px : r.fb.Pixels) ASSERT_EQ(px, 0);
+    for (uint8_t px : r.fb.Pixels)
+        ASSERT_EQ(px, 0);
 }
 
 TEST(TexturedFill, HugeTriangleAtTheCameraAtTheHighestResolution) {
@@ -203,7 +206,8 @@ TEST(TexturedFill, HugeTriangleAtTheCameraAtTheHighestResolution) {
     p.Screen2 = {170000, 137000};
     r.Draw(p, image.data());
     size_t written = 0;
-    for (uint8_t px : r.fb.Pixels) written += px != 0;
+    for (uint8_t px : r.fb.Pixels)
+        written += px != 0;
     EXPECT_GT(written, 0u);
     p.Screen0 = {INT32_MIN, INT32_MIN};
     p.Screen1 = {INT32_MAX, INT32_MIN};
@@ -214,7 +218,7 @@ TEST(TexturedFill, HugeTriangleAtTheCameraAtTheHighestResolution) {
 
 TEST(SpanWalk, ExactSamplesEverySpanLengthAndAtTheEnd) {
     struct Case {
-        const char* name;
+        const char *name;
         int32_t left, right, spanLength;
         std::vector<int32_t> samples, pieces;
     } cases[] = {
@@ -225,7 +229,7 @@ TEST(SpanWalk, ExactSamplesEverySpanLengthAndAtTheEnd) {
         {"icon scene at 160 wide", 0, 10, 4, {0, 4, 8, 10}, {4, 4, 2}},
         {"zero step", 0, 3, 0, {0, 1, 2, 3}, {1, 1, 1}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::vector<int32_t> samples, pieces;
         bool done = WalkSpan(
             c.left, c.right, c.spanLength,
@@ -244,8 +248,7 @@ TEST(SpanWalk, AMissedSampleEndsTheWalk) {
     std::vector<int32_t> pieces;
     int calls = 0;
     bool done = WalkSpan(
-        0, 100, 16, [&](int32_t) { return ++calls < 3; },
-        [&](int32_t n) { pieces.push_back(n); });
+        0, 100, 16, [&](int32_t) { return ++calls < 3; }, [&](int32_t n) { pieces.push_back(n); });
     EXPECT_FALSE(done);
     EXPECT_EQ(pieces, std::vector<int32_t>{16});
 }
@@ -254,11 +257,25 @@ TEST(ExactArithmetic, DivisionTruncatesLikeTheDivideInstruction) {
     // Quotients just below and above whole numbers, signs, and values past
     // the range the estimate is used for.
     const int64_t big = int64_t{1} << 50;
-    std::vector<std::pair<int64_t, int64_t>> cases = {
-        {7, 2},       {-7, 2},         {7, -2},          {-7, -2},       {0, 5},
-        {1, 3},       {-1, 3},         {6, 3},           {-6, 3},        {5, 1},
-        {big - 1, 3}, {big - 1, big - 1}, {big, 7},      {-big - 5, 9},  {INT64_MAX, 2},
-        {INT64_MIN + 1, -3}, {(big - 1) / 3 * 3, 3}, {(big - 2) / 3 * 3 - 1, 3}, {999999999999, 1000000}};
+    std::vector<std::pair<int64_t, int64_t>> cases = {{7, 2},
+                                                      {-7, 2},
+                                                      {7, -2},
+                                                      {-7, -2},
+                                                      {0, 5},
+                                                      {1, 3},
+                                                      {-1, 3},
+                                                      {6, 3},
+                                                      {-6, 3},
+                                                      {5, 1},
+                                                      {big - 1, 3},
+                                                      {big - 1, big - 1},
+                                                      {big, 7},
+                                                      {-big - 5, 9},
+                                                      {INT64_MAX, 2},
+                                                      {INT64_MIN + 1, -3},
+                                                      {(big - 1) / 3 * 3, 3},
+                                                      {(big - 2) / 3 * 3 - 1, 3},
+                                                      {999999999999, 1000000}};
     std::mt19937_64 random(11);
     for (int i = 0; i < 200000; ++i) {
         auto sized = [&](int bits) {
@@ -266,7 +283,8 @@ TEST(ExactArithmetic, DivisionTruncatesLikeTheDivideInstruction) {
             return (random() & 1) ? v : -v;
         };
         int64_t a = sized(1 + int(random() % 52)), b = sized(1 + int(random() % 40));
-        if (b == 0) b = 1;
+        if (b == 0)
+            b = 1;
         cases.push_back({a, b});
         // Exact multiples and their neighbours, where rounding would show.
         int64_t m = (a / b) * b;
@@ -292,9 +310,10 @@ TEST(ExactArithmetic, RoundingIsHalfToEvenAndClamped) {
     struct Case {
         double v;
         int64_t expected;
-    } cases[] = {{0.5, 0},  {1.5, 2},     {2.5, 2},    {-0.5, 0},    {-1.5, -2},      {-2.5, -2},
-                 {2.4, 2},  {-2.6, -3},   {1e12, 1000}, {-1e12, -1000}, {NAN, -1000}, {999.5, 1000}};
-    for (const Case& c : cases) EXPECT_EQ(RoundClamped(c.v, 1000), c.expected) << c.v;
+    } cases[] = {{0.5, 0}, {1.5, 2},   {2.5, 2},     {-0.5, 0},      {-1.5, -2},   {-2.5, -2},
+                 {2.4, 2}, {-2.6, -3}, {1e12, 1000}, {-1e12, -1000}, {NAN, -1000}, {999.5, 1000}};
+    for (const Case &c : cases)
+        EXPECT_EQ(RoundClamped(c.v, 1000), c.expected) << c.v;
     std::mt19937_64 random(5);
     for (int i = 0; i < 10000; ++i) {
         double v = double(int64_t(random() % 2000001) - 1000000) / 4.0;

@@ -31,7 +31,8 @@ struct MeshBuilder {
         int64_t tx = (a.X + b.X + c.X) / 3 - centre.X, ty = (a.Y + b.Y + c.Y) / 3 - centre.Y,
                 tz = (a.Z + b.Z + c.Z) / 3 - centre.Z;
         bool outward = nx * tx + ny * ty + nz * tz >= 0;
-        if (outward == inward) std::swap(b, c);
+        if (outward == inward)
+            std::swap(b, c);
         look.V0 = Vertex(a);
         look.V1 = Vertex(b);
         look.V2 = Vertex(c);
@@ -52,9 +53,11 @@ Model3D Box(int32_t size, uint16_t colour) {
     MeshBuilder m;
     int32_t h = size / 2;
     Point3 c[8];
-    for (int i = 0; i < 8; ++i) c[i] = {i & 1 ? h : -h, i & 2 ? size : 0, i & 4 ? h : -h};
+    for (int i = 0; i < 8; ++i)
+        c[i] = {i & 1 ? h : -h, i & 2 ? size : 0, i & 4 ? h : -h};
     m.centre = {0, h, 0};
-    int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    int quads[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (int f = 0; f < 6; ++f) {
         Face look = Look(uint16_t(colour + f), 3);
         m.Triangle(c[quads[f][0]], c[quads[f][1]], c[quads[f][2]], look);
@@ -68,13 +71,16 @@ Model3D Pyramid(int32_t size, uint16_t texture) {
     int32_t h = size / 2;
     Point3 apex{0, size, 0}, base[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
     m.centre = {0, size / 3, 0};
-    for (int i = 0; i < 4; ++i) m.Triangle(base[i], base[(i + 1) % 4], apex, Look(texture, 1, i & 1));
+    for (int i = 0; i < 4; ++i)
+        m.Triangle(base[i], base[(i + 1) % 4], apex, Look(texture, 1, i & 1));
     m.Triangle(base[0], base[1], base[2], Look(7, 3));
     m.Triangle(base[0], base[2], base[3], Look(7, 3));
     return m.Done();
 }
 
-int32_t Height(int x, int z) { return ((x * 37 + z * 91) % 4) * 40 + (x == 3 && z == 3 ? 300 : 0); }
+int32_t Height(int x, int z) {
+    return ((x * 37 + z * 91) % 4) * 40 + (x == 3 && z == 3 ? 300 : 0);
+}
 
 Model3D Ground(int squares) {
     MeshBuilder m;
@@ -111,8 +117,8 @@ Model3D Sprite() {
     return m;
 }
 
-void LoadTestTextures(Scene& scene) {
-    auto image = [&](int n) -> TextureImage& {
+void LoadTestTextures(Scene &scene) {
+    auto image = [&](int n) -> TextureImage & {
         scene.Textures[size_t(n)] = std::make_unique<TextureImage>();
         return *scene.Textures[size_t(n)];
     };
@@ -122,21 +128,23 @@ void LoadTestTextures(Scene& scene) {
             size_t at = size_t(v * 128 + u);
             checker[at] = ((u / 16 + v / 16) % 2) ? 200 : 90;
             gradient[at] = uint8_t(1 + (u + v) * 254 / 254);
-            if ((u / 8 + v / 8) % 5 == 0) gradient[at] = 0; // holes for kind 1
+            if ((u / 8 + v / 8) % 5 == 0)
+                gradient[at] = 0; // holes for kind 1
             int du = u - 64, dv = v - 64;
             disc[at] = du * du + dv * dv < 60 * 60 ? uint8_t(150 + dv) : 0;
         }
-    for (int t = 1; t <= 3; ++t) scene.Animations[size_t(t)] = {t, t, t};
+    for (int t = 1; t <= 3; ++t)
+        scene.Animations[size_t(t)] = {t, t, t};
     scene.Animations[4] = {1, 1, 1};
 }
 
-void BuildTestShadeTables(Scene& scene) {
+void BuildTestShadeTables(Scene &scene) {
     for (int l = 0; l < 32; ++l)
         for (int c = 0; c < 256; ++c)
             scene.ShadeTables[size_t(l)][size_t(c)] = c == 0 ? 0 : uint8_t(1 + (c * (l + 1)) / 33);
 }
 
-void RenderTestScene(Scene& scene, FrameBuffer& fb) {
+void RenderTestScene(Scene &scene, FrameBuffer &fb) {
     PerspectiveShift = 7;
     SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, 10000);
     std::fill(fb.Pixels.begin(), fb.Pixels.end(), uint8_t(0));
@@ -153,16 +161,18 @@ void RenderTestScene(Scene& scene, FrameBuffer& fb) {
     RenderScene(scene, fb);
 }
 
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
     uint64_t h = 14695981039346656037ull;
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
     return h;
 }
 
 // Set VANTOR_GOLDEN_PGM to a path to look at the picture (grey levels).
-void WriteGrey(const FrameBuffer& fb, const char* path) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return;
+void WriteGrey(const FrameBuffer &fb, const char *path) {
+    FILE *f = std::fopen(path, "wb");
+    if (!f)
+        return;
     std::fprintf(f, "P5\n%d %d\n255\n", fb.Width, fb.Height);
     for (int y = fb.Height - 1; y >= 0; --y)
         std::fwrite(fb.Pixels.data() + size_t(y) * size_t(fb.Width), 1, size_t(fb.Width), f);
@@ -178,11 +188,13 @@ TEST(RenderGolden, FixedSceneAt320x240) {
     fb.Height = 240;
     fb.Pixels.assign(320 * 240, 0);
     RenderTestScene(*scene, fb);
-    if (const char* path = std::getenv("VANTOR_GOLDEN_PGM")) WriteGrey(fb, path);
+    if (const char *path = std::getenv("VANTOR_GOLDEN_PGM"))
+        WriteGrey(fb, path);
     // The picture has content: many polygons listed, a good part of the frame written.
     EXPECT_GT(scene->PolygonCount, 100);
     size_t written = 0;
-    for (uint8_t p : fb.Pixels) written += p != 0;
+    for (uint8_t p : fb.Pixels)
+        written += p != 0;
     EXPECT_GT(written, fb.Pixels.size() / 3);
     EXPECT_EQ(Fnv1a(fb.Pixels), 0xa369b2604a4559d6ull) << std::hex << Fnv1a(fb.Pixels);
 

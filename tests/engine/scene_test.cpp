@@ -7,7 +7,7 @@
 namespace {
 
 // A scene aimed the way the program aims WorldScene for a w x h frame.
-void AimForResolution(Scene& scene, int w, int h) {
+void AimForResolution(Scene &scene, int w, int h) {
     SetViewport(scene, w / 2, h / 2, w * 128 / 320, h * 128 / 240, 16, 10, 5, 100);
 }
 
@@ -22,7 +22,7 @@ TEST(Trigonometry, UsesTheEnginesPiAndSinglePrecision) {
         {16384, std::cos(double(float(3.1415))), std::sin(double(float(3.1415)))},
         {-8192, std::cos(double(float(-1.57075))), std::sin(double(float(-1.57075)))},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(CosAngle(c.angle), float(c.cosine)) << c.angle;
         EXPECT_EQ(SinAngle(c.angle), float(c.sine)) << c.angle;
     }
@@ -35,12 +35,18 @@ TEST(Trigonometry, HeadingDegreesOfTheAxesAndBetween) {
     struct Case {
         int32_t dx, dz, degrees;
     } cases[] = {
-        {5, 0, 0}, {0, 5, 90}, {-5, 0, 180}, {0, -5, 270}, {5, 5, 45}, {-5, -5, 225},
-        {5, -5, 315}, {0, 0, 90},
+        {5, 0, 0},
+        {0, 5, 90},
+        {-5, 0, 180},
+        {0, -5, 270},
+        {5, 5, 45},
+        {-5, -5, 225},
+        {5, -5, 315},
+        {0, 0, 90},
         // Just below a whole turn rounds up to 360.
         {100000, -1, 360},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(HeadingDegrees(c.dx, c.dz), c.degrees) << c.dx << "," << c.dz;
 }
 
@@ -53,7 +59,7 @@ TEST(Viewport, ProgramValuesForEachResolution) {
         {320, 240, 160, 120, 128, 128, 319, 239},
         {1280, 1024, 640, 512, 512, 546, 1279, 1023},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Scene scene;
         AimForResolution(scene, c.w, c.h);
         EXPECT_EQ(scene.CentreX, c.centreX);
@@ -83,10 +89,10 @@ TEST(Camera, OpensAFrameAndEmptiesTheLights) {
 
 TEST(Camera, TransformsAndProjectsPoints) {
     struct Case {
-        const char* name;
+        const char *name;
         int32_t yaw, pitch, roll;
-        Point3 world;      // relative to a camera at (1000, 500, -300)
-        Point3 camera;     // expected camera-space point
+        Point3 world;  // relative to a camera at (1000, 500, -300)
+        Point3 camera; // expected camera-space point
         bool checkScreen;
         Point2 screen;
     } cases[] = {
@@ -98,7 +104,7 @@ TEST(Camera, TransformsAndProjectsPoints) {
         // Pitching up a quarter turn looks along +y.
         {"pitch 8192", 0, 8192, 0, {0, 100, 0}, {0, 0, 100}, false, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Scene scene;
         AimForResolution(scene, 320, 240);
         SetCamera(1000, 500, -300, c.yaw, c.pitch, c.roll, scene);
@@ -126,7 +132,8 @@ TEST(Camera, RotationHasTheDocumentedRows) {
     };
     Matrix3 m = RotationFromAngles(yaw, pitch, roll);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(m[r][c], float(expected[r][c]));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(m[r][c], float(expected[r][c]));
     // Rotated points round half to even.
     Matrix3 half{{{0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, 0.5f}}};
     Point3 p = RotatePoint(half, 5, 3, -5);
