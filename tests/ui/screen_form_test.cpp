@@ -20,12 +20,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+// One application object for the whole test program, never destroyed: Qt's
+// input devices must not be torn down by the exit handlers after it.
 QApplication& App() {
     static int argc = 1;
     static char name[] = "test_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    if (!qApp) new QApplication(argc, argv);
+    return *static_cast<QApplication*>(qApp);
 }
 
 // The real main window, started in the forge's data folder on a virtual clock.
