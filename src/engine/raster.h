@@ -2,6 +2,7 @@
 // Scan conversion of one listed triangle into a frame buffer. DrawPolygon
 // (declared with the scene) is the one reference path; the span walk lives
 // here so the positions of the exact texture samples can be checked alone.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,25 +63,35 @@ struct PieceSteps {
     }
 };
 
-// The same for many dividends over one divisor: a multiplication by the
-// reciprocal, then the same correction.
+// The same for many dividends over one divisor: a multiplication by a
+// rounded-up reciprocal 2^s / d + 1 and a shift (Granlund and Montgomery),
+// exact for every dividend below 2^50, so no correction is needed.
 struct InvariantDivisor {
+    static constexpr int DividendBits = 50;
     int64_t Divisor = 1, Magnitude = 1;
-    double Reciprocal = 1;
+    uint64_t Magic = 0; // 0: the magnitude is 1, or too large for the method
+    int Shift = 0;      // applied to the high half of the product
     InvariantDivisor() = default;
-    explicit InvariantDivisor(int64_t d)
-        : Divisor(d), Magnitude(d < 0 ? -d : d), Reciprocal(1.0 / double(Magnitude)) {}
+    explicit InvariantDivisor(int64_t d) : Divisor(d), Magnitude(d < 0 ? -d : d) {
+        if (Magnitude <= 1 || Magnitude >= int64_t{1} << DividendBits)
+            return;
+        int log = 0; // ceil(log2 Magnitude), at least 1
+        while ((int64_t{1} << log) < Magnitude)
+            ++log;
+        // More dividend bits than needed keep the shift past the low half.
+        int bits = std::max(DividendBits, 64 - log);
+        using U = unsigned __int128;
+        Magic = uint64_t((U{1} << (bits + log)) / U(uint64_t(Magnitude)) + 1);
+        Shift = bits + log - 64;
+    }
     int64_t Divide(int64_t a) const {
-        constexpr int64_t Exact = int64_t{1} << 50;
-        if (a <= -Exact || a >= Exact || Magnitude >= Exact)
+        constexpr int64_t Exact = int64_t{1} << DividendBits;
+        if (Magnitude == 1)
+            return Divisor < 0 ? -a : a;
+        if (Magic == 0 || a <= -Exact || a >= Exact)
             return a / Divisor;
-        int64_t ua = a < 0 ? -a : a;
-        auto q = static_cast<int64_t>(double(ua) * Reciprocal);
-        int64_t r = ua - q * Magnitude;
-        if (r < 0)
-            --q;
-        else if (r >= Magnitude)
-            ++q;
+        auto ua = uint64_t(a < 0 ? -a : a);
+        auto q = int64_t(uint64_t((static_cast<unsigned __int128>(ua) * Magic) >> 64) >> Shift);
         return (a < 0) != (Divisor < 0) ? -q : q;
     }
 };
@@ -91,7 +102,7 @@ struct InvariantDivisor {
 // of clamped length 0 still gets one pixel. sample(x) returns false when the
 // ray misses the plane, which ends the walk; so does WalkSpan's result.
 template <class Sample, class Fill>
-bool WalkSpan(int32_t left, int32_t right, int32_t spanLength, Sample &&sample, Fill &&fill) {
+bool WalkSpan(int32_t left, int32_t right, int32_t spanLength, Sample&& sample, Fill&& fill) {
     if (spanLength < 1)
         spanLength = 1; // a zero step would never reach the end
     int32_t current = left;

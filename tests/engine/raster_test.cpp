@@ -24,7 +24,7 @@ struct Raster {
                 scene.ShadeTables[size_t(l)][size_t(c)] = c == 0 ? 0 : uint8_t(c + l);
     }
     uint8_t At(int x, int y) { return fb.Row(y)[x]; }
-    void Draw(const ScreenPolygon &p, const uint8_t *image = nullptr) {
+    void Draw(const ScreenPolygon& p, const uint8_t* image = nullptr) {
         scene.Polygons[0] = p;
         DrawPolygon(0, image, fb, scene);
     }
@@ -93,7 +93,7 @@ TEST(FlatFill, SpansOfARightTriangle) {
 
 TEST(FlatFill, DegenerateAndOffscreenTrianglesDrawNothing) {
     struct Case {
-        const char *name;
+        const char* name;
         Point2 a, b, c;
     } cases[] = {
         {"one row", {10, 50}, {200, 50}, {100, 50}},
@@ -102,7 +102,7 @@ TEST(FlatFill, DegenerateAndOffscreenTrianglesDrawNothing) {
         {"above the screen", {10, -50}, {100, -10}, {50, -1}},
         {"below the screen", {10, 240}, {100, 250}, {50, 300}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Raster r;
         r.Draw(Flat(c.a, c.b, c.c, 7));
         for (uint8_t p : r.fb.Pixels)
@@ -149,7 +149,7 @@ TEST(TexturedFill, QuadrantsLandWhereTheTextureSaysAndMirrorTurnsThem) {
     Raster plain, mirrored;
     plain.Draw(FacingTriangle(0, 0), image.data());
     mirrored.Draw(FacingTriangle(0, 1), image.data());
-    for (const Probe &p : probes) {
+    for (const Probe& p : probes) {
         EXPECT_EQ(plain.At(p.x, p.y), p.plain) << p.x << "," << p.y;
         EXPECT_EQ(mirrored.At(p.x, p.y), p.mirrored) << p.x << "," << p.y;
     }
@@ -163,7 +163,7 @@ TEST(TexturedFill, TransparentTexelsOnlyForKindOne) {
         int kind;
         uint8_t expected;
     } cases[] = {{1, 77}, {0, 0}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Raster r(320, 240, 77);
         r.Draw(FacingTriangle(c.kind, 0), zeros.data());
         EXPECT_EQ(r.At(200, 70), c.expected) << c.kind;
@@ -218,7 +218,7 @@ TEST(TexturedFill, HugeTriangleAtTheCameraAtTheHighestResolution) {
 
 TEST(SpanWalk, ExactSamplesEverySpanLengthAndAtTheEnd) {
     struct Case {
-        const char *name;
+        const char* name;
         int32_t left, right, spanLength;
         std::vector<int32_t> samples, pieces;
     } cases[] = {
@@ -229,7 +229,7 @@ TEST(SpanWalk, ExactSamplesEverySpanLengthAndAtTheEnd) {
         {"icon scene at 160 wide", 0, 10, 4, {0, 4, 8, 10}, {4, 4, 2}},
         {"zero step", 0, 3, 0, {0, 1, 2, 3}, {1, 1, 1}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::vector<int32_t> samples, pieces;
         bool done = WalkSpan(
             c.left, c.right, c.spanLength,
@@ -275,7 +275,14 @@ TEST(ExactArithmetic, DivisionTruncatesLikeTheDivideInstruction) {
                                                       {INT64_MIN + 1, -3},
                                                       {(big - 1) / 3 * 3, 3},
                                                       {(big - 2) / 3 * 3 - 1, 3},
-                                                      {999999999999, 1000000}};
+                                                      {999999999999, 1000000},
+                                                      {7, -1},
+                                                      {-7, 1},
+                                                      {5, big},
+                                                      {3 * big, big + 1},
+                                                      {-big + 1, -big - 3},
+                                                      {big - 1, 2},
+                                                      {big - 1, (int64_t{1} << 13) + 1}};
     std::mt19937_64 random(11);
     for (int i = 0; i < 200000; ++i) {
         auto sized = [&](int bits) {
@@ -312,7 +319,7 @@ TEST(ExactArithmetic, RoundingIsHalfToEvenAndClamped) {
         int64_t expected;
     } cases[] = {{0.5, 0}, {1.5, 2},   {2.5, 2},     {-0.5, 0},      {-1.5, -2},   {-2.5, -2},
                  {2.4, 2}, {-2.6, -3}, {1e12, 1000}, {-1e12, -1000}, {NAN, -1000}, {999.5, 1000}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(RoundClamped(c.v, 1000), c.expected) << c.v;
     std::mt19937_64 random(5);
     for (int i = 0; i < 10000; ++i) {
