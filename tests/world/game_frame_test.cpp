@@ -281,4 +281,39 @@ TEST_F(Frame, EffectLivesHalfASecond) {
     }
 }
 
+TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    // Lights keep their ranges after rendering; the landscape pass's first
+    // light is the lamp at the eye.
+    LandGrid[px][pz].Seen = false;
+    GameFrame(true);
+    EXPECT_EQ(WorldScene.Lights[0].Range, LampRange + 1);
+    std::set<int32_t> ranges;
+    LandGrid[px][pz].Seen = true;
+    for (int frame = 0; frame < 20; ++frame) {
+        GameFrame(true);
+        int32_t range = WorldScene.Lights[0].Range;
+        EXPECT_GE(range, LampRange / 2 + 1);
+        EXPECT_LE(range, LampRange);
+        ranges.insert(range);
+    }
+    EXPECT_GT(ranges.size(), 1u);
+}
+
+TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    uint32_t t = LastPaintTick;
+    StartEffect(px, pz + 2, false);
+    struct Case {
+        uint32_t age;
+        int32_t range;
+    };
+    for (Case c : {Case{0, 1001}, Case{1, 999}, Case{250, 501}, Case{499, 3}}) {
+        LastPaintTick = t + c.age;
+        GameFrame(true);
+        EXPECT_EQ(WorldScene.LastLight, -1); // consumed by the render
+        EXPECT_EQ(WorldScene.Lights[1].Range, c.range) << c.age;
+    }
+}
+
 } // namespace

@@ -349,4 +349,42 @@ TEST_F(IconBar, PlayerMarkFlickers) {
     EXPECT_GT(colours.size(), 1u);
 }
 
+TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
+    SetRenderResolution(640, 480);
+    CurrentFrameBuffer = 0;
+    FrameBuffer &fb = FrameBuffers[0];
+    for (auto &column : LandGrid)
+        for (auto &c : column)
+            c.HasEnemy = c.HasMeanie = false;
+    // An enemy and a meanie facing heading 0 look towards -z, the player
+    // with heading 0 towards +z.
+    LandGrid[15][15].HasEnemy = true;
+    LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
+    LandGrid[25][20].HasMeanie = true;
+    LandGrid[25][20].MeanieHeading = 0;
+    Heading = 0;
+    MapWhite = 9;
+    MapRed = 10;
+    MapGreen = 11;
+    ClearFrameBuffer(0, fb);
+    uint32_t state = RandomState;
+    DrawMap();
+    RandomState = state;
+    auto mark = static_cast<uint8_t>(RandomBelow(256));
+    int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;
+    auto at = [&](int mx, int mz) {
+        return fb.Pixels[((480 - top - 1) - s * mz) * 640 + left + s * (32 - mx)];
+    };
+    // Five squares long, 1500 either side of the heading.
+    EXPECT_EQ(at(14, 10), 10);
+    EXPECT_EQ(at(16, 10), 10);
+    EXPECT_EQ(at(24, 15), 11);
+    EXPECT_EQ(at(26, 15), 11);
+    int px = PlayerSquareX(), pz = PlayerSquareZ();
+    if (pz + 5 <= 33) {
+        EXPECT_EQ(at(px - 1, pz + 5), mark);
+        EXPECT_EQ(at(px + 1, pz + 5), mark);
+    }
+}
+
 } // namespace
