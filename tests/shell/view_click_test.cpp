@@ -1,0 +1,153 @@
+// Clicks on the real view of a landscape, drawn by the engine from the
+// forge's data: what the player sees under the pointer is what gets selected.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "audio/audio.h"
+#include "engine/frame_buffer.h"
+#include "engine/pick.h"
+#include "platform/host.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Pixel {
+    int X = -1, Y = -1;
+};
+
+class ViewClickTest : public ::testing::Test {
+  protected:
+    HeadlessHost* Host = nullptr;
+
+    void SetUp() override {
+        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+            GTEST_SKIP() << "no data folder";
+        fs::path old = fs::current_path();
+        fs::current_path(VANTOR_DATA_DIR);
+        Host = &UseHeadlessHost();
+        UseOfflineAudioDevice();
+        ResetMenus();
+        bool loaded = true;
+        try {
+            RunStartupLoading();
+        } catch (const ProgramEnded&) {
+            loaded = false;
+        }
+        fs::current_path(old);
+        if (!loaded)
+            GTEST_SKIP() << "the data folder is incomplete";
+        // The client is exactly the frame: window and frame pixels agree.
+        SetMenuChecked(MenuId::Stretch, false);
+        Host->Width = 320;
+        Host->Height = 240;
+        StereoOn = 0;
+        IconBarShown = true;
+        GenerateLandscape(0, true);
+        EnterPlaying();
+        Pitch = -1500; // a little down, at the ground near the player
+        PaintFrame();
+    }
+
+    // A pixel of every square that shows its own ground, away from the icon
+    // bar and not the player's own square. The squares are made flat: only
+    // flat squares can be chosen, and the hills around the start are steep.
+    std::map<std::pair<int, int>, Pixel> FlatGround() {
+        std::map<std::pair<int, int>, Pixel> found;
+        for (int y = 0; y < 240; y += 3) {
+            for (int x = 0; x < 320; x += 3) {
+                int32_t id, face;
+                PickPolygon(x, y, id, face, IconScene);
+                if (id >= 0)
+                    continue;
+                PickPolygon(x, y, id, face, WorldScene);
+                if (id != TerrainPickId || face < 0 || face >= 2 * 961)
+                    continue;
+                int sx = face / 2 % 31, sz = face / 2 / 31;
+                if (sx == PlayerSquareX() && sz == PlayerSquareZ())
+                    continue;
+                LandGrid[sx][sz].Flat = true;
+                found.emplace(std::make_pair(sx, sz), Pixel{x, y});
+            }
+        }
+        return found;
+    }
+
+    Pixel Find(int32_t wanted) {
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                int32_t id, face;
+                PickPolygon(x, y, id, face, IconScene);
+                if (id >= 0)
+                    continue;
+                PickPolygon(x, y, id, face, WorldScene);
+                if (id == wanted)
+                    return Pixel{x, y};
+            }
+        }
+        return Pixel{};
+    }
+
+    static void Click(Pixel p) {
+        FormMouseMove(0, p.X, p.Y);
+        FormMouseDown(MouseButton::Left, ssLeft, p.X, p.Y);
+        FormMouseUp(MouseButton::Left, 0, p.X, p.Y);
+    }
+};
+} // namespace
+
+TEST_F(ViewClickTest, TheSquareUnderThePointerIsSelected) {
+    auto ground = FlatGround();
+    ASSERT_GE(ground.size(), 3u) << "the start view shows flat ground";
+    auto it = ground.begin();
+    auto [square, pixel] = *it;
+    Click(pixel);
+    EXPECT_EQ(SelectedSquare.X, square.first);
+    EXPECT_EQ(SelectedSquare.Z, square.second);
+    PaintFrame();
+    Click(pixel); // the same square again: deselected
+    EXPECT_TRUE(SelectedSquare.None());
+}
+
+TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
+    auto ground = FlatGround();
+    ASSERT_GE(ground.size(), 3u);
+    auto it = ground.begin();
+    auto blockSquare = it->first;
+    auto treeSquare = (++it)->first;
+    LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
+    LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
+    PaintFrame();
+
+    Pixel block = Find(BlockPickId(blockSquare.first, blockSquare.second));
+    ASSERT_GE(block.X, 0) << "the new block is in view";
+    Click(block);
+    EXPECT_EQ(SelectedSquare.X, blockSquare.first);
+    EXPECT_EQ(SelectedSquare.Z, blockSquare.second);
+
+    // With the block's square selected, the icon bar offers its actions and
+    // a key asks for one of them.
+    PaintFrame();
+    EXPECT_TRUE(ActionAvailable[ActAbsorb]);
+    FormKeyPress('q');
+    EXPECT_TRUE(ActionRequest[ActAbsorb]);
+    ActionRequest.fill(false);
+
+    SelectedSquare = SquareRef{};
+    PaintFrame();
+    Pixel tree = Find(TreePickId(treeSquare.first, treeSquare.second));
+    ASSERT_GE(tree.X, 0) << "the new tree is in view";
+    Click(tree);
+    EXPECT_TRUE(SelectedSquare.None());
+}
