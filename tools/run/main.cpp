@@ -10,6 +10,8 @@
 //   --png FILE         writes the last shown frame as a PNG
 //   --look X,Z         turns the eye to look at square (X, Z)
 //   --select X,Z       clicks the ground of square (X, Z) where it shows on screen
+//   --menu ITEM        runs a menu command: textures, sky, red-green, red-blue,
+//                      stereo-off, easy, normal, pro, map, iconbar, pause
 //   --dump             prints the whole landscape state
 //   --print            prints one line: state, landscape, energy, player square
 #include <QImage>
@@ -147,6 +149,29 @@ int main(int argc, char** argv) {
                 SetKeyDown(vk, true);
                 Tick(ms / 30);
                 SetKeyDown(vk, false);
+            } else if (opt == "--menu") {
+                struct Item {
+                    const char* Name;
+                    MenuId Id;
+                } items[] = {
+                    {"textures", MenuId::TexLandscape}, {"sky", MenuId::TexSky},
+                    {"red-green", MenuId::StereoRedGreen}, {"red-blue", MenuId::StereoRedBlue},
+                    {"stereo-off", MenuId::StereoOff}, {"easy", MenuId::DiffEasy},
+                    {"normal", MenuId::DiffNormal}, {"pro", MenuId::DiffPro},
+                    {"map", MenuId::Map}, {"iconbar", MenuId::IconBar}, {"pause", MenuId::Pause},
+                };
+                bool found = false;
+                for (const Item& item : items) {
+                    if (std::strcmp(item.Name, arg) == 0) {
+                        RunMenuCommand(item.Id);
+                        found = true;
+                    }
+                }
+                if (!found) {
+                    std::fprintf(stderr, "vantor-run: unknown menu item %s\n", arg);
+                    return 2;
+                }
+                Tick(1);
             } else if (opt == "--dump" || opt == "--print") {
                 if (opt == "--dump") std::fputs(DumpLandscapeState().c_str(), stdout);
                 std::printf("state %d level %d energy %d square %d,%d pedestal %d,%d enemies %d\n",
