@@ -54,6 +54,7 @@ class ViewClickTest : public ::testing::Test {
         Host->Height = 240;
         StereoOn = 0;
         IconBarShown = true;
+        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
         GenerateLandscape(0, true);
         EnterPlaying();
         Pitch = -1500; // a little down, at the ground near the player
