@@ -131,7 +131,7 @@ Model3D Landscape(bool textured) {
 }
 
 struct Placed {
-    const Model3D *model;
+    const Model3D* model;
     int32_t x, y, z, yaw;
 };
 
@@ -151,8 +151,8 @@ struct GameView {
         for (int i = 0; i < 150; ++i) {
             int x = int(next() % 31), z = int(next() % 31);
             int32_t g = HillHeight(x, z);
-            const Model3D *kinds[3] = {&block, &tree, &robot};
-            const Model3D *model = kinds[i % 3];
+            const Model3D* kinds[3] = {&block, &tree, &robot};
+            const Model3D* model = kinds[i % 3];
             int stack = model == &block ? int(next() % 3) : 0;
             for (int k = 0; k <= stack; ++k)
                 objects.push_back({model, 256 * x + 128, g + 256 * k, 256 * z + 128,
@@ -160,16 +160,16 @@ struct GameView {
         }
     }
 
-    void SkyPass(Scene &scene) const {
+    void SkyPass(Scene& scene) const {
         SetCamera(0, 0, 0, heading, pitch, 0, scene);
         AddLight(0, 0, 0, 3001, scene);
         DrawModel(sky, 0, 0, 0, 0, 0, 0, 1, scene);
     }
-    void LandPass(Scene &scene) const {
+    void LandPass(Scene& scene) const {
         SetCamera(eyeX, eyeY, eyeZ, heading, pitch, 0, scene);
         AddLight(eyeX, eyeY, eyeZ, 6001, scene);
         DrawModel(land, 0, 0, 0, 0, 0, 0, 1, scene);
-        for (const Placed &o : objects)
+        for (const Placed& o : objects)
             DrawModel(*o.model, o.x, o.y, o.z, o.yaw, 0, 0, 2, scene);
     }
 };
@@ -203,7 +203,7 @@ FrameBuffer MakeFrame(int w, int h) {
     return fb;
 }
 
-const uint8_t *ImageOf(const Scene &s, const ScreenPolygon &p) {
+const uint8_t* ImageOf(const Scene& s, const ScreenPolygon& p) {
     if (p.Kind >= 3)
         return nullptr;
     int32_t n = p.Sprite ? p.Texture : s.Animations[size_t(p.Texture)].Current;
@@ -212,13 +212,13 @@ const uint8_t *ImageOf(const Scene &s, const ScreenPolygon &p) {
 
 // Pixels one rendered pass writes, overdraw included: each polygon drawn
 // alone over two backgrounds; a pixel it writes differs from one of them.
-int64_t PixelsWritten(const Scene &s, int w, int h) {
+int64_t PixelsWritten(const Scene& s, int w, int h) {
     FrameBuffer a = MakeFrame(w, h), b = MakeFrame(w, h);
     std::fill(b.Pixels.begin(), b.Pixels.end(), 255);
     int64_t count = 0;
     for (int32_t k = 0; k <= s.PolygonCount; ++k) {
         int32_t i = s.SortKeys[size_t(k)].Index;
-        const ScreenPolygon &p = s.Polygons[size_t(i)];
+        const ScreenPolygon& p = s.Polygons[size_t(i)];
         DrawPolygon(i, ImageOf(s, p), a, s);
         DrawPolygon(i, ImageOf(s, p), b, s);
         // Only the rows the triangle spans can have changed.
@@ -236,7 +236,7 @@ int64_t PixelsWritten(const Scene &s, int w, int h) {
     return count;
 }
 
-void Report(benchmark::State &state, int w, int h, int64_t pixels) {
+void Report(benchmark::State& state, int w, int h, int64_t pixels) {
     state.counters["px/frame"] = double(pixels);
     state.counters["overdraw"] = double(pixels) / (double(w) * h);
     state.counters["px/s"] =
@@ -245,7 +245,7 @@ void Report(benchmark::State &state, int w, int h, int64_t pixels) {
 
 // The whole frame as the game draws it: sky pass, then landscape pass, into
 // one scene and one frame buffer.
-void BM_Frame(benchmark::State &state) {
+void BM_Frame(benchmark::State& state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     bool textured = state.range(1) != 0;
     GameView view(textured);
@@ -269,7 +269,7 @@ void BM_Frame(benchmark::State &state) {
     Report(state, w, h, pixels);
 }
 
-void BM_TransformAndList(benchmark::State &state) {
+void BM_TransformAndList(benchmark::State& state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     GameView view(true);
     auto scene = MakeScene(w, h);
@@ -281,7 +281,7 @@ void BM_TransformAndList(benchmark::State &state) {
     state.counters["polygons"] = scene->PolygonCount;
 }
 
-void BM_Sort(benchmark::State &state) {
+void BM_Sort(benchmark::State& state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     GameView view(true);
     auto scene = MakeScene(w, h);
@@ -298,7 +298,7 @@ void BM_Sort(benchmark::State &state) {
 }
 
 // Only the scan conversion of both passes' listed, lit and sorted polygons.
-void BM_Fill(benchmark::State &state) {
+void BM_Fill(benchmark::State& state) {
     int w = Resolutions[state.range(0)][0], h = Resolutions[state.range(0)][1];
     bool textured = state.range(1) != 0;
     GameView view(textured);
@@ -310,7 +310,7 @@ void BM_Fill(benchmark::State &state) {
     RenderScene(*land, fb);
     int64_t pixels = PixelsWritten(*sky, w, h) + PixelsWritten(*land, w, h);
     for (auto _ : state) {
-        for (const Scene *s : {sky.get(), land.get()})
+        for (const Scene* s : {sky.get(), land.get()})
             for (int32_t k = 0; k <= s->PolygonCount; ++k) {
                 int32_t i = s->SortKeys[size_t(k)].Index;
                 DrawPolygon(i, ImageOf(*s, s->Polygons[size_t(i)]), fb, *s);
@@ -320,14 +320,14 @@ void BM_Fill(benchmark::State &state) {
     Report(state, w, h, pixels);
 }
 
-void Resolution(benchmark::internal::Benchmark *b) {
+void Resolution(benchmark::internal::Benchmark* b) {
     b->ArgNames({"res", "textured"});
     for (int t : {1, 0})
         for (int r = 0; r < 6; ++r)
             b->Args({r, t});
 }
 
-void ResolutionOnly(benchmark::internal::Benchmark *b) {
+void ResolutionOnly(benchmark::internal::Benchmark* b) {
     b->ArgName("res");
     for (int r = 0; r < 6; ++r)
         b->Arg(r);

@@ -17,8 +17,8 @@ int32_t RoundBounded(double v) {
     return static_cast<int32_t>(RoundClamped(v, double(CameraLimit)));
 }
 
-Point3 Transform(const Matrix3 &m, int64_t x, int64_t y, int64_t z) {
-    auto row = [&](const std::array<float, 3> &r) {
+Point3 Transform(const Matrix3& m, int64_t x, int64_t y, int64_t z) {
+    auto row = [&](const std::array<float, 3>& r) {
         return RoundBounded(double(r[0]) * double(x) + double(r[1]) * double(y) +
                             double(r[2]) * double(z));
     };
@@ -36,8 +36,8 @@ std::vector<Point3> CameraVertices;
 // several faces and projects the same for each.
 std::vector<Point2> ScreenVertices;
 
-void TransformVertices(const Model3D &model, size_t count, int32_t x, int32_t y, int32_t z,
-                       int32_t yaw, int32_t roll, int32_t pitch, const Scene &scene) {
+void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y, int32_t z,
+                       int32_t yaw, int32_t roll, int32_t pitch, const Scene& scene) {
     if (CameraVertices.size() < count) {
         CameraVertices.resize(count);
         ScreenVertices.resize(count);
@@ -59,20 +59,20 @@ void TransformVertices(const Model3D &model, size_t count, int32_t x, int32_t y,
 }
 
 // Room for one more polygon? A full list drops the rest of the frame.
-ScreenPolygon *NextPolygon(Scene &scene) {
+ScreenPolygon* NextPolygon(Scene& scene) {
     if (scene.PolygonCount < 0 || scene.PolygonCount >= scene.PolygonCapacity)
         return nullptr;
     return &scene.Polygons[size_t(scene.PolygonCount)];
 }
 
-bool OnScreen(const Scene &scene, Point2 a, Point2 b, Point2 c) {
+bool OnScreen(const Scene& scene, Point2 a, Point2 b, Point2 c) {
     return std::min({a.X, b.X, c.X}) <= scene.MaxX && std::max({a.X, b.X, c.X}) >= 0 &&
            std::min({a.Y, b.Y, c.Y}) <= scene.MaxY && std::max({a.Y, b.Y, c.Y}) >= 0;
 }
 
 // The point where the edge from a (beyond the near plane) to b crosses it,
 // in the engine's 1/64 steps.
-Point3 ClipEdge(const Point3 &a, const Point3 &b, int32_t nearZ) {
+Point3 ClipEdge(const Point3& a, const Point3& b, int32_t nearZ) {
     int64_t dz = int64_t{b.Z} - a.Z;
     int64_t t = int64_t{nearZ} - a.Z;
     auto at = [&](int64_t pa, int64_t pb) {
@@ -81,7 +81,7 @@ Point3 ClipEdge(const Point3 &a, const Point3 &b, int32_t nearZ) {
     return {at(a.X, b.X), at(a.Y, b.Y), nearZ};
 }
 
-bool FacesAway(const Point3 &p0, const Point3 &p1, const Point3 &p2) {
+bool FacesAway(const Point3& p0, const Point3& p1, const Point3& p2) {
     int64_t x0 = p0.X, y0 = p0.Y, z0 = p0.Z, x1 = p1.X, y1 = p1.Y, z1 = p1.Z;
     int64_t x2 = p2.X, y2 = p2.Y, z2 = p2.Z;
     int64_t nx = ((y1 - y0) * (z2 - z1) - (y2 - y1) * (z1 - z0)) >> 8;
@@ -91,10 +91,10 @@ bool FacesAway(const Point3 &p0, const Point3 &p1, const Point3 &p2) {
     return nx * cx + ny * cy + nz * cz > 0;
 }
 
-void ListTriangle(Scene &scene, const Face &face, int32_t k, int32_t id, const Point3 &a,
-                  const Point3 &b, const Point3 &c, int32_t depth, Point2 s0, Point2 s1,
+void ListTriangle(Scene& scene, const Face& face, int32_t k, int32_t id, const Point3& a,
+                  const Point3& b, const Point3& c, int32_t depth, Point2 s0, Point2 s1,
                   Point2 s2) {
-    ScreenPolygon *p = NextPolygon(scene);
+    ScreenPolygon* p = NextPolygon(scene);
     if (!p)
         return;
     *p = ScreenPolygon{a,           b,     c,         s0, s1, s2, face.Texture,
@@ -102,10 +102,10 @@ void ListTriangle(Scene &scene, const Face &face, int32_t k, int32_t id, const P
     ++scene.PolygonCount;
 }
 
-void DrawTriangleFace(Scene &scene, const Face &face, int32_t k, int32_t id) {
-    const Point3 &a = CameraVertices[face.V0];
-    const Point3 &b = CameraVertices[face.V1];
-    const Point3 &c = CameraVertices[face.V2];
+void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
+    const Point3& a = CameraVertices[face.V0];
+    const Point3& b = CameraVertices[face.V1];
+    const Point3& c = CameraVertices[face.V2];
     int32_t nearZ = scene.NearZ;
     if (a.Z <= nearZ && b.Z <= nearZ && c.Z <= nearZ)
         return;
@@ -151,7 +151,7 @@ void DrawTriangleFace(Scene &scene, const Face &face, int32_t k, int32_t id) {
 
 // The image of a directional sprite seen from the camera: the frames of its
 // texture are spread round the turn, and the yaw counts in degrees here.
-int32_t SpriteImage(const Scene &scene, const Face &face, int64_t anchorX, int64_t anchorZ,
+int32_t SpriteImage(const Scene& scene, const Face& face, int64_t anchorX, int64_t anchorZ,
                     int32_t yaw) {
     TextureAnimation anim =
         face.Texture < TextureSlots ? scene.Animations[face.Texture] : TextureAnimation{};
@@ -168,9 +168,9 @@ int32_t SpriteImage(const Scene &scene, const Face &face, int64_t anchorX, int64
     return static_cast<int32_t>(first + (angle * n) / 360);
 }
 
-void DrawSpriteFace(Scene &scene, const Face &face, int32_t k, int32_t id, int64_t anchorX,
+void DrawSpriteFace(Scene& scene, const Face& face, int32_t k, int32_t id, int64_t anchorX,
                     int64_t anchorZ, int32_t yaw) {
-    const Point3 &p = CameraVertices[face.V0];
+    const Point3& p = CameraVertices[face.V0];
     if (p.Z <= scene.NearZ || p.Z <= 0)
         return;
     int32_t W = face.V1, H = face.V2;
@@ -185,7 +185,7 @@ void DrawSpriteFace(Scene &scene, const Face &face, int32_t k, int32_t id, int64
     int32_t image = SpriteImage(scene, face, anchorX, anchorZ, yaw);
     int32_t depth = 3 * (Z + Y);
     auto list = [&](Point3 A, Point3 B, Point3 C, Point2 s0, Point2 s1, Point2 s2, int32_t mirror) {
-        ScreenPolygon *poly = NextPolygon(scene);
+        ScreenPolygon* poly = NextPolygon(scene);
         if (!poly)
             return;
         *poly = ScreenPolygon{A, B, C, s0, s1, s2, image, mirror, depth, 1, 1, 0, id, k};
@@ -200,7 +200,7 @@ void DrawSpriteFace(Scene &scene, const Face &face, int32_t k, int32_t id, int64
 } // namespace
 
 // Sedgewick's partition with the pivot at the end.
-void SortDepthKeys(SortKey *key, int32_t lo, int32_t hi) {
+void SortDepthKeys(SortKey* key, int32_t lo, int32_t hi) {
     while (lo < hi) {
         int32_t pivot = key[hi].Depth;
         int32_t i = lo - 1, j = hi;
@@ -231,14 +231,14 @@ void SortDepthKeys(SortKey *key, int32_t lo, int32_t hi) {
 
 namespace {
 
-const uint8_t *ImageAt(const Scene &scene, int64_t number) {
+const uint8_t* ImageAt(const Scene& scene, int64_t number) {
     if (number < 0 || number >= int64_t(scene.Textures.size()))
         return nullptr;
-    const auto &image = scene.Textures[size_t(number)];
+    const auto& image = scene.Textures[size_t(number)];
     return image ? image->data() : nullptr;
 }
 
-const uint8_t *PolygonImage(const Scene &scene, const ScreenPolygon &p) {
+const uint8_t* PolygonImage(const Scene& scene, const ScreenPolygon& p) {
     if (p.Kind >= 3)
         return nullptr;
     if (p.Sprite)
@@ -250,14 +250,14 @@ const uint8_t *PolygonImage(const Scene &scene, const ScreenPolygon &p) {
 
 } // namespace
 
-void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene &scene) {
+void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene& scene) {
     if (scene.LastLight >= MaxLights - 1)
         return;
     scene.Lights[size_t(++scene.LastLight)] = {x, y, z, range};
 }
 
-void DrawModel(const Model3D &model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
-               int32_t pitch, int32_t id, Scene &scene) {
+void DrawModel(const Model3D& model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
+               int32_t pitch, int32_t id, Scene& scene) {
     if (scene.PolygonCount < 0)
         return; // no frame open since SetViewport or RenderScene
     size_t vertices =
@@ -265,7 +265,7 @@ void DrawModel(const Model3D &model, int32_t x, int32_t y, int32_t z, int32_t ya
     size_t faces = std::min(size_t(model.LastFace) + 1, model.Faces.size());
     TransformVertices(model, vertices, x, y, z, yaw, roll, pitch, scene);
     for (size_t k = 0; k < faces; ++k) {
-        const Face &face = model.Faces[k];
+        const Face& face = model.Faces[k];
         if (face.V0 >= vertices)
             continue;
         if (face.Kind == 2) {
@@ -277,7 +277,7 @@ void DrawModel(const Model3D &model, int32_t x, int32_t y, int32_t z, int32_t ya
     }
 }
 
-int32_t ShadeLevel(const Scene &scene, const ScreenPolygon &polygon) {
+int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
     if (scene.LastLight < 0)
         return 0;
     int64_t ax = polygon.A.X, ay = polygon.A.Y, az = polygon.A.Z;
@@ -291,7 +291,7 @@ int32_t ShadeLevel(const Scene &scene, const ScreenPolygon &polygon) {
         static_cast<int64_t>(std::nearbyint(std::sqrt(double(nx * nx + ny * ny + nz * nz))));
     int64_t sum = 0;
     for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
-        const Light &light = scene.Lights[size_t(i)];
+        const Light& light = scene.Lights[size_t(i)];
         int64_t dx = light.X - gx, dy = light.Y - gy, dz = light.Z - gz;
         auto dist =
             static_cast<int64_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy + dz * dz))));
@@ -304,18 +304,18 @@ int32_t ShadeLevel(const Scene &scene, const ScreenPolygon &polygon) {
     return static_cast<int32_t>((std::min<int64_t>(sum, 255) * 32) / 256);
 }
 
-void RenderScene(Scene &scene, FrameBuffer &fb) {
+void RenderScene(Scene& scene, FrameBuffer& fb) {
     scene.PolygonCount -= 1;
     if (scene.PolygonCount < 0)
         return;
     int32_t last = std::min(scene.PolygonCount, scene.PolygonCapacity - 1);
     for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
-        Light &light = scene.Lights[size_t(i)];
+        Light& light = scene.Lights[size_t(i)];
         Point3 p = ToCameraSpace(scene, light.X, light.Y, light.Z);
         light.X = p.X, light.Y = p.Y, light.Z = p.Z;
     }
     for (int32_t i = 0; i <= last; ++i) {
-        ScreenPolygon &p = scene.Polygons[size_t(i)];
+        ScreenPolygon& p = scene.Polygons[size_t(i)];
         p.Shade = ShadeLevel(scene, p);
         scene.SortKeys[size_t(i)] = {i, p.Depth};
     }

@@ -5,7 +5,7 @@
 
 #include "platform/key_state.h"
 
-void PickPolygon(int32_t x, int32_t y, int32_t &id, int32_t &face, const Scene &scene) {
+void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& scene) {
     id = -1;
     face = -1;
     int64_t best = 9999999;
@@ -13,7 +13,7 @@ void PickPolygon(int32_t x, int32_t y, int32_t &id, int32_t &face, const Scene &
     // List order, not drawing order: among equal depths the later one wins,
     // and only pickable polygons compete, so an unpickable cover is seen through.
     for (int32_t i = 0; i <= last; ++i) {
-        const ScreenPolygon &p = scene.Polygons[size_t(i)];
+        const ScreenPolygon& p = scene.Polygons[size_t(i)];
         int64_t depth = std::abs(int64_t{p.Depth});
         if (p.Id < 0 || depth > best)
             continue;
@@ -40,7 +40,7 @@ bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1,
     return s >= 0 && t >= 0 && W(s) + W(t) <= 1;
 }
 
-void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer &fb) {
+void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb) {
     if (x < 0 || x >= fb.Width || y < 0 || y >= fb.Height)
         return;
     size_t at = size_t(y) * size_t(fb.Width) + size_t(x);
@@ -48,7 +48,7 @@ void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer &fb) {
         fb.Pixels[at] = colour;
 }
 
-void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer &fb) {
+void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
     int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
     int32_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
     bool yMajor = std::llabs(dx) < std::llabs(dy);

@@ -23,7 +23,7 @@ struct Plane {
     bool Mirror = false;
 };
 
-int64_t Axis(const Point3 &p, int axis) {
+int64_t Axis(const Point3& p, int axis) {
     return axis == 0 ? p.X : axis == 1 ? p.Y : p.Z;
 }
 
@@ -39,13 +39,13 @@ int64_t Bound(int64_t v, int64_t limit) {
     return std::clamp(v, -limit, limit);
 }
 
-Point3 BoundCorner(const Point3 &p) {
+Point3 BoundCorner(const Point3& p) {
     return {static_cast<int32_t>(Bound(p.X, CornerLimit)),
             static_cast<int32_t>(Bound(p.Y, CornerLimit)),
             static_cast<int32_t>(Bound(p.Z, CornerLimit))};
 }
 
-Plane SetUpPlane(const ScreenPolygon &poly, const Scene &scene) {
+Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene) {
     const Point3 A = BoundCorner(poly.A), B = BoundCorner(poly.B), C = BoundCorner(poly.C);
     int64_t Nx = int64_t{B.Y - A.Y} * (C.Z - B.Z) - int64_t{C.Y - B.Y} * (B.Z - A.Z);
     int64_t Ny = int64_t{B.Z - A.Z} * (C.X - B.X) - int64_t{C.Z - B.Z} * (B.X - A.X);
@@ -89,7 +89,7 @@ struct Texel {
 struct RayTable {
     int32_t Centre = -1, Focal = 0, Shift = -1, Count = 0;
     std::vector<int64_t> Rays;
-    const int64_t *For(int32_t centre, int32_t focal, int32_t count, int32_t sign) {
+    const int64_t* For(int32_t centre, int32_t focal, int32_t count, int32_t sign) {
         int32_t shift = PerspectiveShift;
         if (centre != Centre || focal != Focal || shift != Shift || count != Count) {
             Rays.resize(size_t(count));
@@ -105,7 +105,7 @@ RayTable ColumnRays, RowRays;
 // The exact texture coordinates where the ray through column x (ray rx) of
 // a row meets the plane; rowTerm is the row's part of the denominator. False
 // when the ray runs parallel to the plane.
-inline bool ExactSample(const Plane &p, int64_t rx, int64_t ry, int64_t rowTerm, Texel &out) {
+inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm, Texel& out) {
     int32_t shift = PerspectiveShift;
     int64_t den = rowTerm + rx * p.Nx;
     if (den == 0 || p.Divisor == 0)
@@ -132,11 +132,11 @@ PieceSteps Steps;
 // counting from s x 256 keeps them within 0..32767, so the row of the texel
 // is a mask away.
 template <bool Holes>
-void FillPiece(uint8_t *dst, int32_t n, Texel s, Texel e, const uint8_t *image,
-               const uint8_t *shade) {
+void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
+               const uint8_t* shade) {
     auto du = uint32_t(Steps.Step(e.U - s.U, n)), dv = uint32_t(Steps.Step(e.V - s.V, n));
     auto u = uint32_t(s.U * 256), v = uint32_t(s.V * 256);
-    for (uint8_t *end = dst + n; dst != end; ++dst) {
+    for (uint8_t* end = dst + n; dst != end; ++dst) {
         uint8_t texel = image[((v >> 1) & 0x3F80u) | (u >> 8)];
         if (!Holes || texel != 0)
             *dst = shade[texel];
@@ -146,7 +146,7 @@ void FillPiece(uint8_t *dst, int32_t n, Texel s, Texel e, const uint8_t *image,
 }
 
 struct Target {
-    uint8_t *Pixels;
+    uint8_t* Pixels;
     int32_t Width;
 };
 
@@ -160,19 +160,19 @@ Edge MakeEdge(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t xOrigin, i
 }
 
 struct Filler {
-    const ScreenPolygon &Poly;
-    const Scene &S;
+    const ScreenPolygon& Poly;
+    const Scene& S;
     Target T;
-    const uint8_t *Shade;
-    const uint8_t *Image; // null: flat
+    const uint8_t* Shade;
+    const uint8_t* Image; // null: flat
     uint8_t Colour;
     Plane P;
-    const int64_t *ColumnRay = nullptr; // ray of each column 0..MaxX
-    const int64_t *RowRay = nullptr;    // ray of each row 0..MaxY
+    const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
+    const int64_t* RowRay = nullptr;    // ray of each row 0..MaxY
 
     // Fills rows [from, to) between the two edges; false when a ray missed
     // the plane, which abandons the rest of this half.
-    bool Rows(const Edge &longEdge, const Edge &shortEdge, int32_t from, int32_t to) const {
+    bool Rows(const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) const {
         for (int32_t r = from; r < to; ++r) {
             int64_t a = longEdge.At(r), b = shortEdge.At(r);
             int64_t left = std::min(a, b), right = std::max(a, b) + 1;
@@ -180,14 +180,14 @@ struct Filler {
                 continue;
             left = std::max<int64_t>(left, 0);
             right = std::min<int64_t>(right, S.MaxX);
-            uint8_t *row = T.Pixels + int64_t{S.MaxY - r} * T.Width;
+            uint8_t* row = T.Pixels + int64_t{S.MaxY - r} * T.Width;
             if (!Span(row, static_cast<int32_t>(left), static_cast<int32_t>(right), r))
                 return false;
         }
         return true;
     }
 
-    bool Span(uint8_t *row, int32_t left, int32_t right, int32_t r) const {
+    bool Span(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
         if (!Image) {
             if (right > left)
                 std::memset(row + left, Shade[Colour], size_t(right - left));
@@ -196,7 +196,7 @@ struct Filler {
         int64_t ry = RowRay[r];
         int64_t rowTerm = P.Nz * (int64_t{1} << PerspectiveShift) + ry * P.Ny;
         Texel previous, current;
-        uint8_t *dst = row + left;
+        uint8_t* dst = row + left;
         bool first = true;
         return WalkSpan(
             left, right, S.SpanLength,
@@ -228,7 +228,7 @@ void SortByY(Point2 v[3]) {
 
 } // namespace
 
-void DrawPolygon(int index, const uint8_t *image, FrameBuffer &fb, const Scene &scene) {
+void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& scene) {
     if (index < 0 || index >= scene.PolygonCapacity)
         return;
     if (scene.FocalX == 0 || scene.FocalY == 0)
@@ -238,7 +238,7 @@ void DrawPolygon(int index, const uint8_t *image, FrameBuffer &fb, const Scene &
     if (fb.Width <= scene.MaxX || fb.Height <= scene.MaxY ||
         fb.Pixels.size() < size_t(fb.Width) * size_t(fb.Height))
         return;
-    const ScreenPolygon &poly = scene.Polygons[size_t(index)];
+    const ScreenPolygon& poly = scene.Polygons[size_t(index)];
     bool flat = poly.Kind >= 3 || image == nullptr;
     Filler f{poly,
              scene,
@@ -256,7 +256,7 @@ void DrawPolygon(int index, const uint8_t *image, FrameBuffer &fb, const Scene &
     }
 
     Point2 v[3] = {poly.Screen0, poly.Screen1, poly.Screen2};
-    for (Point2 &q : v) {
+    for (Point2& q : v) {
         q.X = std::clamp(q.X, -ScreenLimit, ScreenLimit);
         q.Y = std::clamp(q.Y, -ScreenLimit, ScreenLimit);
     }

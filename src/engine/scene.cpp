@@ -66,16 +66,16 @@ int32_t RoundToInt32(double v) {
     return static_cast<int32_t>(RoundClamped(v, 2147483520.0));
 }
 
-int32_t Row(const std::array<float, 3> &row, double x, double y, double z) {
+int32_t Row(const std::array<float, 3>& row, double x, double y, double z) {
     return RoundToInt32(row[0] * x + row[1] * y + row[2] * z);
 }
 } // namespace
 
-Point3 RotatePoint(const Matrix3 &m, int32_t x, int32_t y, int32_t z) {
+Point3 RotatePoint(const Matrix3& m, int32_t x, int32_t y, int32_t z) {
     return {Row(m[0], x, y, z), Row(m[1], x, y, z), Row(m[2], x, y, z)};
 }
 
-Point3 ToCameraSpace(const Scene &scene, int32_t x, int32_t y, int32_t z) {
+Point3 ToCameraSpace(const Scene& scene, int32_t x, int32_t y, int32_t z) {
     return RotatePoint(scene.View, static_cast<int32_t>(int64_t{x} - scene.CameraX),
                        static_cast<int32_t>(int64_t{y} - scene.CameraY),
                        static_cast<int32_t>(int64_t{z} - scene.CameraZ));
@@ -92,14 +92,14 @@ int32_t ClampScreen(int64_t v) {
 }
 } // namespace
 
-Point2 ProjectPoint(const Scene &scene, const Point3 &p) {
+Point2 ProjectPoint(const Scene& scene, const Point3& p) {
     if (p.Z <= 0)
         return {scene.CentreX, scene.CentreY};
     return {ClampScreen(scene.CentreX + TruncDiv(int64_t{scene.FocalX} * p.X, p.Z)),
             ClampScreen(scene.CentreY - TruncDiv(int64_t{scene.FocalY} * p.Y, p.Z))};
 }
 
-void SetViewport(Scene &scene, int centreX, int centreY, int focalX, int focalY, int spanLength,
+void SetViewport(Scene& scene, int centreX, int centreY, int focalX, int focalY, int spanLength,
                  int nearZ, int planeScale, int maxPolygons) {
     scene.CentreX = static_cast<uint16_t>(centreX);
     scene.CentreY = static_cast<uint16_t>(centreY);
@@ -118,7 +118,7 @@ void SetViewport(Scene &scene, int centreX, int centreY, int focalX, int focalY,
 }
 
 void SetCamera(int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t pitch, int32_t roll,
-               Scene &scene) {
+               Scene& scene) {
     scene.CameraX = x;
     scene.CameraY = y;
     scene.CameraZ = z;

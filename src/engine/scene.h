@@ -101,44 +101,44 @@ int32_t HeadingDegrees(int32_t dx, int32_t dz);
 // Roll-about-z x pitch-about-x x yaw-about-y, used for the camera and models.
 Matrix3 RotationFromAngles(int32_t yaw, int32_t pitch, int32_t roll);
 // Each component rounded half to even.
-Point3 RotatePoint(const Matrix3 &m, int32_t x, int32_t y, int32_t z);
+Point3 RotatePoint(const Matrix3& m, int32_t x, int32_t y, int32_t z);
 // Camera space of a world point.
-Point3 ToCameraSpace(const Scene &scene, int32_t x, int32_t y, int32_t z);
+Point3 ToCameraSpace(const Scene& scene, int32_t x, int32_t y, int32_t z);
 // Perspective projection of a camera-space point with z > 0.
-Point2 ProjectPoint(const Scene &scene, const Point3 &p);
+Point2 ProjectPoint(const Scene& scene, const Point3& p);
 
-void SetViewport(Scene &scene, int centreX, int centreY, int focalX, int focalY, int spanLength,
+void SetViewport(Scene& scene, int centreX, int centreY, int focalX, int focalY, int spanLength,
                  int nearZ, int planeScale, int maxPolygons);
 void SetCamera(int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t pitch, int32_t roll,
-               Scene &scene);
+               Scene& scene);
 
 // Fills Polygons[index] into the frame buffer. image may be null: flat
 // triangles need none, and a textured one whose image was never loaded is
 // drawn flat in MissingTextureColour.
 constexpr uint8_t MissingTextureColour = 255;
-void DrawPolygon(int index, const uint8_t *image, FrameBuffer &fb, const Scene &scene);
+void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& scene);
 
-void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene &scene);
+void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene& scene);
 // Argument order yaw, roll, pitch, as every caller writes it.
-void DrawModel(const Model3D &model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
-               int32_t pitch, int32_t id, Scene &scene);
-inline void DrawModel(const ModelVar &model, int32_t x, int32_t y, int32_t z, int32_t yaw,
-                      int32_t roll, int32_t pitch, int32_t id, Scene &scene) {
+void DrawModel(const Model3D& model, int32_t x, int32_t y, int32_t z, int32_t yaw, int32_t roll,
+               int32_t pitch, int32_t id, Scene& scene);
+inline void DrawModel(const ModelVar& model, int32_t x, int32_t y, int32_t z, int32_t yaw,
+                      int32_t roll, int32_t pitch, int32_t id, Scene& scene) {
     if (model)
         DrawModel(*model, x, y, z, yaw, roll, pitch, id, scene);
 }
-void RenderScene(Scene &scene, FrameBuffer &fb);
+void RenderScene(Scene& scene, FrameBuffer& fb);
 // Lighting level 0..31 of a polygon from the scene's (camera-space) lights.
-int32_t ShadeLevel(const Scene &scene, const ScreenPolygon &polygon);
+int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon);
 
 // Frame-buffer pixel (y down) -> Id and FaceIndex of the nearest pickable
 // polygon of the last rendered frame, or -1 and -1.
-void PickPolygon(int32_t x, int32_t y, int32_t &id, int32_t &face, const Scene &scene);
+void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& scene);
 bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1, float x2,
                      float y2);
 // y is a memory row: 0 is the bottom row of the picture.
-void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer &fb);
-void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer &fb);
+void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb);
+void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb);
 // Whether the key is down now or was pressed since the last query; drops the
 // pending press so held-key screens do not also see it as a key event.
 bool KeyDown(int vk);

@@ -9,11 +9,11 @@
 
 namespace {
 
-Model3D MakeModel(const std::vector<Point3> &vertices, const std::vector<Face> &faces) {
+Model3D MakeModel(const std::vector<Point3>& vertices, const std::vector<Face>& faces) {
     Model3D m;
     m.LastVertex = uint16_t(vertices.size() - 1);
     m.LastFace = uint16_t(faces.size() - 1);
-    for (const Point3 &v : vertices) {
+    for (const Point3& v : vertices) {
         m.Xs.push_back(v.X);
         m.Ys.push_back(v.Y);
         m.Zs.push_back(v.Z);
@@ -37,12 +37,12 @@ struct World {
         fb.Width = 320;
         fb.Height = 240;
         fb.Pixels.assign(320 * 240, 0);
-        for (auto &table : scene.ShadeTables)
+        for (auto& table : scene.ShadeTables)
             for (int c = 0; c < 256; ++c)
                 table[size_t(c)] = uint8_t(c);
         SetCamera(0, 0, 0, 0, 0, 0, scene);
     }
-    const ScreenPolygon &Listed(int i) const { return scene.Polygons[size_t(i)]; }
+    const ScreenPolygon& Listed(int i) const { return scene.Polygons[size_t(i)]; }
 };
 
 // Seen from the origin this winding faces the camera.
@@ -50,7 +50,7 @@ const std::vector<Point3> FacingCorners = {{-50, -50, 100}, {-50, 50, 100}, {50,
 
 TEST(BackFaces, OneSidedFacesShowOnlyTheirFront) {
     struct Case {
-        const char *name;
+        const char* name;
         Face face;
         int listed;
     } cases[] = {
@@ -59,7 +59,7 @@ TEST(BackFaces, OneSidedFacesShowOnlyTheirFront) {
         {"back, two-sided", FlatFace(0, 2, 1, 9, 1), 1},
         {"front, two-sided", FlatFace(0, 1, 2, 9, 1), 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         World w;
         DrawModel(MakeModel(FacingCorners, {c.face}), 0, 0, 0, 0, 0, 0, 4, w.scene);
         EXPECT_EQ(w.scene.PolygonCount, c.listed) << c.name;
@@ -68,7 +68,7 @@ TEST(BackFaces, OneSidedFacesShowOnlyTheirFront) {
 
 TEST(NearClipping, SplitsIntoOneOrTwoTrianglesThatKeepTheirIdentity) {
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<Point3> corners;
         int32_t depth;
         std::vector<std::array<Point2, 3>> screens;
@@ -83,13 +83,13 @@ TEST(NearClipping, SplitsIntoOneOrTwoTrianglesThatKeepTheirIdentity) {
          {{{{96, 184}, {-480, -443}, {723, 171}}}}},
         {"all in front of the near plane", {{-50, -50, 10}, {-50, 50, 5}, {50, 0, 1}}, 0, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         World w;
         DrawModel(MakeModel(c.corners, {FlatFace(0, 1, 2, 9, 1), FlatFace(0, 1, 2, 9, 1)}), 0, 0, 0,
                   0, 0, 0, 42, w.scene);
         ASSERT_EQ(w.scene.PolygonCount, int(2 * c.screens.size())) << c.name;
         for (size_t i = 0; i < c.screens.size(); ++i) {
-            const ScreenPolygon &p = w.Listed(int(i));
+            const ScreenPolygon& p = w.Listed(int(i));
             EXPECT_EQ(p.Id, 42) << c.name;
             EXPECT_EQ(p.FaceIndex, 0) << c.name;
             EXPECT_EQ(p.Depth, c.depth) << c.name;
@@ -130,7 +130,7 @@ TEST(ModelDrawing, PlacementAndOrientation) {
     std::vector<Point3> corners = {{-50, -50, 0}, {50, 0, 0}, {-50, 50, 0}};
     DrawModel(MakeModel(corners, {FlatFace(0, 1, 2, 9)}), 0, 0, 900, 16384, 0, 0, 3, w.scene);
     ASSERT_EQ(w.scene.PolygonCount, 1);
-    const ScreenPolygon &p = w.Listed(0);
+    const ScreenPolygon& p = w.Listed(0);
     EXPECT_EQ(p.B.X, -50);
     EXPECT_EQ(p.B.Z, 900);
     EXPECT_EQ(p.A.X, 50);
@@ -162,7 +162,7 @@ TEST(ModelDrawing, FacesNamingMissingVerticesAreSkipped) {
 
 TEST(Sprites, FrameFollowsTheViewingDirection) {
     struct Case {
-        const char *name;
+        const char* name;
         Point3 camera;
         int32_t cameraYaw, modelYaw, image;
     } cases[] = {
@@ -171,7 +171,7 @@ TEST(Sprites, FrameFollowsTheViewingDirection) {
         {"from -z, model yaw 90 degrees", {0, 0, -1000}, 0, 90, 10},
         {"from +x (heading 180)", {1000, 0, 0}, -8192, 0, 14},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         World w;
         w.scene.Animations[5] = {10, 17, 10};
         SetCamera(c.camera.X, c.camera.Y, c.camera.Z, c.cameraYaw, 0, 0, w.scene);
@@ -179,7 +179,7 @@ TEST(Sprites, FrameFollowsTheViewingDirection) {
         DrawModel(sprite, 0, 0, 0, c.modelYaw, 0, 0, 8, w.scene);
         ASSERT_EQ(w.scene.PolygonCount, 2) << c.name;
         for (int i = 0; i < 2; ++i) {
-            const ScreenPolygon &p = w.Listed(i);
+            const ScreenPolygon& p = w.Listed(i);
             EXPECT_EQ(p.Texture, c.image) << c.name;
             EXPECT_EQ(p.Sprite, 1);
             EXPECT_EQ(p.Kind, 1);
@@ -240,7 +240,7 @@ TEST(Lights, ShadeLevelFromDistanceAndFacing) {
     p.B = {0, 64, 100};
     p.C = {64, 0, 100};
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<Light> lights;
         int32_t level;
     } cases[] = {
@@ -252,7 +252,7 @@ TEST(Lights, ShadeLevelFromDistanceAndFacing) {
         {"two lights clamp", {{21, 21, 100, 1000}, {21, 21, -900, 2000}}, 31},
         {"a range of 0 counts as 1", {{21, 21, -900, 0}}, 8},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         World w;
         for (size_t i = 0; i < c.lights.size(); ++i)
             w.scene.Lights[i] = c.lights[i];
@@ -279,13 +279,13 @@ TEST(DepthSort, EqualDepthsEndInThePartitionsOrder) {
         {{5, 5}, {1, 0}}, {{5, 5, 5}, {1, 2, 0}}, {{1, 2, 3}, {2, 1, 0}}, {{3, 2, 1}, {0, 1, 2}},
         {{7}, {0}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::vector<SortKey> keys;
         for (size_t i = 0; i < c.depths.size(); ++i)
             keys.push_back({int32_t(i), c.depths[i]});
         SortDepthKeys(keys.data(), 0, int32_t(keys.size()) - 1);
         std::vector<int32_t> order;
-        for (const SortKey &k : keys)
+        for (const SortKey& k : keys)
             order.push_back(k.Index);
         EXPECT_EQ(order, c.order);
     }
@@ -305,15 +305,15 @@ TEST(DepthSort, AnyListComesOutFarthestFirstAndWhole) {
             if (pass == 2)
                 std::sort(k.begin(), k.end(), [](auto a, auto b) { return a.Depth < b.Depth; });
             std::vector<int32_t> depthOf(static_cast<size_t>(size));
-            for (const SortKey &key : k)
+            for (const SortKey& key : k)
                 depthOf[size_t(key.Index)] = key.Depth;
             SortDepthKeys(k.data(), 0, size - 1);
             for (int i = 1; i < size; ++i)
                 ASSERT_GE(k[size_t(i - 1)].Depth, k[size_t(i)].Depth);
-            for (const SortKey &key : k)
+            for (const SortKey& key : k)
                 ASSERT_EQ(depthOf[size_t(key.Index)], key.Depth);
             std::vector<bool> seen(static_cast<size_t>(size), false);
-            for (const SortKey &key : k)
+            for (const SortKey& key : k)
                 seen[size_t(key.Index)] = true;
             EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
         }
@@ -335,7 +335,7 @@ TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
     auto scene = std::make_unique<Scene>();
     PerspectiveShift = 7;
     SetViewport(*scene, 640, 512, 512, 546, 16, 10, 5, 100);
-    for (auto &table : scene->ShadeTables)
+    for (auto& table : scene->ShadeTables)
         for (int c = 0; c < 256; ++c)
             table[size_t(c)] = uint8_t(c);
     scene->Textures[1] = std::make_unique<TextureImage>();
@@ -372,11 +372,11 @@ TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
 
 TEST(Rendering, TexturesComeFromTheAnimationsCurrentImage) {
     struct Case {
-        const char *name;
+        const char* name;
         bool loaded;
         uint8_t expected;
     } cases[] = {{"loaded", true, 50}, {"never loaded", false, MissingTextureColour}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         World w;
         w.scene.Animations[7] = {3, 4, 4};
         if (c.loaded) {

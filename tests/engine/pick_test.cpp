@@ -13,9 +13,9 @@ struct Picking {
     Scene scene;
     Picking() { SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, 10); }
     // Lists polygons directly, as a rendered frame leaves them.
-    void List(const std::vector<ScreenPolygon> &polygons) {
+    void List(const std::vector<ScreenPolygon>& polygons) {
         scene.PolygonCount = -1;
-        for (const ScreenPolygon &p : polygons)
+        for (const ScreenPolygon& p : polygons)
             scene.Polygons[size_t(++scene.PolygonCount)] = p;
     }
     std::pair<int32_t, int32_t> Pick(int32_t x, int32_t y) const {
@@ -51,7 +51,7 @@ TEST(Picking, NearestPickablePolygonUnderThePoint) {
     ScreenPolygon lowerHalf = Triangle({0, 0}, {100, 100}, {0, 100}, 200, 4, 50);
     ScreenPolygon negative = Triangle({0, 0}, {100, 0}, {0, 100}, -250, 5, 60);
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<ScreenPolygon> list;
         Point2 at;
         Hit expected;
@@ -65,7 +65,7 @@ TEST(Picking, NearestPickablePolygonUnderThePoint) {
         {"shared edge, swapped", {lowerHalf, upperHalf}, {50, 50}, {3, 40}},
         {"depth compared by size", {big, negative}, {20, 20}, {5, 60}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Picking p;
         p.List(c.list);
         EXPECT_EQ(p.Pick(c.at.X, c.at.Y), c.expected) << c.name;
@@ -74,7 +74,7 @@ TEST(Picking, NearestPickablePolygonUnderThePoint) {
 
 TEST(Picking, PointInTriangle) {
     struct Case {
-        const char *name;
+        const char* name;
         float px, py;
         float x0, y0, x1, y1, x2, y2;
         bool inside;
@@ -89,7 +89,7 @@ TEST(Picking, PointInTriangle) {
         {"doubled area 0.001", 0.01f, 0.0001f, 0, 0, 1, 0, 0, 0.001f, false},
         {"one point", 3, 3, 3, 3, 3, 3, 3, 3, false},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(PointInTriangle(c.px, c.py, c.x0, c.y0, c.x1, c.y1, c.x2, c.y2), c.inside)
             << c.name;
 }
@@ -114,7 +114,7 @@ struct Lines {
 TEST(Lines, BresenhamSteps) {
     using Set = std::set<std::pair<int, int>>;
     struct Case {
-        const char *name;
+        const char* name;
         int x0, y0, x1, y1;
         Set expected;
     } cases[] = {
@@ -125,7 +125,7 @@ TEST(Lines, BresenhamSteps) {
         {"one point", 3, 3, 3, 3, {{3, 3}}},
         {"vertical", 2, 0, 2, 3, {{2, 0}, {2, 1}, {2, 2}, {2, 3}}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Lines l(10, 10);
         DrawLine(c.x0, c.y0, c.x1, c.y1, 1, l.fb);
         EXPECT_EQ(l.Plotted(), c.expected) << c.name;

@@ -117,8 +117,8 @@ Model3D Sprite() {
     return m;
 }
 
-void LoadTestTextures(Scene &scene) {
-    auto image = [&](int n) -> TextureImage & {
+void LoadTestTextures(Scene& scene) {
+    auto image = [&](int n) -> TextureImage& {
         scene.Textures[size_t(n)] = std::make_unique<TextureImage>();
         return *scene.Textures[size_t(n)];
     };
@@ -138,13 +138,13 @@ void LoadTestTextures(Scene &scene) {
     scene.Animations[4] = {1, 1, 1};
 }
 
-void BuildTestShadeTables(Scene &scene) {
+void BuildTestShadeTables(Scene& scene) {
     for (int l = 0; l < 32; ++l)
         for (int c = 0; c < 256; ++c)
             scene.ShadeTables[size_t(l)][size_t(c)] = c == 0 ? 0 : uint8_t(1 + (c * (l + 1)) / 33);
 }
 
-void RenderTestScene(Scene &scene, FrameBuffer &fb) {
+void RenderTestScene(Scene& scene, FrameBuffer& fb) {
     PerspectiveShift = 7;
     SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, 10000);
     std::fill(fb.Pixels.begin(), fb.Pixels.end(), uint8_t(0));
@@ -161,7 +161,7 @@ void RenderTestScene(Scene &scene, FrameBuffer &fb) {
     RenderScene(scene, fb);
 }
 
-uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     uint64_t h = 14695981039346656037ull;
     for (uint8_t b : bytes)
         h = (h ^ b) * 1099511628211ull;
@@ -169,8 +169,8 @@ uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
 }
 
 // Set VANTOR_GOLDEN_PGM to a path to look at the picture (grey levels).
-void WriteGrey(const FrameBuffer &fb, const char *path) {
-    FILE *f = std::fopen(path, "wb");
+void WriteGrey(const FrameBuffer& fb, const char* path) {
+    FILE* f = std::fopen(path, "wb");
     if (!f)
         return;
     std::fprintf(f, "P5\n%d %d\n255\n", fb.Width, fb.Height);
@@ -188,7 +188,7 @@ TEST(RenderGolden, FixedSceneAt320x240) {
     fb.Height = 240;
     fb.Pixels.assign(320 * 240, 0);
     RenderTestScene(*scene, fb);
-    if (const char *path = std::getenv("VANTOR_GOLDEN_PGM"))
+    if (const char* path = std::getenv("VANTOR_GOLDEN_PGM"))
         WriteGrey(fb, path);
     // The picture has content: many polygons listed, a good part of the frame written.
     EXPECT_GT(scene->PolygonCount, 100);

@@ -7,7 +7,7 @@
 namespace {
 
 // A scene aimed the way the program aims WorldScene for a w x h frame.
-void AimForResolution(Scene &scene, int w, int h) {
+void AimForResolution(Scene& scene, int w, int h) {
     SetViewport(scene, w / 2, h / 2, w * 128 / 320, h * 128 / 240, 16, 10, 5, 100);
 }
 
@@ -22,7 +22,7 @@ TEST(Trigonometry, UsesTheEnginesPiAndSinglePrecision) {
         {16384, std::cos(double(float(3.1415))), std::sin(double(float(3.1415)))},
         {-8192, std::cos(double(float(-1.57075))), std::sin(double(float(-1.57075)))},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(CosAngle(c.angle), float(c.cosine)) << c.angle;
         EXPECT_EQ(SinAngle(c.angle), float(c.sine)) << c.angle;
     }
@@ -46,7 +46,7 @@ TEST(Trigonometry, HeadingDegreesOfTheAxesAndBetween) {
         // Just below a whole turn rounds up to 360.
         {100000, -1, 360},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(HeadingDegrees(c.dx, c.dz), c.degrees) << c.dx << "," << c.dz;
 }
 
@@ -59,7 +59,7 @@ TEST(Viewport, ProgramValuesForEachResolution) {
         {320, 240, 160, 120, 128, 128, 319, 239},
         {1280, 1024, 640, 512, 512, 546, 1279, 1023},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Scene scene;
         AimForResolution(scene, c.w, c.h);
         EXPECT_EQ(scene.CentreX, c.centreX);
@@ -89,7 +89,7 @@ TEST(Camera, OpensAFrameAndEmptiesTheLights) {
 
 TEST(Camera, TransformsAndProjectsPoints) {
     struct Case {
-        const char *name;
+        const char* name;
         int32_t yaw, pitch, roll;
         Point3 world;  // relative to a camera at (1000, 500, -300)
         Point3 camera; // expected camera-space point
@@ -104,7 +104,7 @@ TEST(Camera, TransformsAndProjectsPoints) {
         // Pitching up a quarter turn looks along +y.
         {"pitch 8192", 0, 8192, 0, {0, 100, 0}, {0, 0, 100}, false, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Scene scene;
         AimForResolution(scene, 320, 240);
         SetCamera(1000, 500, -300, c.yaw, c.pitch, c.roll, scene);
