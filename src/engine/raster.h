@@ -47,6 +47,23 @@ inline int64_t TruncDiv(int64_t a, int64_t b) {
     return (a < 0) != (b < 0) ? -q : q;
 }
 
+// a div b for b > 0 given 1 / b, so that two dividends over one divisor
+// (a projected x and y) share one division; estimate and correction as in
+// TruncDiv.
+inline int64_t TruncDivReciprocal(int64_t a, int64_t b, double reciprocal) {
+    constexpr int64_t Exact = int64_t{1} << 50;
+    if (a <= -Exact || a >= Exact || b >= Exact)
+        return a / b;
+    int64_t ua = a < 0 ? -a : a;
+    auto q = static_cast<int64_t>(double(ua) * reciprocal);
+    int64_t r = ua - q * b;
+    if (r < 0)
+        --q;
+    else if (r >= b)
+        ++q;
+    return a < 0 ? -q : q;
+}
+
 // ((delta x 256) div n) for the 8.8 step of a texture piece, |delta| <= 127
 // and 1 <= n <= 65536: a multiplication by a rounded-up reciprocal gives
 // the exact quotient for dividends this small (delta x 256 x n < 2^32).

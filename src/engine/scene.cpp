@@ -95,8 +95,11 @@ int32_t ClampScreen(int64_t v) {
 Point2 ProjectPoint(const Scene& scene, const Point3& p) {
     if (p.Z <= 0)
         return {scene.CentreX, scene.CentreY};
-    return {ClampScreen(scene.CentreX + TruncDiv(int64_t{scene.FocalX} * p.X, p.Z)),
-            ClampScreen(scene.CentreY - TruncDiv(int64_t{scene.FocalY} * p.Y, p.Z))};
+    double reciprocal = 1.0 / p.Z;
+    return {ClampScreen(scene.CentreX +
+                        TruncDivReciprocal(int64_t{scene.FocalX} * p.X, p.Z, reciprocal)),
+            ClampScreen(scene.CentreY -
+                        TruncDivReciprocal(int64_t{scene.FocalY} * p.Y, p.Z, reciprocal))};
 }
 
 void SetViewport(Scene& scene, int centreX, int centreY, int focalX, int focalY, int spanLength,

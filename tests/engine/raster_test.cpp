@@ -302,6 +302,9 @@ TEST(ExactArithmetic, DivisionTruncatesLikeTheDivideInstruction) {
     for (auto [a, b] : cases) {
         ASSERT_EQ(TruncDiv(a, b), a / b) << a << " / " << b;
         ASSERT_EQ(InvariantDivisor(b).Divide(a), a / b) << a << " / " << b;
+        int64_t positive = b < 0 ? -b : b;
+        ASSERT_EQ(TruncDivReciprocal(a, positive, 1.0 / double(positive)), a / positive)
+            << a << " / " << positive;
     }
 }
 
