@@ -37,7 +37,7 @@ bool LoadData() {
     return true;
 }
 
-void BM_GameFrame(benchmark::State &state, bool textures) {
+void BM_GameFrame(benchmark::State& state, bool textures) {
     if (!LoadData()) {
         state.SkipWithError("no forged data: build the data target first");
         return;
@@ -62,7 +62,7 @@ void BM_GameFrame(benchmark::State &state, bool textures) {
     state.counters["polygons"] = WorldScene.PolygonCount + 1;
 }
 
-void Resolutions(benchmark::internal::Benchmark *b) {
+void Resolutions(benchmark::internal::Benchmark* b) {
     for (auto [w, h] :
          {std::pair{160, 120}, {320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}}) {
         b->Args({w, h});

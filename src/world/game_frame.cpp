@@ -41,7 +41,7 @@ int32_t HeadingRead(float heading) {
 
 // The spins grow for as long as the game runs; they wrap around (two's
 // complement) instead of overflowing, which no angle can tell apart.
-void Spin(int32_t &spin, float step) {
+void Spin(int32_t& spin, float step) {
     spin = static_cast<int32_t>(static_cast<uint32_t>(spin) +
                                 static_cast<uint32_t>(RoundEven(FrameScaled(step))));
 }
@@ -104,7 +104,7 @@ int32_t LampThisFrame() {
     return LampRange;
 }
 
-void DrawEffect(LandCell &c, int32_t cx, int32_t top, int32_t cz) {
+void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
     uint32_t age = LastPaintTick - c.EffectStart;
     if (age >= 500) {
         c.EffectActive = false;
@@ -117,7 +117,7 @@ void DrawEffect(LandCell &c, int32_t cx, int32_t top, int32_t cz) {
 }
 
 void DrawSquareObjects(int x, int z) {
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     int32_t cx = 256 * x + 128, cz = 256 * z + 128;
     int32_t g = TerrainHeight(x, z), top = StackTop(x, z);
     int32_t base = g + 256 * c.Blocks;
@@ -164,7 +164,7 @@ uint32_t DrainPeriodFor(int32_t difficulty) {
 }
 
 void DrawWorldView(int pass, int32_t lamp) {
-    FrameBuffer &fb = FrameBuffers[pass];
+    FrameBuffer& fb = FrameBuffers[pass];
     int32_t h = RoundEven(Heading), p = RoundEven(Pitch), r = RoundEven(Roll);
     // The sky turns with the view but never moves.
     SetCamera(0, 0, 0, h, p, r, WorldScene);

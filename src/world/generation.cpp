@@ -14,7 +14,7 @@
 namespace {
 
 // Height point (x, z) of the terrain, x and z from 0 to 31.
-int32_t &H(int x, int z) {
+int32_t& H(int x, int z) {
     return TerrainModel->Ys[PointsSize * z + x];
 }
 
@@ -24,7 +24,7 @@ void BuildTerrainModel() {
     // landscape to play without it.
     if (!TerrainModel)
         FatalMessage("Not enough memory to build the landscape");
-    Model3D &m = *TerrainModel;
+    Model3D& m = *TerrainModel;
     m.Xs.resize(std::max<size_t>(m.Xs.size(), 1025));
     m.Ys.resize(std::max<size_t>(m.Ys.size(), 1025));
     m.Zs.resize(std::max<size_t>(m.Zs.size(), 1025));
@@ -90,7 +90,7 @@ void StackBumps() {
     for (uint32_t i = 0; i <= n; ++i) {
         int a = static_cast<int>(RandomBelow(16));
         int b = static_cast<int>(RandomBelow(16));
-        ForPatch(a, b, [](int32_t &h) { h += 256; });
+        ForPatch(a, b, [](int32_t& h) { h += 256; });
     }
 }
 
@@ -109,13 +109,13 @@ void LevelPatches(uint32_t n) {
         int a = static_cast<int>(RandomBelow(16));
         int b = static_cast<int>(RandomBelow(16));
         int32_t s = 0;
-        ForPatch(a, b, [&](int32_t &h) { s += h; });
+        ForPatch(a, b, [&](int32_t& h) { s += h; });
         int32_t level = ((s / 4) / 256) * 256;
-        ForPatch(a, b, [=](int32_t &h) { h = level; });
+        ForPatch(a, b, [=](int32_t& h) { h = level; });
     }
 }
 
-bool CornersEqual(int x, int z, int32_t &v) {
+bool CornersEqual(int x, int z, int32_t& v) {
     v = H(x, z);
     return H(x + 1, z) == v && H(x, z + 1) == v && H(x + 1, z + 1) == v;
 }
@@ -156,7 +156,7 @@ void FillCells() {
     uint32_t treeOdds = static_cast<uint32_t>(32 / (4 - difficulty) - 1);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            LandCell &c = LandGrid[x][z];
+            LandCell& c = LandGrid[x][z];
             c = LandCell{};
             c.FaceIndex = 2 * (GridSize * z + x);
             int32_t v;
@@ -167,7 +167,7 @@ void FillCells() {
     }
 }
 
-bool IsFree(const LandCell &c) {
+bool IsFree(const LandCell& c) {
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -199,7 +199,7 @@ void PlacePlayer() {
     LandGrid[bx][bz].Robots = 1;
 }
 
-void HighestFreeSquare(int &bx, int &bz) {
+void HighestFreeSquare(int& bx, int& bz) {
     bx = 0;
     bz = 0;
     int32_t best = INT32_MIN;
@@ -259,7 +259,7 @@ void PlaceEnemies(int count) {
         HighestFreeSquare(x, z);
         if (i == 0)
             RaisePedestal(x, z);
-        LandCell &c = LandGrid[x][z];
+        LandCell& c = LandGrid[x][z];
         c.HasEnemy = true;
         c.EnemyEnergy = 4;
         c.EnemyHeading = static_cast<float>(RandomBelow(32768));

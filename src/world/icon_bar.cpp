@@ -16,7 +16,7 @@ int32_t RoundEven(float v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-FrameBuffer &Current() {
+FrameBuffer& Current() {
     return FrameBuffers[CurrentFrameBuffer];
 }
 
@@ -54,7 +54,7 @@ struct IconPass {
 
 // An icon and the frame behind it, lit while the pointer was over it in the
 // previous frame's icons.
-void DrawIcon(const IconPass &pass, const ModelVar &icon, const IconPlace &at, int32_t yaw,
+void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& at, int32_t yaw,
               int32_t roll, int32_t pitch, bool hot) {
     if (!pass.Draw || !IconBarShown)
         return;
@@ -63,7 +63,7 @@ void DrawIcon(const IconPass &pass, const ModelVar &icon, const IconPlace &at, i
               IconScene);
 }
 
-void DrawSpinningIcon(const IconPass &pass, const ModelVar &icon, const IconPlace &at, int32_t yaw,
+void DrawSpinningIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& at, int32_t yaw,
                       int32_t roll, int32_t pitch) {
     DrawIcon(pass, icon, at, yaw, roll, pitch, pass.Hover == at.Id);
 }
@@ -80,7 +80,7 @@ struct SquareActions {
 
 SquareActions SquareActionsFor(int sx, int sz) {
     SquareActions a;
-    const LandCell &c = LandGrid[sx][sz];
+    const LandCell& c = LandGrid[sx][sz];
     bool own = sx == PlayerSquareX() && sz == PlayerSquareZ();
     if (own)
         return a;
@@ -94,7 +94,7 @@ SquareActions SquareActionsFor(int sx, int sz) {
     return a;
 }
 
-void RunSquareIcons(const IconPass &pass) {
+void RunSquareIcons(const IconPass& pass) {
     int sx = SelectedSquare.X, sz = SelectedSquare.Z;
     if (sx < 0)
         return;
@@ -123,7 +123,7 @@ void RunSquareIcons(const IconPass &pass) {
 }
 
 // One face of the energy model per unit, up to 40; more shows the extra part.
-void RunEnergyDisplay(const IconPass &pass) {
+void RunEnergyDisplay(const IconPass& pass) {
     if (Energy <= 0 || !EnergyModel)
         return;
     int32_t faces = static_cast<int32_t>(EnergyModel->Faces.size());
@@ -139,7 +139,7 @@ void RunEnergyDisplay(const IconPass &pass) {
     DrawModel(EnergyModel, 700, -550, 800, 16384, 0, 0, IconIdEnergy, IconScene);
 }
 
-void RunEyeIndicator(const IconPass &pass) {
+void RunEyeIndicator(const IconPass& pass) {
     if (SeenByIndex < 0) {
         ActionAvailable[ActLookEnemy] = false;
         return;
@@ -162,7 +162,7 @@ int MapScale(int width) {
 }
 
 void DrawCrosshair() {
-    FrameBuffer &fb = Current();
+    FrameBuffer& fb = Current();
     int w = fb.Width, h = fb.Height, t = CrosshairArm(w);
     DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, MapWhite, fb);
     DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, MapWhite, fb);
@@ -176,7 +176,7 @@ struct MapFrame {
 };
 
 MapFrame CurrentMapFrame() {
-    const FrameBuffer &fb = Current();
+    const FrameBuffer& fb = Current();
     int s = MapScale(fb.Width);
     return MapFrame{s, fb.Width - 34 * s, fb.Height / 2 - 16 * s, fb.Height};
 }
@@ -203,7 +203,7 @@ void MapLine(int x0, int z0, int x1, int z1, uint8_t colour) {
 
 void DrawMap() {
     MapFrame m = CurrentMapFrame();
-    FrameBuffer &fb = Current();
+    FrameBuffer& fb = Current();
     auto c = static_cast<uint8_t>(RandomBelow(256));
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     for (int i = 1; i <= m.S; ++i) {

@@ -72,14 +72,14 @@ uint32_t RandomBelow(uint32_t n) {
 int32_t TerrainHeight(int x, int z) {
     if (!OnGrid(x, z) || !TerrainModel)
         return -1;
-    const Face &f = TerrainModel->Faces[LandGrid[x][z].FaceIndex];
+    const Face& f = TerrainModel->Faces[LandGrid[x][z].FaceIndex];
     return TerrainModel->Ys[f.V0];
 }
 
 int32_t StackTop(int x, int z) {
     if (!OnGrid(x, z))
         return -1;
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     return TerrainHeight(x, z) + 256 * (c.Blocks + c.Trees + c.Robots);
 }
 
@@ -93,7 +93,7 @@ int PlayerSquareZ() {
 int32_t SquareEnergy(int x, int z) {
     if (!OnGrid(x, z))
         return 0;
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     int32_t e = c.Flat ? c.Trees + 2 * c.Blocks + 3 * c.Robots : 0;
     if (x == PlayerSquareX() && z == PlayerSquareZ() && !InTransit)
         e += Energy;
@@ -103,7 +103,7 @@ int32_t SquareEnergy(int x, int z) {
 void RecolourSquare(int x, int z) {
     if (!OnGrid(x, z) || !TerrainModel)
         return;
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     uint16_t kind = TexturesOn ? 0 : 3;
     int32_t colour =
         c.Flat ? ((x + z) % 2 ? FlatColourOdd : FlatColourEven) : SlopeColours[(x * z) % 8];
@@ -116,7 +116,7 @@ void RecolourSquare(int x, int z) {
 void StartEffect(int x, int z, bool onTop) {
     if (!OnGrid(x, z))
         return;
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     c.EffectActive = true;
     c.EffectStart = LastPaintTick;
     c.EffectOnTop = onTop;
@@ -140,7 +140,7 @@ int32_t BearingAngle(float a, float b) {
     return RoundEven(t);
 }
 
-void LookAtSquare(int x, int z, float &heading, float &pitch) {
+void LookAtSquare(int x, int z, float& heading, float& pitch) {
     float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
     float h = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);
     double dx = EyeX - cx, dz = EyeZ - cz;
@@ -153,7 +153,7 @@ void LookAtSquare(int x, int z, float &heading, float &pitch) {
     pitch = p;
 }
 
-void FaceToSquare(int face, int &x, int &z) {
+void FaceToSquare(int face, int& x, int& z) {
     // A face that is not the terrain's names no square, rather than one
     // beyond the grid's last row.
     if (face < 0 || face >= 2 * GridSize * GridSize) {

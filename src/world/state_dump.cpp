@@ -6,7 +6,7 @@
 
 namespace {
 
-void Line(std::string &out, const char *format, auto... values) {
+void Line(std::string& out, const char* format, auto... values) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, format, values...);
     out += buffer;
@@ -15,7 +15,7 @@ void Line(std::string &out, const char *format, auto... values) {
 
 // One token per square: '.' sloping, '_' flat and empty, else the objects
 // (T tree, B<n> blocks, R robot, E enemy, M meanie, S seen).
-std::string SquareToken(const LandCell &c) {
+std::string SquareToken(const LandCell& c) {
     std::string t;
     if (!c.Flat)
         t += c.Trees || c.Blocks || c.Robots || c.HasEnemy || c.HasMeanie ? '~' : '.';
@@ -75,7 +75,7 @@ std::string DumpLandscapeState() {
     }
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell &c = LandGrid[x][z];
+            const LandCell& c = LandGrid[x][z];
             if (c.Robots > 0)
                 Line(out, "robot %d %d heading %d", x, z, c.RobotHeading);
             if (c.HasEnemy) {

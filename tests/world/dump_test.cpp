@@ -24,7 +24,7 @@ fs::path DumpFile(int32_t number) {
            ("landscape_" + std::to_string(number) + ".txt");
 }
 
-std::string ReadAll(const fs::path &p) {
+std::string ReadAll(const fs::path& p) {
     std::ifstream in(p);
     std::stringstream s;
     s << in.rdbuf();
@@ -32,7 +32,7 @@ std::string ReadAll(const fs::path &p) {
 }
 
 // The first differing line, for a readable failure.
-std::string FirstDifference(const std::string &a, const std::string &b) {
+std::string FirstDifference(const std::string& a, const std::string& b) {
     std::istringstream sa(a), sb(b);
     std::string la, lb;
     for (int line = 1;; ++line) {

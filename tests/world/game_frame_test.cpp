@@ -21,7 +21,7 @@ class Frame : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240);
-        for (ModelVar *m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
+        for (ModelVar* m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
                             &EffectModel, &StarsModel, &SphereModel}) {
             MakeBoxModel(*m, 200, 40);
         }
@@ -35,7 +35,7 @@ class Frame : public WorldTest {
         GenerateLandscape(0, true);
     }
     void TearDown() override {
-        for (ModelVar *m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
+        for (ModelVar* m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
                             &EffectModel, &StarsModel, &SphereModel}) {
             m->reset();
         }
@@ -113,7 +113,7 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
         {2, 5001, false, true},   {3, 2500, false, false}, {3, 2501, false, true},
         {3, 60000, true, false},  {2, 0, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.difficulty << " " << c.elapsed << " " << c.transit);
         Difficulty = c.difficulty;
         InTransit = c.transit;
@@ -165,7 +165,7 @@ TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
     ASSERT_EQ(EnemyList.Count, 2);
     int prev = -1;
     for (int i = 0; i < EnemyList.Count; ++i) {
-        const WatcherEntry &e = EnemyList.Entries[i];
+        const WatcherEntry& e = EnemyList.Entries[i];
         EXPECT_TRUE(LandGrid[e.X][e.Z].HasEnemy);
         EXPECT_FALSE(e.Busy);
         EXPECT_GT(31 * e.X + e.Z, prev);
@@ -222,7 +222,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
         bool known = false;
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                const LandCell &c = LandGrid[x][z];
+                const LandCell& c = LandGrid[x][z];
                 known |= (id == TreePickId(x, z) && c.Trees > 0) ||
                          (id == BlockPickId(x, z) && c.Blocks > 0) ||
                          (id == RobotPickId(x, z) && c.Robots > 0) ||
@@ -237,7 +237,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
 TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    LandCell &next = LandGrid[px][pz + 1];
+    LandCell& next = LandGrid[px][pz + 1];
     // Level with the eye's base and one square away: 256 units exactly.
     struct Case {
         float eyeAbove; // eye height above the robot's base

@@ -38,7 +38,7 @@ TEST_F(Generation, EnemyCountIsTheDrawCappedByNumber) {
     const Case cases[] = {{0, 1},   {49, 1},  {50, 2},   {99, 2},   {100, 3},  {199, 3},
                           {200, 4}, {399, 4}, {400, 5},  {599, 5},  {600, 6},  {799, 6},
                           {800, 7}, {999, 7}, {1000, 8}, {5000, 8}, {77777, 8}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         RandomState = static_cast<uint32_t>(c.number) + SeedOffset;
         int drawn = static_cast<int>(RandomBelow(8)) + 1;
@@ -80,7 +80,7 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
         EXPECT_LE(px, 30);
         EXPECT_GE(pz, 1);
         EXPECT_LE(pz, 30);
-        const LandCell &start = LandGrid[px][pz];
+        const LandCell& start = LandGrid[px][pz];
         EXPECT_TRUE(start.Flat);
         EXPECT_EQ(start.Robots, 1);
         EXPECT_EQ(start.Trees, 0);
@@ -90,14 +90,14 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
         EXPECT_FALSE(EnemiesAwake);
         EXPECT_TRUE(SelectedSquare.None());
 
-        const LandCell &pedestal = LandGrid[PedestalX][PedestalZ];
+        const LandCell& pedestal = LandGrid[PedestalX][PedestalZ];
         EXPECT_TRUE(pedestal.HasEnemy);
         EXPECT_TRUE(pedestal.Flat);
         EXPECT_TRUE(CornersLevel(PedestalX, PedestalZ));
         EXPECT_EQ(pedestal.EnemyEnergy, 4);
         int32_t former = TerrainHeight(PedestalX, PedestalZ) - 512;
         const int sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto &d : sides) {
+        for (const auto& d : sides) {
             int x = PedestalX + d[0], z = PedestalZ + d[1];
             if (!OnGridTest(x, z))
                 continue;
@@ -107,7 +107,7 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
         }
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                const LandCell &c = LandGrid[x][z];
+                const LandCell& c = LandGrid[x][z];
                 ASSERT_EQ(c.FaceIndex, 2 * (31 * z + x));
                 // The flag tells the truth about the corners; around the raised
                 // pedestal a square may be flagged sloping on level corners,
@@ -140,7 +140,7 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
 TEST_F(Generation, TerrainModelHasItsLayout) {
     GenerateLandscape(5, true);
     ASSERT_TRUE(TerrainModel);
-    const Model3D &m = *TerrainModel;
+    const Model3D& m = *TerrainModel;
     EXPECT_EQ(m.LastVertex, 1023);
     EXPECT_EQ(m.LastFace, 1921);
     struct Case {
@@ -230,10 +230,10 @@ TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
         EXPECT_EQ(HighlightColour, t + 2);
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(SlopeColours[k], t + 3 + k);
-        const Model3D &m = *TerrainModel;
+        const Model3D& m = *TerrainModel;
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                const LandCell &c = LandGrid[x][z];
+                const LandCell& c = LandGrid[x][z];
                 int32_t want = c.Flat ? ((x + z) % 2 ? t : t + 1) : t + 3 + (x * z) % 8;
                 ASSERT_EQ(m.Faces[c.FaceIndex].Texture, want);
                 ASSERT_EQ(m.Faces[c.FaceIndex].Kind, 0);

@@ -31,7 +31,7 @@ class IconBar : public WorldTest {
         // An empty flat square to work on, not the player's.
         for (int x = 1; x < GridSize && target.X < 0; ++x)
             for (int z = 1; z < GridSize; ++z) {
-                const LandCell &c = LandGrid[x][z];
+                const LandCell& c = LandGrid[x][z];
                 if (c.Flat && c.Robots == 0 && !c.HasEnemy) {
                     target = SquareRef{x, z};
                     break;
@@ -41,7 +41,7 @@ class IconBar : public WorldTest {
         LandGrid[target.X][target.Z].Trees = 0;
     }
     void TearDown() override {
-        for (ModelVar *m : {&IconTree, &IconTeleport, &IconBlock, &IconFrame, &IconFrameHot,
+        for (ModelVar* m : {&IconTree, &IconTeleport, &IconBlock, &IconFrame, &IconFrameHot,
                             &EnergyModel, &EnergyPlusModel, &IconHyperSpace, &IconAbsorb,
                             &IconRobot, &IconTurn, &EyeModel, &HalfEyeModel}) {
             m->reset();
@@ -49,13 +49,13 @@ class IconBar : public WorldTest {
         SelectedSquare = SquareRef{};
         WorldTest::TearDown();
     }
-    LandCell &Target() { return LandGrid[target.X][target.Z]; }
+    LandCell& Target() { return LandGrid[target.X][target.Z]; }
 
     SquareRef target;
 };
 
 std::string Offered() {
-    static const char *Names[ActionCount] = {"Absorb",   "Block",      "Tree",      "Robot",
+    static const char* Names[ActionCount] = {"Absorb",   "Block",      "Tree",      "Robot",
                                              "Teleport", "HyperSpace", "LookEnemy", "Turn"};
     std::string s;
     for (int a = 0; a < ActionCount; ++a) {
@@ -67,28 +67,28 @@ std::string Offered() {
 
 TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
     struct Case {
-        const char *what;
-        std::function<void(LandCell &)> setUp;
+        const char* what;
+        std::function<void(LandCell&)> setUp;
         int32_t energy;
-        const char *offered;
+        const char* offered;
     };
     const Case cases[] = {
-        {"empty, energy 1", [](LandCell &) {}, 1, "Tree HyperSpace Turn"},
-        {"empty, energy 0", [](LandCell &) {}, 0, "HyperSpace Turn"},
-        {"empty, energy 2", [](LandCell &) {}, 2, "Block Tree HyperSpace Turn"},
-        {"empty, energy 3", [](LandCell &) {}, 3, "Block Tree Robot HyperSpace Turn"},
-        {"robot", [](LandCell &c) { c.Robots = 1; }, 10, "Absorb Teleport HyperSpace Turn"},
-        {"tree", [](LandCell &c) { c.Trees = 1; }, 10, "Absorb HyperSpace Turn"},
-        {"blocks", [](LandCell &c) { c.Blocks = 3; }, 10,
+        {"empty, energy 1", [](LandCell&) {}, 1, "Tree HyperSpace Turn"},
+        {"empty, energy 0", [](LandCell&) {}, 0, "HyperSpace Turn"},
+        {"empty, energy 2", [](LandCell&) {}, 2, "Block Tree HyperSpace Turn"},
+        {"empty, energy 3", [](LandCell&) {}, 3, "Block Tree Robot HyperSpace Turn"},
+        {"robot", [](LandCell& c) { c.Robots = 1; }, 10, "Absorb Teleport HyperSpace Turn"},
+        {"tree", [](LandCell& c) { c.Trees = 1; }, 10, "Absorb HyperSpace Turn"},
+        {"blocks", [](LandCell& c) { c.Blocks = 3; }, 10,
          "Absorb Block Tree Robot HyperSpace Turn"},
-        {"forty blocks", [](LandCell &c) { c.Blocks = 40; }, 10,
+        {"forty blocks", [](LandCell& c) { c.Blocks = 40; }, 10,
          "Absorb Tree Robot HyperSpace Turn"},
-        {"robot on blocks", [](LandCell &c) { c.Blocks = 2, c.Robots = 1; }, 10,
+        {"robot on blocks", [](LandCell& c) { c.Blocks = 2, c.Robots = 1; }, 10,
          "Absorb Teleport HyperSpace Turn"},
-        {"meanie", [](LandCell &c) { c.HasMeanie = true; }, 10, "Absorb HyperSpace Turn"},
-        {"enemy", [](LandCell &c) { c.HasEnemy = true; }, 10, "Absorb HyperSpace Turn"},
+        {"meanie", [](LandCell& c) { c.HasMeanie = true; }, 10, "Absorb HyperSpace Turn"},
+        {"enemy", [](LandCell& c) { c.HasEnemy = true; }, 10, "Absorb HyperSpace Turn"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LandCell saved = Target();
         c.setUp(Target());
@@ -110,8 +110,8 @@ TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
 }
 
 TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
-    for (auto &column : LandGrid)
-        for (auto &c : column)
+    for (auto& column : LandGrid)
+        for (auto& c : column)
             c.HasEnemy = false;
     Target().Robots = 1;
     SelectedSquare = target;
@@ -159,13 +159,13 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
     const Case cases[] = {{1, 40, 0, false},   {5, 40, 4, false},  {40, 40, 39, false},
                           {41, 40, 39, true},  {99, 40, 39, true}, {0, 40, -1, false},
                           {-3, 40, -1, false}, {30, 10, 9, false}, {41, 12, 11, true}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
         MakeBoxModel(EnergyModel, 20, 40);
         // Give the model the case's number of faces, all alike.
         AllocateModel(EnergyModel, 7, c.faces - 1);
         MakeBoxModel(EnergyPlusModel, 20, 41);
-        Model3D &m = *EnergyModel;
+        Model3D& m = *EnergyModel;
         for (int i = 0; i < 8; ++i) {
             m.Xs[i] = (i & 1) ? 10 : -10;
             m.Ys[i] = (i & 2) ? 10 : -10;
@@ -189,7 +189,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
 }
 
 TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
-    for (ModelVar *m : {&IconHyperSpace, &IconTurn, &IconTree, &IconFrame, &EnergyModel}) {
+    for (ModelVar* m : {&IconHyperSpace, &IconTurn, &IconTree, &IconFrame, &EnergyModel}) {
         MakeBoxModel(*m, 100, 50);
     }
     Energy = 5;
@@ -215,7 +215,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
     MakeBoxModel(IconFrameHot, 300, 61);
     auto hotFrameOf = [](int32_t id) {
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
-            const ScreenPolygon &p = IconScene.Polygons[i];
+            const ScreenPolygon& p = IconScene.Polygons[i];
             if (p.Id == id && p.Texture == 61)
                 return true;
         }
@@ -229,7 +229,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
     // Find where the hyperspace icon was drawn and point at it.
     bool found = false;
     for (int i = 0; i <= IconScene.PolygonCount && !found; ++i) {
-        const ScreenPolygon &p = IconScene.Polygons[i];
+        const ScreenPolygon& p = IconScene.Polygons[i];
         if (p.Id != IconIdHyperSpace)
             continue;
         PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
@@ -254,7 +254,7 @@ TEST_F(IconBar, CrosshairAndMapSizeWithTheWidth) {
 }
 
 // Pixels that differ from the background colour, as (column, memory row).
-std::set<std::pair<int, int>> Drawn(const FrameBuffer &fb, uint8_t background) {
+std::set<std::pair<int, int>> Drawn(const FrameBuffer& fb, uint8_t background) {
     std::set<std::pair<int, int>> out;
     for (int y = 0; y < fb.Height; ++y)
         for (int x = 0; x < fb.Width; ++x)
@@ -269,7 +269,7 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
     for (auto [w, h] : sizes) {
         SetRenderResolution(w, h);
         CurrentFrameBuffer = 0;
-        FrameBuffer &fb = FrameBuffers[0];
+        FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
         MapWhite = 9;
         DrawCrosshair();
@@ -290,7 +290,7 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
         SCOPED_TRACE(w);
         SetRenderResolution(w, h);
         CurrentFrameBuffer = 0;
-        FrameBuffer &fb = FrameBuffers[0];
+        FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
         MapWhite = 9;
         MapRed = 10;
@@ -325,7 +325,7 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
 TEST_F(IconBar, PlayerMarkFlickers) {
     SetRenderResolution(320, 240);
     CurrentFrameBuffer = 0;
-    FrameBuffer &fb = FrameBuffers[0];
+    FrameBuffer& fb = FrameBuffers[0];
     int s = 2, left = 320 - 68, top = 120 - 32;
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     std::set<int> colours;
@@ -352,9 +352,9 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480);
     CurrentFrameBuffer = 0;
-    FrameBuffer &fb = FrameBuffers[0];
-    for (auto &column : LandGrid)
-        for (auto &c : column)
+    FrameBuffer& fb = FrameBuffers[0];
+    for (auto& column : LandGrid)
+        for (auto& c : column)
             c.HasEnemy = c.HasMeanie = false;
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.

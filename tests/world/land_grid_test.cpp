@@ -39,8 +39,8 @@ TEST_F(LandModel, StackTopAndSquareEnergy) {
         {1, 2, 1, false, 1024, 0}, // a sloping square is worth nothing
     };
     int x = px == 5 ? 6 : 5, z = 5;
-    for (const Case &c : cases) {
-        LandCell &cell = LandGrid[x][z];
+    for (const Case& c : cases) {
+        LandCell& cell = LandGrid[x][z];
         cell.Trees = c.trees;
         cell.Blocks = c.blocks;
         cell.Robots = c.robots;
@@ -66,7 +66,7 @@ TEST_F(LandModel, BearingAngles) {
         {0, -5, 16384}, {5, 5, 4096},    {-1e-6f, 1, 32768}, // rounds up to a full turn
         {5, -5, 12288}, {-5, -5, 20480},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(BearingAngle(c.a, c.b), c.angle) << c.a << "," << c.b;
     }
 }
@@ -104,7 +104,7 @@ TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
                           {3, 5, false, SlopeColours[7]},
                           {2, 5, false, SlopeColours[2]},
                           {4, 4, false, SlopeColours[0]}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         LandGrid[c.x][c.z].Flat = c.flat;
         RecolourSquare(c.x, c.z);
         int f = LandGrid[c.x][c.z].FaceIndex;

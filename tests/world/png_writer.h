@@ -12,7 +12,7 @@
 // free of any compression library.
 namespace png {
 
-inline uint32_t Crc(const uint8_t *data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
+inline uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
     for (size_t i = 0; i < n; ++i) {
         crc ^= data[i];
         for (int k = 0; k < 8; ++k)
@@ -21,12 +21,12 @@ inline uint32_t Crc(const uint8_t *data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
     return crc;
 }
 
-inline void Put32(std::vector<uint8_t> &out, uint32_t v) {
+inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8)
         out.push_back(static_cast<uint8_t>(v >> s));
 }
 
-inline void Chunk(std::vector<uint8_t> &out, const char *type, const std::vector<uint8_t> &data) {
+inline void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
     Put32(out, static_cast<uint32_t>(data.size()));
     size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -34,7 +34,7 @@ inline void Chunk(std::vector<uint8_t> &out, const char *type, const std::vector
     Put32(out, Crc(out.data() + start, out.size() - start) ^ 0xFFFFFFFFu);
 }
 
-inline std::vector<uint8_t> Stored(const std::vector<uint8_t> &raw) {
+inline std::vector<uint8_t> Stored(const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z = {0x78, 0x01};
     size_t pos = 0;
     do {
@@ -59,7 +59,7 @@ inline std::vector<uint8_t> Stored(const std::vector<uint8_t> &raw) {
 }
 
 // Rows go out top first; the frame buffer keeps them bottom-up.
-inline bool Write(const std::string &path, const FrameBuffer &fb, const PlanarPalette &palette) {
+inline bool Write(const std::string& path, const FrameBuffer& fb, const PlanarPalette& palette) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     Put32(header, static_cast<uint32_t>(fb.Width));
@@ -74,13 +74,13 @@ inline bool Write(const std::string &path, const FrameBuffer &fb, const PlanarPa
     std::vector<uint8_t> raw;
     for (int y = 0; y < fb.Height; ++y) {
         raw.push_back(0);
-        const uint8_t *row = fb.Pixels.data() + static_cast<size_t>(fb.Height - 1 - y) * fb.Width;
+        const uint8_t* row = fb.Pixels.data() + static_cast<size_t>(fb.Height - 1 - y) * fb.Width;
         raw.insert(raw.end(), row, row + fb.Width);
     }
     Chunk(out, "IDAT", Stored(raw));
     Chunk(out, "IEND", {});
     std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char *>(out.data()), static_cast<std::streamsize>(out.size()));
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(f);
 }
 

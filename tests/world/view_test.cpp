@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -50,7 +51,8 @@ class View : public WorldTest {
 
     // Everything start-up loads that the view draws, then landscape 0 and
     // one game frame.
-    const FrameBuffer &DrawStartView(int width, int height, bool textures) {
+    const FrameBuffer& DrawStartView(int width, int height, bool textures,
+                                     const std::function<void()>& prepare = {}) {
         SetRenderResolution(width, height);
         LoadTextureDefinitions("Texture.Def", WorldScene);
         DerivePaletteBank();
@@ -69,6 +71,8 @@ class View : public WorldTest {
         LastPaintTick = 100000;
         LastDrainTick = LastPaintTick;
         GenerateLandscape(0, true);
+        if (prepare)
+            prepare();
         CurrentFrameBuffer = 0;
         GameFrame(true);
         CurrentFrameBuffer = 0;
@@ -79,7 +83,7 @@ class View : public WorldTest {
     bool savedSky = false;
 };
 
-uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     uint64_t h = 1469598103934665603ull;
     for (uint8_t b : bytes) {
         h ^= b;
@@ -88,7 +92,7 @@ uint64_t Fnv1a(const std::vector<uint8_t> &bytes) {
     return h;
 }
 
-std::string HashText(const std::vector<uint8_t> &pixels) {
+std::string HashText(const std::vector<uint8_t>& pixels) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(Fnv1a(pixels)));
     return text;
@@ -104,20 +108,20 @@ fs::path GoldenFile() {
 }
 
 // The files the view is drawn from: models, texture definitions, images.
-std::string DataHash(const fs::path &data) {
+std::string DataHash(const fs::path& data) {
     std::vector<fs::path> files;
-    for (const auto &e : fs::recursive_directory_iterator(data)) {
+    for (const auto& e : fs::recursive_directory_iterator(data)) {
         if (!e.is_regular_file())
             continue;
         std::string ext = e.path().extension().string();
-        for (char &ch : ext)
+        for (char& ch : ext)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (ext == ".3do" || ext == ".pcx" || ext == ".def")
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     std::vector<uint8_t> all;
-    for (const fs::path &f : files) {
+    for (const fs::path& f : files) {
         std::string name = fs::relative(f, data).generic_string();
         all.insert(all.end(), name.begin(), name.end());
         std::ifstream in(f, std::ios::binary);
@@ -135,16 +139,16 @@ std::map<std::string, std::string> ReadGolden() {
     return out;
 }
 
-void WriteGolden(const std::map<std::string, std::string> &hashes) {
+void WriteGolden(const std::map<std::string, std::string>& hashes) {
     fs::create_directories(GoldenFile().parent_path());
     std::ofstream out(GoldenFile());
-    for (const auto &[name, hash] : hashes)
+    for (const auto& [name, hash] : hashes)
         out << name << " " << hash << "\n";
 }
 
 TEST_F(View, LandscapeZeroFromItsStart) {
     struct Case {
-        const char *name;
+        const char* name;
         bool textures;
     };
     const Case cases[] = {{"flat_320x240", false}, {"textured_320x240", true}};
@@ -154,9 +158,9 @@ TEST_F(View, LandscapeZeroFromItsStart) {
     bool sameData = golden["data"] == dataHash;
     if (rebaseline)
         golden["data"] = dataHash;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FrameBuffer &fb = DrawStartView(320, 240, c.textures);
+        const FrameBuffer& fb = DrawStartView(320, 240, c.textures);
         std::string png =
             (data.parent_path() / ("world_view_" + std::string(c.name) + ".png")).string();
         EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
@@ -186,12 +190,29 @@ TEST_F(View, LandscapeZeroFromItsStart) {
 
 // The larger pictures are only written, for looking at.
 TEST_F(View, LargerPicturesForLooking) {
-    for (auto [w, h] : {std::pair{640, 480}}) {
-        const FrameBuffer &fb = DrawStartView(w, h, true);
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"start", {}},
+        {"across", [] { Heading = 8192; }},
+        // A square selected ahead, more energy than the display's forty
+        // units, and the icons that go with them.
+        {"selected",
+         [] {
+             Heading = 8192;
+             SelectedSquare = SquareRef{PlayerSquareX() + 2, PlayerSquareZ()};
+             Energy = 45;
+         }},
+    };
+    for (const Case& c : cases) {
+        const FrameBuffer& fb = DrawStartView(640, 480, true, c.prepare);
         std::string png =
-            (data.parent_path() / ("world_view_" + std::to_string(w) + ".png")).string();
+            (data.parent_path() / ("world_view_640_" + std::string(c.name) + ".png")).string();
         EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
     }
+    SelectedSquare = SquareRef{};
 }
 
 } // namespace

@@ -48,32 +48,32 @@ inline bool OnGridTest(int x, int z) {
 }
 
 inline bool CornersLevel(int x, int z) {
-    const auto &ys = TerrainModel->Ys;
+    const auto& ys = TerrainModel->Ys;
     int32_t v = ys[32 * z + x];
     return ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v && ys[32 * (z + 1) + x + 1] == v;
 }
 
 inline int CountTrees() {
     int n = 0;
-    for (auto &column : LandGrid)
-        for (auto &c : column)
+    for (auto& column : LandGrid)
+        for (auto& c : column)
             n += c.Trees;
     return n;
 }
 
 inline int CountEnemies() {
     int n = 0;
-    for (auto &column : LandGrid)
-        for (auto &c : column)
+    for (auto& column : LandGrid)
+        for (auto& c : column)
             n += c.HasEnemy ? 1 : 0;
     return n;
 }
 
 // A closed box of 12 flat triangles, size units on each side above its base:
 // enough to stand in for any object model.
-inline void MakeBoxModel(ModelVar &model, int size, uint16_t colour) {
+inline void MakeBoxModel(ModelVar& model, int size, uint16_t colour) {
     AllocateModel(model, 7, 11);
-    Model3D &m = *model;
+    Model3D& m = *model;
     int h = size / 2;
     for (int i = 0; i < 8; ++i) {
         m.Xs[i] = (i & 1) ? h : -h;
