@@ -2,6 +2,7 @@
 // following a small script of ticks, keys, clicks and snapshots given on the
 // command line, in order:
 //   --data DIR         run in DIR (default: the current folder)
+//   --script FILE      reads more options from FILE, one per line (# comments)
 //   --res WxH          render resolution (one of the six)
 //   --tick N           N ticks of the running state's timer, 30 ms apart
 //   --key TEXT         types TEXT (\e Escape, \b Backspace, \n Enter)
@@ -12,12 +13,15 @@
 //   --select X,Z       clicks the ground of square (X, Z) where it shows on screen
 //   --menu ITEM        runs a menu command: textures, sky, red-green, red-blue,
 //                      stereo-off, easy, normal, pro, map, iconbar, pause
+//   --pick X,Y         prints the pick id and face under frame pixel (X, Y)
 //   --dump             prints the whole landscape state
 //   --print            prints one line: state, landscape, energy, player square
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -75,10 +79,14 @@ bool FindSquareOnScreen(int sx, int sz, int& px, int& py) {
         for (int x = 0; x < FrameBuffers[0].Width; ++x) {
             int32_t id = -1, face = -1;
             PickPolygon(x, y, id, face, WorldScene);
-            if (id != 1 || face < 0) continue;
-            int fx = 0, fz = 0;
-            FaceToSquare(face, fx, fz);
-            if (fx == sx && fz == sz) {
+            // The ground of the square, or a block or robot standing on it.
+            bool ground = false;
+            if (id == 1 && face >= 0) {
+                int fx = 0, fz = 0;
+                FaceToSquare(face, fx, fz);
+                ground = fx == sx && fz == sz;
+            }
+            if (ground || id == 2304 + 31 * sz + sx || id == 4608 + 31 * sz + sx) {
                 px = x;
                 py = y;
                 return true;
@@ -96,7 +104,32 @@ void Tick(int n) {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+// The command line with every --script FILE replaced by the options in FILE.
+std::vector<std::string> ExpandArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--script") != 0 || i + 1 >= argc) {
+            args.push_back(argv[i]);
+            continue;
+        }
+        std::ifstream in(argv[++i]);
+        if (!in) std::fprintf(stderr, "vantor-run: cannot read %s\n", argv[i]);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            size_t space = line.find(' ');
+            args.push_back(line.substr(0, space));
+            if (space != std::string::npos) args.push_back(line.substr(space + 1));
+        }
+    }
+    return args;
+}
+
+int main(int rawArgc, char** rawArgv) {
+    std::vector<std::string> expanded = ExpandArguments(rawArgc, rawArgv);
+    std::vector<char*> pointers{rawArgv[0]};
+    for (std::string& a : expanded) pointers.push_back(a.data());
+    int argc = static_cast<int>(pointers.size());
+    char** argv = pointers.data();
     HeadlessHost& host = UseHeadlessHost();
     SetClockStep(0);
     int i = 1;
@@ -126,6 +159,12 @@ int main(int argc, char** argv) {
                 std::sscanf(arg, "%d,%d", &x, &y);
                 Click(host, x, y);
                 Tick(1);
+            } else if (opt == "--pick") {
+                int x = 0, y = 0;
+                std::sscanf(arg, "%d,%d", &x, &y);
+                int32_t id = -1, face = -1;
+                PickPolygon(x, y, id, face, WorldScene);
+                std::printf("pick %d,%d: id %d face %d\n", x, y, id, face);
             } else if (opt == "--look") {
                 int x = 0, z = 0;
                 std::sscanf(arg, "%d,%d", &x, &z);
