@@ -31,14 +31,6 @@ int32_t RoundEven(float v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-// Watchers' headings accumulate without bound; the view reads them modulo a
-// turn, reduced before rounding so a very long game cannot overflow.
-int32_t HeadingRead(float heading) {
-    auto a = static_cast<int32_t>(std::nearbyint(std::fmod(static_cast<double>(heading), 32768.0)));
-    a %= 32768;
-    return a < 0 ? a + 32768 : a;
-}
-
 // The spins grow for as long as the game runs; they wrap around (two's
 // complement) instead of overflowing, which no angle can tell apart.
 void Spin(int32_t& spin, float step) {
@@ -139,14 +131,14 @@ void DrawSquareObjects(int x, int z) {
         }
     }
     if (c.HasEnemy) {
-        DrawModel(EnemyModel, c.EnemyX, top, c.EnemyZ, HeadingRead(c.EnemyHeading), 0, 0,
+        DrawModel(EnemyModel, c.EnemyX, top, c.EnemyZ, WatcherHeading(c.EnemyHeading), 0, 0,
                   EnemyPickId(x, z), WorldScene);
         if (x == PedestalX && z == PedestalZ) {
             DrawModel(SphereModel, c.EnemyX, top + 196, c.EnemyZ, SphereSpin, 0, 0, -1, WorldScene);
         }
     }
     if (c.HasMeanie) {
-        DrawModel(MeanieModel, c.MeanieX, top, c.MeanieZ, HeadingRead(c.MeanieHeading), 0, 0,
+        DrawModel(MeanieModel, c.MeanieX, top, c.MeanieZ, WatcherHeading(c.MeanieHeading), 0, 0,
                   MeaniePickId(x, z), WorldScene);
     }
     if (c.Seen)

@@ -190,10 +190,6 @@ void FieldOfView(int x, int z, int32_t heading, int zSign, uint8_t colour) {
     }
 }
 
-int32_t WatcherHeading(float heading) {
-    auto a = static_cast<int32_t>(std::nearbyint(std::fmod(static_cast<double>(heading), 32768.0)));
-    return a;
-}
 } // namespace
 
 void MapLine(int x0, int z0, int x1, int z1, uint8_t colour) {

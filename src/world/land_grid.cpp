@@ -140,6 +140,10 @@ int32_t BearingAngle(float a, float b) {
     return RoundEven(t);
 }
 
+int32_t WatcherHeading(float heading) {
+    return RoundedTurn(heading);
+}
+
 void LookAtSquare(int x, int z, float& heading, float& pitch) {
     float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
     float h = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);

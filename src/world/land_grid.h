@@ -78,6 +78,9 @@ int32_t SquareEnergy(int x, int z);
 void RecolourSquare(int x, int z);
 void StartEffect(int x, int z, bool onTop);
 int32_t BearingAngle(float a, float b);
+// Round(heading) mod 32768, in 0..32767: how every reader takes a watcher's
+// heading, which accumulates without bound.
+int32_t WatcherHeading(float heading);
 void LookAtSquare(int x, int z, float& heading, float& pitch);
 void FaceToSquare(int face, int& x, int& z);
 // The square the player stands on.

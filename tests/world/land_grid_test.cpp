@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world_fixture.h"
@@ -133,6 +135,18 @@ TEST_F(LandModel, LookAtSquareNormalisesTheHeadings) {
         // Straight along +z from the eye.
         EXPECT_EQ(h, 0) << c.heading;
         EXPECT_LT(p, 16384);
+    }
+}
+
+TEST_F(LandModel, WatcherHeadingsAreReadModuloATurn) {
+    struct Case {
+        float heading;
+        int32_t read;
+    };
+    for (Case c : {Case{0, 0}, Case{32767.4f, 32767}, Case{32767.6f, 0}, Case{-1, 32767},
+                   Case{98304 + 5, 5}, Case{-98304 - 5, 32763}, Case{2.5f, 2}, Case{3.5f, 4},
+                   Case{1e12f, WatcherHeading(std::fmod(1e12f, 32768.0f))}}) {
+        EXPECT_EQ(WatcherHeading(c.heading), c.read) << c.heading;
     }
 }
 
