@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -28,18 +29,18 @@ int32_t SavedCode = 0;
 namespace {
 using M = MenuId;
 
-const char *const Config = "Config";
-const char *const SaveSection = "Save";
-const char *const RedGreen = "Stereoscopic RED/GREEN";
-const char *const RedBlue = "Stereoscopic RED/BLUE";
+const char* const Config = "Config";
+const char* const SaveSection = "Save";
+const char* const RedGreen = "Stereoscopic RED/GREEN";
+const char* const RedBlue = "Stereoscopic RED/BLUE";
 
 constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-constexpr const char *KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
+constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
                                      "KeyTeleport", "KeyHyperSpace", "KeyLookNME", "KeyTurn"};
 
 struct StereoKey {
-    const char *Section;
-    const char *Key;
+    const char* Section;
+    const char* Key;
     int32_t Default;
 };
 constexpr StereoKey StereoKeys[12] = {
@@ -62,10 +63,10 @@ std::string SettingsPath() {
     return ec ? name : (dir / name).string();
 }
 
-bool IsYes(const std::string &text) {
+bool IsYes(const std::string& text) {
     return text == "yes";
 }
-const char *YesNo(bool on) {
+const char* YesNo(bool on) {
     return on ? "yes" : "no";
 }
 
@@ -113,7 +114,7 @@ MenuId DifficultyItem(int32_t mode) {
 
 // Reading a setting runs the very command a player would, so the check
 // marks, captions and side effects always match the values.
-void ApplyStereo(const std::string &reliefMode) {
+void ApplyStereo(const std::string& reliefMode) {
     if (!IsYes(reliefMode))
         return RunMenuCommand(M::StereoOff);
     if (StereoColourMode == 0)
@@ -122,12 +123,12 @@ void ApplyStereo(const std::string &reliefMode) {
         RunMenuCommand(M::StereoRedBlue);
 }
 
-void ApplyToggle(bool &flag, const std::string &text, MenuId command) {
+void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
     flag = !IsYes(text);
     RunMenuCommand(command);
 }
 
-void ReadActionKeys(const IniFile &ini) {
+void ReadActionKeys(const IniFile& ini) {
     for (int i = 0; i < 8; ++i) {
         std::string text = ReadIniString(ini, Config, KeyNames[i], std::string(1, DefaultKeys[i]));
         // An empty value names no letter: the action keeps its usual one.
@@ -135,10 +136,14 @@ void ReadActionKeys(const IniFile &ini) {
     }
 }
 
-// A damaged file must not hand the code entry screen a negative landscape.
-int32_t ReadLevel(const IniFile &ini) {
+// A damaged file must not hand the game a landscape no one can type: none
+// below 0, none of more than the eight digits the code entry screen takes
+// (the next landscape is this one plus the energy left, which must not
+// overflow either).
+constexpr int32_t LargestLevel = 99999999;
+int32_t ReadLevel(const IniFile& ini) {
     int32_t level = ReadIniInteger(ini, SaveSection, "Level", 0);
-    return level < 0 ? 0 : level;
+    return std::clamp(level, 0, LargestLevel);
 }
 } // namespace
 
@@ -160,7 +165,7 @@ void LoadSettings() {
     Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
     std::string stretch = ReadIniString(ini, Config, "Stretch", "yes");
     for (int i = 0; i < 12; ++i) {
-        const StereoKey &k = StereoKeys[i];
+        const StereoKey& k = StereoKeys[i];
         StereoColours[i] = static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
     }
     StereoGain = 1.4f;

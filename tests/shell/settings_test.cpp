@@ -17,7 +17,7 @@ class SettingsTest : public ShellTest {
     }
     // The settings file as the program finds it, read as the program does.
     IniFile Saved() { return OpenIniFile((Dir / "Vantor.Ini").string()); }
-    std::string Value(const char *section, const char *key) {
+    std::string Value(const char* section, const char* key) {
         return ReadIniString(Saved(), section, key, "<missing>");
     }
 };
@@ -38,8 +38,8 @@ int CheckedResolutions() {
 
 TEST_F(SettingsTest, FilesGiveTheirValues) {
     struct Case {
-        const char *name;
-        const char *file; // nullptr: no file at all
+        const char* name;
+        const char* file; // nullptr: no file at all
         std::function<void()> check;
     } cases[] = {
         {"no file: the defaults", nullptr,
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
          }},
         {"window bounds", "[Config]\nLeft=10\nTop=-20\nWidth=0x200\nHeight=400\n",
          [] {
-             const WindowBounds &b = Headless()->Bounds;
+             const WindowBounds& b = Headless()->Bounds;
              EXPECT_EQ(b.Left, 10);
              EXPECT_EQ(b.Top, -20);
              EXPECT_EQ(b.Width, 512);
@@ -154,7 +154,7 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
          }},
         {"part of the bounds keeps the rest", "[Config]\nTop=5\nWidth=wide\n",
          [] {
-             const WindowBounds &b = Headless()->Bounds;
+             const WindowBounds& b = Headless()->Bounds;
              EXPECT_EQ(b.Left, 150);
              EXPECT_EQ(b.Top, 5);
              EXPECT_EQ(b.Width, 395);
@@ -176,6 +176,11 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
              EXPECT_EQ(HighestLevel, 0);
              EXPECT_EQ(SelectedLevel, 0);
          }},
+        {"a level beyond eight digits is the largest one", "[Save]\nLevel=0x7FFFFFFF\n",
+         [] {
+             EXPECT_EQ(HighestLevel, 99999999);
+             EXPECT_EQ(SelectedLevel, 99999999);
+         }},
         {"stereo colours",
          "[Stereoscopic RED/GREEN]\nRGreen=10\nBRed=0x20\n[Stereoscopic RED/BLUE]\nRRed=7\n"
          "GBlue=70000\n",
@@ -189,7 +194,7 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
              EXPECT_EQ(FrameBuffers[0].Width, 320);
          }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetMenus();
         ResetSettings();
@@ -232,7 +237,7 @@ TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
         {"KeyTeleport", "A"},  {"KeyHyperSpace", "H"},
         {"KeyLookNME", "L"},   {"KeyTurn", "9"},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(Value("Config", c.key), c.value) << c.key;
     std::string text = ReadFile("Vantor.Ini");
     EXPECT_EQ(text.find("Stereoscopic"), std::string::npos);
@@ -243,10 +248,10 @@ TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
 TEST_F(SettingsTest, ResolutionIsSavedByWidth) {
     struct Case {
         int width, height;
-        const char *value;
+        const char* value;
     } cases[] = {{160, 120, "1"}, {320, 240, "2"},  {640, 480, "3"},
                  {800, 600, "4"}, {1024, 768, "5"}, {1280, 1024, "6"}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SetRenderResolution(c.width, c.height);
         SaveSettings();
         EXPECT_EQ(Value("Config", "Resolution"), c.value) << c.width;
@@ -273,7 +278,7 @@ TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
     RunMenuCommand(MenuId::DiffPro);
     SaveSettings();
     std::string after = ReadFile("Vantor.Ini");
-    for (const char *line :
+    for (const char* line :
          {"; Vantor settings, edited by hand\r\n", "MyOwnKey=keep me\r\n",
           "; a note under Config\r\n", "[Stereoscopic RED/GREEN]\r\nRGreen=12\r\n",
           "[Save]\r\nLevel=5\r\nCode=4242\r\n", "Mode=3\r\n"}) {
@@ -292,8 +297,8 @@ TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
 
 TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
     struct Case {
-        const char *name;
-        const char *file;
+        const char* name;
+        const char* file;
         int32_t highest;
         std::string level, code;
     } cases[] = {
@@ -304,7 +309,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
         {"a damaged level is below anything", "[Save]\nLevel=lots\nCode=1\n", 2, "2",
          std::to_string(LevelCode(2))},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile("Vantor.Ini", c.file);
         HighestLevel = c.highest;
@@ -329,7 +334,7 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsReportedAndTheProgramStillEnds)
     }
     EXPECT_NO_THROW(SaveSettings());
     ASSERT_EQ(Host->Messages.size(), 1u);
-    const std::string &message = Host->Messages[0];
+    const std::string& message = Host->Messages[0];
     std::string path = (folder / "Vantor.Ini").string();
     ASSERT_NE(message.find(path + ": "), std::string::npos) << message;
     EXPECT_GT(message.size(), message.find(path) + path.size() + 2) << "a reason follows";
