@@ -124,14 +124,13 @@ void RunSquareIcons(const IconPass& pass) {
 
 // One face of the energy model per unit, up to 40; more shows the extra part.
 void RunEnergyDisplay(const IconPass& pass) {
-    if (Energy <= 0 || !EnergyModel)
+    if (Energy <= 0)
         return;
-    int32_t faces = static_cast<int32_t>(EnergyModel->Faces.size());
-    if (faces == 0)
-        return;
-    int32_t units = Energy > 40 ? 40 : Energy;
-    // A model with fewer faces than units shows what it has.
-    EnergyModel->LastFace = static_cast<uint16_t>(std::min(units, faces) - 1);
+    if (EnergyModel && !EnergyModel->Faces.empty()) {
+        // A model with fewer faces than units shows what it has.
+        auto faces = static_cast<int32_t>(EnergyModel->Faces.size());
+        EnergyModel->LastFace = static_cast<uint16_t>(std::min({Energy, 40, faces}) - 1);
+    }
     if (!pass.Draw)
         return;
     if (Energy > 40)
