@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/frame_buffer.h"
@@ -314,6 +315,23 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
         EXPECT_EQ(WorldScene.LastLight, -1); // consumed by the render
         EXPECT_EQ(WorldScene.Lights[1].Range, c.range) << c.age;
     }
+}
+
+TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
+    StereoOn = 1;
+    Heading = 0;
+    Pitch = 0;
+    EyeOffsetX = 40;
+    EyeOffsetZ = -12;
+    GameFrame(true);
+    CurrentFrameBuffer = 0;
+    // The last camera of the frame is the second eye's landscape pass.
+    EXPECT_EQ(WorldScene.CameraX, static_cast<int32_t>(std::nearbyint(EyeX)) + 40);
+    EXPECT_EQ(WorldScene.CameraZ, static_cast<int32_t>(std::nearbyint(EyeZ)) - 12);
+    // The lamp, now in that camera's space, still stands at the first eye.
+    EXPECT_NEAR(WorldScene.Lights[0].X, -40, 1);
+    EXPECT_NEAR(WorldScene.Lights[0].Z, 12, 1);
+    EyeOffsetX = EyeOffsetZ = 0;
 }
 
 } // namespace
