@@ -13,9 +13,9 @@
 #include <iterator>
 
 namespace {
-const char *const Blanks = " \t\r\n\f\v";
+const char* const Blanks = " \t\r\n\f\v";
 
-std::string Trim(const std::string &s) {
+std::string Trim(const std::string& s) {
     size_t first = s.find_first_not_of(Blanks);
     if (first == std::string::npos)
         return {};
@@ -23,7 +23,7 @@ std::string Trim(const std::string &s) {
     return s.substr(first, last - first + 1);
 }
 
-bool SameName(const std::string &a, const std::string &b) {
+bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
@@ -32,14 +32,14 @@ bool SameName(const std::string &a, const std::string &b) {
 
 // A file saved by a Windows editor may start with a byte-order mark; it is
 // kept in the file but is no part of the first line's name.
-std::string WithoutMark(const std::string &line) {
+std::string WithoutMark(const std::string& line) {
     if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)
         return line.substr(3);
     return line;
 }
 
 // The name of the section a line opens, if it opens one.
-bool SectionName(const std::string &line, std::string &name) {
+bool SectionName(const std::string& line, std::string& name) {
     std::string t = Trim(WithoutMark(line));
     if (t.size() < 2 || t.front() != '[')
         return false;
@@ -51,7 +51,7 @@ bool SectionName(const std::string &line, std::string &name) {
 }
 
 // The key of a key=value line (comments and other lines have none).
-bool KeyName(const std::string &line, std::string &key, std::string &value) {
+bool KeyName(const std::string& line, std::string& key, std::string& value) {
     std::string t = WithoutMark(line);
     size_t eq = t.find('=');
     if (eq == std::string::npos)
@@ -64,7 +64,7 @@ bool KeyName(const std::string &line, std::string &key, std::string &value) {
 }
 
 // Lines [begin, end) of the first section of that name; false if none.
-bool FindSection(const IniFile &ini, const std::string &section, size_t &begin, size_t &end) {
+bool FindSection(const IniFile& ini, const std::string& section, size_t& begin, size_t& end) {
     std::string name;
     for (size_t i = 0; i < ini.Lines.size(); ++i) {
         if (!SectionName(ini.Lines[i], name) || !SameName(name, section))
@@ -78,8 +78,8 @@ bool FindSection(const IniFile &ini, const std::string &section, size_t &begin, 
     return false;
 }
 
-bool FindKeyLine(const IniFile &ini, size_t begin, size_t end, const std::string &key,
-                 size_t &line) {
+bool FindKeyLine(const IniFile& ini, size_t begin, size_t end, const std::string& key,
+                 size_t& line) {
     std::string k, v;
     for (size_t i = begin; i < end; ++i) {
         if (KeyName(ini.Lines[i], k, v) && SameName(k, key)) {
@@ -90,7 +90,7 @@ bool FindKeyLine(const IniFile &ini, size_t begin, size_t end, const std::string
     return false;
 }
 
-bool ParseDigits(const std::string &s, int base, uint64_t limit, uint64_t &value) {
+bool ParseDigits(const std::string& s, int base, uint64_t limit, uint64_t& value) {
     if (s.empty())
         return false;
     value = 0;
@@ -113,19 +113,19 @@ bool ParseDigits(const std::string &s, int base, uint64_t limit, uint64_t &value
 }
 
 // Keeps a value on its own line whatever the caller hands in.
-std::string OneLine(const std::string &value) {
+std::string OneLine(const std::string& value) {
     std::string s = value;
     std::replace_if(
         s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return s;
 }
 
-std::string LineEnd(const IniFile &ini) {
+std::string LineEnd(const IniFile& ini) {
     return ini.CrLf ? "\r\n" : "\n";
 }
 } // namespace
 
-IniFile OpenIniFile(const std::string &path) {
+IniFile OpenIniFile(const std::string& path) {
     IniFile ini;
     ini.Path = path;
     std::ifstream in(path, std::ios::binary);
@@ -149,8 +149,8 @@ IniFile OpenIniFile(const std::string &path) {
     return ini;
 }
 
-bool FindIniValue(const IniFile &ini, const std::string &section, const std::string &key,
-                  std::string &value) {
+bool FindIniValue(const IniFile& ini, const std::string& section, const std::string& key,
+                  std::string& value) {
     size_t begin, end, line;
     if (!FindSection(ini, section, begin, end) || !FindKeyLine(ini, begin, end, key, line)) {
         return false;
@@ -162,13 +162,13 @@ bool FindIniValue(const IniFile &ini, const std::string &section, const std::str
     return true;
 }
 
-std::string ReadIniString(const IniFile &ini, const std::string &section, const std::string &key,
-                          const std::string &fallback) {
+std::string ReadIniString(const IniFile& ini, const std::string& section, const std::string& key,
+                          const std::string& fallback) {
     std::string value;
     return FindIniValue(ini, section, key, value) ? value : fallback;
 }
 
-bool ParseIniInteger(const std::string &text, int32_t &value) {
+bool ParseIniInteger(const std::string& text, int32_t& value) {
     uint64_t magnitude = 0;
     // "0x1F" is hexadecimal as it stands; a sign may only come before "$".
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -199,7 +199,7 @@ bool ParseIniInteger(const std::string &text, int32_t &value) {
     return true;
 }
 
-int32_t ReadIniInteger(const IniFile &ini, const std::string &section, const std::string &key,
+int32_t ReadIniInteger(const IniFile& ini, const std::string& section, const std::string& key,
                        int32_t fallback) {
     std::string text;
     int32_t value;
@@ -208,8 +208,8 @@ int32_t ReadIniInteger(const IniFile &ini, const std::string &section, const std
     return value;
 }
 
-void WriteIniString(IniFile &ini, const std::string &section, const std::string &key,
-                    const std::string &value) {
+void WriteIniString(IniFile& ini, const std::string& section, const std::string& key,
+                    const std::string& value) {
     std::string clean = OneLine(value);
     size_t begin, end, line;
     if (!FindSection(ini, section, begin, end)) {
@@ -222,7 +222,7 @@ void WriteIniString(IniFile &ini, const std::string &section, const std::string 
     }
     if (FindKeyLine(ini, begin, end, key, line)) {
         // The key keeps its own spelling and its place in the file.
-        std::string &text = ini.Lines[line];
+        std::string& text = ini.Lines[line];
         std::string k, old;
         KeyName(text, k, old);
         if (old != Trim(clean)) {
@@ -240,14 +240,14 @@ void WriteIniString(IniFile &ini, const std::string &section, const std::string 
     ini.Changed = true;
 }
 
-void WriteIniInteger(IniFile &ini, const std::string &section, const std::string &key,
+void WriteIniInteger(IniFile& ini, const std::string& section, const std::string& key,
                      int32_t value) {
     WriteIniString(ini, section, key, std::to_string(value));
 }
 
-bool SaveIniFile(const IniFile &ini, std::string &error) {
+bool SaveIniFile(const IniFile& ini, std::string& error) {
     std::string text;
-    for (const std::string &line : ini.Lines)
+    for (const std::string& line : ini.Lines)
         text += line + LineEnd(ini);
     // A settings file that is a link to one kept elsewhere stays a link: the
     // new text goes to the file it points at.

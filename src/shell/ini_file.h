@@ -18,21 +18,21 @@ struct IniFile {
 constexpr size_t IniValueLimit = 1023;
 
 // Reads the file; a missing or unreadable file is an empty one.
-IniFile OpenIniFile(const std::string &path);
+IniFile OpenIniFile(const std::string& path);
 // The raw value of a key; false when the section or the key is missing.
-bool FindIniValue(const IniFile &ini, const std::string &section, const std::string &key,
-                  std::string &value);
-std::string ReadIniString(const IniFile &ini, const std::string &section, const std::string &key,
-                          const std::string &fallback);
-int32_t ReadIniInteger(const IniFile &ini, const std::string &section, const std::string &key,
+bool FindIniValue(const IniFile& ini, const std::string& section, const std::string& key,
+                  std::string& value);
+std::string ReadIniString(const IniFile& ini, const std::string& section, const std::string& key,
+                          const std::string& fallback);
+int32_t ReadIniInteger(const IniFile& ini, const std::string& section, const std::string& key,
                        int32_t fallback);
 // The integer rules on their own; false for text that is no integer.
-bool ParseIniInteger(const std::string &text, int32_t &value);
-void WriteIniString(IniFile &ini, const std::string &section, const std::string &key,
-                    const std::string &value);
-void WriteIniInteger(IniFile &ini, const std::string &section, const std::string &key,
+bool ParseIniInteger(const std::string& text, int32_t& value);
+void WriteIniString(IniFile& ini, const std::string& section, const std::string& key,
+                    const std::string& value);
+void WriteIniInteger(IniFile& ini, const std::string& section, const std::string& key,
                      int32_t value);
 // Writes the lines to a temporary file beside the old one and renames it
 // over it, so the file is either the old one or the new one, never half.
 // On failure returns false and says why in error.
-bool SaveIniFile(const IniFile &ini, std::string &error);
+bool SaveIniFile(const IniFile& ini, std::string& error);

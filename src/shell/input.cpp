@@ -74,7 +74,7 @@ void Click(void (*enter)()) {
 bool PickIcon() {
     int32_t id, face;
     PickPolygon(PointerX, PointerY, id, face, IconScene);
-    for (const IconAction &icon : IconActions) {
+    for (const IconAction& icon : IconActions) {
         if (icon.Id != id || (icon.NeedsSquare && SelectedSquare.None()))
             continue;
         ActionRequest[icon.Request] = true;
@@ -85,7 +85,7 @@ bool PickIcon() {
 
 // The landscape triangle under the pointer; a robot or a block stands for
 // the square it stands on.
-bool PickSquareFace(int32_t &face) {
+bool PickSquareFace(int32_t& face) {
     int32_t id;
     PickPolygon(PointerX, PointerY, id, face, WorldScene);
     if (id >= RobotPickBase && id < EnemyPickBase) {
@@ -174,7 +174,7 @@ void ActionKey(char c) {
 } // namespace
 
 void MapPointer(int x, int y) {
-    Host &host = TheHost();
+    Host& host = TheHost();
     bool stretched = Menu(MenuId::Stretch).Checked;
     PointerX = MapAxis(x, host.ClientWidth(), FrameBuffers[0].Width, stretched);
     PointerY = MapAxis(y, host.ClientHeight(), FrameBuffers[0].Height, stretched);
@@ -184,7 +184,7 @@ void FormMouseMove(int, int x, int y) {
     MouseX = x;
     MouseY = y;
     MapPointer(x, y);
-    Host &host = TheHost();
+    Host& host = TheHost();
     DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
     DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
 }

@@ -25,10 +25,10 @@ constexpr Resolution Resolutions[] = {
     {M::Res800, 800, 600, false}, {M::Res1024, 1024, 768, false}, {M::Res1280, 1280, 1024, false},
 };
 
-void ChooseResolution(const Resolution &r) {
+void ChooseResolution(const Resolution& r) {
     if (r.ClearsWindow && !Menu(M::Stretch).Checked)
         TheHost().FillClientBlack();
-    for (const Resolution &other : Resolutions)
+    for (const Resolution& other : Resolutions)
         SetMenuChecked(other.Item, other.Item == r.Item);
     SetRenderResolution(r.Width, r.Height);
 }
@@ -115,7 +115,7 @@ void RunMenuCommand(MenuId id) {
     // A greyed item cannot be chosen in the window either.
     if (!Menu(id).Enabled)
         return;
-    for (const Resolution &r : Resolutions) {
+    for (const Resolution& r : Resolutions) {
         if (r.Item == id)
             return ChooseResolution(r);
     }

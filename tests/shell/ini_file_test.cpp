@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-IniFile FromText(const std::string &text) {
+IniFile FromText(const std::string& text) {
     fs::path p = fs::temp_directory_path() / ("vantor-ini-" + std::to_string(getpid()) + ".ini");
     std::ofstream(p, std::ios::binary) << text;
     IniFile ini = OpenIniFile(p.string());
@@ -19,9 +19,9 @@ IniFile FromText(const std::string &text) {
     return ini;
 }
 
-std::string Joined(const IniFile &ini) {
+std::string Joined(const IniFile& ini) {
     std::string s;
-    for (const std::string &line : ini.Lines)
+    for (const std::string& line : ini.Lines)
         s += line + "\n";
     return s;
 }
@@ -38,13 +38,13 @@ struct TempFolder {
         fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(Path, ec);
     }
-    std::string Read(const std::string &name) const {
+    std::string Read(const std::string& name) const {
         std::ifstream in(Path / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     size_t Entries() const {
         size_t n = 0;
-        for ([[maybe_unused]] const auto &e : fs::directory_iterator(Path))
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(Path))
             ++n;
         return n;
     }
@@ -53,7 +53,7 @@ struct TempFolder {
 
 TEST(IniInteger, ReadsDecimalHexAndSigns) {
     struct Case {
-        const char *text;
+        const char* text;
         bool valid;
         int32_t value;
     } cases[] = {
@@ -82,7 +82,7 @@ TEST(IniInteger, ReadsDecimalHexAndSigns) {
         {"yes", false, 0},
         {"0xG", false, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int32_t v = 12345;
         EXPECT_EQ(ParseIniInteger(c.text, v), c.valid);
@@ -109,7 +109,7 @@ TEST(IniRead, FindsKeysWithoutRegardToCase) {
     struct Case {
         const char *section, *key;
         bool found;
-        const char *value;
+        const char* value;
     } cases[] = {
         {"Config", "Sound", true, "yes"}, // the first of two wins
         {"CONFIG", "sound", true, "yes"},
@@ -122,7 +122,7 @@ TEST(IniRead, FindsKeysWithoutRegardToCase) {
         {"Nowhere", "Sound", false, ""},
         {"", "a comment", false, ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         std::string v;
         EXPECT_EQ(FindIniValue(ini, c.section, c.key, v), c.found);
@@ -151,12 +151,12 @@ TEST(IniRead, EdgesOfTheText) {
 
 TEST(IniWrite, ChangesOnlyTheLinesOfItsKeys) {
     struct Case {
-        const char *name;
-        const char *before;
-        const char *section;
-        const char *key;
-        const char *value;
-        const char *after;
+        const char* name;
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
         bool changed;
     } cases[] = {
         {"replaced in place, spelling kept", "; mine\n[Config]\nsound = no\nMode=2\n", "config",
@@ -176,7 +176,7 @@ TEST(IniWrite, ChangesOnlyTheLinesOfItsKeys) {
          "Config", "A", "1", "[Stereoscopic RED/GREEN]\nRRed=9\nnot a key\n\n[Config]\nA=1\n",
          true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IniFile ini = FromText(c.before);
         WriteIniString(ini, c.section, c.key, c.value);

@@ -31,8 +31,8 @@ void Enter(ScreenState s) {
     }
 }
 
-const char *Name(ScreenState s) {
-    static const char *names[] = {"Playing",      "Paused",       "Title",     "GameOver",
+const char* Name(ScreenState s) {
+    static const char* names[] = {"Playing",      "Paused",       "Title",     "GameOver",
                                   "LevelCleared", "LevelPreview", "CodeEntry", "DocPages"};
     return names[static_cast<int>(s)];
 }
@@ -73,7 +73,7 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         // A window shrunk to nothing must not divide by zero.
         {true, 0, 0, 10, 10, 0, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.stretched ? "stretched " : "centred ") << c.clientW
                                         << "x" << c.clientH << " at " << c.x << "," << c.y);
         SetMenuChecked(MenuId::Stretch, c.stretched);
@@ -104,7 +104,7 @@ TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
     };
     Host->Width = 400;
     Host->Height = 300;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         FormMouseMove(0, c.x, c.y);
         EXPECT_FLOAT_EQ(DragTurnRate, c.turn);
@@ -114,7 +114,7 @@ TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
 
 TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
     struct Case {
-        const char *name;
+        const char* name;
         MouseButton button;
         int shift;
         bool click, drag;
@@ -131,7 +131,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         {"right double click", MouseButton::Right, ssRight | ssDouble, false, false},
         {"middle", MouseButton::Middle, ssMiddle, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // In the preview only a click starts the game.
         EnterLevelPreview();
@@ -172,7 +172,7 @@ TEST_F(InputTest, MousePressOfEveryState) {
         {ScreenState::Paused, MouseButton::Left, ssLeft, ScreenState::Paused},
         {ScreenState::Playing, MouseButton::Right, ssRight, ScreenState::Playing},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " -> " << Name(c.to));
         Enter(c.from);
         EmptyScene(WorldScene);
@@ -185,7 +185,7 @@ TEST_F(InputTest, MousePressOfEveryState) {
 
 TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
     struct Case {
-        const char *name;
+        const char* name;
         int32_t pickId; // -2: nothing drawn at all
         int32_t entryAfter;
         ScreenState to;
@@ -196,7 +196,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
         {"OK", OkButton, 3, ScreenState::LevelPreview},
         {"empty space", -2, 3, ScreenState::LevelPreview},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectedLevel = HighestLevel = 3;
         EnterCodeEntry();
@@ -216,7 +216,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
 
 TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
     struct Case {
-        const char *name;
+        const char* name;
         bool selectedBefore;   // (4, 5) selected beforehand
         int32_t iconId;        // -1: no icon under the pointer
         int32_t worldId, face; // what the landscape pick finds
@@ -254,7 +254,7 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         {"absorb icon without a square", false, 7, TerrainPickId, SquareFace(7, 2), true, -1, 7, 2},
         {"the energy display is inert", false, 5, TerrainPickId, SquareFace(7, 2), true, -1, 7, 2},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
         ResetInput();
@@ -305,7 +305,7 @@ TEST_F(InputTest, KeysOfEveryState) {
         {ScreenState::Paused, 8, ScreenState::Paused},
         {ScreenState::CodeEntry, 'k', ScreenState::CodeEntry},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " key " << int(c.key));
         Enter(c.from);
         FormKeyPress(c.key);
@@ -349,7 +349,7 @@ TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
 
 TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
     struct Case {
-        const char *name;
+        const char* name;
         char key;
         char blockKey; // the block action's letter
         bool absorbAvailable, blockAvailable;
@@ -365,7 +365,7 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
          ActBlock},
         {"a digit as a letter", '7', '7', true, true, ActBlock},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
         ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
@@ -411,7 +411,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
 
 TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     struct Case {
-        const char *name;
+        const char* name;
         std::vector<int> keys;
         bool drag;
         int mouseX, mouseY;
@@ -433,7 +433,7 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     };
     Host->Width = 400;
     Host->Height = 300;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseAllKeys();
         Heading = Pitch = 0;
@@ -468,7 +468,7 @@ TEST_F(InputTest, PitchStaysWithinItsLimits) {
         {std::numeric_limits<float>::quiet_NaN(), 0, -8100},
         {7000, VK_UP, 7500},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         ReleaseAllKeys();
         Pitch = c.pitch;

@@ -25,7 +25,7 @@ TEST_F(MenuCommandTest, ResolutionsSetTheFrameBuffersAndTheirMarks) {
         {MenuId::Res160, 160, 120, true, false},    {MenuId::Res640, 640, 480, true, false},
         {MenuId::Res1280, 1280, 1024, true, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << (c.stretched ? " stretched" : " centred"));
         SetMenuChecked(MenuId::Stretch, c.stretched);
         int fills = Host->BlackFills;
@@ -115,7 +115,7 @@ TEST_F(MenuCommandTest, ExclusiveGroupsCheckOneItem) {
          {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
          [] { return StereoOn == 0; }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(Menu(c.item).Caption);
         RunMenuCommand(c.item);
         EXPECT_TRUE(c.effect());
@@ -148,7 +148,7 @@ TEST_F(MenuCommandTest, StereoPalettesComeAndGo) {
 
 TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
     struct Case {
-        const char *name;
+        const char* name;
         std::function<void()> from;
         MenuId item;
         ScreenState to;
@@ -166,7 +166,7 @@ TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
         {"Pause is greyed on the title", [] { EnterTitle(false); }, MenuId::Pause,
          ScreenState::Title},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.from();
         RunMenuCommand(c.item);

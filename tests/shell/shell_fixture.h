@@ -22,7 +22,7 @@
 
 // A model file of `vertices` vertices and one flat face, the smallest a
 // loader accepts; the vertex count tells which file was loaded.
-inline void WriteTinyModel(const std::filesystem::path &path, uint16_t vertices) {
+inline void WriteTinyModel(const std::filesystem::path& path, uint16_t vertices) {
     std::vector<uint8_t> bytes;
     auto put16 = [&](uint16_t v) {
         bytes.push_back(static_cast<uint8_t>(v));
@@ -43,7 +43,7 @@ inline void WriteTinyModel(const std::filesystem::path &path, uint16_t vertices)
     }
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
+        .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -51,7 +51,7 @@ constexpr uint16_t SkyVertices = 3, SkyTexturedVertices = 4;
 
 // One pickable triangle over the whole frame, as if the scene had just been
 // drawn with a single model of that id.
-inline void CoverScene(Scene &scene, int32_t id, int32_t face) {
+inline void CoverScene(Scene& scene, int32_t id, int32_t face) {
     ScreenPolygon p;
     p.Screen0 = {-5000, -5000};
     p.Screen1 = {9000, -5000};
@@ -64,7 +64,7 @@ inline void CoverScene(Scene &scene, int32_t id, int32_t face) {
     scene.PolygonCount = 0;
 }
 
-inline void EmptyScene(Scene &scene) {
+inline void EmptyScene(Scene& scene) {
     scene.Polygons.clear();
     scene.PolygonCapacity = 0;
     scene.PolygonCount = -1;
@@ -75,7 +75,7 @@ inline void EmptyScene(Scene &scene) {
 // models; the test's folder is removed afterwards.
 class ShellTest : public ::testing::Test {
   protected:
-    HeadlessHost *Host = nullptr;
+    HeadlessHost* Host = nullptr;
     std::filesystem::path Dir, OldDir;
 
     void SetUp() override {
@@ -133,15 +133,15 @@ class ShellTest : public ::testing::Test {
         EmptyScene(WorldScene);
         EmptyScene(IconScene);
         Heading = Pitch = 0;
-        for (auto &column : LandGrid)
-            for (LandCell &c : column)
+        for (auto& column : LandGrid)
+            for (LandCell& c : column)
                 c = LandCell{};
     }
 
-    void WriteFile(const std::string &name, const std::string &text) {
+    void WriteFile(const std::string& name, const std::string& text) {
         std::ofstream(Dir / name, std::ios::binary) << text;
     }
-    std::string ReadFile(const std::string &name) {
+    std::string ReadFile(const std::string& name) {
         std::ifstream in(Dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

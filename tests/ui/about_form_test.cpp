@@ -21,14 +21,14 @@ namespace {
 // dialogs need (the one already there, or ours for the test).
 struct DialogTest : ::testing::Test {
     std::unique_ptr<QApplication> OwnApp;
-    QWidget *Owner = nullptr;
+    QWidget* Owner = nullptr;
     fs::path OldDir, Dir;
 
     void SetUp() override {
         if (!qApp) {
             static int argc = 1;
             static char name[] = "test_ui";
-            static char *argv[] = {name, nullptr};
+            static char* argv[] = {name, nullptr};
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         Owner = new QWidget;
@@ -45,7 +45,7 @@ struct DialogTest : ::testing::Test {
         fs::current_path(OldDir);
         fs::remove_all(Dir);
     }
-    void Write(const std::string &name, const std::string &bytes) {
+    void Write(const std::string& name, const std::string& bytes) {
         fs::create_directories((Dir / name).parent_path());
         std::ofstream(Dir / name, std::ios::binary) << bytes;
     }
@@ -82,7 +82,7 @@ std::string TinyPcx(int w, int h, uint8_t colour) {
 
 TEST_F(DialogTest, AboutShowsItsLinesAndOKHidesIt) {
     ShowAboutForm(Owner);
-    TAboutForm *f = CurrentAboutForm();
+    TAboutForm* f = CurrentAboutForm();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isModal());
@@ -114,7 +114,7 @@ TEST_F(DialogTest, AboutTextComesFromItsFileWhenThereIsOne) {
 
 TEST_F(DialogTest, SplashShowsItsPictureOrAPlainPanel) {
     struct Case {
-        const char *name;
+        const char* name;
         std::string file; // empty: no file
         bool picture;
     } cases[] = {
@@ -123,13 +123,13 @@ TEST_F(DialogTest, SplashShowsItsPictureOrAPlainPanel) {
         {"a picture of another size", TinyPcx(40, 30, 1), false},
         {"a damaged file", std::string(200, '\x55'), false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(Dir / "PCX");
         if (!c.file.empty())
             Write("PCX/SPLASH.PCX", c.file);
-        QWidget *w = ShowSplashScreen(Owner);
-        auto *splash = qobject_cast<TSplashScreen *>(w);
+        QWidget* w = ShowSplashScreen(Owner);
+        auto* splash = qobject_cast<TSplashScreen*>(w);
         ASSERT_NE(splash, nullptr);
         EXPECT_TRUE(splash->isVisible());
         EXPECT_TRUE(splash->isWindow());
@@ -153,8 +153,8 @@ TEST_F(DialogTest, SplashReadsTheForgedPicture) {
         GTEST_SKIP() << "no data folder";
     fs::create_directories(Dir / "PCX");
     fs::copy_file(forged, Dir / "PCX" / "SPLASH.PCX");
-    QWidget *w = ShowSplashScreen(Owner);
-    auto *splash = qobject_cast<TSplashScreen *>(w);
+    QWidget* w = ShowSplashScreen(Owner);
+    auto* splash = qobject_cast<TSplashScreen*>(w);
     ASSERT_NE(splash, nullptr);
     EXPECT_FALSE(splash->Picture().isNull());
     splash->grab().save(QString::fromStdString((OldDir / "splash_screen.png").string()));

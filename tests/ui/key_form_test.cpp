@@ -20,13 +20,13 @@ namespace {
 // our own for as long as the test runs.
 struct KeyFormTest : ::testing::Test {
     std::unique_ptr<QApplication> OwnApp;
-    QWidget *Owner = nullptr;
+    QWidget* Owner = nullptr;
 
     void SetUp() override {
         if (!qApp) {
             static int argc = 1;
             static char name[] = "test_ui";
-            static char *argv[] = {name, nullptr};
+            static char* argv[] = {name, nullptr};
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         Owner = new QWidget;
@@ -38,28 +38,28 @@ struct KeyFormTest : ::testing::Test {
         OwnApp.reset();
     }
 
-    TKeyForm *Open() {
+    TKeyForm* Open() {
         ShowKeyForm(Owner);
         return CurrentKeyForm();
     }
 
-    static void Type(QWidget *target, Qt::Key key, const QString &text) {
+    static void Type(QWidget* target, Qt::Key key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(target, &release);
     }
 
-    static std::string Letters(const TKeyForm *f) {
+    static std::string Letters(const TKeyForm* f) {
         std::string s;
-        for (QLineEdit *e : f->Fields)
+        for (QLineEdit* e : f->Fields)
             s += e->text().isEmpty() ? "_" : e->text().toStdString();
         return s;
     }
 };
 
-QLabel *LabelAt(QWidget *form, QPoint at) {
-    for (QLabel *l : form->findChildren<QLabel *>())
+QLabel* LabelAt(QWidget* form, QPoint at) {
+    for (QLabel* l : form->findChildren<QLabel*>())
         if (l->pos() == at)
             return l;
     return nullptr;
@@ -67,7 +67,7 @@ QLabel *LabelAt(QWidget *form, QPoint at) {
 } // namespace
 
 TEST_F(KeyFormTest, LaysOutItsFieldsLabelsAndButtons) {
-    TKeyForm *f = Open();
+    TKeyForm* f = Open();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle().toStdString(), "Key redefinition");
     EXPECT_EQ(f->size(), QSize(393, 193));
@@ -92,14 +92,14 @@ TEST_F(KeyFormTest, LaysOutItsFieldsLabelsAndButtons) {
         {"Fast turn", "TurnText", {224, 88}, {328, 88}},
     };
     for (int i = 0; i < 8; ++i) {
-        const Case &c = cases[i];
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        QLineEdit *field = f->findChild<QLineEdit *>(c.name);
+        QLineEdit* field = f->findChild<QLineEdit*>(c.name);
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field, f->Fields[i]);
         EXPECT_EQ(field->geometry(), QRect(c.fieldAt, QSize(33, 17)));
         EXPECT_EQ(field->maxLength(), 1);
-        QLabel *label = LabelAt(f, c.labelAt);
+        QLabel* label = LabelAt(f, c.labelAt);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdString(), c.label);
     }
@@ -110,9 +110,9 @@ TEST_F(KeyFormTest, LaysOutItsFieldsLabelsAndButtons) {
 
     // Tab order: block, absorb, tree, robot, teleport, hyperspace, turn, look,
     // then the two buttons.
-    const char *order[] = {"BlockText", "AbsorbText", "TreeText", "RobotText",    "TeleportText",
+    const char* order[] = {"BlockText", "AbsorbText", "TreeText", "RobotText",    "TeleportText",
                            "HyperText", "TurnText",   "LookText", "CancelButton", "OKButton"};
-    QWidget *w = f->findChild<QWidget *>(order[0]);
+    QWidget* w = f->findChild<QWidget*>(order[0]);
     for (int i = 1; i < 10; ++i) {
         w = w->nextInFocusChain();
         while (w && !(w->focusPolicy() & Qt::TabFocus))
@@ -123,12 +123,12 @@ TEST_F(KeyFormTest, LaysOutItsFieldsLabelsAndButtons) {
 }
 
 TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
-    TKeyForm *f = Open();
-    QLineEdit *absorb = f->Fields[0];
+    TKeyForm* f = Open();
+    QLineEdit* absorb = f->Fields[0];
     struct Case {
-        const char *name;
+        const char* name;
         QString set; // the field's text as the edit control hands it over
-        const char *shown;
+        const char* shown;
     } cases[] = {
         {"a lower-case letter", "q", "Q"},
         {"upper case stays", "Z", "Z"},
@@ -138,7 +138,7 @@ TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
         {"a letter outside a to z is not changed", QString::fromUtf8("\xc3\xa9"), "\xc3\xa9"},
         {"pasted text keeps its first letter", "hello", "H"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         absorb->setText(c.set);
         EXPECT_EQ(absorb->text().toStdString(), c.shown);
@@ -152,7 +152,7 @@ TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
 
 TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
     ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-    TKeyForm *f = Open();
+    TKeyForm* f = Open();
     EXPECT_EQ(Letters(f), "QBTRAHLU"); // loaded when shown
     f->Fields[1]->setText("q");        // block shares absorb's letter
     f->Fields[2]->setText("");         // tree left empty
@@ -167,16 +167,16 @@ TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
 
 TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
     struct Case {
-        const char *name;
-        void (*leave)(TKeyForm *);
+        const char* name;
+        void (*leave)(TKeyForm*);
         bool fresh; // the next opening builds a new dialog
     } cases[] = {
-        {"Cancel", [](TKeyForm *f) { f->CancelButton->click(); }, false},
-        {"Escape", [](TKeyForm *f) { Type(f->Fields[0], Qt::Key_Escape, QString(QChar(27))); },
+        {"Cancel", [](TKeyForm* f) { f->CancelButton->click(); }, false},
+        {"Escape", [](TKeyForm* f) { Type(f->Fields[0], Qt::Key_Escape, QString(QChar(27))); },
          false},
-        {"the close box", [](TKeyForm *f) { f->close(); }, true},
+        {"the close box", [](TKeyForm* f) { f->close(); }, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
         QPointer<TKeyForm> f = Open();
@@ -194,7 +194,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
             EXPECT_FALSE(f->isVisible());
         }
         ActionKeys[0] = 'K';
-        TKeyForm *again = Open();
+        TKeyForm* again = Open();
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->isVisible());
         EXPECT_EQ(Letters(again), "KBTRAHLU"); // typed letters are not shown again
@@ -203,7 +203,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
 }
 
 TEST_F(KeyFormTest, EnterDoesNotPressOK) {
-    TKeyForm *f = Open();
+    TKeyForm* f = Open();
     f->Fields[0]->setText("x");
     Type(f->Fields[0], Qt::Key_Return, "\r");
     EXPECT_TRUE(f->isVisible());

@@ -39,7 +39,7 @@ struct MenuE2E : ::testing::Test {
         if (!qApp) {
             static int argc = 1;
             static char name[] = "test_ui";
-            static char *argv[] = {name, nullptr};
+            static char* argv[] = {name, nullptr};
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
@@ -78,9 +78,9 @@ struct MenuE2E : ::testing::Test {
         Form->resize(500, 400);
         Form->show();
     }
-    QAction *Item(MenuId id) { return Form->MenuAction(id); }
+    QAction* Item(MenuId id) { return Form->MenuAction(id); }
     void Choose(MenuId id) {
-        QAction *a = Item(id);
+        QAction* a = Item(id);
         ASSERT_NE(a, nullptr) << Menu(id).Caption;
         a->trigger();
     }
@@ -88,7 +88,7 @@ struct MenuE2E : ::testing::Test {
         std::ifstream in(Run / "Vantor.Ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    static void Type(QWidget *target, Qt::Key key, const QString &text) {
+    static void Type(QWidget* target, Qt::Key key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -119,7 +119,7 @@ TEST_F(MenuE2E, SettingsItemsChangeTheGameAndTheirMarks) {
         {MenuId::DiffEasy, [] { return Difficulty == 1; }},
         {MenuId::DiffNormal, [] { return Difficulty == 2; }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(Menu(c.item).Caption);
         Choose(c.item);
         EXPECT_TRUE(c.effect());
@@ -188,7 +188,7 @@ TEST_F(MenuE2E, GameItemsMoveBetweenTheScreens) {
 
 TEST_F(MenuE2E, TheKeyDialogRunsBesideTheGameAndKeepsItsKeys) {
     Choose(MenuId::RedefineKeys);
-    TKeyForm *keys = CurrentKeyForm();
+    TKeyForm* keys = CurrentKeyForm();
     ASSERT_NE(keys, nullptr);
     EXPECT_TRUE(keys->isVisible());
     EXPECT_EQ(keys->parentWidget(), Form.get());

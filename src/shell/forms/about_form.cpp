@@ -17,7 +17,7 @@ QPointer<TAboutForm> AboutForm;
 // Enough for any credits a person would read; a damaged or huge file is cut.
 constexpr size_t AboutTextLimit = 8192;
 
-const char *const BuiltInText = "Credits\n"
+const char* const BuiltInText = "Credits\n"
                                 "  The Vantor team: engine, game rules, screens, sound,\n"
                                 "  the data that makes every picture, model and sound,\n"
                                 "  and the desktop front end.\n"
@@ -39,13 +39,13 @@ QString AboutText() {
     return s.isEmpty() ? QString(BuiltInText) : s;
 }
 
-TAboutForm::TAboutForm(QWidget *owner)
+TAboutForm::TAboutForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle("About Vantor");
     setObjectName("AboutForm");
     setModal(false);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     VersionLabel = new QLabel("Vantor for Win95/98 V1.09", this);
     DateLabel = new QLabel("14/12/1999", this);
     CreditsLabel = new QLabel(AboutText(), this);
@@ -53,7 +53,7 @@ TAboutForm::TAboutForm(QWidget *owner)
     QFont big = VersionLabel->font();
     big.setBold(true);
     VersionLabel->setFont(big);
-    for (QLabel *l : {VersionLabel, DateLabel})
+    for (QLabel* l : {VersionLabel, DateLabel})
         l->setAlignment(Qt::AlignHCenter);
     OKButton = new QPushButton("O&K", this);
     OKButton->setObjectName("OKButton");
@@ -65,16 +65,16 @@ TAboutForm::TAboutForm(QWidget *owner)
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TAboutForm *CurrentAboutForm() {
+TAboutForm* CurrentAboutForm() {
     return AboutForm;
 }
 
-void ShowAboutForm(QWidget *owner) {
+void ShowAboutForm(QWidget* owner) {
     if (!AboutForm)
         AboutForm = new TAboutForm(owner);
     AboutForm->show();

@@ -11,14 +11,14 @@ class QPushButton;
 class TAboutForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TAboutForm(QWidget *owner);
+    explicit TAboutForm(QWidget* owner);
 
-    QLabel *VersionLabel = nullptr;
-    QLabel *DateLabel = nullptr;
-    QLabel *CreditsLabel = nullptr;
-    QPushButton *OKButton = nullptr;
+    QLabel* VersionLabel = nullptr;
+    QLabel* DateLabel = nullptr;
+    QLabel* CreditsLabel = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 
 // The credits and notice: "doc\about.txt" when there is one, else our own.
 QString AboutText();
-TAboutForm *CurrentAboutForm(); // nullptr until first shown
+TAboutForm* CurrentAboutForm(); // nullptr until first shown

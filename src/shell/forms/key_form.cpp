@@ -16,8 +16,8 @@ namespace {
 QPointer<TKeyForm> KeyForm;
 
 struct FieldPlace {
-    const char *Label;
-    const char *Name;
+    const char* Label;
+    const char* Name;
     int LabelX, FieldX, Y;
 };
 // In the order of the actions; the tab order differs and is set below.
@@ -35,16 +35,16 @@ QChar UpperCase(QChar c) {
     return c >= QChar('a') && c <= QChar('z') ? QChar(c.unicode() - 'a' + 'A') : c;
 }
 
-void CentreOnScreen(QWidget *w) {
-    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+void CentreOnScreen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect area = screen->availableGeometry();
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *caption, const char *name, int x) {
-    auto *b = new QPushButton(caption, parent);
+QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name, int x) {
+    auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(x, 160, 57, 25);
     // Enter must not close the dialog: neither button is a default.
@@ -54,7 +54,7 @@ QPushButton *MakeButton(QWidget *parent, const char *caption, const char *name, 
 }
 } // namespace
 
-TKeyForm::TKeyForm(QWidget *owner)
+TKeyForm::TKeyForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Key redefinition");
@@ -68,10 +68,10 @@ TKeyForm::TKeyForm(QWidget *owner)
     small.setStretch(QFont::SemiCondensed);
     setFont(small);
     for (int i = 0; i < 8; ++i) {
-        const FieldPlace &p = Places[i];
-        auto *label = new QLabel(p.Label, this);
+        const FieldPlace& p = Places[i];
+        auto* label = new QLabel(p.Label, this);
         label->move(p.LabelX, p.Y);
-        auto *field = new QLineEdit(this);
+        auto* field = new QLineEdit(this);
         field->setObjectName(p.Name);
         field->setGeometry(p.FieldX, p.Y, 33, 17);
         field->setMaxLength(1);
@@ -85,7 +85,7 @@ TKeyForm::TKeyForm(QWidget *owner)
         StoreLetters();
         hide();
     });
-    QWidget *previous = Fields[TabOrder[0]];
+    QWidget* previous = Fields[TabOrder[0]];
     for (int i = 1; i < 8; ++i) {
         setTabOrder(previous, Fields[TabOrder[i]]);
         previous = Fields[TabOrder[i]];
@@ -95,14 +95,14 @@ TKeyForm::TKeyForm(QWidget *owner)
     CentreOnScreen(this);
 }
 
-void TKeyForm::showEvent(QShowEvent *event) {
+void TKeyForm::showEvent(QShowEvent* event) {
     for (int i = 0; i < 8; ++i)
         Fields[i]->setText(QString(QChar(ActionKeys[i])));
     Fields[TabOrder[0]]->setFocus();
     QDialog::showEvent(event);
 }
 
-void TKeyForm::closeEvent(QCloseEvent *event) {
+void TKeyForm::closeEvent(QCloseEvent* event) {
     // The close box drops the dialog altogether; the next "Redefine Keys"
     // builds a new one.
     event->accept();
@@ -111,7 +111,7 @@ void TKeyForm::closeEvent(QCloseEvent *event) {
     deleteLater();
 }
 
-void TKeyForm::FieldChanged(QLineEdit *field) {
+void TKeyForm::FieldChanged(QLineEdit* field) {
     QString t = field->text().trimmed();
     QString letter = t.isEmpty() ? QString() : QString(UpperCase(t.front()));
     if (letter != field->text())
@@ -129,11 +129,11 @@ void TKeyForm::StoreLetters() {
     }
 }
 
-TKeyForm *CurrentKeyForm() {
+TKeyForm* CurrentKeyForm() {
     return KeyForm;
 }
 
-void ShowKeyForm(QWidget *owner) {
+void ShowKeyForm(QWidget* owner) {
     if (!KeyForm)
         KeyForm = new TKeyForm(owner);
     KeyForm->show();

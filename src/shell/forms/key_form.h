@@ -11,23 +11,23 @@ class QPushButton;
 class TKeyForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TKeyForm(QWidget *owner);
+    explicit TKeyForm(QWidget* owner);
 
     // In the order of the actions: absorb, block, tree, robot, teleport,
     // hyperspace, look, turn.
-    std::array<QLineEdit *, 8> Fields{};
-    QPushButton *OKButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    std::array<QLineEdit*, 8> Fields{};
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 
   protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
-    void FieldChanged(QLineEdit *field);
+    void FieldChanged(QLineEdit* field);
     void StoreLetters();
 };
 
 // The dialog "Redefine &Keys" shows: created when there is none, so that
 // after its close box the next one is a fresh dialog.
-TKeyForm *CurrentKeyForm();
+TKeyForm* CurrentKeyForm();

@@ -31,16 +31,16 @@ QImage LoadSplashPicture() {
     return image;
 }
 
-TSplashScreen::TSplashScreen(QWidget *owner)
+TSplashScreen::TSplashScreen(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), Image(LoadSplashPicture()) {
     setObjectName("SplashScreen");
     setFixedSize(PictureWidth, PictureHeight);
-    QScreen *screen = QGuiApplication::primaryScreen();
+    QScreen* screen = QGuiApplication::primaryScreen();
     if (screen)
         move(screen->geometry().center() - rect().center());
 }
 
-void TSplashScreen::paintEvent(QPaintEvent *) {
+void TSplashScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!Image.isNull()) {
         p.drawImage(rect(), Image);
@@ -55,8 +55,8 @@ void TSplashScreen::paintEvent(QPaintEvent *) {
     p.drawText(rect(), Qt::AlignCenter, "VANTOR");
 }
 
-QWidget *ShowSplashScreen(QWidget *owner) {
-    auto *splash = new TSplashScreen(owner);
+QWidget* ShowSplashScreen(QWidget* owner) {
+    auto* splash = new TSplashScreen(owner);
     splash->show();
     // Loading keeps the event loop away until it is done: let the desktop
     // map the window now (no input, no timers) and paint it at once.

@@ -8,13 +8,13 @@ class TSplashScreen : public QWidget {
   public:
     static constexpr int PictureWidth = 401, PictureHeight = 301;
 
-    explicit TSplashScreen(QWidget *owner);
+    explicit TSplashScreen(QWidget* owner);
     // Null when "PCX\SPLASH.PCX" is missing or damaged: a plain panel with
     // the name stands in, since a missing picture must not stop the game.
-    const QImage &Picture() const { return Image; }
+    const QImage& Picture() const { return Image; }
 
   protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QImage Image;
