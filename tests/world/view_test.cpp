@@ -107,16 +107,33 @@ fs::path GoldenFile() {
     return fs::path(__FILE__).parent_path() / "golden" / "view_hashes.txt";
 }
 
-// The files the view is drawn from: models, texture definitions, images.
+// The files the view is drawn from: the texture definitions and images, the
+// landscape's objects, the sky and the icon bar (not the screens' digits,
+// words and pages, nor the title picture).
+bool ViewUses(const std::string& lowerName) {
+    static const char* const Models[] = {
+        "sky.3do",      "skyt.3do",  "create.3do",   "stars.3do",  "sphere.3do",  "arbre.3do",
+        "colonne.3do",  "robot.3do", "ostrel.3do",   "meanie.3do", "fleche.3do",  "arbreint.3do",
+        "colonint.3do", "vie.3do",   "vieplus.3do",  "flash.3do",  "fourche.3do", "roboint.3do",
+        "turn.3do",     "oeil.3do",  "halfoeil.3do", "ecrin1.3do", "ecrin2.3do"};
+    for (const char* m : Models) {
+        if (lowerName == m)
+            return true;
+    }
+    bool pcx = lowerName.size() > 4 && lowerName.compare(lowerName.size() - 4, 4, ".pcx") == 0;
+    return lowerName == "texture.def" || (pcx && lowerName != "intro.pcx");
+}
+
+// The hash of every file the view is drawn from.
 std::string DataHash(const fs::path& data) {
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(data)) {
         if (!e.is_regular_file())
             continue;
-        std::string ext = e.path().extension().string();
-        for (char& ch : ext)
+        std::string name = e.path().filename().string();
+        for (char& ch : name)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (ext == ".3do" || ext == ".pcx" || ext == ".def")
+        if (ViewUses(name))
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
