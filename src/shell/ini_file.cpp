@@ -128,10 +128,20 @@ std::string LineEnd(const IniFile& ini) {
 IniFile OpenIniFile(const std::string& path) {
     IniFile ini;
     ini.Path = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
         return ini;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a plain file is read: a pipe or a device would never end.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec))
+        in.open(path, std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        ini.Unreadable = true;
+        return ini;
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t nl = text.find('\n', start);
@@ -246,6 +256,10 @@ void WriteIniInteger(IniFile& ini, const std::string& section, const std::string
 }
 
 bool SaveIniFile(const IniFile& ini, std::string& error) {
+    if (ini.Unreadable) {
+        error = "the file is there but could not be read, so it was left as it is";
+        return false;
+    }
     std::string text;
     for (const std::string& line : ini.Lines)
         text += line + LineEnd(ini);

@@ -13,11 +13,15 @@ struct IniFile {
     std::vector<std::string> Lines; // the file as read, without line ends
     bool CrLf = false;              // the file came with Windows line ends: it keeps them
     bool Changed = false;           // something was written since it was read
+    // The file is there but could not be read (no permission, not a plain
+    // file): it reads as empty, and saving leaves it alone rather than
+    // replacing what could not be seen.
+    bool Unreadable = false;
 };
 
 constexpr size_t IniValueLimit = 1023;
 
-// Reads the file; a missing or unreadable file is an empty one.
+// Reads the file; a missing or unreadable file reads as an empty one.
 IniFile OpenIniFile(const std::string& path);
 // The raw value of a key; false when the section or the key is missing.
 bool FindIniValue(const IniFile& ini, const std::string& section, const std::string& key,

@@ -233,3 +233,20 @@ TEST(IniSave, ALinkedFileStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir.Path / "Vantor.Ini"));
     EXPECT_EQ(dir.Read("kept/real.ini"), "[Config]\nMode=3\n");
 }
+
+TEST(IniSave, AFileThatCannotBeReadIsNotReplaced) {
+    TempFolder dir;
+    // A pipe would never end if it were read; it is neither read nor replaced.
+    fs::path pipe = dir.Path / "Vantor.Ini";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    IniFile ini = OpenIniFile(pipe.string());
+    EXPECT_TRUE(ini.Unreadable);
+    EXPECT_TRUE(ini.Lines.empty());
+    WriteIniInteger(ini, "Config", "Mode", 3);
+    std::string error;
+    EXPECT_FALSE(SaveIniFile(ini, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(dir.Entries(), 1u);
+    EXPECT_FALSE(OpenIniFile((dir.Path / "missing.ini").string()).Unreadable);
+}
