@@ -97,3 +97,18 @@ TEST_F(ProgramFixture, ClosingTheWindowWritesTheSettingsHere) {
     OnWindowClose();
     EXPECT_TRUE(fs::exists(RunDir / SettingsFileName));
 }
+
+TEST_F(ProgramFixture, AnActionKeyWithoutSelectionLeavesTheShownBufferCurrent) {
+    RunStartup();
+    Type('x');
+    Type(13);
+    Type('x');
+    ASSERT_TRUE(IsState(ScreenState::Playing));
+    // No square selected: the key selects under the pointer and runs a frame
+    // without drawing; what follows must still draw into the shown buffer.
+    FormKeyPress('q');
+    EXPECT_EQ(CurrentFrameBuffer, 0);
+    FormKeyPress(27);
+    EXPECT_TRUE(IsState(ScreenState::CodeEntry));
+    EXPECT_EQ(CurrentFrameBuffer, 0);
+}
