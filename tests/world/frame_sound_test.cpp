@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "audio/audio_fixture.h"
+#include "audio/sound_effects.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/game_frame.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+namespace {
+
+// The game frame silences the loops nobody keeps going: the absorb hum when
+// no enemy sees anything, the meanies' sound when no meanie is left. On the
+// offline mixer nothing is mixed, so a started loop sounds until stopped.
+class FrameSounds : public MixerTest {
+  protected:
+    void SetUp() override {
+        MixerTest::SetUp();
+        savedSound = SoundEnabled;
+        SoundEnabled = true;
+        for (int i = 0; i < SoundSlotCount; ++i) {
+            SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
+                Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
+        }
+        GenerateLandscape(0, true);
+        FrameTime = 30;
+    }
+    void TearDown() override {
+        for (auto& s : SoundSlots)
+            s.reset();
+        SoundEnabled = savedSound;
+        MixerTest::TearDown();
+    }
+    static bool Sounding(int slot) {
+        const TSoundBuffer& b = *SoundSlots[size_t(slot)];
+        return b.IsPlaying() || b.IsLooping();
+    }
+    bool savedSound = true;
+};
+
+TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
+    struct Case {
+        const char* what;
+        bool meanie;
+        bool meanySounds, absorbSounds;
+    };
+    for (Case c : {Case{"no meanie, nobody looking", false, false, false},
+                   Case{"a meanie left, nobody looking", true, true, false}}) {
+        SCOPED_TRACE(c.what);
+        LandGrid[5][5].HasMeanie = c.meanie;
+        PlayEffect(SndMeany, 0, 0, true);
+        PlayEffect(SndAbsorb, 0, 0, true);
+        ASSERT_TRUE(Sounding(SndMeany));
+        GameFrame(false);
+        EXPECT_EQ(Sounding(SndMeany), c.meanySounds);
+        EXPECT_EQ(Sounding(SndAbsorb), c.absorbSounds);
+        StopEffect(SndMeany);
+    }
+    LandGrid[5][5].HasMeanie = false;
+}
+
+} // namespace
