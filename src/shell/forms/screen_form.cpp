@@ -118,6 +118,7 @@ TScreenForm::TScreenForm() {
         throw;
     }
     Started = true;
+    StateTimersChanged(); // the flags may have been set before this window existed
 }
 
 TScreenForm::~TScreenForm() {
@@ -235,11 +236,20 @@ void TScreenForm::KeepAlive() {
 }
 
 WindowBounds TScreenForm::GetWindowBounds() const {
+    if (HasPendingBounds) return PendingBounds;
     QRect r = frameGeometry();
     return WindowBounds{r.left(), r.top(), r.width(), r.height()};
 }
 
 void TScreenForm::SetWindowBounds(const WindowBounds& b) {
+    // The bounds are the outer frame's. Before the window is shown the frame
+    // has no decorations yet, so the bounds wait until it has: applied now,
+    // the window would grow by its title bar at every restart.
+    if (!isVisible()) {
+        PendingBounds = b;
+        HasPendingBounds = true;
+        return;
+    }
     QRect outer = frameGeometry(), inner = geometry();
     int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
     move(b.Left, b.Top);
@@ -258,6 +268,10 @@ void TScreenForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (Shown) return;
     Shown = true;
+    if (HasPendingBounds) {
+        HasPendingBounds = false;
+        QTimer::singleShot(0, this, [this] { SetWindowBounds(PendingBounds); });
+    }
     Guarded([] { OnFirstShow(); });
     Frame->setFocus();
 }

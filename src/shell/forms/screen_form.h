@@ -68,6 +68,8 @@ private:
     std::map<int, QMenu*> Menus;
     int Busy = 0; // depth of handlers running right now; ticks arriving meanwhile are dropped
     bool Shown = false;
+    WindowBounds PendingBounds;
+    bool HasPendingBounds = false;
     bool Started = false;
 };
 
