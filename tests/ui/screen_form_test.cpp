@@ -128,3 +128,12 @@ TEST_F(FormFixture, KeysAndClicksReachTheGameAsTheWindowSystemSendsThem) {
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_TRUE(Form->MessagesShown.empty());
 }
+
+TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
+    Form->show();
+    TickEnabledTimer();
+    fs::remove("Vantor.Ini");
+    EXPECT_TRUE(Form->close()); // what the window's close button asks for
+    EXPECT_TRUE(fs::exists("Vantor.Ini"));
+    EXPECT_TRUE(Form->MessagesShown.empty());
+}
