@@ -53,19 +53,6 @@ void UpdateDrainTick(uint32_t drainPeriod) {
     }
 }
 
-void RebuildWatcherLists() {
-    SeenByIndex = -1;
-    EnemyList.Clear();
-    MeanieList.Clear();
-    for (int x = 0; x < GridSize; ++x) {
-        for (int z = 0; z < GridSize; ++z) {
-            if (LandGrid[x][z].HasEnemy)
-                EnemyList.Add(x, z);
-            if (LandGrid[x][z].HasMeanie)
-                MeanieList.Add(x, z);
-        }
-    }
-}
 
 // The selected square alternates between the highlight and its own colour.
 void BlinkSelection() {
@@ -146,6 +133,20 @@ void DrawSquareObjects(int x, int z) {
 }
 
 } // namespace
+
+void RebuildWatcherLists() {
+    SeenByIndex = -1;
+    EnemyList.Clear();
+    MeanieList.Clear();
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            if (LandGrid[x][z].HasEnemy)
+                EnemyList.Add(x, z);
+            if (LandGrid[x][z].HasMeanie)
+                MeanieList.Add(x, z);
+        }
+    }
+}
 
 int32_t TurnSpeedFor(int32_t difficulty) {
     return difficulty <= 1 ? 25 : difficulty == 2 ? 50 : 70;

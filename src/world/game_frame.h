@@ -35,6 +35,9 @@ constexpr int32_t MeaniePickId(int x, int z) {
 int32_t TurnSpeedFor(int32_t difficulty);
 uint32_t DrainPeriodFor(int32_t difficulty);
 
+// Empties and refills EnemyList and MeanieList from LandGrid, in scan order.
+void RebuildWatcherLists();
+
 // One frame of play: the rules in their order, then (when draw is set) the view.
 void GameFrame(bool draw);
 // The world view of eye pass e into FrameBuffers[e] (sky, landscape, objects).

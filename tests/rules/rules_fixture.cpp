@@ -123,17 +123,7 @@ void RulesFrame() {
     DrainTick = LastPaintTick - LastDrainTick > drainPeriod && !InTransit;
     if (DrainTick)
         LastDrainTick = LastPaintTick;
-    SeenByIndex = -1;
-    EnemyList.Clear();
-    MeanieList.Clear();
-    for (int x = 0; x < GridSize; ++x) {
-        for (int z = 0; z < GridSize; ++z) {
-            if (LandGrid[x][z].HasEnemy)
-                EnemyList.Add(x, z);
-            if (LandGrid[x][z].HasMeanie)
-                MeanieList.Add(x, z);
-        }
-    }
+    RebuildWatcherLists();
     bool nobodySees = true;
     SeenOnlyPartly = true;
     if (EnemiesAwake)
