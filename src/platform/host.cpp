@@ -41,11 +41,16 @@ void HeadlessHost::Keep(const FrameImage& frame) {
     ++FramesShown;
 }
 
+void HeadlessHost::Shown() {
+    if (FrameShown) FrameShown();
+}
+
 void HeadlessHost::ShowFrame(const FrameImage& frame, int x, int y) {
     Keep(frame);
     LastX = x;
     LastY = y;
     LastStretched = false;
+    Shown();
 }
 
 void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, int, int, int, int,
@@ -53,6 +58,7 @@ void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, in
     Keep(frame);
     LastX = LastY = 0;
     LastStretched = true;
+    Shown();
 }
 
 void HeadlessHost::KeepAlive() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     std::vector<std::string> OpenedDocuments;
     int AboutShown = 0, KeyDialogShown = 0;
     WindowBounds Bounds;
+    // Called after each frame is kept, so a runner can record every frame
+    // of a nested sequence, not only the last one of a tick.
+    std::function<void()> FrameShown;
 
     int ClientWidth() const override { return Width; }
     int ClientHeight() const override { return Height; }
@@ -102,6 +106,7 @@ public:
 
 private:
     void Keep(const FrameImage& frame);
+    void Shown();
 };
 
 // Installs a fresh headless host and a virtual clock stepping 30 ms a read;

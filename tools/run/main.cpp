@@ -4,17 +4,26 @@
 //   --data DIR         run in DIR (default: the current folder)
 //   --script FILE      reads more options from FILE, one per line (# comments)
 //   --res WxH          render resolution (one of the six)
-//   --tick N           N ticks of the running state's timer, 30 ms apart
+//   --tick N[,MS]      N ticks of the running state's timer, 30 ms apart (or MS)
 //   --key TEXT         types TEXT (\e Escape, \b Backspace, \n Enter)
 //   --click X,Y        a left click at frame pixel (X, Y)
 //   --hold VK,MS       holds a polled key (37 left, 38 up, 39 right, 40 down) for MS
 //   --png FILE         writes the last shown frame as a PNG
 //   --look X,Z         turns the eye to look at square (X, Z)
 //   --select X,Z       clicks the ground of square (X, Z) where it shows on screen
-//   --menu ITEM        runs a menu command: textures, sky, red-green, red-blue,
-//                      stereo-off, easy, normal, pro, map, iconbar, pause
+//   --menu ITEM        runs a menu command: new, main-menu, about, exit, res160,
+//                      res320, res640, res800, res1024, res1280, stretch, textures,
+//                      sky, sound-on, sound-off, red-blue, red-green, stereo-off,
+//                      easy, normal, pro, keys, iconbar, map, pause, help
+//   --energy N         sets the player's energy (to reach the end of a game quickly)
+//   --cause N          sets what the game over will show (0 drained, 1 own
+//                      hyperspace, 2 a meanie)
+//   --hash             from here on prints one line per frame shown: its number,
+//                      size, where it went, the window fills so far, and hashes of
+//                      its pixels and colour table; at the end a hash of the
+//                      state dump and the messages shown
 //   --pick X,Y         prints the pick id and face under frame pixel (X, Y)
-//   --dump             prints the whole landscape state
+//   --dump             prints the whole landscape state (with --hash: its hash)
 //   --print            prints one line: state, landscape, energy, player square
 #include <QImage>
 #include <algorithm>
@@ -96,11 +105,59 @@ bool FindSquareOnScreen(int sx, int sz, int& px, int& py) {
     return false;
 }
 
-void Tick(int n) {
+void Tick(int n, int ms = 30) {
     for (int i = 0; i < n; ++i) {
-        AdvanceClock(30);
+        AdvanceClock(static_cast<uint32_t>(ms));
         TickEnabledTimer();
     }
+}
+
+// FNV-1a: simple, and plenty to tell two frames apart.
+uint64_t Fnv1a(const uint8_t* data, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
+    return h;
+}
+
+uint64_t HashText(const std::string& text) {
+    return Fnv1a(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void PrintFrameHash(const HeadlessHost& host) {
+    char where[32];
+    if (host.LastStretched) {
+        std::snprintf(where, sizeof where, "stretched");
+    } else {
+        std::snprintf(where, sizeof where, "at %d,%d", host.LastX, host.LastY);
+    }
+    std::printf("frame %d %dx%d %s fills %d px %016llx pal %016llx\n", host.FramesShown,
+                host.LastFrameWidth, host.LastFrameHeight, where, host.BlackFills,
+                static_cast<unsigned long long>(Fnv1a(host.LastPixels.data(), host.LastPixels.size())),
+                static_cast<unsigned long long>(
+                    Fnv1a(host.LastColourTable.data(), host.LastColourTable.size())));
+}
+
+struct MenuName {
+    const char* Name;
+    MenuId Id;
+};
+constexpr MenuName MenuNames[] = {
+    {"new", MenuId::GameNew},           {"main-menu", MenuId::GameMainMenu},
+    {"about", MenuId::GameAbout},       {"exit", MenuId::GameExit},
+    {"res160", MenuId::Res160},         {"res320", MenuId::Res320},
+    {"res640", MenuId::Res640},         {"res800", MenuId::Res800},
+    {"res1024", MenuId::Res1024},       {"res1280", MenuId::Res1280},
+    {"stretch", MenuId::Stretch},       {"textures", MenuId::TexLandscape},
+    {"sky", MenuId::TexSky},            {"sound-on", MenuId::SoundOn},
+    {"sound-off", MenuId::SoundOff},    {"red-blue", MenuId::StereoRedBlue},
+    {"red-green", MenuId::StereoRedGreen}, {"stereo-off", MenuId::StereoOff},
+    {"easy", MenuId::DiffEasy},         {"normal", MenuId::DiffNormal},
+    {"pro", MenuId::DiffPro},           {"keys", MenuId::RedefineKeys},
+    {"iconbar", MenuId::IconBar},       {"map", MenuId::Map},
+    {"pause", MenuId::Pause},           {"help", MenuId::Help},
+};
+
+void PrintMessages(const HeadlessHost& host, FILE* out, const char* prefix) {
+    for (const std::string& m : host.Messages) std::fprintf(out, "%s%s\n", prefix, m.c_str());
 }
 } // namespace
 
@@ -132,6 +189,7 @@ int main(int rawArgc, char** rawArgv) {
     char** argv = pointers.data();
     HeadlessHost& host = UseHeadlessHost();
     SetClockStep(0);
+    bool hashing = false;
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
         std::filesystem::current_path(argv[i + 1]);
@@ -147,8 +205,18 @@ int main(int rawArgc, char** rawArgv) {
                 int w = 0, h = 0;
                 std::sscanf(arg, "%dx%d", &w, &h);
                 SetRenderResolution(w, h);
+            } else if (opt == "--hash") {
+                hashing = true;
+                host.FrameShown = [&host] { PrintFrameHash(host); };
+                continue; // takes no argument
             } else if (opt == "--tick") {
-                Tick(std::atoi(arg));
+                int n = 0, ms = 30;
+                std::sscanf(arg, "%d,%d", &n, &ms);
+                Tick(n, ms);
+            } else if (opt == "--energy") {
+                Energy = std::atoi(arg);
+            } else if (opt == "--cause") {
+                GameOverCause = std::atoi(arg);
             } else if (opt == "--key") {
                 for (char c : Unescape(arg)) {
                     FormKeyPress(c);
@@ -189,30 +257,22 @@ int main(int rawArgc, char** rawArgv) {
                 Tick(ms / 30);
                 SetKeyDown(vk, false);
             } else if (opt == "--menu") {
-                struct Item {
-                    const char* Name;
-                    MenuId Id;
-                } items[] = {
-                    {"textures", MenuId::TexLandscape}, {"sky", MenuId::TexSky},
-                    {"red-green", MenuId::StereoRedGreen}, {"red-blue", MenuId::StereoRedBlue},
-                    {"stereo-off", MenuId::StereoOff}, {"easy", MenuId::DiffEasy},
-                    {"normal", MenuId::DiffNormal}, {"pro", MenuId::DiffPro},
-                    {"map", MenuId::Map}, {"iconbar", MenuId::IconBar}, {"pause", MenuId::Pause},
-                };
-                bool found = false;
-                for (const Item& item : items) {
-                    if (std::strcmp(item.Name, arg) == 0) {
-                        RunMenuCommand(item.Id);
-                        found = true;
-                    }
-                }
-                if (!found) {
+                const MenuName* item = std::find_if(
+                    std::begin(MenuNames), std::end(MenuNames),
+                    [&](const MenuName& m) { return std::strcmp(m.Name, arg) == 0; });
+                if (item == std::end(MenuNames)) {
                     std::fprintf(stderr, "vantor-run: unknown menu item %s\n", arg);
                     return 2;
                 }
+                RunMenuCommand(item->Id);
                 Tick(1);
             } else if (opt == "--dump" || opt == "--print") {
-                if (opt == "--dump") std::fputs(DumpLandscapeState().c_str(), stdout);
+                if (opt == "--dump" && hashing) {
+                    std::printf("dump %016llx\n",
+                                static_cast<unsigned long long>(HashText(DumpLandscapeState())));
+                } else if (opt == "--dump") {
+                    std::fputs(DumpLandscapeState().c_str(), stdout);
+                }
                 std::printf("state %d level %d energy %d square %d,%d pedestal %d,%d enemies %d\n",
                             CurrentStateIndex(), CurrentLevel, Energy, PlayerSquareX(),
                             PlayerSquareZ(), PedestalX, PedestalZ, EnemyList.Count);
@@ -225,10 +285,19 @@ int main(int rawArgc, char** rawArgv) {
             }
             ++i;
         }
-    } catch (const ProgramEnded&) {
-        for (const std::string& m : host.Messages) std::fprintf(stderr, "%s\n", m.c_str());
+    } catch (const ProgramEnded& ended) {
+        if (hashing) {
+            PrintMessages(host, stdout, "message: ");
+            std::printf("%s\n", ended.what());
+        }
+        PrintMessages(host, stderr, "");
         return 1;
     }
-    for (const std::string& m : host.Messages) std::fprintf(stderr, "message: %s\n", m.c_str());
+    if (hashing) {
+        std::printf("dump %016llx\n",
+                    static_cast<unsigned long long>(HashText(DumpLandscapeState())));
+        PrintMessages(host, stdout, "message: ");
+    }
+    PrintMessages(host, stderr, "message: ");
     return 0;
 }
