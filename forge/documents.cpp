@@ -7,7 +7,7 @@
 namespace {
 // One self-contained page: its style is inline, it links nothing outside
 // itself, so it opens the same from the data folder on any machine.
-const char *const Manual = R"(<!DOCTYPE html>
+const char* const Manual = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
@@ -154,7 +154,7 @@ to suit your glasses. <em>Off</em> brings the normal colours back.</p>
 </html>
 )";
 
-const char *const About = R"(Vantor for Linux V1.09
+const char* const About = R"(Vantor for Linux V1.09
 
 A port of Vantor, the first-person strategy game of 1999, to Linux:
 its own 8-bit software 3D engine, rebuilt in C++20 with Qt, SDL and
@@ -172,7 +172,7 @@ Distribution
 )";
 } // namespace
 
-void ForgeDocuments(const std::filesystem::path &data) {
+void ForgeDocuments(const std::filesystem::path& data) {
     WriteDataText(data, "doc/vantdoc.htm", Manual);
     WriteDataText(data, "doc/about.txt", About);
 }

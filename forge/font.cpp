@@ -110,7 +110,7 @@ std::array<uint8_t, 9> GlyphRows(char c) {
     return {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F, 0, 0};
 }
 
-PixelText LayOutLine(const std::string &text, bool tight) {
+PixelText LayOutLine(const std::string& text, bool tight) {
     PixelText t;
     int n = static_cast<int>(text.size());
     t.Width = n == 0 ? 0 : n * CellWidth - (tight ? 1 : 0);

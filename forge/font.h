@@ -23,4 +23,4 @@ struct PixelText {
 };
 
 // One line of text; tight = no trailing column and no descender rows.
-PixelText LayOutLine(const std::string &text, bool tight);
+PixelText LayOutLine(const std::string& text, bool tight);

@@ -3,19 +3,19 @@
 #include <fstream>
 #include <stdexcept>
 
-void WriteDataFile(const std::filesystem::path &data, const std::string &relative,
-                   const std::vector<uint8_t> &bytes) {
+void WriteDataFile(const std::filesystem::path& data, const std::string& relative,
+                   const std::vector<uint8_t>& bytes) {
     std::filesystem::path path = data / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
+    out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
 }
 
-void WriteDataText(const std::filesystem::path &data, const std::string &relative,
-                   const std::string &text) {
+void WriteDataText(const std::filesystem::path& data, const std::string& relative,
+                   const std::string& text) {
     WriteDataFile(data, relative, std::vector<uint8_t>(text.begin(), text.end()));
 }
 

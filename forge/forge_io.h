@@ -6,10 +6,10 @@
 
 // Writes the bytes to data/relative, making the folders on the way. Throws on
 // failure so the forge stops with the file's name instead of leaving a gap.
-void WriteDataFile(const std::filesystem::path &data, const std::string &relative,
-                   const std::vector<uint8_t> &bytes);
-void WriteDataText(const std::filesystem::path &data, const std::string &relative,
-                   const std::string &text);
+void WriteDataFile(const std::filesystem::path& data, const std::string& relative,
+                   const std::vector<uint8_t>& bytes);
+void WriteDataText(const std::filesystem::path& data, const std::string& relative,
+                   const std::string& text);
 
 // The forge's own deterministic noise: the same numbers on every machine and
 // every run, unlike std:: distributions whose output is not pinned down.

@@ -10,9 +10,9 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // A world model shrunk to icon size, centred on the origin.
-Mesh Miniature(const std::string &file, double scale, double height) {
+Mesh Miniature(const std::string& file, double scale, double height) {
     Mesh m;
-    for (const NamedModel &n : WorldModels())
+    for (const NamedModel& n : WorldModels())
         if (n.File == file) {
             m.At = Place{{0, -height * scale / 2, 0}, 0, 0, 0, scale};
             m.Append(n.Model);

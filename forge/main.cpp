@@ -5,7 +5,7 @@
 
 #include "forge.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: forge DATA_FOLDER\n");
         return 2;
@@ -18,7 +18,7 @@ int main(int argc, char **argv) {
         ForgeDocuments(data);
         ForgeSounds(data);
         ForgeMusic(data);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "forge: %s\n", e.what());
         return 1;
     }

@@ -67,10 +67,10 @@ void Mesh::TexturedQuad(int a, int b, int c, int d, uint16_t texture, uint16_t k
     Triangle(c, d, a, texture, kind, 1);
 }
 
-void Mesh::Append(const Mesh &other) {
+void Mesh::Append(const Mesh& other) {
     // Vertex for vertex, so the other mesh's parts stay apart as they were.
     std::vector<int> map;
-    for (const auto &v : other.Vertices) {
+    for (const auto& v : other.Vertices) {
         V3 q = At.Apply({double(v[0]), double(v[1]), double(v[2])});
         Vertices.push_back({static_cast<int32_t>(std::lround(q.X)),
                             static_cast<int32_t>(std::lround(q.Y)),
@@ -88,7 +88,7 @@ void Mesh::Append(const Mesh &other) {
     BeginPart();
 }
 
-void AddBox(Mesh &m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom) {
+void AddBox(Mesh& m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom) {
     m.BeginPart();
     auto v = [&](int i, int j, int k) {
         return m.Vertex({i ? hi.X : lo.X, j ? hi.Y : lo.Y, k ? hi.Z : lo.Z});
@@ -102,9 +102,9 @@ void AddBox(Mesh &m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom)
     m.Quad(v(0, 0, 0), v(1, 0, 0), v(1, 0, 1), v(0, 0, 1), bottom); // bottom, -y
 }
 
-void AddGridBox(Mesh &m, const std::vector<double> &xs, const std::vector<double> &ys,
-                const std::vector<double> &zs,
-                const std::function<uint16_t(int, int, int)> &colour) {
+void AddGridBox(Mesh& m, const std::vector<double>& xs, const std::vector<double>& ys,
+                const std::vector<double>& zs,
+                const std::function<uint16_t(int, int, int)>& colour) {
     m.BeginPart();
     int nx = int(xs.size()) - 1, ny = int(ys.size()) - 1, nz = int(zs.size()) - 1;
     auto v = [&](int i, int j, int k) { return m.Vertex({xs[i], ys[j], zs[k]}); };
@@ -131,8 +131,8 @@ void AddGridBox(Mesh &m, const std::vector<double> &xs, const std::vector<double
         }
 }
 
-void AddLathe(Mesh &m, const std::vector<Ring> &rings, int segments,
-              const std::vector<uint16_t> &colours, uint16_t capColour, double startDegrees,
+void AddLathe(Mesh& m, const std::vector<Ring>& rings, int segments,
+              const std::vector<uint16_t>& colours, uint16_t capColour, double startDegrees,
               uint16_t alternate) {
     m.BeginPart();
     std::vector<std::vector<int>> idx(rings.size());
@@ -172,21 +172,21 @@ void AddLathe(Mesh &m, const std::vector<Ring> &rings, int segments,
     }
 }
 
-void AddPrism(Mesh &m, const std::vector<std::array<double, 2>> &outline, double z0, double z1,
+void AddPrism(Mesh& m, const std::vector<std::array<double, 2>>& outline, double z0, double z1,
               uint16_t front, uint16_t side, uint16_t back) {
     m.BeginPart();
     // Seen from the front (-z) with x to the right and y up, clockwise is a
     // negative signed area; turn the outline round if it came the other way.
     double area = 0;
     for (size_t i = 0; i < outline.size(); ++i) {
-        const auto &p = outline[i];
-        const auto &q = outline[(i + 1) % outline.size()];
+        const auto& p = outline[i];
+        const auto& q = outline[(i + 1) % outline.size()];
         area += p[0] * q[1] - q[0] * p[1];
     }
     std::vector<std::array<double, 2>> ring(outline);
     if (area > 0)
         std::reverse(ring.begin(), ring.end());
-    const auto &outlineCw = ring;
+    const auto& outlineCw = ring;
     size_t n = outlineCw.size();
     std::vector<int> f(n), b(n);
     for (size_t i = 0; i < n; ++i) {
@@ -203,7 +203,7 @@ void AddPrism(Mesh &m, const std::vector<std::array<double, 2>> &outline, double
     }
 }
 
-void AddCone(Mesh &m, const std::vector<V3> &base, V3 apex, uint16_t side, uint16_t bottom) {
+void AddCone(Mesh& m, const std::vector<V3>& base, V3 apex, uint16_t side, uint16_t bottom) {
     m.BeginPart();
     // The base must be clockwise seen from outside, away from the apex.
     std::vector<V3> ring(base);
@@ -222,7 +222,7 @@ void AddCone(Mesh &m, const std::vector<V3> &base, V3 apex, uint16_t side, uint1
         m.Triangle(top, v[(i + 1) % n], v[i], side);
 }
 
-void AddOctahedron(Mesh &m, V3 c, double r, double h, uint16_t colour) {
+void AddOctahedron(Mesh& m, V3 c, double r, double h, uint16_t colour) {
     std::vector<V3> ring = {
         {c.X + r, c.Y, c.Z}, {c.X, c.Y, c.Z + r}, {c.X - r, c.Y, c.Z}, {c.X, c.Y, c.Z - r}};
     m.BeginPart();
@@ -237,11 +237,11 @@ void AddOctahedron(Mesh &m, V3 c, double r, double h, uint16_t colour) {
     }
 }
 
-void AddPixelArt(Mesh &m, const std::vector<std::string> &rows,
-                 const std::map<char, uint16_t> &colours, double pixel, double depth,
+void AddPixelArt(Mesh& m, const std::vector<std::string>& rows,
+                 const std::map<char, uint16_t>& colours, double pixel, double depth,
                  uint16_t side) {
     int h = static_cast<int>(rows.size()), w = 0;
-    for (const std::string &r : rows)
+    for (const std::string& r : rows)
         w = std::max(w, static_cast<int>(r.size()));
     auto ink = [&](int x, int y) {
         return x >= 0 && y >= 0 && y < h && x < static_cast<int>(rows[y].size()) &&
@@ -273,7 +273,7 @@ void AddPixelArt(Mesh &m, const std::vector<std::string> &rows,
         }
 }
 
-void AddSolidText(Mesh &m, const std::string &text, double pixel, double depth, uint16_t front,
+void AddSolidText(Mesh& m, const std::string& text, double pixel, double depth, uint16_t front,
                   uint16_t side) {
     PixelText t = LayOutLine(text, true);
     std::vector<std::string> rows(t.Height, std::string(t.Width, ' '));
@@ -284,7 +284,7 @@ void AddSolidText(Mesh &m, const std::string &text, double pixel, double depth, 
     AddPixelArt(m, rows, {{'#', front}}, pixel, depth, side);
 }
 
-void AddFlatText(Mesh &m, const std::string &text, double x, double y, double z, double pixel,
+void AddFlatText(Mesh& m, const std::string& text, double x, double y, double z, double pixel,
                  uint16_t colour) {
     for (size_t i = 0; i < text.size(); ++i) {
         std::array<uint8_t, 9> rows = GlyphRows(text[i]);
@@ -318,7 +318,7 @@ void AddFlatText(Mesh &m, const std::string &text, double x, double y, double z,
     }
 }
 
-std::vector<uint8_t> EncodeModel(const Mesh &m) {
+std::vector<uint8_t> EncodeModel(const Mesh& m) {
     if (m.Vertices.empty() || m.Faces.empty() || m.Vertices.size() > 65536 ||
         m.Faces.size() > 65536)
         throw std::runtime_error("model does not fit the .3do format");
@@ -335,15 +335,15 @@ std::vector<uint8_t> EncodeModel(const Mesh &m) {
     put16(static_cast<uint32_t>(m.Vertices.size() - 1));
     put16(static_cast<uint32_t>(m.Faces.size() - 1));
     for (int axis = 0; axis < 3; ++axis)
-        for (const auto &v : m.Vertices)
+        for (const auto& v : m.Vertices)
             put32(v[axis]);
-    for (const Face &f : m.Faces) {
+    for (const Face& f : m.Faces) {
         put16(f.V0), put16(f.V1), put16(f.V2), put16(f.Texture);
         put16(f.Mirror), put16(f.TwoSided), put16(f.Kind);
     }
     return out;
 }
 
-void WriteModel(const std::filesystem::path &data, const std::string &name, const Mesh &m) {
+void WriteModel(const std::filesystem::path& data, const std::string& name, const Mesh& m) {
     WriteDataFile(data, "3DO/" + name, EncodeModel(m));
 }

@@ -52,15 +52,15 @@ struct Mesh {
     // A quad showing one whole texture image: a top-left, b top-right,
     // c bottom-right, d bottom-left as seen from the front.
     void TexturedQuad(int a, int b, int c, int d, uint16_t texture, uint16_t kind = 0);
-    void Append(const Mesh &other); // as a separate part, through At
+    void Append(const Mesh& other); // as a separate part, through At
 
   private:
     std::map<std::array<int32_t, 3>, int> Shared;
 };
 
 // Closed parts.
-void AddBox(Mesh &m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom);
-inline void AddBox(Mesh &m, V3 lo, V3 hi, uint16_t colour) {
+void AddBox(Mesh& m, V3 lo, V3 hi, uint16_t side, uint16_t top, uint16_t bottom);
+inline void AddBox(Mesh& m, V3 lo, V3 hi, uint16_t colour) {
     AddBox(m, lo, hi, colour, colour, colour);
 }
 // A box cut into cells by the given x, y and z planes (each list ascending,
@@ -72,42 +72,42 @@ inline void AddBox(Mesh &m, V3 lo, V3 hi, uint16_t colour) {
 // painter's sort weighs height with depth, and a decal can sink behind the
 // big face it sits on.
 enum BoxSide { FrontSide, BackSide, LeftSide, RightSide, TopSide, BottomSide };
-void AddGridBox(Mesh &m, const std::vector<double> &xs, const std::vector<double> &ys,
-                const std::vector<double> &zs,
-                const std::function<uint16_t(int, int, int)> &colour);
+void AddGridBox(Mesh& m, const std::vector<double>& xs, const std::vector<double>& ys,
+                const std::vector<double>& zs,
+                const std::function<uint16_t(int, int, int)>& colour);
 // A solid of revolution about the y axis: rings of (radius, y) from the
 // bottom up, each ring band in its own colour (colours[i] for the band above
 // ring i). Ends of radius 0 become points, others get flat caps.
 struct Ring {
     double Radius, Y;
 };
-void AddLathe(Mesh &m, const std::vector<Ring> &rings, int segments,
-              const std::vector<uint16_t> &colours, uint16_t capColour, double startDegrees = 0,
+void AddLathe(Mesh& m, const std::vector<Ring>& rings, int segments,
+              const std::vector<uint16_t>& colours, uint16_t capColour, double startDegrees = 0,
               uint16_t alternate = 0); // alternate: colour of every other segment
 // An upright prism: a convex outline in the xy plane pushed from z0 (the
 // front, facing -z) to z1 (the back); either winding of the outline will do.
-void AddPrism(Mesh &m, const std::vector<std::array<double, 2>> &outline, double z0, double z1,
+void AddPrism(Mesh& m, const std::vector<std::array<double, 2>>& outline, double z0, double z1,
               uint16_t front, uint16_t side, uint16_t back);
 // A pyramid over a convex, planar base of points (either order) to an apex.
-void AddCone(Mesh &m, const std::vector<V3> &base, V3 apex, uint16_t side, uint16_t bottom);
-void AddOctahedron(Mesh &m, V3 centre, double radius, double height, uint16_t colour);
+void AddCone(Mesh& m, const std::vector<V3>& base, V3 apex, uint16_t side, uint16_t bottom);
+void AddOctahedron(Mesh& m, V3 centre, double radius, double height, uint16_t colour);
 
 // A picture of coloured pixels made solid, centred on x and y, front face at
 // z = -depth / 2: each character of rows that colours maps is a cube of ink
 // (its front and back in that colour, its sides in side); others are air.
-void AddPixelArt(Mesh &m, const std::vector<std::string> &rows,
-                 const std::map<char, uint16_t> &colours, double pixel, double depth,
+void AddPixelArt(Mesh& m, const std::vector<std::string>& rows,
+                 const std::map<char, uint16_t>& colours, double pixel, double depth,
                  uint16_t side);
 // Pixel text made solid: each font pixel a cube of the given size and depth,
 // faces only where ink meets air, so the letters are one closed skin.
 // Centred on x and y; the front face at z = -depth / 2.
-void AddSolidText(Mesh &m, const std::string &text, double pixel, double depth, uint16_t front,
+void AddSolidText(Mesh& m, const std::string& text, double pixel, double depth, uint16_t front,
                   uint16_t side);
 // Flat, two-sided lettering for long texts: the ink of each glyph as few
 // rectangles as possible, at z; top-left of the text at (x, y).
-void AddFlatText(Mesh &m, const std::string &text, double x, double y, double z, double pixel,
+void AddFlatText(Mesh& m, const std::string& text, double x, double y, double z, double pixel,
                  uint16_t colour);
 
 // The .3do bytes of a mesh; throws if it does not fit the format.
-std::vector<uint8_t> EncodeModel(const Mesh &m);
-void WriteModel(const std::filesystem::path &data, const std::string &name, const Mesh &m);
+std::vector<uint8_t> EncodeModel(const Mesh& m);
+void WriteModel(const std::filesystem::path& data, const std::string& name, const Mesh& m);

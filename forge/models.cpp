@@ -144,7 +144,7 @@ struct Band {
     uint16_t Look;   // colour, or texture number when textured
 };
 
-Mesh SkyDome(const std::vector<Band> &bands, bool textured) {
+Mesh SkyDome(const std::vector<Band>& bands, bool textured) {
     constexpr double R = 300;
     constexpr int Segments = 16;
     Mesh m;
@@ -153,7 +153,7 @@ Mesh SkyDome(const std::vector<Band> &bands, bool textured) {
         return m.Vertex(
             {R * std::cos(e) * std::cos(a), R * std::sin(e), R * std::cos(e) * std::sin(a)});
     };
-    for (const Band &b : bands)
+    for (const Band& b : bands)
         for (int s = 0; s < Segments; ++s) {
             double a0 = 360.0 * s / Segments, a1 = 360.0 * (s + 1) / Segments;
             // From inside, growing azimuth runs to the left.
@@ -200,8 +200,8 @@ std::vector<NamedModel> WorldModels() {
             {"meanie.3do", Meanie()}};
 }
 
-void ForgeModels(const std::filesystem::path &data) {
-    for (auto *group : {&WorldModels, &IconModels, &ScreenModels})
-        for (const NamedModel &n : (*group)())
+void ForgeModels(const std::filesystem::path& data) {
+    for (auto* group : {&WorldModels, &IconModels, &ScreenModels})
+        for (const NamedModel& n : (*group)())
             WriteModel(data, n.File, n.Model);
 }

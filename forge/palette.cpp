@@ -25,7 +25,7 @@ PlanarPalette Build() {
         p[512 + i] = static_cast<uint8_t>(b);
     };
     for (int ramp = 0; ramp < RampCount; ++ramp) {
-        const Rgb &c = RampColours[ramp];
+        const Rgb& c = RampColours[ramp];
         for (int k = 1; k <= 16; ++k) {
             auto step = [&](int full) { return static_cast<int>(std::lround(full * k / 16.0)); };
             set(Shade(static_cast<Ramp>(ramp), k), step(c.R), step(c.G), step(c.B));
@@ -39,7 +39,7 @@ PlanarPalette Build() {
 }
 } // namespace
 
-const PlanarPalette &GamePalette() {
+const PlanarPalette& GamePalette() {
     static const PlanarPalette palette = Build();
     return palette;
 }

@@ -35,4 +35,4 @@ constexpr uint8_t Full(Ramp ramp) {
     return Shade(ramp, 16);
 }
 
-const PlanarPalette &GamePalette();
+const PlanarPalette& GamePalette();

@@ -9,12 +9,12 @@ void Picture::FillRect(int x0, int y0, int x1, int y1, uint8_t c) {
 }
 
 namespace {
-void Put16(std::vector<uint8_t> &out, size_t at, int v) {
+void Put16(std::vector<uint8_t>& out, size_t at, int v) {
     out[at] = static_cast<uint8_t>(v & 255);
     out[at + 1] = static_cast<uint8_t>((v >> 8) & 255);
 }
 
-void EncodeRow(std::vector<uint8_t> &out, const uint8_t *row, int width) {
+void EncodeRow(std::vector<uint8_t>& out, const uint8_t* row, int width) {
     // Runs stop at the row's end, as readers that decode row by row expect;
     // a lone byte of 192 or more must be written as a run of one.
     for (int x = 0; x < width;) {
@@ -30,7 +30,7 @@ void EncodeRow(std::vector<uint8_t> &out, const uint8_t *row, int width) {
 }
 } // namespace
 
-std::vector<uint8_t> EncodePcx(const Picture &picture, const PlanarPalette &palette) {
+std::vector<uint8_t> EncodePcx(const Picture& picture, const PlanarPalette& palette) {
     std::vector<uint8_t> out(128, 0);
     out[0] = 10; // manufacturer
     out[1] = 5;  // version with a 256-colour palette

@@ -111,7 +111,7 @@ std::vector<Image> AllTextures() {
     };
     for (int s = 0; s < 3; ++s) {
         int t = 100 * (s + 1);
-        const Scheme &sc = Schemes[s];
+        const Scheme& sc = Schemes[s];
         add(t, Slab(sc.FlatOdd, sc.FlatOddStep, t));
         add(t + 1, Slab(Grey, 15, t + 1));
         add(t + 2, Highlight());
@@ -124,10 +124,10 @@ std::vector<Image> AllTextures() {
 }
 } // namespace
 
-void ForgeTextures(const std::filesystem::path &data) {
+void ForgeTextures(const std::filesystem::path& data) {
     std::string def = "Vantor texture definitions\r\n#IMAGES\r\n";
     std::string textures = "#TEXTURES\r\n";
-    for (const Image &image : AllTextures()) {
+    for (const Image& image : AllTextures()) {
         std::string file = image.File;
         std::replace(file.begin(), file.end(), '\\', '/');
         WriteDataFile(data, file, EncodePcx(image.Pixels, GamePalette()));
@@ -138,7 +138,7 @@ void ForgeTextures(const std::filesystem::path &data) {
     WriteDataText(data, "Texture.Def", def + textures);
 }
 
-void ForgeImages(const std::filesystem::path &data) {
+void ForgeImages(const std::filesystem::path& data) {
     ForgeTextures(data);
     ForgeTitlePicture(data);
     ForgeSplashPicture(data);

@@ -7,7 +7,7 @@
 #include "images.h"
 #include "palette.h"
 
-void DrawText(Picture &p, int x, int y, const std::string &text, int scale, uint8_t colour) {
+void DrawText(Picture& p, int x, int y, const std::string& text, int scale, uint8_t colour) {
     PixelText t = LayOutLine(text, false);
     for (int ty = 0; ty < t.Height; ++ty)
         for (int tx = 0; tx < t.Width; ++tx)
@@ -16,14 +16,14 @@ void DrawText(Picture &p, int x, int y, const std::string &text, int scale, uint
                            y + (ty + 1) * scale, colour);
 }
 
-int TextWidth(const std::string &text, int scale) {
+int TextWidth(const std::string& text, int scale) {
     return (static_cast<int>(text.size()) * CellWidth - 1) * scale;
 }
 
 namespace {
 // Text with a dark rim all round: the title is laid over a moving, bright
 // grey panorama, and only an outline keeps light letters readable on it.
-void DrawCentred(Picture &p, int y, const std::string &text, int scale, uint8_t colour,
+void DrawCentred(Picture& p, int y, const std::string& text, int scale, uint8_t colour,
                  uint8_t rim) {
     int x = (p.Width - TextWidth(text, scale)) / 2;
     int r = std::max(1, scale / 2 + 1);
@@ -37,7 +37,7 @@ void DrawCentred(Picture &p, int y, const std::string &text, int scale, uint8_t 
 
 // Big carved letters: each font pixel a block lit from the top left, with a
 // dark rim and a drop shadow, so the word stands off the moving landscape.
-void DrawCarvedWord(Picture &p, int y, const std::string &word, int scale, Ramp ramp) {
+void DrawCarvedWord(Picture& p, int y, const std::string& word, int scale, Ramp ramp) {
     PixelText t = LayOutLine(word, true);
     int x0 = (p.Width - t.Width * scale) / 2;
     int shadow = scale / 3;
@@ -68,7 +68,7 @@ void DrawCarvedWord(Picture &p, int y, const std::string &word, int scale, Ramp 
 }
 } // namespace
 
-void ForgeTitlePicture(const std::filesystem::path &data) {
+void ForgeTitlePicture(const std::filesystem::path& data) {
     // Colour 0 everywhere but the lettering: the panorama shows through.
     Picture p(640, 480, 0);
     DrawCarvedWord(p, 40, "VANTOR", 14, Yellow);
@@ -80,7 +80,7 @@ void ForgeTitlePicture(const std::filesystem::path &data) {
     WriteDataFile(data, "PCX/INTRO.PCX", EncodePcx(p, GamePalette()));
 }
 
-void ForgeSplashPicture(const std::filesystem::path &data) {
+void ForgeSplashPicture(const std::filesystem::path& data) {
     constexpr int W = 401, H = 301, Horizon = 170;
     Picture p(W, H, Shade(Grey, 1));
     // Dusk sky over a chequered plain seen in perspective, as in the game.

@@ -7,7 +7,7 @@
 #include "palette.h"
 
 namespace {
-Mesh Word(const std::string &text, double pixel, double depth, uint16_t front, uint16_t side,
+Mesh Word(const std::string& text, double pixel, double depth, uint16_t front, uint16_t side,
           V3 offset = {}) {
     Mesh m;
     m.At.Offset = offset;
@@ -103,10 +103,10 @@ const std::vector<std::vector<std::string>> Pages = {
     },
 };
 
-Mesh Page(const std::vector<std::string> &lines) {
+Mesh Page(const std::vector<std::string>& lines) {
     Mesh m;
     double y = PageTop;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         bool heading = !line.empty() && line[0] == '#';
         std::string text = heading ? line.substr(1) : line;
         double pixel = heading ? 2 * PagePixel : PagePixel;

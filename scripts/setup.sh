@@ -6,19 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libopenmpt-dev
-          libgtest-dev libgmock-dev libbenchmark-dev espeak-ng)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libopenmpt-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev espeak-ng
 
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF) ;;

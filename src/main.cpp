@@ -1,3 +1,5 @@
 #include "shell/forms/screen_form.h"
 
-int main(int argc, char** argv) { return RunVantor(argc, argv); }
+int main(int argc, char** argv) {
+    return RunVantor(argc, argv);
+}

@@ -22,7 +22,12 @@ extern FrameBuffer FrameBuffers[2];
 extern uint8_t CurrentFrameBuffer;
 extern FrameBuffer IntroPicture;
 
-enum PaletteIndex { BasePaletteIndex, DisplayPaletteIndex, AmberPaletteIndex, BrightGreyPaletteIndex };
+enum PaletteIndex {
+    BasePaletteIndex,
+    DisplayPaletteIndex,
+    AmberPaletteIndex,
+    BrightGreyPaletteIndex
+};
 extern std::array<PlanarPalette, 4> PaletteBank;
 extern PlanarPalette& BasePalette;
 extern PlanarPalette& DisplayPalette;

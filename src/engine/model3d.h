@@ -11,7 +11,7 @@ struct Face {
     uint16_t Texture = 0;            // texture number, or a colour index for kind >= 3
     uint16_t Mirror = 0;             // 1: texture turned by half a turn
     uint16_t TwoSided = 0;
-    uint16_t Kind = 0;               // 0 textured, 1 textured with holes, 2 sprite, 3+ flat
+    uint16_t Kind = 0; // 0 textured, 1 textured with holes, 2 sprite, 3+ flat
 };
 static_assert(sizeof(Face) == 14);
 

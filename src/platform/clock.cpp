@@ -19,7 +19,9 @@ uint32_t TickCount() {
     return static_cast<uint32_t>(ms);
 }
 
-void UseRealClock() { Virtual = false; }
+void UseRealClock() {
+    Virtual = false;
+}
 
 void UseVirtualClock(uint32_t start, uint32_t stepPerRead) {
     Virtual = true;
@@ -27,6 +29,12 @@ void UseVirtualClock(uint32_t start, uint32_t stepPerRead) {
     VirtualStep = stepPerRead;
 }
 
-void AdvanceClock(uint32_t ms) { VirtualNow += ms; }
-void SetClockStep(uint32_t stepPerRead) { VirtualStep = stepPerRead; }
-bool ClockIsVirtual() { return Virtual; }
+void AdvanceClock(uint32_t ms) {
+    VirtualNow += ms;
+}
+void SetClockStep(uint32_t stepPerRead) {
+    VirtualStep = stepPerRead;
+}
+bool ClockIsVirtual() {
+    return Virtual;
+}

@@ -21,7 +21,8 @@ std::string ResolvePath(const std::string& name) {
     std::string plain = name;
     std::replace(plain.begin(), plain.end(), '\\', '/');
     std::error_code ec;
-    if (plain.empty() || fs::exists(plain, ec)) return plain;
+    if (plain.empty() || fs::exists(plain, ec))
+        return plain;
 
     fs::path result = plain.front() == '/' ? fs::path("/") : fs::path();
     for (const fs::path& part : fs::path(plain).relative_path()) {
@@ -38,7 +39,8 @@ std::string ResolvePath(const std::string& name) {
                 break;
             }
         }
-        if (found.empty()) return plain;
+        if (found.empty())
+            return plain;
         result = found;
     }
     return result.string();
@@ -46,7 +48,8 @@ std::string ResolvePath(const std::string& name) {
 
 bool ReadWholeFile(const std::string& name, std::string& out) {
     std::ifstream in(ResolvePath(name), std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

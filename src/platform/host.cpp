@@ -11,7 +11,8 @@ Host* Current = nullptr;
 } // namespace
 
 Host& TheHost() {
-    if (!Current) UseHeadlessHost();
+    if (!Current)
+        UseHeadlessHost();
     return *Current;
 }
 
@@ -30,7 +31,9 @@ HeadlessHost& UseHeadlessHost() {
     return *Fallback;
 }
 
-HeadlessHost* Headless() { return Current == Fallback.get() ? Fallback.get() : nullptr; }
+HeadlessHost* Headless() {
+    return Current == Fallback.get() ? Fallback.get() : nullptr;
+}
 
 void HeadlessHost::Keep(const FrameImage& frame) {
     size_t n = static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
@@ -42,7 +45,8 @@ void HeadlessHost::Keep(const FrameImage& frame) {
 }
 
 void HeadlessHost::Shown() {
-    if (FrameShown) FrameShown();
+    if (FrameShown)
+        FrameShown();
 }
 
 void HeadlessHost::ShowFrame(const FrameImage& frame, int x, int y) {
@@ -63,7 +67,8 @@ void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, in
 
 void HeadlessHost::KeepAlive() {
     ++KeepAlives;
-    if (ClockIsVirtual()) AdvanceClock(10);
+    if (ClockIsVirtual())
+        AdvanceClock(10);
 }
 
 void HeadlessHost::EndProgram(int code) {

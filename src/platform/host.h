@@ -29,7 +29,7 @@ struct ProgramEnded : std::runtime_error {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     virtual int ClientWidth() const = 0;
@@ -68,11 +68,11 @@ void SetHost(Host* host); // nullptr brings back the headless host
 // throws ProgramEnded instead of ending the process, and runs the game on a
 // virtual clock that steps by itself so timed sequences finish at once.
 class HeadlessHost : public Host {
-public:
+  public:
     int Width = 395 - 8, Height = 332 - 46;
     std::vector<std::string> Messages;
-    std::vector<uint8_t> LastPixels;       // the last frame shown, as the engine laid it out
-    std::vector<uint8_t> LastColourTable;  // its 1024-byte colour table
+    std::vector<uint8_t> LastPixels;      // the last frame shown, as the engine laid it out
+    std::vector<uint8_t> LastColourTable; // its 1024-byte colour table
     int LastFrameWidth = 0, LastFrameHeight = 0, LastX = 0, LastY = 0;
     bool LastStretched = false;
     int FramesShown = 0, BlackFills = 0, KeepAlives = 0;
@@ -104,7 +104,7 @@ public:
     void ShowAboutDialog() override { ++AboutShown; }
     void ShowKeyDialog() override { ++KeyDialogShown; }
 
-private:
+  private:
     void Keep(const FrameImage& frame);
     void Shown();
 };

@@ -5,12 +5,16 @@
 namespace {
 std::array<bool, 256> Held{};
 std::array<bool, 256> Latched{};
-bool Valid(int vk) { return vk >= 0 && vk < 256; }
+bool Valid(int vk) {
+    return vk >= 0 && vk < 256;
+}
 } // namespace
 
 void SetKeyDown(int vk, bool down) {
-    if (!Valid(vk)) return;
-    if (down && !Held[vk]) Latched[vk] = true;
+    if (!Valid(vk))
+        return;
+    if (down && !Held[vk])
+        Latched[vk] = true;
     Held[vk] = down;
 }
 
@@ -19,10 +23,13 @@ void ReleaseAllKeys() {
     Latched.fill(false);
 }
 
-bool KeyHeld(int vk) { return Valid(vk) && Held[vk]; }
+bool KeyHeld(int vk) {
+    return Valid(vk) && Held[vk];
+}
 
 bool KeyPressedSinceLastQuery(int vk) {
-    if (!Valid(vk)) return false;
+    if (!Valid(vk))
+        return false;
     bool was = Latched[vk];
     Latched[vk] = false;
     return was;

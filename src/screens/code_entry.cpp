@@ -32,7 +32,7 @@ void StartSelectedLevel() {
 
 void SpinButtonsDown() {
     const float step = FrameScaled(2400);
-    for (float &spin : ButtonSpin) {
+    for (float& spin : ButtonSpin) {
         if (spin <= 0)
             continue;
         spin -= step;
@@ -146,7 +146,7 @@ void RenderCodeEntry() {
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer &fb = FrameBuffers[e];
+        FrameBuffer& fb = FrameBuffers[e];
         ClearFrameBuffer(0, fb);
         SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
         AddLight(0, 0, 0, 100000, WorldScene);

@@ -14,8 +14,8 @@
 #include "world/land_grid.h"
 
 int32_t ClearedFlyIn = 20000;
-int32_t &OrbitYaw = HudSpin1;
-int32_t &OrbitPitch = HudSpin2;
+int32_t& OrbitYaw = HudSpin1;
+int32_t& OrbitPitch = HudSpin2;
 int32_t PreviewLight = 0;
 
 int EyePassCount() {
@@ -31,9 +31,9 @@ void AdvanceHudSpins(float third) {
 namespace {
 // The pause, game-over and win screens: a black frame, a camera at the origin
 // looking down +z (the second eye 40 units to the side) and one broad light.
-FrameBuffer &BeginFixedCameraPass(int e, int32_t lightY) {
+FrameBuffer& BeginFixedCameraPass(int e, int32_t lightY) {
     CurrentFrameBuffer = static_cast<uint8_t>(e);
-    FrameBuffer &fb = FrameBuffers[e];
+    FrameBuffer& fb = FrameBuffers[e];
     ClearFrameBuffer(0, fb);
     SetCamera(FixedEyeOffset * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(0, lightY, 0, 100000, WorldScene);
@@ -76,7 +76,7 @@ void BlinkPlayerSquare(int px, int pz) {
         RecolourSquare(px, pz);
         return;
     }
-    Model3D &terrain = *TerrainModel;
+    Model3D& terrain = *TerrainModel;
     const int32_t f = LandGrid[px][pz].FaceIndex;
     for (int32_t i = f; i <= f + 1; ++i) {
         if (i >= 0 && i < static_cast<int32_t>(terrain.Faces.size()))
@@ -90,7 +90,7 @@ void DrawPreviewEnemies() {
     constexpr int32_t shift = 4096;
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
-            const LandCell &cell = LandGrid[i][j];
+            const LandCell& cell = LandGrid[i][j];
             if (!cell.HasEnemy)
                 continue;
             const int32_t x = cell.EnemyX - shift, z = cell.EnemyZ - shift, top = StackTop(i, j);
@@ -104,14 +104,14 @@ void DrawPreviewEnemies() {
 }
 } // namespace
 
-void PreviewEyeOffset(int32_t orbitYaw, int32_t &dx, int32_t &dz) {
+void PreviewEyeOffset(int32_t orbitYaw, int32_t& dx, int32_t& dz) {
     const int32_t a = WrapAdd(orbitYaw, 8192);
     dx = -RoundInt(SinAngle(a) * 40.0);
     dz = -RoundInt(CosAngle(a) * 40.0);
 }
 
-void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t &x, int32_t &y,
-                           int32_t &z) {
+void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t& x, int32_t& y,
+                           int32_t& z) {
     const double r = OrbitRadius, c = CosAngle(orbitPitch);
     x = RoundInt(SinAngle(orbitYaw) * r * c);
     z = RoundInt(CosAngle(orbitYaw) * r * c);
@@ -131,7 +131,7 @@ void PrepareLevelPreview() {
 void RenderPaused() {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer &fb = BeginFixedCameraPass(e, 0);
+        FrameBuffer& fb = BeginFixedCameraPass(e, 0);
         DrawModel(PauseModel, 0, 0, 600, HudSpin2, 0, RoundInt(CosAngle(HudSpin2) * 5000.0), -1,
                   WorldScene);
         RenderScene(WorldScene, fb);
@@ -141,7 +141,7 @@ void RenderPaused() {
 void RenderGameOver() {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer &fb = BeginFixedCameraPass(e, 0);
+        FrameBuffer& fb = BeginFixedCameraPass(e, 0);
         switch (GameOverCause) {
         case 0:
             DrawModel(EnemyModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene);
@@ -165,7 +165,7 @@ void RenderLevelCleared() {
     ClearedFlyIn = SaturateAdd(ClearedFlyIn, -RoundInt(FrameScaled(ClearedFlyIn / 10)));
     const int32_t depth = SaturateAdd(ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer &fb = BeginFixedCameraPass(e, 300);
+        FrameBuffer& fb = BeginFixedCameraPass(e, 300);
         DrawModel(LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, WorldScene);
         DrawModel(ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, WorldScene);
         DrawModel(RobotModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene);
@@ -194,7 +194,7 @@ void RenderLevelPreview() {
 
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer &fb = FrameBuffers[e];
+        FrameBuffer& fb = FrameBuffers[e];
         ClearFrameBuffer(0, fb);
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw, 16384), -OrbitPitch, 0,

@@ -10,8 +10,8 @@ extern int32_t ClearedFlyIn;
 
 // The preview camera's heading and elevation around the landscape. They are
 // the storage of HudSpin1 and HudSpin2, which the preview's entry overwrites.
-extern int32_t &OrbitYaw;
-extern int32_t &OrbitPitch;
+extern int32_t& OrbitYaw;
+extern int32_t& OrbitPitch;
 // Range - 1 of the preview's central light; grows until it passes 8192.
 extern int32_t PreviewLight;
 
@@ -24,7 +24,7 @@ constexpr int32_t FixedEyeOffset = 40;
 
 // The second eye's displacement on the preview, whose camera heading is
 // OrbitYaw + 16384.
-void PreviewEyeOffset(int32_t orbitYaw, int32_t &dx, int32_t &dz);
+void PreviewEyeOffset(int32_t orbitYaw, int32_t& dx, int32_t& dz);
 // The preview camera's position on its orbit.
-void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t &x, int32_t &y,
-                           int32_t &z);
+void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t& x, int32_t& y,
+                           int32_t& z);

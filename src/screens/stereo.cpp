@@ -15,18 +15,18 @@ struct Rgb {
 };
 
 // The first eye's colour sits in the low nibble, the second's in the high.
-void ChooseEyeColours(bool redBlue, Rgb &first, Rgb &second) {
+void ChooseEyeColours(bool redBlue, Rgb& first, Rgb& second) {
     const int base = redBlue ? 6 : 0;
-    const auto &c = StereoColours;
+    const auto& c = StereoColours;
     first = {c[base], c[base + 1], c[base + 2]};
     second = {c[base + 3], c[base + 4], c[base + 5]};
 }
 
 // Every colour at every light level becomes a brightness 0..15 of its grey.
-void BuildBrightnessTables(Scene &scene) {
-    const PlanarPalette &pal = scene.Palette;
+void BuildBrightnessTables(Scene& scene) {
+    const PlanarPalette& pal = scene.Palette;
     for (int level = 0; level < 32; ++level) {
-        auto &table = scene.ShadeTables[level];
+        auto& table = scene.ShadeTables[level];
         table[0] = 0;
         for (int c = 1; c < 256; ++c) {
             const int32_t average = (pal[c] + pal[256 + c] + pal[512 + c]) / 3;
@@ -42,7 +42,7 @@ uint8_t MixComponent(int j, int32_t second, int k, int32_t first) {
 }
 
 // Entry 16j + k shows the second eye at level j over the first at level k.
-void BuildMixedPalette(PlanarPalette &pal, const Rgb &first, const Rgb &second) {
+void BuildMixedPalette(PlanarPalette& pal, const Rgb& first, const Rgb& second) {
     for (int j = 0; j < 16; ++j) {
         for (int k = 0; k < 16; ++k) {
             const int i = 16 * j + k;

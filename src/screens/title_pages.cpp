@@ -26,7 +26,7 @@ int32_t Abs(int32_t v) {
 
 // The sky around the camera, turned with it but never moved; the frame is not
 // cleared first because the sky covers all of it.
-void DrawTitleSky(FrameBuffer &fb, int32_t h, int32_t p, int32_t r) {
+void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
     SetCamera(0, 0, 0, h, p, r, WorldScene);
     AddLight(0, 0, 0, SaturateAdd(Abs(LampRange / 2), 1), WorldScene);
     DrawModel(SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
@@ -38,7 +38,7 @@ void DrawTitleSky(FrameBuffer &fb, int32_t h, int32_t p, int32_t r) {
 void DrawTitleObjects() {
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell &cell = LandGrid[x][z];
+            const LandCell& cell = LandGrid[x][z];
             const int32_t cx = SquareSize * x + 128, cz = SquareSize * z + 128;
             const int32_t g = TerrainHeight(x, z);
             if (cell.Trees > 0)
@@ -59,7 +59,7 @@ void DrawTitleObjects() {
     }
 }
 
-void DrawTitleLandscape(int e, FrameBuffer &fb, int32_t h, int32_t p, int32_t r) {
+void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
     const int32_t x = RoundInt(EyeX), y = RoundInt(EyeY), z = RoundInt(EyeZ);
     SetCamera(x + e * EyeOffsetX, y, z + e * EyeOffsetZ, h, p, r, WorldScene);
     AddLight(x, y, z, SaturateAdd(Abs(LampRange), 1), WorldScene);
@@ -69,12 +69,12 @@ void DrawTitleLandscape(int e, FrameBuffer &fb, int32_t h, int32_t p, int32_t r)
 }
 
 // Arriving: a fifth of the remaining offset per 90 ms.
-void Settle(int32_t &v) {
+void Settle(int32_t& v) {
     v = SaturateAdd(v, -RoundInt(FrameScaled(v / 5)));
 }
 
 void MovePageIn() {
-    for (int32_t *v : {&DocPageX, &DocPageY, &DocPageZ, &DocPageYaw, &DocPageRoll, &DocItemX})
+    for (int32_t* v : {&DocPageX, &DocPageY, &DocPageZ, &DocPageYaw, &DocPageRoll, &DocItemX})
         Settle(*v);
 }
 
@@ -134,7 +134,7 @@ void DrawPageIllustration(int page) {
 
 void DrawPage(int e, int page) {
     CurrentFrameBuffer = static_cast<uint8_t>(e);
-    FrameBuffer &fb = FrameBuffers[e];
+    FrameBuffer& fb = FrameBuffers[e];
     ClearFrameBuffer(0, fb);
     SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(-270, 0, 300, 3000, WorldScene);
@@ -155,7 +155,7 @@ void RenderTitle() {
     const int32_t h = RoundInt(Heading), p = RoundInt(Pitch), r = RoundInt(Roll);
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer &fb = FrameBuffers[e];
+        FrameBuffer& fb = FrameBuffers[e];
         DrawTitleSky(fb, h, p, r);
         DrawTitleLandscape(e, fb, h, p, r);
         // One pixel wider than the frame, as it always was: the copy's own

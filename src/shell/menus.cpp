@@ -14,7 +14,9 @@ void Define(MenuId id, MenuId parent, const char* caption, bool checkable = fals
 }
 } // namespace
 
-MenuItem& Menu(MenuId id) { return Items[static_cast<int>(id)]; }
+MenuItem& Menu(MenuId id) {
+    return Items[static_cast<int>(id)];
+}
 
 void ResetMenus() {
     using M = MenuId;

@@ -4,14 +4,37 @@
 // The menu bar as the game sees it: captions, check marks and enables live
 // here, the front end mirrors them into real menus and sends the clicks back.
 enum class MenuId : int {
-    Game, GameNew, GameMainMenu, GameAbout, GameExit,
+    Game,
+    GameNew,
+    GameMainMenu,
+    GameAbout,
+    GameExit,
     Settings,
-    Resolution, Res160, Res320, Res640, Res800, Res1024, Res1280, Stretch,
-    Textures, TexLandscape, TexSky,
-    Sound, SoundOn, SoundOff,
-    Stereo, StereoRedBlue, StereoRedGreen, StereoOff,
-    DifficultyMenu, DiffEasy, DiffNormal, DiffPro,
-    RedefineKeys, IconBar, Map,
+    Resolution,
+    Res160,
+    Res320,
+    Res640,
+    Res800,
+    Res1024,
+    Res1280,
+    Stretch,
+    Textures,
+    TexLandscape,
+    TexSky,
+    Sound,
+    SoundOn,
+    SoundOff,
+    Stereo,
+    StereoRedBlue,
+    StereoRedGreen,
+    StereoOff,
+    DifficultyMenu,
+    DiffEasy,
+    DiffNormal,
+    DiffPro,
+    RedefineKeys,
+    IconBar,
+    Map,
     Pause,
     Help,
     Count
@@ -19,7 +42,7 @@ enum class MenuId : int {
 constexpr int MenuCount = static_cast<int>(MenuId::Count);
 
 struct MenuItem {
-    MenuId Parent;     // MenuId::Count for an item of the bar itself
+    MenuId Parent; // MenuId::Count for an item of the bar itself
     std::string Caption;
     bool Checkable = false;
     bool Checked = false;

@@ -26,11 +26,13 @@ namespace {
 std::array<bool, ScreenStateCount> TimerEnabled{};
 
 constexpr const char* TimerNames[ScreenStateCount] = {
-    "GameLoop", "PauseLoop", "IntroLoop", "GameOverLoop",
+    "GameLoop", "PauseLoop",     "IntroLoop",    "GameOverLoop",
     "WinLoop",  "PresLevelLoop", "PasswordLoop", "DocLoop",
 };
 
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t RoundEven(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
 
 // The steps every entry shares, around the state's own variables (prepare)
 // and its extras once the palette is set (after).
@@ -67,7 +69,8 @@ void GameLoopTick() {
         LandGrid[x][z].RobotHeading = RoundEven(Heading);
     }
     PaintFrame();
-    if (Energy < 0) GameOverSequence();
+    if (Energy < 0)
+        GameOverSequence();
 }
 
 void ShowFinishedFrame() {
@@ -83,23 +86,31 @@ void ShowFinishedFrame() {
 }
 } // namespace
 
-bool StateTimerEnabled(ScreenState s) { return TimerEnabled[static_cast<int>(s)]; }
-bool IsState(ScreenState s) { return StateTimerEnabled(s); }
+bool StateTimerEnabled(ScreenState s) {
+    return TimerEnabled[static_cast<int>(s)];
+}
+bool IsState(ScreenState s) {
+    return StateTimerEnabled(s);
+}
 
 void SetStateTimerEnabled(ScreenState s, bool enabled) {
     bool& flag = TimerEnabled[static_cast<int>(s)];
-    if (flag == enabled) return;
+    if (flag == enabled)
+        return;
     flag = enabled;
     TheHost().StateTimersChanged();
 }
 
 int CurrentStateIndex() {
     for (int i = 0; i < ScreenStateCount; ++i)
-        if (TimerEnabled[i]) return i;
+        if (TimerEnabled[i])
+            return i;
     return -1;
 }
 
-const char* StateTimerName(ScreenState s) { return TimerNames[static_cast<int>(s)]; }
+const char* StateTimerName(ScreenState s) {
+    return TimerNames[static_cast<int>(s)];
+}
 
 float FrameScaled(float x) {
     return static_cast<float>(static_cast<long double>(x) * FrameTime * (1.0L / 90));
@@ -117,7 +128,8 @@ void EnterTitle(bool restartMusic) {
         EyeX = EyeZ = 2688; // the centre of square (10, 10)
         EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
         Heading = 0;
-        if (restartMusic) PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
+        if (restartMusic)
+            PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     });
 }
 
@@ -126,9 +138,13 @@ void EnterLevelCleared() {
                [] { PlayEffect(SndCongratulations, 0, 0, false); });
 }
 
-void EnterGameOver() { EnterState(ScreenState::GameOver, false, false, Nothing, Nothing); }
+void EnterGameOver() {
+    EnterState(ScreenState::GameOver, false, false, Nothing, Nothing);
+}
 
-void EnterPaused() { EnterState(ScreenState::Paused, false, true, Nothing, Nothing); }
+void EnterPaused() {
+    EnterState(ScreenState::Paused, false, true, Nothing, Nothing);
+}
 
 void EnterPlaying() {
     EnterState(ScreenState::Playing, false, true, Nothing, [] {
@@ -148,10 +164,13 @@ void EnterCodeEntry() {
     EnterState(ScreenState::CodeEntry, false, false, PrepareCodeEntry, Nothing);
 }
 
-void EnterDocPages() { EnterState(ScreenState::DocPages, true, false, PrepareDocPages, Nothing); }
+void EnterDocPages() {
+    EnterState(ScreenState::DocPages, true, false, PrepareDocPages, Nothing);
+}
 
 void StateTimerTick(ScreenState s) {
-    if (!StateTimerEnabled(s)) return; // a tick that was already queued when the state changed
+    if (!StateTimerEnabled(s))
+        return; // a tick that was already queued when the state changed
     if (s == ScreenState::Playing) {
         GameLoopTick();
     } else {
@@ -161,7 +180,8 @@ void StateTimerTick(ScreenState s) {
 
 void TickEnabledTimer() {
     int i = CurrentStateIndex();
-    if (i >= 0) StateTimerTick(static_cast<ScreenState>(i));
+    if (i >= 0)
+        StateTimerTick(static_cast<ScreenState>(i));
 }
 
 void PaintFrame() {
@@ -175,17 +195,26 @@ void PaintFrame() {
 
     // One test after another, not alternatives: a renderer that enters a
     // later state has that state drawn in this same paint.
-    if (IsState(ScreenState::Playing)) GameFrame(true);
-    if (IsState(ScreenState::Paused)) RenderPaused();
-    if (IsState(ScreenState::Title)) RenderTitle();
-    if (IsState(ScreenState::GameOver)) RenderGameOver();
-    if (IsState(ScreenState::LevelCleared)) RenderLevelCleared();
-    if (IsState(ScreenState::LevelPreview)) RenderLevelPreview();
-    if (IsState(ScreenState::CodeEntry)) RenderCodeEntry();
-    if (IsState(ScreenState::DocPages)) RenderDocPages();
+    if (IsState(ScreenState::Playing))
+        GameFrame(true);
+    if (IsState(ScreenState::Paused))
+        RenderPaused();
+    if (IsState(ScreenState::Title))
+        RenderTitle();
+    if (IsState(ScreenState::GameOver))
+        RenderGameOver();
+    if (IsState(ScreenState::LevelCleared))
+        RenderLevelCleared();
+    if (IsState(ScreenState::LevelPreview))
+        RenderLevelPreview();
+    if (IsState(ScreenState::CodeEntry))
+        RenderCodeEntry();
+    if (IsState(ScreenState::DocPages))
+        RenderDocPages();
 
     CurrentFrameBuffer = 0;
-    if (StereoOn == 1) CombineStereoImages();
+    if (StereoOn == 1)
+        CombineStereoImages();
     ShowFinishedFrame();
 }
 
@@ -195,7 +224,8 @@ void CombineStereoImages() {
     std::vector<uint8_t>& first = FrameBuffers[0].Pixels;
     const std::vector<uint8_t>& second = FrameBuffers[1].Pixels;
     size_t n = std::min(first.size(), second.size());
-    for (size_t i = 0; i < n; ++i) first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);
+    for (size_t i = 0; i < n; ++i)
+        first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);
 }
 
 void GameOverSequence() {
@@ -204,7 +234,8 @@ void GameOverSequence() {
     do {
         int32_t r = LampRange;
         r = r - 1 - RoundEven(FrameScaled(static_cast<float>(r) / 15));
-        if (r < 1) r = 1;
+        if (r < 1)
+            r = 1;
         LampRange = r;
         PaintFrame();
         KeepWindowAlive();
@@ -212,4 +243,6 @@ void GameOverSequence() {
     EnterGameOver();
 }
 
-void KeepWindowAlive() { TheHost().KeepAlive(); }
+void KeepWindowAlive() {
+    TheHost().KeepAlive();
+}

@@ -54,13 +54,15 @@ void RunStartup() {
 }
 
 void OnFirstShow() {
-    if (!WelcomePending) return;
+    if (!WelcomePending)
+        return;
     PlayEffect(SndWelcome, 0, 0, false);
     WelcomePending = false;
 }
 
 void OnWindowResize() {
-    if (!Menu(MenuId::Stretch).Checked) TheHost().FillClientBlack();
+    if (!Menu(MenuId::Stretch).Checked)
+        TheHost().FillClientBlack();
 }
 
 void OnWindowClose() {

@@ -48,7 +48,7 @@ float Elapsed(uint32_t start) {
 
 // The sequences tint the picture that is shown, frame buffer 0, whatever
 // buffer a frame without drawing (the action keys run one) left current.
-void UsePalette(const PlanarPalette &palette) {
+void UsePalette(const PlanarPalette& palette) {
     SetFrameBufferPalette(FrameBuffers[0], palette);
 }
 
@@ -60,7 +60,7 @@ void ClearSelection() {
 bool SquareFree(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -89,7 +89,7 @@ void UTurn() {
 void LookAtEnemy() {
     if (SeenByIndex < 0 || SeenByIndex >= EnemyList.Count)
         return;
-    const WatcherEntry &e = EnemyList.Entries[SeenByIndex];
+    const WatcherEntry& e = EnemyList.Entries[SeenByIndex];
     float h, p;
     LookAtSquare(e.X, e.Z, h, p);
     const float fromH = Heading, fromP = Pitch;
@@ -171,7 +171,7 @@ bool HyperSpace() {
 
 void Absorb(int x, int z) {
     if (AbsorbPossible(x, z)) {
-        LandCell &c = LandGrid[x][z];
+        LandCell& c = LandGrid[x][z];
         // The top of the stack goes first.
         if (c.Trees > 0) {
             --c.Trees;
@@ -202,7 +202,7 @@ void Absorb(int x, int z) {
 }
 
 void Create(Action action, int x, int z) {
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     if (action == ActBlock) {
         if (!BlockPossible(x, z))
             return;
@@ -304,7 +304,7 @@ bool CreationPossible(int x, int z, int32_t cost) {
 bool AbsorbPossible(int x, int z) {
     if (!OnGrid(x, z) || IsPlayerSquare(x, z) || EnemyList.Count == 0)
         return false;
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     return c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
 }
 
@@ -322,7 +322,7 @@ bool TeleportPossible(int x, int z) {
     return OnGrid(x, z) && !IsPlayerSquare(x, z) && LandGrid[x][z].Robots == 1;
 }
 
-bool FindLandingSquare(int32_t limit, int &x, int &z) {
+bool FindLandingSquare(int32_t limit, int& x, int& z) {
     for (int i = 0; i < LandingDraws; ++i) {
         x = static_cast<int>(RandomBelow(GridSize));
         z = static_cast<int>(RandomBelow(GridSize));
@@ -357,8 +357,8 @@ bool FindLandingSquare(int32_t limit, int &x, int &z) {
 
 int64_t TotalEnergy() {
     int64_t total = Energy;
-    for (const auto &column : LandGrid) {
-        for (const LandCell &c : column) {
+    for (const auto& column : LandGrid) {
+        for (const LandCell& c : column) {
             total += c.Trees + 2 * c.Blocks + 3 * c.Robots;
             if (c.HasEnemy)
                 total += c.EnemyEnergy;

@@ -23,7 +23,7 @@ bool TeleportPossible(int x, int z);
 // Where a hyperspace from eye height limit comes down: a free flat square whose
 // top of blocks is at most limit. Returns false when no free flat square is
 // left at all.
-bool FindLandingSquare(int32_t limit, int &x, int &z);
+bool FindLandingSquare(int32_t limit, int& x, int& z);
 
 // Energy + everything standing on the landscape: constant through a landscape.
 int64_t TotalEnergy();

@@ -35,7 +35,7 @@ float Centre(int square) {
 }
 
 // The first square in scan order (x outer, z inner) that passes the test.
-bool FirstSquareWhere(bool (*test)(int, int), int &x, int &z) {
+bool FirstSquareWhere(bool (*test)(int, int), int& x, int& z) {
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
             if (test(i, j)) {
@@ -56,7 +56,7 @@ bool IsPlayerSquare(int x, int z) {
 // tree elsewhere. When the landscape has no room left for the tree, the unit
 // stays where it was: energy is never lost.
 void DrainAndRegrow(int x, int z) {
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     const int32_t trees = c.Trees, blocks = c.Blocks, robots = c.Robots, energy = Energy;
     if (!DrainSquare(x, z))
         return;
@@ -71,8 +71,8 @@ void DrainAndRegrow(int x, int z) {
 // Enemy E looks at square T; returns true when it fully sees it (and so is
 // busy for the rest of this frame).
 bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
-    WatcherEntry &e = EnemyList.Entries[index];
-    const LandCell &ec = LandGrid[e.X][e.Z];
+    WatcherEntry& e = EnemyList.Entries[index];
+    const LandCell& ec = LandGrid[e.X][e.Z];
     const float tx = Centre(x), tz = Centre(z);
     const float ex = static_cast<float>(ec.EnemyX), ez = static_cast<float>(ec.EnemyZ);
     if (!InFieldOfView(ex, ez, ec.EnemyHeading, tx, tz))
@@ -94,8 +94,8 @@ bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
     return false;
 }
 
-void GazeAtSquare(int x, int z, bool &nobodySees) {
-    LandCell &t = LandGrid[x][z];
+void GazeAtSquare(int x, int z, bool& nobodySees) {
+    LandCell& t = LandGrid[x][z];
     t.Seen = false;
     // Lone trees and empty ground are not worth an enemy's look.
     if (t.HasEnemy || t.HasMeanie || SquareEnergy(x, z) <= 1 || EnemyList.Count == 0)
@@ -162,7 +162,7 @@ bool DrainSquare(int x, int z) {
         --Energy;
         return true;
     }
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     if (!c.Flat)
         return false;
     if (c.Robots > 0) { // the robot becomes a block
@@ -182,7 +182,7 @@ bool DrainSquare(int x, int z) {
 bool TreeCanGrow(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -214,7 +214,7 @@ void SpawnMeanie() {
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            LandCell &c = LandGrid[x][z];
+            LandCell& c = LandGrid[x][z];
             if (c.Trees <= 0)
                 continue;
             c.HasMeanie = true;
@@ -236,7 +236,7 @@ void SpawnMeanie() {
     }
 }
 
-void EnemiesGaze(bool &nobodySees) {
+void EnemiesGaze(bool& nobodySees) {
     if (!EnemiesAwake)
         return;
     for (int x = 0; x < GridSize; ++x) {
@@ -245,10 +245,10 @@ void EnemiesGaze(bool &nobodySees) {
     }
 }
 
-void MeaniesGaze(bool &) {
+void MeaniesGaze(bool&) {
     for (int i = 0; i < MeanieList.Count; ++i) {
-        WatcherEntry &m = MeanieList.Entries[i];
-        LandCell &c = LandGrid[m.X][m.Z];
+        WatcherEntry& m = MeanieList.Entries[i];
+        LandCell& c = LandGrid[m.X][m.Z];
         if (m.Busy || !c.HasMeanie)
             continue;
         const float mx = static_cast<float>(c.MeanieX), mz = static_cast<float>(c.MeanieZ);
@@ -274,17 +274,17 @@ void TurnEnemiesAndMeanies(int turnSpeed) {
     if (!EnemiesAwake)
         return;
     for (int i = 0; i < EnemyList.Count; ++i) {
-        const WatcherEntry &e = EnemyList.Entries[i];
+        const WatcherEntry& e = EnemyList.Entries[i];
         if (e.Busy)
             continue;
-        LandCell &c = LandGrid[e.X][e.Z];
+        LandCell& c = LandGrid[e.X][e.Z];
         c.EnemyHeading += FrameScaled(static_cast<float>(c.EnemyTurn * turnSpeed));
     }
     for (int i = 0; i < MeanieList.Count; ++i) {
-        const WatcherEntry &m = MeanieList.Entries[i];
+        const WatcherEntry& m = MeanieList.Entries[i];
         if (m.Busy)
             continue;
-        LandCell &c = LandGrid[m.X][m.Z];
+        LandCell& c = LandGrid[m.X][m.Z];
         PlayEffectAt(SndMeany, true, static_cast<float>(c.MeanieX),
                      static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight),
                      static_cast<float>(c.MeanieZ), WorldScene);

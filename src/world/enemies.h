@@ -4,8 +4,8 @@
 // that sees the player sends him into hyperspace.
 
 // The game frame's steps, in its order.
-void EnemiesGaze(bool &nobodySees);        // every enemy over all squares; drains on a drain tick
-void MeaniesGaze(bool &nobodySees);        // the meanies' gaze at the player
+void EnemiesGaze(bool& nobodySees);        // every enemy over all squares; drains on a drain tick
+void MeaniesGaze(bool& nobodySees);        // the meanies' gaze at the player
 void TurnEnemiesAndMeanies(int turnSpeed); // the ones not busy turn; meanies sound
 
 // A watcher at (viewerX, viewerZ) with the given heading looks along

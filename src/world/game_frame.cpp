@@ -53,7 +53,6 @@ void UpdateDrainTick(uint32_t drainPeriod) {
     }
 }
 
-
 // The selected square alternates between the highlight and its own colour.
 void BlinkSelection() {
     if (SelectedSquare.X < 0)

@@ -4,7 +4,14 @@
 
 // What input hands to the rules: the chosen square and one-shot requests.
 enum Action : int {
-    ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport, ActHyperSpace, ActLookEnemy, ActTurn,
+    ActAbsorb,
+    ActBlock,
+    ActTree,
+    ActRobot,
+    ActTeleport,
+    ActHyperSpace,
+    ActLookEnemy,
+    ActTurn,
 };
 constexpr int ActionCount = 8;
 

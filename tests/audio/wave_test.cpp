@@ -164,9 +164,9 @@ namespace {
 // read or refused with a message, never read past the end (the sanitizers
 // watch), and whatever data comes back lies inside the file.
 TEST(WaveReader, EveryDamagedHeaderByteIsHandled) {
-    std::string good = Riff(Chunk("LIST", "INFOabc") +
-                            Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz") +
-                            Chunk("data", Samples));
+    std::string good =
+        Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz") +
+             Chunk("data", Samples));
     const size_t header = good.size() - Samples.size();
     for (size_t at = 0; at < header; ++at) {
         for (char value : {'\0', '\x01', '\x7F', '\x80', '\xFF'}) {

@@ -25,7 +25,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path Forge(const std::string &tag) {
+fs::path Forge(const std::string& tag) {
     fs::path dir =
         fs::temp_directory_path() / ("vantor-forge-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -36,9 +36,9 @@ fs::path Forge(const std::string &tag) {
     return dir;
 }
 
-std::map<std::string, std::string> ReadTree(const fs::path &dir) {
+std::map<std::string, std::string> ReadTree(const fs::path& dir) {
     std::map<std::string, std::string> files;
-    for (const auto &e : fs::recursive_directory_iterator(dir))
+    for (const auto& e : fs::recursive_directory_iterator(dir))
         if (e.is_regular_file()) {
             std::ifstream in(e.path(), std::ios::binary);
             files[fs::relative(e.path(), dir).string()] =
@@ -62,16 +62,16 @@ class ForgedData : public ::testing::Test {
         delete Dir;
         delete Previous;
     }
-    static ModelVar Load(const std::string &name) {
+    static ModelVar Load(const std::string& name) {
         ModelVar m;
         LoadModel("3DO\\" + name + ".3do", m);
         return m;
     }
-    static fs::path *Dir;
-    static fs::path *Previous;
+    static fs::path* Dir;
+    static fs::path* Previous;
 };
-fs::path *ForgedData::Dir = nullptr;
-fs::path *ForgedData::Previous = nullptr;
+fs::path* ForgedData::Dir = nullptr;
+fs::path* ForgedData::Previous = nullptr;
 
 const std::vector<std::string> AllModels = {
     "Create", "Stars",    "Sphere",  "Sky",      "SkyT",    "arbre",    "colonne",
@@ -109,7 +109,7 @@ const std::vector<std::pair<std::string, Skin>> Skins = {
 struct Vec {
     double X, Y, Z;
 };
-Vec At(const Model3D &m, int i) {
+Vec At(const Model3D& m, int i) {
     return {double(m.Xs[i]), double(m.Ys[i]), double(m.Zs[i])};
 }
 Vec Cross(Vec a, Vec b) {
@@ -122,26 +122,26 @@ double Dot(Vec a, Vec b) {
     return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
 }
 // The engine's front-face normal, (V1 - V0) x (V2 - V1).
-Vec Normal(const Model3D &m, const Face &f) {
+Vec Normal(const Model3D& m, const Face& f) {
     return Cross(Minus(At(m, f.V1), At(m, f.V0)), Minus(At(m, f.V2), At(m, f.V1)));
 }
-Vec Centroid(const Model3D &m, const Face &f) {
+Vec Centroid(const Model3D& m, const Face& f) {
     Vec a = At(m, f.V0), b = At(m, f.V1), c = At(m, f.V2);
     return {(a.X + b.X + c.X) / 3, (a.Y + b.Y + c.Y) / 3, (a.Z + b.Z + c.Z) / 3};
 }
 
 // Directed edges that are not matched by the same number walked the other way
 // (balanced), or that are walked more than once (exact).
-int UnmatchedEdges(const Model3D &m, bool exact) {
+int UnmatchedEdges(const Model3D& m, bool exact) {
     std::map<std::pair<int, int>, int> edges;
     for (int i = 0; i <= m.LastFace; ++i) {
-        const Face &f = m.Faces[i];
+        const Face& f = m.Faces[i];
         int v[3] = {f.V0, f.V1, f.V2};
         for (int k = 0; k < 3; ++k)
             ++edges[{v[k], v[(k + 1) % 3]}];
     }
     int bad = 0;
-    for (const auto &[e, n] : edges) {
+    for (const auto& [e, n] : edges) {
         auto back = edges.find({e.second, e.first});
         int reverse = back == edges.end() ? 0 : back->second;
         if (reverse != n || (exact && n != 1))
@@ -151,7 +151,7 @@ int UnmatchedEdges(const Model3D &m, bool exact) {
 }
 
 // Signed volume of each connected shell: positive when wound outward.
-std::vector<double> ShellVolumes(const Model3D &m) {
+std::vector<double> ShellVolumes(const Model3D& m) {
     std::vector<int> parent(m.LastVertex + 1);
     std::iota(parent.begin(), parent.end(), 0);
     auto find = [&](int x) {
@@ -160,17 +160,17 @@ std::vector<double> ShellVolumes(const Model3D &m) {
         return x;
     };
     for (int i = 0; i <= m.LastFace; ++i) {
-        const Face &f = m.Faces[i];
+        const Face& f = m.Faces[i];
         parent[find(f.V1)] = find(f.V0);
         parent[find(f.V2)] = find(f.V0);
     }
     std::map<int, double> volume;
     for (int i = 0; i <= m.LastFace; ++i) {
-        const Face &f = m.Faces[i];
+        const Face& f = m.Faces[i];
         volume[find(f.V0)] += Dot(At(m, f.V0), Cross(At(m, f.V1), At(m, f.V2))) / 6;
     }
     std::vector<double> out;
-    for (const auto &[root, v] : volume)
+    for (const auto& [root, v] : volume)
         out.push_back(v);
     return out;
 }
@@ -178,7 +178,7 @@ std::vector<double> ShellVolumes(const Model3D &m) {
 struct Box {
     Vec Lo{1e9, 1e9, 1e9}, Hi{-1e9, -1e9, -1e9};
 };
-Box Bounds(const Model3D &m) {
+Box Bounds(const Model3D& m) {
     Box b;
     for (int i = 0; i <= m.LastVertex; ++i) {
         Vec v = At(m, i);
@@ -196,7 +196,7 @@ TEST(ForgeRuns, TwoRunsWriteTheSameBytes) {
     fs::remove_all(b);
     ASSERT_FALSE(first.empty());
     ASSERT_EQ(first.size(), second.size());
-    for (const auto &[name, bytes] : first) {
+    for (const auto& [name, bytes] : first) {
         auto it = second.find(name);
         ASSERT_NE(it, second.end()) << name;
         EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
@@ -204,12 +204,12 @@ TEST(ForgeRuns, TwoRunsWriteTheSameBytes) {
 }
 
 TEST_F(ForgedData, EveryModelLoadsWithSoundFaces) {
-    for (const std::string &name : AllModels) {
+    for (const std::string& name : AllModels) {
         SCOPED_TRACE(name);
         ModelVar m = Load(name);
         ASSERT_TRUE(m);
         for (int i = 0; i <= m->LastFace; ++i) {
-            const Face &f = m->Faces[i];
+            const Face& f = m->Faces[i];
             EXPECT_NE(f.Kind, 2) << "face " << i; // no sprites: every model is a mesh
             EXPECT_LE(std::max({f.V0, f.V1, f.V2}), m->LastVertex) << "face " << i;
             EXPECT_TRUE(f.V0 != f.V1 && f.V1 != f.V2 && f.V0 != f.V2) << "face " << i;
@@ -220,7 +220,7 @@ TEST_F(ForgedData, EveryModelLoadsWithSoundFaces) {
 }
 
 TEST_F(ForgedData, ModelsAreClosedAndWoundToShowTheirOutside) {
-    for (const auto &[name, skin] : Skins) {
+    for (const auto& [name, skin] : Skins) {
         SCOPED_TRACE(name);
         ModelVar m = Load(name);
         switch (skin) {
@@ -246,7 +246,7 @@ TEST_F(ForgedData, ModelsAreClosedAndWoundToShowTheirOutside) {
 }
 
 TEST_F(ForgedData, IconBarModelsAreFlatOnly) {
-    for (const char *name :
+    for (const char* name :
          {"arbreint", "fleche",  "colonint", "ecrin1", "ecrin2",   "vie", "viePlus", "flash",
           "fourche",  "roboint", "turn",     "oeil",   "halfoeil", "0",   "1",       "2",
           "3",        "4",       "5",        "6",      "7",        "8",   "9"}) {
@@ -262,7 +262,7 @@ TEST_F(ForgedData, EnergyDisplayHasOneFacingFacePerUnitInReadingOrder) {
     ASSERT_GE(m->LastFace + 1, 40);
     // Drawn turned half round: the screen sees -x to the right and -z facing it.
     for (int i = 0; i < 40; ++i) {
-        const Face &f = m->Faces[i];
+        const Face& f = m->Faces[i];
         EXPECT_GT(Normal(*m, f).Z, 0) << "unit " << i << " faces away once turned";
         if (i % 10 == 9)
             continue;
@@ -283,7 +283,7 @@ TEST_F(ForgedData, WorldObjectsFitTheirSquaresAndStacks) {
     EXPECT_EQ(b.Lo.Y, 0);
     EXPECT_EQ(b.Hi.Y, 256);
     // Trees, robots and meanies stand on their base and fit one square.
-    for (const char *name : {"arbre", "robot", "meanie", "ostrel"}) {
+    for (const char* name : {"arbre", "robot", "meanie", "ostrel"}) {
         SCOPED_TRACE(name);
         Box o = Bounds(*Load(name));
         EXPECT_EQ(o.Lo.Y, 0);
@@ -302,13 +302,13 @@ TEST_F(ForgedData, WatchersLookWhereTheirHeadingsPoint) {
     auto scene = std::make_unique<Scene>();
     LoadTextureDefinitions("Texture.Def", *scene);
     uint8_t red = NearestColour(scene->Palette, 255, 0, 0, 1, 255);
-    for (const auto &[name, front] :
+    for (const auto& [name, front] :
          std::vector<std::pair<std::string, int>>{{"robot", 1}, {"ostrel", -1}, {"meanie", -1}}) {
         SCOPED_TRACE(name);
         ModelVar m = Load(name);
         int marked = 0;
         for (int i = 0; i <= m->LastFace; ++i) {
-            const Face &f = m->Faces[i];
+            const Face& f = m->Faces[i];
             if (f.Texture != red)
                 continue;
             ++marked;
@@ -321,7 +321,7 @@ TEST_F(ForgedData, WatchersLookWhereTheirHeadingsPoint) {
 TEST_F(ForgedData, SkiesStayInsideTheSmallestSkyLight) {
     // The sky's light reaches |lamp div 2| + 1; the smallest lamp is half of
     // the smallest lamp range, 2560, while an enemy's gaze makes it flicker.
-    for (const char *name : {"Sky", "SkyT"}) {
+    for (const char* name : {"Sky", "SkyT"}) {
         SCOPED_TRACE(name);
         ModelVar m = Load(name);
         for (int i = 0; i <= m->LastVertex; ++i) {
@@ -335,12 +335,12 @@ TEST_F(ForgedData, SkiesStayInsideTheSmallestSkyLight) {
 
 TEST_F(ForgedData, ButtonsAndPagesKeepToTheirPlaces) {
     // Code entry buttons stand 620 apart: none may reach its neighbour.
-    for (const char *name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "DEL", "OK"}) {
+    for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "DEL", "OK"}) {
         Box b = Bounds(*Load(name));
         EXPECT_LT(b.Hi.X - b.Lo.X, 600) << name;
     }
     // Pages stand at x -270; the illustration flies in at x 412 and beyond.
-    for (const char *name : {"Doc1", "Doc2", "Doc3"}) {
+    for (const char* name : {"Doc1", "Doc2", "Doc3"}) {
         Box b = Bounds(*Load(name));
         // On screen the page's right edge must stay left of the illustration's
         // left edge (a block, 128 either side of x 412, at depth 600).
@@ -359,7 +359,7 @@ TEST_F(ForgedData, EverySchemeAndTexturedModelFindsItsImages) {
     for (int scheme = 0; scheme < 3; ++scheme)
         for (int k = 0; k <= 10; ++k)
             used.insert(100 * (scheme + 1) + k);
-    for (const std::string &name : AllModels) {
+    for (const std::string& name : AllModels) {
         ModelVar m = Load(name);
         for (int i = 0; i <= m->LastFace; ++i)
             if (m->Faces[i].Kind < 2)
@@ -368,7 +368,7 @@ TEST_F(ForgedData, EverySchemeAndTexturedModelFindsItsImages) {
     for (int t : used) {
         SCOPED_TRACE(t);
         ASSERT_LE(t, scene->LastAnimation);
-        const TextureAnimation &a = scene->Animations[t];
+        const TextureAnimation& a = scene->Animations[t];
         for (int image = std::min(a.First, a.Last); image <= std::max(a.First, a.Last); ++image)
             EXPECT_TRUE(scene->Textures[image]) << "image " << image;
     }
@@ -380,11 +380,11 @@ TEST_F(ForgedData, LightingThroughTheShadeLevelsIsSmooth) {
     auto scene = std::make_unique<Scene>();
     LoadTextureDefinitions("Texture.Def", *scene);
     BuildShadeTables(*scene, 0, 0, 0);
-    const PlanarPalette &p = scene->Palette;
+    const PlanarPalette& p = scene->Palette;
     const int colours[][3] = {{0, 0, 255},   {255, 255, 255}, {255, 0, 0},  {115, 24, 74},
                               {200, 180, 0}, {144, 144, 144}, {0, 144, 72}, {144, 79, 72},
                               {56, 208, 40}, {255, 255, 110}, {0, 230, 255}};
-    for (const auto &c : colours) {
+    for (const auto& c : colours) {
         SCOPED_TRACE(::testing::Message() << c[0] << "," << c[1] << "," << c[2]);
         uint8_t index = NearestColour(p, c[0], c[1], c[2], 1, 255);
         std::set<int> distinct;
@@ -412,11 +412,11 @@ TEST_F(ForgedData, LightingThroughTheShadeLevelsIsSmooth) {
 
 TEST_F(ForgedData, TitleAndSplashPicturesLoad) {
     struct Picture {
-        const char *Name;
+        const char* Name;
         int Width, Height;
         bool SeeThrough; // has colour 0 for the panorama and ink on top
     };
-    for (const Picture &pic :
+    for (const Picture& pic :
          {Picture{"PCX\\INTRO.PCX", 640, 480, true}, Picture{"PCX\\SPLASH.PCX", 401, 301, false}}) {
         SCOPED_TRACE(pic.Name);
         std::vector<uint8_t> pixels(size_t(pic.Width) * pic.Height);
@@ -439,9 +439,9 @@ TEST_F(ForgedData, ManualIsOneSelfContainedPage) {
     std::ifstream in("doc/vantdoc.htm");
     std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(page.empty());
-    for (const char *outside : {"src=", "http:", "https:", "<link", "<script"})
+    for (const char* outside : {"src=", "http:", "https:", "<link", "<script"})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
-    for (const char *topic :
+    for (const char* topic :
          {"<kbd>Q</kbd>", "<kbd>H</kbd>", "Stereoscopic", "Vantor.Ini", "Difficulty", "pedestal"})
         EXPECT_NE(page.find(topic), std::string::npos) << topic;
     std::ifstream about("doc/about.txt");

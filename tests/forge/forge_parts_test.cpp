@@ -37,15 +37,15 @@ Picture Filled(int w, int h, uint8_t (*pixel)(int x, int y)) {
 
 // Directed edges walked more or less often than once, or not matched by
 // their reverse: zero for a closed skin.
-int OpenEdges(const Mesh &m) {
+int OpenEdges(const Mesh& m) {
     std::map<std::pair<int, int>, int> edges;
-    for (const Face &f : m.Faces) {
+    for (const Face& f : m.Faces) {
         int v[3] = {f.V0, f.V1, f.V2};
         for (int k = 0; k < 3; ++k)
             ++edges[{v[k], v[(k + 1) % 3]}];
     }
     int bad = 0;
-    for (const auto &[e, n] : edges) {
+    for (const auto& [e, n] : edges) {
         auto back = edges.find({e.second, e.first});
         if (n != 1 || back == edges.end() || back->second != 1)
             ++bad;
@@ -54,12 +54,12 @@ int OpenEdges(const Mesh &m) {
 }
 
 // Positive for a skin wound outward under the engine's front-face rule.
-double Volume(const Mesh &m) {
+double Volume(const Mesh& m) {
     double v = 0;
-    for (const Face &f : m.Faces) {
-        const auto &a = m.Vertices[f.V0];
-        const auto &b = m.Vertices[f.V1];
-        const auto &c = m.Vertices[f.V2];
+    for (const Face& f : m.Faces) {
+        const auto& a = m.Vertices[f.V0];
+        const auto& b = m.Vertices[f.V1];
+        const auto& c = m.Vertices[f.V2];
         v += (double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
               double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
               double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0])) /
@@ -71,7 +71,7 @@ double Volume(const Mesh &m) {
 
 TEST(ForgePcx, PicturesComeBackPixelForPixel) {
     struct Case {
-        const char *Name;
+        const char* Name;
         Picture Pixels;
     };
     const Case cases[] = {
@@ -85,7 +85,7 @@ TEST(ForgePcx, PicturesComeBackPixelForPixel) {
         {"runs broken at row ends",
          Filled(64, 4, [](int x, int y) -> uint8_t { return x < 60 ? 0 : uint8_t(255 - y); })},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<uint8_t> bytes = EncodePcx(c.Pixels, RampPalette());
         PcxImage image;
@@ -108,7 +108,7 @@ TEST(ForgeModelFile, MeshesComeBackThroughTheLoader) {
     {
         std::vector<uint8_t> bytes = EncodeModel(m);
         ASSERT_EQ(bytes.size(), 4u + 12 * 3 + 14 * 2);
-        FILE *f = std::fopen(file.c_str(), "wb");
+        FILE* f = std::fopen(file.c_str(), "wb");
         ASSERT_TRUE(f);
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -142,55 +142,55 @@ TEST(ForgeModelFile, EmptyOrOversizedMeshesAreRefused) {
 
 TEST(ForgeMeshBuilders, EveryPartIsClosedAndWoundOutward) {
     struct Case {
-        const char *Name;
-        void (*Build)(Mesh &);
+        const char* Name;
+        void (*Build)(Mesh&);
     };
     const Case cases[] = {
         {"box",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddBox(m, {-10, 0, -20}, {30, 40, 5}, 1);
          }},
         {"box turned and moved",
-         [](Mesh &m) {
+         [](Mesh& m) {
              m.At = Place{{100, -50, 7}, 30, 20, 10, 2};
              AddBox(m, {-10, 0, -20}, {30, 40, 5}, 1);
          }},
         {"lathe with pointed ends",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddLathe(m, {{0, 0}, {50, 20}, {30, 60}, {0, 90}}, 7, {1, 2}, 3);
          }},
         {"lathe with flat ends",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddLathe(m, {{40, 0}, {40, 30}}, 5, {1}, 2, 45, 4);
          }},
         {"prism from a clockwise outline",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddPrism(m, {{0, 10}, {10, 0}, {0, -10}, {-10, 0}}, -5, 5, 1, 2, 3);
          }},
         {"prism from an anticlockwise outline",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddPrism(m, {{-10, 0}, {0, -10}, {10, 0}, {0, 10}}, -5, 5, 1, 2, 3);
          }},
         {"cone with its base either way",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddCone(m, {{0, 0, 0}, {40, 0, 0}, {40, 0, 40}}, {20, 50, 20}, 1, 2);
              AddCone(m, {{40, 0, 40}, {40, 0, 0}, {0, 0, 0}}, {20, -50, 20}, 1, 2);
          }},
         {"octahedron",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddOctahedron(m, {5, 5, 5}, 20, 30, 1);
          }},
         {"gridded box",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddGridBox(m, {0, 10, 30}, {0, 5, 6, 20}, {-4, 0, 4},
                         [](int, int, int) -> uint16_t { return 9; });
          }},
         {"pixel art without corner contacts",
-         [](Mesh &m) {
+         [](Mesh& m) {
              AddPixelArt(m, {"##  ", "#  #", "####"}, {{'#', 1}}, 10, 8, 2);
          }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Mesh m;
         c.Build(m);

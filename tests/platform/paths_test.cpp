@@ -14,14 +14,18 @@ TEST(ResolvePath, FindsWindowsNamesWhateverTheirCase) {
     std::ofstream(root / "3DO" / "robot.3do") << "x";
     fs::path old = fs::current_path();
     fs::current_path(root);
-    struct Case { const char* asked; const char* found; } cases[] = {
+    struct Case {
+        const char* asked;
+        const char* found;
+    } cases[] = {
         {"3DO\\Robot.3DO", "3DO/robot.3do"},
         {"3do/ROBOT.3do", "3DO/robot.3do"},
         {"3DO\\robot.3do", "3DO/robot.3do"},
         {"3DO\\Missing.3do", "3DO/Missing.3do"}, // nothing matches: only the slashes change
         {"WAV\\SELECT.WAV", "WAV/SELECT.WAV"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.asked), c.found) << c.asked;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePath(c.asked), c.found) << c.asked;
     fs::current_path(old);
     fs::remove_all(root);
 }

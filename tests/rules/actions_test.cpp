@@ -27,13 +27,13 @@ class ActionsTest : public RulesTest {
 
 struct Stack {
     int32_t trees, blocks, robots;
-    bool operator==(const Stack &) const = default;
+    bool operator==(const Stack&) const = default;
 };
-std::ostream &operator<<(std::ostream &out, const Stack &s) {
+std::ostream& operator<<(std::ostream& out, const Stack& s) {
     return out << "{trees " << s.trees << ", blocks " << s.blocks << ", robots " << s.robots << "}";
 }
 Stack StackOf(int x, int z) {
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     return {c.Trees, c.Blocks, c.Robots};
 }
 void SetStack(int x, int z, Stack s) {
@@ -44,7 +44,7 @@ void SetStack(int x, int z, Stack s) {
 
 TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
     struct Case {
-        const char *what;
+        const char* what;
         Stack before;
         bool meanie, enemy;
         Action action;
@@ -66,7 +66,7 @@ TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
         {"robot", {0, 0, 0}, false, false, ActRobot, -3, {0, 0, 1}, true},
         {"robot on blocks", {0, 2, 0}, false, false, ActRobot, -3, {0, 2, 1}, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Standard();
         SetStack(15, 18, c.before);
         if (c.meanie)
@@ -98,7 +98,7 @@ TEST_F(ActionsTest, AbsorbTakesTheTopOfTheStackFirst) {
         int32_t gain;
         Stack after;
     } steps[] = {{1, {0, 3, 0}}, {2, {0, 2, 0}}, {2, {0, 1, 0}}, {2, {0, 0, 0}}, {0, {0, 0, 0}}};
-    for (const auto &s : steps) {
+    for (const auto& s : steps) {
         const int32_t energy = Energy;
         Request(ActAbsorb, 15, 18); // selected again each time
         RulesFrame();
@@ -127,7 +127,7 @@ TEST_F(ActionsTest, BlockKeepsTheSelectionSoBlocksPileUpAbsorbClearsIt) {
 // by the time its frame comes: it then does nothing, but is used up.
 TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
     struct Case {
-        const char *what;
+        const char* what;
         Stack before;
         bool enemy, meanie;
         int32_t energy;
@@ -156,7 +156,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
         {"a transfer into the player's own body", {0, 0, 0}, false, false, 10, ActTeleport, 15, 15},
         {"absorbing the player's own body", {0, 0, 0}, false, false, 10, ActAbsorb, 15, 15},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Standard();
         if (c.x != 15 || c.z != 15)
             SetStack(c.x, c.z, c.before);
@@ -235,7 +235,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
         Standard();
         Heading = c.from;
         std::vector<float> seen;
-        static std::vector<float> *record;
+        static std::vector<float>* record;
         record = &seen;
         SequenceRepaint = [] {
             record->push_back(Heading);
@@ -278,7 +278,7 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
     };
     const Case cases[] = {
         {15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192}, {18, 18, 20480}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Standard();
         LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
         Request(ActRobot, c.x, c.z);
@@ -294,7 +294,7 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     LandGrid[15][20].RobotHeading = 5;
     Heading = 70000; // never reduced by the turning keys
     Pitch = 300;
-    static std::vector<float> *record;
+    static std::vector<float>* record;
     std::vector<float> headings;
     record = &headings;
     SequenceRepaint = [] {
@@ -467,7 +467,7 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
 
 TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
     struct Case {
-        const char *what;
+        const char* what;
         bool enemyLeft;
         bool onPedestal;
         bool wins;
@@ -477,7 +477,7 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         {"an enemy left", true, true, false},
         {"off the pedestal", false, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EnterPlaying();
         FlatLand();
         PlacePlayer(15, 15);

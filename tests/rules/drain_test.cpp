@@ -15,11 +15,11 @@ class DrainTest : public RulesTest {};
 
 struct Stack {
     int32_t trees, blocks, robots;
-    bool operator==(const Stack &) const = default;
+    bool operator==(const Stack&) const = default;
 };
 
 Stack StackOf(int x, int z) {
-    const LandCell &c = LandGrid[x][z];
+    const LandCell& c = LandGrid[x][z];
     return {c.Trees, c.Blocks, c.Robots};
 }
 
@@ -29,13 +29,13 @@ void SetStack(int x, int z, Stack s) {
     LandGrid[x][z].Robots = s.robots;
 }
 
-std::ostream &operator<<(std::ostream &out, const Stack &s) {
+std::ostream& operator<<(std::ostream& out, const Stack& s) {
     return out << "{trees " << s.trees << ", blocks " << s.blocks << ", robots " << s.robots << "}";
 }
 
 TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
     struct Case {
-        const char *what;
+        const char* what;
         Stack before;
         bool flat;
         Stack after;
@@ -53,7 +53,7 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
          {1, 2, 1},
          false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         FlatLand();
         PlacePlayer(15, 15);
         SetStack(4, 4, c.before);
@@ -87,7 +87,7 @@ struct Watch {
 
 TEST_F(DrainTest, AWatchedStackLosesOneUnitPerDrainTick) {
     struct Case {
-        const char *what;
+        const char* what;
         Stack start;
         std::vector<Stack> afterEachTick;
     };
@@ -98,7 +98,7 @@ TEST_F(DrainTest, AWatchedStackLosesOneUnitPerDrainTick) {
          {0, 2, 1},
          {{0, 3, 0}, {1, 2, 0}, {0, 2, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         FlatLand();
         PlacePlayer(2, 28);
         Watch w;
@@ -147,8 +147,8 @@ TEST_F(DrainTest, ThePlayerFullySeenLosesEnergyAndATreeGrowsElsewhere) {
     EXPECT_EQ(SeenByIndex, 0);
     EXPECT_TRUE(LandGrid[15][15].Seen);
     int trees = 0;
-    for (auto &column : LandGrid)
-        for (auto &c : column)
+    for (auto& column : LandGrid)
+        for (auto& c : column)
             trees += c.Trees;
     EXPECT_EQ(trees, 1);
     EXPECT_EQ(TotalEnergy(), total);
@@ -159,7 +159,7 @@ TEST_F(DrainTest, ThePlayerFullySeenLosesEnergyAndATreeGrowsElsewhere) {
 // grow, so it must not leave the square it is on.
 TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
     struct Case {
-        const char *what;
+        const char* what;
         Stack start, after;
     };
     const Case cases[] = {
@@ -167,7 +167,7 @@ TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
         {"a tree on a block regrows where it was", {1, 1, 0}, {1, 1, 0}},
         {"a robot becomes a block, its unit a tree on top", {0, 0, 1}, {1, 1, 0}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         // Sloping ground around the edges, where the old rule would still put a tree.
         BuildLand([](int x, int z) { return x == 0 || z == 0 || x == 31 || z == 31 ? 300 : 0; });
         PlacePlayer(2, 28);
@@ -229,7 +229,7 @@ TEST_F(DrainTest, EnemiesTurnAtTheirDifficultysSpeed) {
         float perFrame; // 30 ms frames: speed x 30 / 90
     };
     const Case cases[] = {{1, 1, 25.0f / 3}, {2, -1, -50.0f / 3}, {3, 1, 70.0f / 3}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Difficulty = c.difficulty;
         FlatLand();
         PlacePlayer(15, 15);

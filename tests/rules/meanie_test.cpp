@@ -43,7 +43,7 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
     EXPECT_FALSE(LandGrid[15][15].Seen);
     EXPECT_EQ(Energy, 10);
     ASSERT_EQ(Meanies(), (std::vector<std::pair<int, int>>{{18, 12}}));
-    const LandCell &m = LandGrid[18][12];
+    const LandCell& m = LandGrid[18][12];
     EXPECT_EQ(m.Trees, 0);
     EXPECT_EQ(m.MeanieX, 18 * 256 + 128);
     EXPECT_EQ(m.MeanieZ, 12 * 256 + 128);
@@ -81,7 +81,7 @@ TEST_F(MeanieTest, TheWindowIsClippedAtTheEdge) {
 
 TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
     struct Case {
-        const char *what;
+        const char* what;
         bool facing; // the meanie looks at the player
         bool drainTick;
         bool stillMeanie;
@@ -94,7 +94,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
         {"seeing the player between ticks it only stops", true, false, true, false, false},
         {"seeing the player on a drain tick it catches him", true, true, false, false, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         FlatLand();
         PlacePlayer(15, 15);
         const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, EyeX, EyeZ);
@@ -105,7 +105,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
         if (c.drainTick)
             ArmDrainTick();
         RulesFrame();
-        const LandCell &m = LandGrid[18][12];
+        const LandCell& m = LandGrid[18][12];
         EXPECT_EQ(m.HasMeanie, c.stillMeanie) << c.what;
         EXPECT_EQ(m.Trees, c.stillMeanie ? 0 : 1) << c.what;
         EXPECT_EQ(m.MeanieHeading != heading, c.turned) << c.what;

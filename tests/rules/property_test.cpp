@@ -22,7 +22,7 @@ struct Watchdog {
     int frames = 0;
     std::string firstFault;
 
-    void Check(const char *where) {
+    void Check(const char* where) {
         ++frames;
         if (!firstFault.empty())
             return;
@@ -35,7 +35,7 @@ struct Watchdog {
                 std::string(where) + " frame " + std::to_string(frames) + ":\n" + out.str();
     }
 };
-Watchdog *Dog = nullptr;
+Watchdog* Dog = nullptr;
 
 // The real game frame without drawing, timed as the paint routine times it.
 void GameFrameNoDraw() {
@@ -54,7 +54,7 @@ void CheckedNestedFrame() {
 }
 
 struct PlayRun {
-    const char *frameName;
+    const char* frameName;
     FrameFunction frame;
     int32_t landscape;
     int32_t difficulty;
@@ -77,7 +77,7 @@ class PropertyTest : public RulesTest, public ::testing::WithParamInterface<Play
 };
 
 TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
-    const PlayRun &run = GetParam();
+    const PlayRun& run = GetParam();
     Difficulty = run.difficulty;
     GenerateLandscape(run.landscape, true);
     ASSERT_EQ(ObjectRuleFaults(), "") << "as generated";
@@ -132,7 +132,7 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
         EnterPlaying();
 }
 
-void PrintTo(const PlayRun &r, std::ostream *out) {
+void PrintTo(const PlayRun& r, std::ostream* out) {
     *out << r.frameName << " frame, landscape " << r.landscape << ", difficulty " << r.difficulty;
 }
 
@@ -149,7 +149,7 @@ std::vector<PlayRun> Runs() {
     return runs;
 }
 
-std::string RunName(const ::testing::TestParamInfo<PlayRun> &info) {
+std::string RunName(const ::testing::TestParamInfo<PlayRun>& info) {
     return std::string(info.param.frameName) + "_l" + std::to_string(info.param.landscape) + "_d" +
            std::to_string(info.param.difficulty);
 }

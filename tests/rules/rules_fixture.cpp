@@ -16,7 +16,7 @@ std::function<int32_t(int, int)> Heights;
 
 void BuildTerrain() {
     TerrainModel = std::make_unique<Model3D>();
-    Model3D &m = *TerrainModel;
+    Model3D& m = *TerrainModel;
     m.Xs.assign(1024, 0);
     m.Ys.assign(1024, 0);
     m.Zs.assign(1024, 0);
@@ -43,7 +43,7 @@ void BuildTerrain() {
 }
 
 void ResetCells() {
-    const auto &ys = TerrainModel->Ys;
+    const auto& ys = TerrainModel->Ys;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             LandCell c;
@@ -57,7 +57,7 @@ void ResetCells() {
 }
 } // namespace
 
-void BuildLand(const std::function<int32_t(int, int)> &height) {
+void BuildLand(const std::function<int32_t(int, int)>& height) {
     Heights = height;
     BuildTerrain();
     ResetCells();
@@ -88,7 +88,7 @@ void RaisePoint(int px, int pz, int32_t dy) {
 }
 
 void PlacePlayer(int x, int z) {
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     c.Robots = 1;
     EyeX = 256.0f * x + 128;
     EyeZ = 256.0f * z + 128;
@@ -96,7 +96,7 @@ void PlacePlayer(int x, int z) {
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     c.HasEnemy = true;
     c.EnemyEnergy = 4;
     c.EnemyHeading = heading;
@@ -106,7 +106,7 @@ void PlaceEnemy(int x, int z, float heading, int32_t turn) {
 }
 
 void PlaceMeanie(int x, int z, float heading) {
-    LandCell &c = LandGrid[x][z];
+    LandCell& c = LandGrid[x][z];
     c.HasMeanie = true;
     c.MeanieHeading = heading;
     c.MeanieX = 256 * x + 128;
@@ -156,9 +156,9 @@ std::string ObjectRuleFaults() {
     std::ostringstream out;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell &c = LandGrid[x][z];
+            const LandCell& c = LandGrid[x][z];
             const int onTop = c.Trees + c.Robots + (c.HasMeanie ? 1 : 0) + (c.HasEnemy ? 1 : 0);
-            const char *fault = nullptr;
+            const char* fault = nullptr;
             if (c.Trees < 0 || c.Trees > 1 || c.Robots < 0 || c.Robots > 1 || c.Blocks < 0)
                 fault = "a count out of range";
             else if (onTop > 1)
@@ -173,7 +173,7 @@ std::string ObjectRuleFaults() {
     }
     if (!InTransit) {
         const int px = PlayerSquareX(), pz = PlayerSquareZ();
-        const LandCell &p = LandGrid[px][pz];
+        const LandCell& p = LandGrid[px][pz];
         const float eye = static_cast<float>(TerrainHeight(px, pz) + 256 * p.Blocks + EyeHeight);
         if (p.Robots != 1)
             out << "the player stands in no robot\n";

@@ -11,7 +11,7 @@
 // A landscape built by hand: terrain heights from a function of the height
 // point, every square bare, the player on (px, pz) with energy 10 and the
 // enemies asleep.
-void BuildLand(const std::function<int32_t(int, int)> &height);
+void BuildLand(const std::function<int32_t(int, int)>& height);
 void FlatLand(int32_t height = 0);
 void PlacePlayer(int x, int z);
 void PlaceEnemy(int x, int z, float heading, int32_t turn = 1);

@@ -22,7 +22,7 @@ TEST_F(SightTest, FieldOfViewEdges) {
         {32767, 1499, true},  {32767, -1500, false}, {70000, 1499, true}, {70000, 1500, false},
         {-8192, -1499, true}, {-8192, -1500, false}, {1e6f, 0, true},     {1e6f, 1500, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         // Far away, so that the bearing rounds to exactly the intended angle.
         const double a = (c.heading + c.offset) * 3.14159265358979323846 / 16384;
         const float tx = static_cast<float>(1e6 * std::sin(a));
@@ -38,7 +38,7 @@ TEST_F(SightTest, LineOfSightSamplesOncePerSquareBetweenTheEnds) {
     for (int z = 0; z < GridSize; ++z)
         LandGrid[10][z].Blocks = 4; // top at 1024
     struct Case {
-        const char *what;
+        const char* what;
         float tx, ty, tz, vx, vy, vz;
         bool clear;
     };
@@ -57,7 +57,7 @@ TEST_F(SightTest, LineOfSightSamplesOncePerSquareBetweenTheEnds) {
         {"from outside the landscape, samples off the grid never block", -20 * 256, 10, 128,
          -5 * 256, 10, 128, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(LineOfSight(c.tx, c.ty, c.tz, c.vx, c.vy, c.vz), c.clear) << c.what;
     }
 }

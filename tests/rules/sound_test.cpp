@@ -30,7 +30,7 @@ class RuleSoundsTest : public MixerTest {
         PlacePlayer(15, 15);
     }
     void TearDown() override {
-        for (auto &s : SoundSlots)
+        for (auto& s : SoundSlots)
             s.reset();
         SoundEnabled = savedSound;
         Difficulty = savedDifficulty;
@@ -38,7 +38,7 @@ class RuleSoundsTest : public MixerTest {
         MixerTest::TearDown();
     }
     static bool Sounding(int slot) {
-        const TSoundBuffer &b = *SoundSlots[size_t(slot)];
+        const TSoundBuffer& b = *SoundSlots[size_t(slot)];
         return b.IsPlaying() || b.IsLooping();
     }
     static void Silence() {
@@ -51,7 +51,7 @@ class RuleSoundsTest : public MixerTest {
 
 TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {
     struct Case {
-        const char *what;
+        const char* what;
         void (*setUp)();
         void (*act)();
         SoundSlot slot;
@@ -99,7 +99,7 @@ TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {
         {"sleeping meanies do not turn or sound", [] { PlaceMeanie(2, 2, 0); }, [] {}, SndMeany,
          false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         FlatLand();
         PlacePlayer(15, 15);
         c.setUp();

@@ -57,7 +57,7 @@ class WholeLandscapeTest : public ::testing::Test {
         Tick();
     }
 
-    HeadlessHost *host = nullptr;
+    HeadlessHost* host = nullptr;
     std::array<int32_t, 5> saved{};
 };
 

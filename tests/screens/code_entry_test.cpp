@@ -17,12 +17,12 @@ namespace {
 enum class Heard { Nothing, Key, Click };
 
 struct EntryCase {
-    const char *Name;
+    const char* Name;
     int32_t Selected, Highest, Saved;
     // Typed in order: digits, B backspace, E enter, X escape (with its key
     // sound, as the key handler plays it), M a click on empty space, and C the
     // right code of the selected landscape.
-    const char *Keys;
+    const char* Keys;
     ScreenState State;
     int32_t Entry; // checked while still on the code entry screen
     int32_t Target;
@@ -44,7 +44,7 @@ class CodeEntryTest : public ScreenTest {
         SavedCode = saved;
         EnterCodeEntry();
     }
-    void Type(const std::string &keys) {
+    void Type(const std::string& keys) {
         for (char k : keys) {
             SpinsBeforeLast = ButtonSpin;
             SilenceTestSounds();
@@ -113,7 +113,7 @@ TEST_F(CodeEntryTest, TypingDeletingAndValidating) {
         {"a number typed over the shown one", 2, 9, 0, "BB7E", ScreenState::LevelPreview, 0, 0, 0,
          7, Heard::Click, OkButton},
     };
-    for (const EntryCase &c : cases) {
+    for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Start(c.Selected, c.Highest, c.Saved);
         Type(c.Keys);
@@ -214,7 +214,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
         int32_t Angle;
         uint16_t Shown;
     } labels[] = {{0, 212}, {8000, 212}, {8300, 213}, {16384, 213}, {26000, 212}};
-    for (const LabelCase &l : labels) {
+    for (const LabelCase& l : labels) {
         LabelAngle = LabelTarget = l.Angle;
         RenderCodeEntry();
         EXPECT_EQ(MarkerPolygons(WorldScene, l.Shown).size(), 1u) << l.Angle;
@@ -233,7 +233,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
         {1234, {930, 310, -310, -930}},
         {12345678, {2170, 1550, 930, 310, -310, -930, -1550, -2170}},
     };
-    for (const NumberCase &n : numbers) {
+    for (const NumberCase& n : numbers) {
         SCOPED_TRACE(n.Number);
         EntryNumber = n.Number;
         RenderCodeEntry();
@@ -243,7 +243,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
         for (size_t k = 0; k < n.Xs.size(); ++k) {
             const uint16_t tag = uint16_t(200 + (digits[digits.size() - 1 - k] - '0'));
             bool at = false;
-            for (const ScreenPolygon &p : listed)
+            for (const ScreenPolygon& p : listed)
                 at |= p.Texture == tag && p.A.X == n.Xs[k] && p.A.Y == 0 && p.A.Z == 2000;
             EXPECT_TRUE(at) << "digit " << k;
         }
@@ -264,9 +264,9 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
     ASSERT_EQ(button.size(), 1u);
     EXPECT_EQ(button[0].A.X, 3410 - 40);
     bool typed = false, key = false;
-    for (const ScreenPolygon &p : ListedPolygons(IconScene))
+    for (const ScreenPolygon& p : ListedPolygons(IconScene))
         typed |= p.Texture == 207 && p.A.X == -40;
-    for (const ScreenPolygon &p : ListedPolygons(WorldScene))
+    for (const ScreenPolygon& p : ListedPolygons(WorldScene))
         key |= p.Texture == 207 && p.A.X == -3410 + 7 * 620 - 40;
     EXPECT_TRUE(typed);
     EXPECT_TRUE(key);

@@ -20,8 +20,8 @@ namespace {
 constexpr uint16_t EnemyTag = 230, RobotTag = 231, MeanieTag = 232, SphereTag = 233, PauseTag = 234,
                    LevelTag = 235, ClearedTag = 236;
 
-bool HasMarkerAt(const Scene &scene, uint16_t tag, Point3 at, int32_t id = -1) {
-    for (const ScreenPolygon &p : MarkerPolygons(scene, tag))
+bool HasMarkerAt(const Scene& scene, uint16_t tag, Point3 at, int32_t id = -1) {
+    for (const ScreenPolygon& p : MarkerPolygons(scene, tag))
         if (p.A.X == at.X && p.A.Y == at.Y && p.A.Z == at.Z && p.Id == id)
             return true;
     return false;
@@ -43,7 +43,7 @@ class PlayScreensTest : public ScreenTest {
 // and where the second eye looks from.
 TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
     struct Case {
-        const char *Name;
+        const char* Name;
         void (*Render)();
         int32_t Cause;
         uint16_t Tag; // 0: nothing drawn
@@ -59,7 +59,7 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
         {"cleared", RenderLevelCleared, 0, RobotTag, {0, -128, 300}, {0, 300, 0}},
     };
     for (int stereo = 0; stereo <= 1; ++stereo) {
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
             StereoOn = stereo;
             GameOverCause = c.Cause;
@@ -96,7 +96,7 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
         int32_t D1, D2, D3;
     } cases[] = {{30, 267, 133, 67}, {90, 800, 400, 200}, {100, 889, 444, 222}, {0, 0, 0, 0}};
     for (void (*render)() : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             HudSpin1 = 10, HudSpin2 = 20, HudSpin3 = 30;
             FrameTime = c.Frame;
             render();
@@ -117,7 +117,7 @@ TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
         int32_t Start;
         int32_t FirstDepth; // after one 30 ms tick
     } cases[] = {{-3, 1497}, {20000, 1500 + 20000 - 667}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
         ClearedFlyIn = c.Start;
         FrameTime = 30;
@@ -155,8 +155,8 @@ class PreviewTest : public PlayScreensTest {
         FrameTime = 30;
     }
     void ClearEnemies() {
-        for (auto &column : LandGrid)
-            for (LandCell &cell : column)
+        for (auto& column : LandGrid)
+            for (LandCell& cell : column)
                 cell.HasEnemy = false;
     }
 };
@@ -175,7 +175,7 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
         int32_t Yaw, Pitch;
     } cases[] = {{0, 3000}, {0, 0}, {0, 8192}, {8192, 3000}, {20000, 5000}, {-7000, 1000}};
     for (int stereo = 0; stereo <= 1; ++stereo) {
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
             StereoOn = stereo;
             OrbitYaw = c.Yaw;
@@ -207,7 +207,7 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
 
 TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
     struct Case {
-        const char *Name;
+        const char* Name;
         std::vector<int> Keys;
         int32_t Frame;
         bool Drag;
@@ -224,7 +224,7 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
         {"drag up", {}, 30, true, 0, -60, 0, 3375},
         {"drag below", {}, 30, true, -80, 120, 375, 2250},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         OrbitYaw = 0;
         OrbitPitch = 3000;
@@ -258,7 +258,7 @@ TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
         int32_t Start, Frame, After;
     } cases[] = {{0, 30, 67},      {8100, 30, 8167}, {8190, 30, 8257},
                  {8192, 30, 8192}, {9000, 30, 9000}, {0, 1000, 2222}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
         PreviewLight = c.Start;
         FrameTime = c.Frame;
@@ -273,8 +273,8 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
     struct Enemy {
         int X, Z;
     } enemies[] = {{14, 15}, {16, 14}};
-    for (const Enemy &e : enemies) {
-        LandCell &cell = LandGrid[e.X][e.Z];
+    for (const Enemy& e : enemies) {
+        LandCell& cell = LandGrid[e.X][e.Z];
         cell.HasEnemy = true;
         cell.EnemyX = 256 * e.X + 128;
         cell.EnemyZ = 256 * e.Z + 128;
@@ -284,7 +284,7 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
     EyeX = 256 * 15 + 128, EyeZ = 256 * 15 + 128;
     OrbitPitch = 8192; // from straight above everything near the centre is in view
     RenderLevelPreview();
-    for (const Enemy &e : enemies) {
+    for (const Enemy& e : enemies) {
         Point3 at = ToCameraSpace(WorldScene, 256 * e.X + 128 - 4096, StackTop(e.X, e.Z),
                                   256 * e.Z + 128 - 4096);
         EXPECT_TRUE(HasMarkerAt(WorldScene, EnemyTag, at, 6912 + e.X + 32 * e.Z));

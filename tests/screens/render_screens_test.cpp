@@ -19,7 +19,7 @@
 namespace {
 
 struct Shot {
-    const char *Name;
+    const char* Name;
     void (*Enter)();
     uint32_t Wait; // ms of screen time before the picture
 };
@@ -88,7 +88,7 @@ const Shot Shots[] = {
 
 class RenderScreensTest : public ScreenTest {
   protected:
-    void Run(const Shot &shot) {
+    void Run(const Shot& shot) {
         shot.Enter();
         for (uint32_t t = 0; t <= shot.Wait; t += 30)
             TickEnabledTimer();
@@ -98,13 +98,13 @@ class RenderScreensTest : public ScreenTest {
 TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
     REQUIRE_FORGED_DATA();
     for (int stereo = 0; stereo <= 1; ++stereo) {
-        for (const Shot &shot : Shots) {
+        for (const Shot& shot : Shots) {
             SCOPED_TRACE(std::string(shot.Name) + (stereo ? " anaglyph" : ""));
             if (stereo)
                 SelectStereoRedGreen();
             FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 0);
             Run(shot);
-            const std::vector<uint8_t> &px = FrameBuffers[0].Pixels;
+            const std::vector<uint8_t>& px = FrameBuffers[0].Pixels;
             std::set<uint8_t> colours(px.begin(), px.end());
             EXPECT_GE(colours.size(), 3u) << "a screen with next to nothing on it";
             size_t lit = 0;
@@ -134,7 +134,7 @@ TEST_F(RenderScreensTest, TitleShowsInGreyAndOthersInColour) {
     REQUIRE_FORGED_DATA();
     EnterTitle(false);
     TickEnabledTimer();
-    const uint8_t *t = FrameBuffers[0].ColourTable();
+    const uint8_t* t = FrameBuffers[0].ColourTable();
     for (int i = 0; i < 256; ++i) {
         ASSERT_EQ(t[4 * i], t[4 * i + 1]);
         ASSERT_EQ(t[4 * i + 1], t[4 * i + 2]);

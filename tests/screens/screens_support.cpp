@@ -42,7 +42,7 @@ void TryLoadData() {
     try {
         RunStartupLoading();
         Data = DataState::Loaded;
-    } catch (const ProgramEnded &) {
+    } catch (const ProgramEnded&) {
         // An incomplete folder (the forge still growing): run without data.
     }
 }
@@ -105,7 +105,7 @@ ModelVar MarkerModel(uint16_t tag) {
     return m;
 }
 
-SlotSwap::SlotSwap(ModelVar &slot, uint16_t tag) : Slot(slot) {
+SlotSwap::SlotSwap(ModelVar& slot, uint16_t tag) : Slot(slot) {
     EnsureScreenData();
     Saved = std::move(slot);
     Slot = MarkerModel(tag);
@@ -114,16 +114,16 @@ SlotSwap::~SlotSwap() {
     Slot = std::move(Saved);
 }
 
-std::vector<ScreenPolygon> ListedPolygons(const Scene &scene) {
+std::vector<ScreenPolygon> ListedPolygons(const Scene& scene) {
     std::vector<ScreenPolygon> out;
     for (int32_t i = 0; i <= scene.PolygonCount && i < scene.PolygonCapacity; ++i)
         out.push_back(scene.Polygons[size_t(i)]);
     return out;
 }
 
-std::vector<ScreenPolygon> MarkerPolygons(const Scene &scene, uint16_t tag) {
+std::vector<ScreenPolygon> MarkerPolygons(const Scene& scene, uint16_t tag) {
     std::vector<ScreenPolygon> out;
-    for (const ScreenPolygon &p : ListedPolygons(scene))
+    for (const ScreenPolygon& p : ListedPolygons(scene))
         if (p.Kind == 3 && p.Texture == tag)
             out.push_back(p);
     return out;
@@ -136,7 +136,7 @@ std::string TestWavePath() {
     std::vector<uint8_t> samples(400);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = (i / 10) % 2 ? 200 : 56;
-    auto le = [](std::ofstream &f, uint32_t v, int n) {
+    auto le = [](std::ofstream& f, uint32_t v, int n) {
         for (int i = 0; i < n; ++i)
             f.put(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
@@ -153,7 +153,7 @@ std::string TestWavePath() {
     le(f, 8, 2);     // bits
     f.write("data", 4);
     le(f, uint32_t(samples.size()), 4);
-    f.write(reinterpret_cast<const char *>(samples.data()), std::streamsize(samples.size()));
+    f.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size()));
     return path;
 }
 } // namespace
@@ -173,7 +173,7 @@ void InstallTestSounds() {
 }
 
 void SilenceTestSounds() {
-    for (auto &slot : SoundSlots)
+    for (auto& slot : SoundSlots)
         if (slot)
             slot->Stop();
 }
@@ -184,7 +184,7 @@ bool SoundPlaying(int slot) {
 
 // PNG with stored (uncompressed) deflate blocks: no library needed to look.
 namespace {
-uint32_t Crc(const uint8_t *p, size_t n, uint32_t c = 0xFFFFFFFFu) {
+uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xFFFFFFFFu) {
     for (size_t i = 0; i < n; ++i) {
         c ^= p[i];
         for (int k = 0; k < 8; ++k)
@@ -193,12 +193,12 @@ uint32_t Crc(const uint8_t *p, size_t n, uint32_t c = 0xFFFFFFFFu) {
     return c;
 }
 
-void Be32(std::vector<uint8_t> &out, uint32_t v) {
+void Be32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 3; i >= 0; --i)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void Chunk(std::vector<uint8_t> &png, const char *type, const std::vector<uint8_t> &data) {
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
     Be32(png, uint32_t(data.size()));
     std::vector<uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -206,7 +206,7 @@ void Chunk(std::vector<uint8_t> &png, const char *type, const std::vector<uint8_
     Be32(png, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
 }
 
-std::vector<uint8_t> StoredZlib(const std::vector<uint8_t> &raw) {
+std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z{0x78, 0x01};
     size_t at = 0;
     do {
@@ -234,17 +234,17 @@ std::string PngFolder() {
     return dir.string();
 }
 
-void WriteFramePng(const std::string &name) {
-    FrameBuffer &fb = FrameBuffers[0];
-    const uint8_t *table = fb.ColourTable();
+void WriteFramePng(const std::string& name) {
+    FrameBuffer& fb = FrameBuffers[0];
+    const uint8_t* table = fb.ColourTable();
     if (!table || fb.Pixels.empty())
         return;
     std::vector<uint8_t> raw;
     for (int y = 0; y < fb.Height; ++y) {
         raw.push_back(0);
-        const uint8_t *row = fb.Row(y);
+        const uint8_t* row = fb.Row(y);
         for (int x = 0; x < fb.Width; ++x) {
-            const uint8_t *c = table + 4 * row[x];
+            const uint8_t* c = table + 4 * row[x];
             raw.insert(raw.end(), {c[2], c[1], c[0]});
         }
     }
@@ -257,5 +257,5 @@ void WriteFramePng(const std::string &name) {
     Chunk(png, "IDAT", StoredZlib(raw));
     Chunk(png, "IEND", {});
     std::ofstream(PngFolder() + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 }

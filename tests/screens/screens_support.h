@@ -19,7 +19,7 @@ class ScreenTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     static bool DataLoaded();
-    HeadlessHost *Host = nullptr;
+    HeadlessHost* Host = nullptr;
 };
 
 // Skips a test that needs the forged data folder.
@@ -38,20 +38,20 @@ ModelVar MarkerModel(uint16_t tag);
 // Puts a marker into a model slot for the length of a test.
 class SlotSwap {
   public:
-    SlotSwap(ModelVar &slot, uint16_t tag);
+    SlotSwap(ModelVar& slot, uint16_t tag);
     ~SlotSwap();
-    SlotSwap(const SlotSwap &) = delete;
-    SlotSwap &operator=(const SlotSwap &) = delete;
+    SlotSwap(const SlotSwap&) = delete;
+    SlotSwap& operator=(const SlotSwap&) = delete;
 
   private:
-    ModelVar &Slot;
+    ModelVar& Slot;
     ModelVar Saved;
 };
 
 // The polygons listed in the scene's last frame.
-std::vector<ScreenPolygon> ListedPolygons(const Scene &scene);
+std::vector<ScreenPolygon> ListedPolygons(const Scene& scene);
 // Those whose colour is the tag (markers are flat, kind 3).
-std::vector<ScreenPolygon> MarkerPolygons(const Scene &scene, uint16_t tag);
+std::vector<ScreenPolygon> MarkerPolygons(const Scene& scene, uint16_t tag);
 
 // Sound slots with a short sound each, so a test can see what played.
 void InstallTestSounds();
@@ -59,5 +59,5 @@ void SilenceTestSounds();
 bool SoundPlaying(int slot);
 
 // Writes frame buffer 0 as it would be shown (its colour table applied).
-void WriteFramePng(const std::string &name);
+void WriteFramePng(const std::string& name);
 std::string PngFolder();

@@ -14,7 +14,7 @@ struct Colour {
     int R, G, B;
 };
 
-Colour Entry(const PlanarPalette &p, int i) {
+Colour Entry(const PlanarPalette& p, int i) {
     return {p[i], p[256 + i], p[512 + i]};
 }
 
@@ -23,11 +23,11 @@ struct PaletteState {
     PlanarPalette World, Icon, Display, Amber, Grey, Base;
     ShadeTableSet WorldShades, IconShades;
     std::vector<uint8_t> ShownTable;
-    bool operator==(const PaletteState &) const = default;
+    bool operator==(const PaletteState&) const = default;
 };
 
 PaletteState Capture() {
-    const uint8_t *t = FrameBuffers[0].ColourTable();
+    const uint8_t* t = FrameBuffers[0].ColourTable();
     return {WorldScene.Palette,     IconScene.Palette,     DisplayPalette,
             AmberPalette,           BrightGreyPalette,     BasePalette,
             WorldScene.ShadeTables, IconScene.ShadeTables, std::vector<uint8_t>(t, t + 1024)};
@@ -50,7 +50,7 @@ TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
         {SelectStereoRedBlue, 15, {167, 0, 0}},
         {SelectStereoRedBlue, 240, {0, 167, 167}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
         SelectStereoOff();
         c.Select();
@@ -63,7 +63,7 @@ TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
         EXPECT_EQ(DisplayPalette, WorldScene.Palette);
         EXPECT_EQ(AmberPalette, WorldScene.Palette);
         EXPECT_EQ(BrightGreyPalette, WorldScene.Palette);
-        const uint8_t *shown = FrameBuffers[0].ColourTable();
+        const uint8_t* shown = FrameBuffers[0].ColourTable();
         EXPECT_EQ(shown[4 * c.Index + 2], c.Expected.R);
         EXPECT_EQ(shown[4 * c.Index + 1], c.Expected.G);
         EXPECT_EQ(shown[4 * c.Index + 0], c.Expected.B);
@@ -74,7 +74,7 @@ TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
 // Every colour at every level becomes a brightness 0..15 of its grey, white
 // reaching 15 from level 17.
 TEST_F(StereoTest, ShadeTablesHoldBrightnessLevels) {
-    PlanarPalette &pal = WorldScene.Palette;
+    PlanarPalette& pal = WorldScene.Palette;
     pal[250] = pal[256 + 250] = pal[512 + 250] = 255; // white
     pal[251] = 90, pal[256 + 251] = 0, pal[512 + 251] = 0;
     DerivePaletteBank();
@@ -88,7 +88,7 @@ TEST_F(StereoTest, ShadeTablesHoldBrightnessLevels) {
         int Colour, Level, Brightness;
     } cases[] = {{250, 16, 14}, {250, 17, 15}, {250, 31, 15},
                  {250, 0, 0},   {251, 31, 3},  {251, 1, 0}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(WorldScene.ShadeTables[c.Level][c.Colour], c.Brightness)
             << c.Colour << " at " << c.Level;
     EXPECT_EQ(IconScene.ShadeTables, WorldScene.ShadeTables);
@@ -127,16 +127,16 @@ TEST_F(StereoTest, OffWhileOffChangesNothing) {
 TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
     struct Case {
         ScreenState State;
-        const PlanarPalette *Expected;
+        const PlanarPalette* Expected;
     } cases[] = {{ScreenState::Title, &BrightGreyPalette},
                  {ScreenState::CodeEntry, &DisplayPalette},
                  {ScreenState::Playing, &DisplayPalette}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         for (int i = 0; i < ScreenStateCount; ++i)
             SetStateTimerEnabled(static_cast<ScreenState>(i), i == static_cast<int>(c.State));
         SelectStereoRedBlue();
         SelectStereoOff();
-        const uint8_t *shown = FrameBuffers[0].ColourTable();
+        const uint8_t* shown = FrameBuffers[0].ColourTable();
         for (int i = 0; i < 256; ++i) {
             ASSERT_EQ(shown[4 * i + 2], (*c.Expected)[i]) << i;
             ASSERT_EQ(shown[4 * i + 1], (*c.Expected)[256 + i]) << i;
@@ -164,7 +164,7 @@ TEST_F(StereoTest, CombiningTheEyes) {
     struct Case {
         uint8_t First, Second, Shown;
     } cases[] = {{0, 0, 0}, {15, 0, 15}, {0, 15, 240}, {7, 9, 151}, {250, 1, 10}, {3, 17, 19}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), c.First);
         FrameBuffers[1].Pixels.assign(FrameBuffers[1].Pixels.size(), c.Second);
         CombineStereoImages();

@@ -45,7 +45,7 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         bool Pages;
     } cases[] = {
         {32666, 0, false}, {32667, 0, true}, {30000, 0, false}, {30000, 3000, true}, {0, 0, false}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Heading);
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
@@ -85,7 +85,7 @@ TEST_F(TitlePagesTest, EnteringThePagesResetsThem) {
 // that jumps pages or ends them.
 TEST_F(TitlePagesTest, PagesFollowTheClock) {
     struct Case {
-        const char *Name;
+        const char* Name;
         int32_t Elapsed; // ms from the pages' start to the paint
         int32_t Frame;   // the paint's frame time: a pause makes one long frame
         ScreenState State;
@@ -100,7 +100,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
         {"done", 39000, 30, ScreenState::Title, -1},
         {"a very long pause", 600000, 600000, ScreenState::Title, -1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         WorldScene.PolygonCount = -1;
         EnterDocPages();
@@ -116,7 +116,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
 
 TEST_F(TitlePagesTest, PageMotionByPhase) {
     struct Case {
-        const char *Name;
+        const char* Name;
         int32_t Phase;
         int Page;
         // The six values after one 90 ms step from (100, 100, 100, 100, 100, 100).
@@ -130,7 +130,7 @@ TEST_F(TitlePagesTest, PageMotionByPhase) {
         {"page 1 leaving", 10000, 1, 0, 0, 200, 2100, 1100, 122},
         {"page 2 leaving", 12999, 2, 0, 130, 0, 0, 1100, 122},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         EnterDocPages();
         DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 100;

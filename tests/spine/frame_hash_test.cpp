@@ -93,8 +93,7 @@ TEST_P(FrameHashes, MatchTheRecordedOnes) {
     ADD_FAILURE() << differing << " of " << want.size() << " lines differ, the first at line "
                   << first + 1 << ":\n  recorded: " << (first < want.size() ? want[first] : "")
                   << "\n  now:      " << (first < got.size() ? got[first] : "")
-                  << "\nthe whole output is in " << actual << " (diff it against " << golden
-                  << ")";
+                  << "\nthe whole output is in " << actual << " (diff it against " << golden << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FrameHashes, ::testing::Values("win_landscape0", "tour"));

@@ -21,7 +21,8 @@ struct ProgramFixture : ::testing::Test {
     fs::path OldDir, RunDir;
     HeadlessHost* Host = nullptr;
     void SetUp() override {
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO")) GTEST_SKIP() << "no data folder";
+        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+            GTEST_SKIP() << "no data folder";
         OldDir = fs::current_path();
         RunDir = fs::temp_directory_path() / ("vantor_program_" + std::to_string(getpid()));
         fs::remove_all(RunDir);
@@ -31,7 +32,8 @@ struct ProgramFixture : ::testing::Test {
         SetClockStep(0);
     }
     void TearDown() override {
-        if (OldDir.empty()) return;
+        if (OldDir.empty())
+            return;
         fs::current_path(OldDir);
         fs::remove_all(RunDir);
     }

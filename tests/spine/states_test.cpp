@@ -22,7 +22,8 @@ bool ColourTableIs(const FrameBuffer& fb, const PlanarPalette& p) {
 
 int EnabledTimers() {
     int n = 0;
-    for (int i = 0; i < ScreenStateCount; ++i) n += StateTimerEnabled(static_cast<ScreenState>(i));
+    for (int i = 0; i < ScreenStateCount; ++i)
+        n += StateTimerEnabled(static_cast<ScreenState>(i));
     return n;
 }
 } // namespace
@@ -69,8 +70,11 @@ TEST(StateEntries, PlayingClearsSelectionAndCause) {
 }
 
 TEST(PaintFrame, CentresWithOffsetsRoundedTowardZero) {
-    struct Case { int clientW, clientH, x, y; } cases[] = {
-        {320, 240, 0, 0}, {330, 250, 5, 5}, {315, 235, -2, -2}, {321, 241, 0, 0}, {100, 50, -110, -95},
+    struct Case {
+        int clientW, clientH, x, y;
+    } cases[] = {
+        {320, 240, 0, 0}, {330, 250, 5, 5},     {315, 235, -2, -2},
+        {321, 241, 0, 0}, {100, 50, -110, -95},
     };
     HeadlessHost& host = StartBareProgram();
     SetMenuChecked(MenuId::Stretch, false);
@@ -103,16 +107,24 @@ TEST(PaintFrame, MeasuresFrameTimeBetweenPaints) {
 }
 
 TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
-    struct Case { float heading; int angle; } cases[] = {
-        {0, 8192}, {-9000, -808}, {24576, 0}, {8192, 16384},
+    struct Case {
+        float heading;
+        int angle;
+    } cases[] = {
+        {0, 8192},
+        {-9000, -808},
+        {24576, 0},
+        {8192, 16384},
     };
     StartBareProgram();
     EnterCodeEntry();
     for (const Case& c : cases) {
         Heading = c.heading;
         PaintFrame();
-        EXPECT_EQ(EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40))) << c.heading;
-        EXPECT_EQ(EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40))) << c.heading;
+        EXPECT_EQ(EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
+            << c.heading;
+        EXPECT_EQ(EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
+            << c.heading;
     }
     Heading = 24576;
     PaintFrame();

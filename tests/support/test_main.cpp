@@ -5,7 +5,9 @@
 #include "platform/host.h"
 
 #if defined(VANTOR_NO_LEAK_CHECK)
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 #endif
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -26,7 +26,8 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "test_ui";
     static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
+    if (!qApp)
+        new QApplication(argc, argv);
     return *static_cast<QApplication*>(qApp);
 }
 
@@ -50,7 +51,8 @@ struct FormFixture : ::testing::Test {
     }
     void TearDown() override {
         Form.reset();
-        if (OldDir.empty()) return;
+        if (OldDir.empty())
+            return;
         fs::path run = fs::current_path();
         fs::current_path(OldDir);
         fs::remove_all(run);
@@ -71,7 +73,8 @@ TEST_F(FormFixture, StartsOnTheTitleWithItsCaptionMenusAndOneTimer) {
     EXPECT_TRUE(Form->StateTimer(ScreenState::Title)->isActive());
 
     QStringList bar;
-    for (QAction* a : Form->menuBar()->actions()) bar << a->text();
+    for (QAction* a : Form->menuBar()->actions())
+        bar << a->text();
     EXPECT_EQ(bar.join("|").toStdString(), "&Game|&Settings|&Pause|&Help");
     EXPECT_TRUE(Form->MenuAction(MenuId::GameNew)->isEnabled());
     EXPECT_FALSE(Form->MenuAction(MenuId::Pause)->isEnabled());
@@ -80,7 +83,8 @@ TEST_F(FormFixture, StartsOnTheTitleWithItsCaptionMenusAndOneTimer) {
 TEST_F(FormFixture, TicksPaintTheFrameIntoTheWindow) {
     Form->resize(640, 520);
     Form->show();
-    for (int i = 0; i < 5; ++i) TickEnabledTimer();
+    for (int i = 0; i < 5; ++i)
+        TickEnabledTimer();
     EXPECT_FALSE(Form->View()->LastImage().isNull());
     EXPECT_EQ(Form->View()->LastImage().width(), 320);
 }
@@ -123,7 +127,8 @@ TEST_F(FormFixture, KeysAndClicksReachTheGameAsTheWindowSystemSendsThem) {
     TickEnabledTimer();
     SendKey(Form->View(), Qt::Key_X, "x");
     ASSERT_TRUE(IsState(ScreenState::Playing));
-    for (int i = 0; i < 3; ++i) TickEnabledTimer();
+    for (int i = 0; i < 3; ++i)
+        TickEnabledTimer();
     SendKey(Form->View(), Qt::Key_Escape, QString(QChar(27)));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_TRUE(Form->MessagesShown.empty());

@@ -29,7 +29,7 @@ namespace {
 constexpr int W = 320, H = 240, Label = 14;
 
 // The 42 model files, in the order the game loads them, plus the textured sky.
-const char *const ModelFiles[] = {"Create",   "Stars",   "Sphere", "Sky",    "SkyT",     "arbre",
+const char* const ModelFiles[] = {"Create",   "Stars",   "Sphere", "Sky",    "SkyT",     "arbre",
                                   "colonne",  "robot",   "ostrel", "meanie", "arbreint", "fleche",
                                   "colonint", "ecrin1",  "ecrin2", "vie",    "viePlus",  "flash",
                                   "fourche",  "roboint", "turn",   "oeil",   "halfoeil", "Pause",
@@ -41,7 +41,7 @@ struct Bounds {
     double Lo[3] = {1e9, 1e9, 1e9}, Hi[3] = {-1e9, -1e9, -1e9};
 };
 
-Bounds Measure(const Model3D &m) {
+Bounds Measure(const Model3D& m) {
     Bounds b;
     for (int i = 0; i <= m.LastVertex; ++i) {
         double v[3] = {double(m.Xs[i]), double(m.Ys[i]), double(m.Zs[i])};
@@ -53,13 +53,13 @@ Bounds Measure(const Model3D &m) {
 
 // Models the game shows turned: the robot faces +z and the energy display is
 // drawn half a turn round; the rest face the camera as they are.
-int FrontYaw(const std::string &name) {
+int FrontYaw(const std::string& name) {
     return name == "robot" || name == "roboint" || name == "vie" ? 16384 : 0;
 }
 
 // A documentation page standing where the pages screen puts it, with its
 // light and illustration, to judge whether the text reads.
-void RenderPage(int page, FrameBuffer &fb) {
+void RenderPage(int page, FrameBuffer& fb) {
     ModelVar doc, robot, block, enemy, bolt, frame;
     LoadModel("3DO\\Doc" + std::to_string(page + 1) + ".3do", doc);
     LoadModel("3DO\\robot.3do", robot);
@@ -85,7 +85,7 @@ void RenderPage(int page, FrameBuffer &fb) {
     RenderScene(WorldScene, fb);
 }
 
-ModelVar Model(const std::string &name) {
+ModelVar Model(const std::string& name) {
     ModelVar m;
     LoadModel("3DO\\" + name + ".3do", m);
     return m;
@@ -95,13 +95,13 @@ ModelVar Model(const std::string &name) {
 // that sizes and neighbours agree: the icon bar (every icon shown, the first
 // frame lit, energy 45), the code entry screen with 1234 typed, the cleared
 // screen at rest.
-void RenderScreen(const std::string &screen, FrameBuffer &fb) {
+void RenderScreen(const std::string& screen, FrameBuffer& fb) {
     ClearFrameBuffer(0, fb);
     if (screen == "iconbar") {
         SetCamera(0, 0, 0, 0, 0, 0, IconScene);
         AddLight(0, 0, 0, 100000, IconScene);
         struct Icon {
-            const char *Name;
+            const char* Name;
             int X, Y, Frame;
         };
         const Icon icons[] = {{"fleche", -700, 550, -900},  {"colonint", -470, 550, -600},
@@ -109,7 +109,7 @@ void RenderScreen(const std::string &screen, FrameBuffer &fb) {
                               {"turn", 230, 530, 300},      {"flash", 470, 550, 600},
                               {"arbreint", 700, 550, 900}};
         int spin = 2500;
-        for (const Icon &i : icons) {
+        for (const Icon& i : icons) {
             DrawModel(Model(i.Name), i.X, i.Y, 800, spin, spin / 2, spin / 4, 2, IconScene);
             DrawModel(Model(i.Frame == -900 ? "ecrin2" : "ecrin1"), i.Frame, 700, 1020, 0, 0, 0, 2,
                       IconScene);
@@ -172,7 +172,7 @@ void RenderScreen(const std::string &screen, FrameBuffer &fb) {
         DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, 1, WorldScene);
         for (int x = 0; x < 31; ++x)
             for (int z = 0; z < 31; ++z) {
-                const LandCell &c = LandGrid[x][z];
+                const LandCell& c = LandGrid[x][z];
                 int cx = 256 * x + 128, cz = 256 * z + 128, g = TerrainHeight(x, z);
                 if (c.Trees)
                     DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, WorldScene);
@@ -185,7 +185,7 @@ void RenderScreen(const std::string &screen, FrameBuffer &fb) {
                 }
             }
         // Extras two to four squares ahead.
-        auto ahead = [&](double squares, double side, int &x, int &z) {
+        auto ahead = [&](double squares, double side, int& x, int& z) {
             double fx = std::sin(h * 2 * 3.14159265 / 32768),
                    fz = std::cos(h * 2 * 3.14159265 / 32768);
             x = std::clamp(int((EyeX + (fx * squares + fz * side) * 256) / 256), 0, 30);
@@ -218,7 +218,7 @@ void RenderScreen(const std::string &screen, FrameBuffer &fb) {
     }
 }
 
-void Render(const Model3D &model, const std::string &name, bool above, FrameBuffer &fb) {
+void Render(const Model3D& model, const std::string& name, bool above, FrameBuffer& fb) {
     ClearFrameBuffer(0, fb);
     int yaw = FrontYaw(name);
     if (name == "Sky" || name == "SkyT") {
@@ -252,10 +252,10 @@ void Render(const Model3D &model, const std::string &name, bool above, FrameBuff
     RenderScene(WorldScene, fb);
 }
 
-void Paste(QImage &sheet, const FrameBuffer &fb, int ox, int oy) {
-    const PlanarPalette &p = WorldScene.Palette;
+void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
+    const PlanarPalette& p = WorldScene.Palette;
     for (int y = 0; y < fb.Height; ++y) {
-        const uint8_t *row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
+        const uint8_t* row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
         for (int x = 0; x < fb.Width; ++x) {
             uint8_t i = row[x];
             sheet.setPixel(ox + x, oy + y, qRgb(p[i], p[256 + i], p[512 + i]));
@@ -265,7 +265,7 @@ void Paste(QImage &sheet, const FrameBuffer &fb, int ox, int oy) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: vantor-contact-sheet DATA_FOLDER OUT.png [NAME...]\n");
         return 2;
@@ -320,7 +320,7 @@ int main(int argc, char **argv) {
         int rows = (int(names.size()) + Columns - 1) / Columns;
         QImage sheet(Columns * 2 * W, rows * (H + Label), QImage::Format_RGB32);
         sheet.fill(qRgb(40, 40, 48));
-        FrameBuffer &fb = FrameBuffers[0];
+        FrameBuffer& fb = FrameBuffers[0];
         for (size_t i = 0; i < names.size(); ++i) {
             ModelVar model;
             LoadModel("3DO\\" + names[i] + ".3do", model);
@@ -340,7 +340,7 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "cannot write %s\n", out.string().c_str());
             return 1;
         }
-    } catch (const ProgramEnded &e) {
+    } catch (const ProgramEnded& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -29,10 +29,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <vector>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
@@ -47,7 +47,8 @@
 
 namespace {
 bool WritePng(const HeadlessHost& host, const char* file) {
-    if (host.LastPixels.empty()) return false;
+    if (host.LastPixels.empty())
+        return false;
     int w = host.LastFrameWidth, h = host.LastFrameHeight;
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
@@ -114,7 +115,8 @@ void Tick(int n, int ms = 30) {
 
 // FNV-1a: simple, and plenty to tell two frames apart.
 uint64_t Fnv1a(const uint8_t* data, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
-    for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ data[i]) * 0x100000001b3ull;
     return h;
 }
 
@@ -129,11 +131,12 @@ void PrintFrameHash(const HeadlessHost& host) {
     } else {
         std::snprintf(where, sizeof where, "at %d,%d", host.LastX, host.LastY);
     }
-    std::printf("frame %d %dx%d %s fills %d px %016llx pal %016llx\n", host.FramesShown,
-                host.LastFrameWidth, host.LastFrameHeight, where, host.BlackFills,
-                static_cast<unsigned long long>(Fnv1a(host.LastPixels.data(), host.LastPixels.size())),
-                static_cast<unsigned long long>(
-                    Fnv1a(host.LastColourTable.data(), host.LastColourTable.size())));
+    std::printf(
+        "frame %d %dx%d %s fills %d px %016llx pal %016llx\n", host.FramesShown,
+        host.LastFrameWidth, host.LastFrameHeight, where, host.BlackFills,
+        static_cast<unsigned long long>(Fnv1a(host.LastPixels.data(), host.LastPixels.size())),
+        static_cast<unsigned long long>(
+            Fnv1a(host.LastColourTable.data(), host.LastColourTable.size())));
 }
 
 struct MenuName {
@@ -141,23 +144,37 @@ struct MenuName {
     MenuId Id;
 };
 constexpr MenuName MenuNames[] = {
-    {"new", MenuId::GameNew},           {"main-menu", MenuId::GameMainMenu},
-    {"about", MenuId::GameAbout},       {"exit", MenuId::GameExit},
-    {"res160", MenuId::Res160},         {"res320", MenuId::Res320},
-    {"res640", MenuId::Res640},         {"res800", MenuId::Res800},
-    {"res1024", MenuId::Res1024},       {"res1280", MenuId::Res1280},
-    {"stretch", MenuId::Stretch},       {"textures", MenuId::TexLandscape},
-    {"sky", MenuId::TexSky},            {"sound-on", MenuId::SoundOn},
-    {"sound-off", MenuId::SoundOff},    {"red-blue", MenuId::StereoRedBlue},
-    {"red-green", MenuId::StereoRedGreen}, {"stereo-off", MenuId::StereoOff},
-    {"easy", MenuId::DiffEasy},         {"normal", MenuId::DiffNormal},
-    {"pro", MenuId::DiffPro},           {"keys", MenuId::RedefineKeys},
-    {"iconbar", MenuId::IconBar},       {"map", MenuId::Map},
-    {"pause", MenuId::Pause},           {"help", MenuId::Help},
+    {"new", MenuId::GameNew},
+    {"main-menu", MenuId::GameMainMenu},
+    {"about", MenuId::GameAbout},
+    {"exit", MenuId::GameExit},
+    {"res160", MenuId::Res160},
+    {"res320", MenuId::Res320},
+    {"res640", MenuId::Res640},
+    {"res800", MenuId::Res800},
+    {"res1024", MenuId::Res1024},
+    {"res1280", MenuId::Res1280},
+    {"stretch", MenuId::Stretch},
+    {"textures", MenuId::TexLandscape},
+    {"sky", MenuId::TexSky},
+    {"sound-on", MenuId::SoundOn},
+    {"sound-off", MenuId::SoundOff},
+    {"red-blue", MenuId::StereoRedBlue},
+    {"red-green", MenuId::StereoRedGreen},
+    {"stereo-off", MenuId::StereoOff},
+    {"easy", MenuId::DiffEasy},
+    {"normal", MenuId::DiffNormal},
+    {"pro", MenuId::DiffPro},
+    {"keys", MenuId::RedefineKeys},
+    {"iconbar", MenuId::IconBar},
+    {"map", MenuId::Map},
+    {"pause", MenuId::Pause},
+    {"help", MenuId::Help},
 };
 
 void PrintMessages(const HeadlessHost& host, FILE* out, const char* prefix) {
-    for (const std::string& m : host.Messages) std::fprintf(out, "%s%s\n", prefix, m.c_str());
+    for (const std::string& m : host.Messages)
+        std::fprintf(out, "%s%s\n", prefix, m.c_str());
 }
 } // namespace
 
@@ -170,12 +187,15 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
             continue;
         }
         std::ifstream in(argv[++i]);
-        if (!in) std::fprintf(stderr, "vantor-run: cannot read %s\n", argv[i]);
+        if (!in)
+            std::fprintf(stderr, "vantor-run: cannot read %s\n", argv[i]);
         for (std::string line; std::getline(in, line);) {
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#')
+                continue;
             size_t space = line.find(' ');
             args.push_back(line.substr(0, space));
-            if (space != std::string::npos) args.push_back(line.substr(space + 1));
+            if (space != std::string::npos)
+                args.push_back(line.substr(space + 1));
         }
     }
     return args;
@@ -184,7 +204,8 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
 int main(int rawArgc, char** rawArgv) {
     std::vector<std::string> expanded = ExpandArguments(rawArgc, rawArgv);
     std::vector<char*> pointers{rawArgv[0]};
-    for (std::string& a : expanded) pointers.push_back(a.data());
+    for (std::string& a : expanded)
+        pointers.push_back(a.data());
     int argc = static_cast<int>(pointers.size());
     char** argv = pointers.data();
     HeadlessHost& host = UseHeadlessHost();
@@ -257,9 +278,9 @@ int main(int rawArgc, char** rawArgv) {
                 Tick(ms / 30);
                 SetKeyDown(vk, false);
             } else if (opt == "--menu") {
-                const MenuName* item = std::find_if(
-                    std::begin(MenuNames), std::end(MenuNames),
-                    [&](const MenuName& m) { return std::strcmp(m.Name, arg) == 0; });
+                const MenuName* item =
+                    std::find_if(std::begin(MenuNames), std::end(MenuNames),
+                                 [&](const MenuName& m) { return std::strcmp(m.Name, arg) == 0; });
                 if (item == std::end(MenuNames)) {
                     std::fprintf(stderr, "vantor-run: unknown menu item %s\n", arg);
                     return 2;
@@ -278,7 +299,8 @@ int main(int rawArgc, char** rawArgv) {
                             PlayerSquareZ(), PedestalX, PedestalZ, EnemyList.Count);
                 continue; // takes no argument
             } else if (opt == "--png") {
-                if (!WritePng(host, arg)) std::fprintf(stderr, "vantor-run: no frame to write\n");
+                if (!WritePng(host, arg))
+                    std::fprintf(stderr, "vantor-run: no frame to write\n");
             } else {
                 std::fprintf(stderr, "vantor-run: unknown option %s\n", opt.c_str());
                 return 2;

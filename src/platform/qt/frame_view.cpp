@@ -4,7 +4,8 @@
 #include <cstring>
 
 QImage FrameToImage(const FrameImage& frame) {
-    if (!frame.Pixels || frame.Width <= 0 || frame.Height <= 0) return {};
+    if (!frame.Pixels || frame.Width <= 0 || frame.Height <= 0)
+        return {};
     QImage image(frame.Width, frame.Height, QImage::Format_Indexed8);
     for (int y = 0; y < frame.Height; ++y) {
         const uint8_t* row = frame.Pixels + static_cast<size_t>(frame.Height - 1 - y) * frame.Width;
@@ -44,7 +45,8 @@ void FrameView::FillBlack() {
 void FrameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!HasFrame) return;
+    if (!HasFrame)
+        return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(Target, Image, Source);
 }

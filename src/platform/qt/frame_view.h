@@ -8,17 +8,17 @@
 // The client area of the main window: shows the last frame the game handed
 // over, centred at its own size or stretched, on black.
 class FrameView : public QWidget {
-public:
+  public:
     explicit FrameView(QWidget* parent);
 
     void ShowFrame(const FrameImage& frame, const QRect& source, const QRect& target);
     void FillBlack();
     const QImage& LastImage() const { return Image; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage Image; // top-down copy of the frame with its colour table
     QRect Source, Target;
     bool HasFrame = false;

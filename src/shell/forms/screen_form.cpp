@@ -31,47 +31,67 @@ TScreenForm* TheForm = nullptr;
 // Runs one event of the game. An error raised inside (the sound layer's
 // failures) ends that event only: its text is shown and the program goes on,
 // as the application's top-level handler always did.
-template <typename F>
-void Guarded(F&& f) {
+template <typename F> void Guarded(F&& f) {
     try {
         f();
     } catch (const ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
-        if (TheForm) TheForm->ShowMessage(e.what());
+        if (TheForm)
+            TheForm->ShowMessage(e.what());
     }
 }
 
 int ShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
     int s = 0;
-    if (mods & Qt::ShiftModifier) s |= ssShift;
-    if (mods & Qt::AltModifier) s |= ssAlt;
-    if (mods & Qt::ControlModifier) s |= ssCtrl;
-    if (buttons & Qt::LeftButton) s |= ssLeft;
-    if (buttons & Qt::RightButton) s |= ssRight;
-    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
     return s;
 }
 
 bool ToButton(Qt::MouseButton b, MouseButton& out) {
     switch (b) {
-    case Qt::LeftButton: out = MouseButton::Left; return true;
-    case Qt::RightButton: out = MouseButton::Right; return true;
-    case Qt::MiddleButton: out = MouseButton::Middle; return true;
-    default: return false;
+    case Qt::LeftButton:
+        out = MouseButton::Left;
+        return true;
+    case Qt::RightButton:
+        out = MouseButton::Right;
+        return true;
+    case Qt::MiddleButton:
+        out = MouseButton::Middle;
+        return true;
+    default:
+        return false;
     }
 }
 
 // The keys the game polls while playing, by their old virtual-key codes.
 int VirtualKey(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    default: return -1;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return -1;
     }
 }
 
@@ -79,16 +99,22 @@ int VirtualKey(int qtKey) {
 // and Enter are characters too. 0 when the key types nothing.
 char TypedCharacter(const QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        break;
     }
     QString text = e->text();
-    if (text.size() != 1) return 0;
+    if (text.size() != 1)
+        return 0;
     QChar c = text.front();
-    if (c.unicode() < 32 || c.unicode() > 126) return 0;
+    if (c.unicode() < 32 || c.unicode() > 126)
+        return 0;
     return static_cast<char>(c.unicode());
 }
 } // namespace
@@ -133,7 +159,8 @@ void TScreenForm::BuildMenuBar() {
         const MenuItem& m = Menu(static_cast<MenuId>(i));
         bool hasChildren = false;
         for (int j = 0; j < MenuCount; ++j)
-            if (Menu(static_cast<MenuId>(j)).Parent == static_cast<MenuId>(i)) hasChildren = true;
+            if (Menu(static_cast<MenuId>(j)).Parent == static_cast<MenuId>(i))
+                hasChildren = true;
         QString caption = QString::fromStdString(m.Caption);
         QMenu* parentMenu = m.Parent == MenuId::Count ? nullptr : Menus[static_cast<int>(m.Parent)];
         if (hasChildren) {
@@ -142,12 +169,15 @@ void TScreenForm::BuildMenuBar() {
             Actions[i] = menu->menuAction();
             continue;
         }
-        if (m.Separator && parentMenu) parentMenu->addSeparator();
-        QAction* action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
+        if (m.Separator && parentMenu)
+            parentMenu->addSeparator();
+        QAction* action =
+            parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
         action->setCheckable(m.Checkable);
         MenuId id = static_cast<MenuId>(i);
         connect(action, &QAction::triggered, this, [this, id] {
-            if (Busy) return;
+            if (Busy)
+                return;
             ++Busy;
             Guarded([id] { RunMenuCommand(id); });
             --Busy;
@@ -162,9 +192,12 @@ void TScreenForm::MenuChanged() {
     for (auto& [i, action] : Actions) {
         const MenuItem& m = Menu(static_cast<MenuId>(i));
         QString caption = QString::fromStdString(m.Caption);
-        if (action->text() != caption) action->setText(caption);
-        if (action->isCheckable() && action->isChecked() != m.Checked) action->setChecked(m.Checked);
-        if (action->isEnabled() != m.Enabled) action->setEnabled(m.Enabled);
+        if (action->text() != caption)
+            action->setText(caption);
+        if (action->isCheckable() && action->isChecked() != m.Checked)
+            action->setChecked(m.Checked);
+        if (action->isEnabled() != m.Enabled)
+            action->setEnabled(m.Enabled);
     }
 }
 
@@ -175,7 +208,8 @@ void TScreenForm::BuildTimers() {
         timer->setObjectName(StateTimerName(static_cast<ScreenState>(i)));
         ScreenState s = static_cast<ScreenState>(i);
         connect(timer, &QTimer::timeout, this, [this, s] {
-            if (Busy) return; // a sequence is running: its own paints stand in for ticks
+            if (Busy)
+                return; // a sequence is running: its own paints stand in for ticks
             ++Busy;
             Guarded([s] { StateTimerTick(s); });
             --Busy;
@@ -187,8 +221,10 @@ void TScreenForm::BuildTimers() {
 void TScreenForm::StateTimersChanged() {
     for (int i = 0; i < ScreenStateCount; ++i) {
         bool on = StateTimerEnabled(static_cast<ScreenState>(i));
-        if (on && !Timers[i]->isActive()) Timers[i]->start();
-        if (!on && Timers[i]->isActive()) Timers[i]->stop();
+        if (on && !Timers[i]->isActive())
+            Timers[i]->start();
+        if (!on && Timers[i]->isActive())
+            Timers[i]->stop();
     }
 }
 
@@ -197,18 +233,24 @@ QAction* TScreenForm::MenuAction(MenuId id) const {
     return it == Actions.end() ? nullptr : it->second;
 }
 
-int TScreenForm::ClientWidth() const { return Frame->width(); }
-int TScreenForm::ClientHeight() const { return Frame->height(); }
-void TScreenForm::FillClientBlack() { Frame->FillBlack(); }
+int TScreenForm::ClientWidth() const {
+    return Frame->width();
+}
+int TScreenForm::ClientHeight() const {
+    return Frame->height();
+}
+void TScreenForm::FillClientBlack() {
+    Frame->FillBlack();
+}
 
 void TScreenForm::ShowFrame(const FrameImage& frame, int x, int y) {
     Frame->ShowFrame(frame, QRect(0, 0, frame.Width, frame.Height),
                      QRect(x, y, frame.Width, frame.Height));
 }
 
-void TScreenForm::ShowFrameStretched(const FrameImage& frame, int srcLeft, int srcTop,
-                                     int srcRight, int srcBottom, int dstLeft, int dstTop,
-                                     int dstRight, int dstBottom) {
+void TScreenForm::ShowFrameStretched(const FrameImage& frame, int srcLeft, int srcTop, int srcRight,
+                                     int srcBottom, int dstLeft, int dstTop, int dstRight,
+                                     int dstBottom) {
     // Rectangles as the old copy call took them: right and bottom exclusive.
     Frame->ShowFrame(frame, QRect(srcLeft, srcTop, srcRight - srcLeft, srcBottom - srcTop),
                      QRect(dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop));
@@ -216,13 +258,15 @@ void TScreenForm::ShowFrameStretched(const FrameImage& frame, int srcLeft, int s
 
 void TScreenForm::ShowMessage(const std::string& text) {
     MessagesShown.push_back(text);
-    if (!ModalMessages) return;
+    if (!ModalMessages)
+        return;
     QMessageBox::information(isVisible() ? this : nullptr, "Vantor", QString::fromStdString(text));
 }
 
 void TScreenForm::EndProgram(int code) {
     AudioShutdown(); // the device's thread must not outlive the mixer it reads
-    if (!ExitForReal) throw ProgramEnded("program ended with code " + std::to_string(code));
+    if (!ExitForReal)
+        throw ProgramEnded("program ended with code " + std::to_string(code));
     std::fflush(nullptr);
     std::exit(code);
 }
@@ -236,7 +280,8 @@ void TScreenForm::KeepAlive() {
 }
 
 WindowBounds TScreenForm::GetWindowBounds() const {
-    if (HasPendingBounds) return PendingBounds;
+    if (HasPendingBounds)
+        return PendingBounds;
     QRect r = frameGeometry();
     return WindowBounds{r.left(), r.top(), r.width(), r.height()};
 }
@@ -257,16 +302,21 @@ void TScreenForm::SetWindowBounds(const WindowBounds& b) {
 }
 
 void TScreenForm::OpenDocument(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(
-        QString::fromStdString(path))));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromStdString(path))));
 }
 
-void TScreenForm::ShowAboutDialog() { ShowAboutForm(this); }
-void TScreenForm::ShowKeyDialog() { ShowKeyForm(this); }
+void TScreenForm::ShowAboutDialog() {
+    ShowAboutForm(this);
+}
+void TScreenForm::ShowKeyDialog() {
+    ShowKeyForm(this);
+}
 
 void TScreenForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (Shown) return;
+    if (Shown)
+        return;
     Shown = true;
     if (HasPendingBounds) {
         HasPendingBounds = false;
@@ -287,11 +337,13 @@ void TScreenForm::closeEvent(QCloseEvent* event) {
 
 void TScreenForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (Started) Guarded([] { OnWindowResize(); });
+    if (Started)
+        Guarded([] { OnWindowResize(); });
 }
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Frame && HandleInput(event)) return true;
+    if (watched == Frame && HandleInput(event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -302,7 +354,8 @@ bool TScreenForm::HandleInput(QEvent* event) {
         auto* e = static_cast<QKeyEvent*>(event);
         bool down = event->type() == QEvent::KeyPress;
         int vk = VirtualKey(e->key());
-        if (vk >= 0 && !e->isAutoRepeat()) SetKeyDown(vk, down);
+        if (vk >= 0 && !e->isAutoRepeat())
+            SetKeyDown(vk, down);
         if (down && !Busy) {
             if (char c = TypedCharacter(e)) {
                 ++Busy;
@@ -323,14 +376,16 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         MouseButton b;
-        if (!ToButton(e->button(), b) || Busy) return true;
+        if (!ToButton(e->button(), b) || Busy)
+            return true;
         QPoint p = e->position().toPoint();
         int shift = ShiftState(e->modifiers(), e->buttons());
         ++Busy;
         if (event->type() == QEvent::MouseButtonRelease) {
             Guarded([&] { FormMouseUp(b, shift, p.x(), p.y()); });
         } else {
-            if (event->type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
+            if (event->type() == QEvent::MouseButtonDblClick)
+                shift |= ssDouble;
             Guarded([&] { FormMouseDown(b, shift, p.x(), p.y()); });
         }
         --Busy;

@@ -17,7 +17,7 @@ class QTimer;
 // The main window: menu bar, client area, the eight state timers, and the
 // host services the game asks for.
 class TScreenForm : public QMainWindow, public Host {
-public:
+  public:
     TScreenForm();
     ~TScreenForm() override;
 
@@ -51,13 +51,13 @@ public:
     QAction* MenuAction(MenuId id) const;
     QTimer* StateTimer(ScreenState s) const { return Timers[static_cast<int>(s)]; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void BuildMenuBar();
     void BuildTimers();
     bool HandleInput(QEvent* event);

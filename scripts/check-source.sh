@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Checks the source tree: every C++ file as clang-format writes it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/need.sh clang-format
+unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning' | cut -d: -f1 | sort -u || true)
+if [ -n "$unformatted" ]; then
+  echo "Not formatted (run clang-format -i on them):"
+  echo "$unformatted"
+  exit 1
+fi
+echo "format: every file as clang-format writes it"
