@@ -29,10 +29,12 @@ int32_t SavedCode = 0;
 namespace {
 using M = MenuId;
 
-const char* const Config = "Config";
-const char* const SaveSection = "Save";
-const char* const RedGreen = "Stereoscopic RED/GREEN";
-const char* const RedBlue = "Stereoscopic RED/BLUE";
+// constexpr, not merely const: the stereo table below is a constant
+// expression built from these pointers.
+constexpr const char* Config = "Config";
+constexpr const char* SaveSection = "Save";
+constexpr const char* RedGreen = "Stereoscopic RED/GREEN";
+constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 
 constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
 constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
@@ -148,7 +150,14 @@ int32_t ReadLevel(const IniFile& ini) {
 } // namespace
 
 void LoadSettings() {
-    IniFile ini = OpenIniFile(SettingsPath());
+    ApplySettings(OpenIniFile(SettingsPath()));
+}
+
+void LoadSettingsText(const std::string& text) {
+    ApplySettings(ParseIniText(SettingsPath(), text));
+}
+
+void ApplySettings(const IniFile& ini) {
     WindowBounds b = TheHost().GetWindowBounds();
     b.Left = ReadIniInteger(ini, Config, "Left", b.Left);
     b.Top = ReadIniInteger(ini, Config, "Top", b.Top);

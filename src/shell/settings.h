@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The player's choices, read across the program. They hold their defaults
 // from the first moment on; the settings file and the menu change them.
@@ -22,5 +23,10 @@ extern int32_t SavedCode;
 
 constexpr const char* SettingsFileName = "Vantor.Ini";
 
+struct IniFile;
 void LoadSettings();
+// LoadSettings over a settings file's text already in memory (a recorded
+// game carries the one it started with).
+void LoadSettingsText(const std::string& text);
+void ApplySettings(const IniFile& ini);
 void SaveSettings();
