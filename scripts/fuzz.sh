@@ -17,9 +17,9 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF > /dev/null
 fi
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}"
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}" --target fuzz_all
 
-targets=${FUZZ_TARGETS:-$(cd "$build" && ls fuzz_* | grep -v '\.' | sed 's/^fuzz_//' | sort)}
+targets=${FUZZ_TARGETS:-$(cd "$build/fuzz" && ls fuzz_* | grep -v '\.' | sed 's/^fuzz_//' | sort)}
 mkdir -p "$build/findings" "$build/logs"
 # Limits: a hang is an input that takes over a second, an allocation over
 # 512 MB a finding; inputs stay small so a campaign explores, not copies.
@@ -37,7 +37,7 @@ run_one() {
   (cd "$build/findings" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 VANTOR_FUZZ_DATA=$build/data \
     QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
     -malloc_limit_mb=512 -max_len="$(max_len "$t")" -artifact_prefix="$build/findings/$t-" \
     -print_final_stats=1 "${dirs[@]}" > "$build/logs/$t.log" 2>&1)
   local status=$?

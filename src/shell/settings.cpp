@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "shell/ini_file.h"
 #include "shell/menus.h"
+#include "shell/recording.h"
 #include "world/generation.h"
 
 bool TexturesOn = false;
@@ -150,7 +151,18 @@ int32_t ReadLevel(const IniFile& ini) {
 } // namespace
 
 void LoadSettings() {
-    ApplySettings(OpenIniFile(SettingsPath()));
+    // The commands the settings run are part of start-up, not events of
+    // their own: a recording has the file's lines instead.
+    EventScope startUp("");
+    if (const std::vector<std::string>* lines = ReplaySettingsLines()) {
+        IniFile ini;
+        ini.Path = SettingsPath();
+        ini.Lines = *lines;
+        return ApplySettings(ini);
+    }
+    IniFile ini = OpenIniFile(SettingsPath());
+    RecordSettingsLines(ini.Lines);
+    ApplySettings(ini);
 }
 
 void LoadSettingsText(const std::string& text) {
@@ -195,6 +207,8 @@ void ApplySettings(const IniFile& ini) {
 }
 
 void SaveSettings() {
+    if (Replaying())
+        return; // a replayed game is not the player's own: their file stays
     IniFile ini = OpenIniFile(SettingsPath());
     WindowBounds b = TheHost().GetWindowBounds();
     WriteIniInteger(ini, Config, "Left", b.Left);
