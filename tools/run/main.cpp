@@ -225,7 +225,7 @@ int main(int rawArgc, char** rawArgv) {
             if (opt == "--res") {
                 int w = 0, h = 0;
                 std::sscanf(arg, "%dx%d", &w, &h);
-                SetRenderResolution(w, h);
+                SetRenderResolution(w, h, StatePalette());
             } else if (opt == "--hash") {
                 hashing = true;
                 host.FrameShown = [&host] { PrintFrameHash(host); };
