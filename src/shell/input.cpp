@@ -18,8 +18,6 @@
 
 int32_t MouseX = 0, MouseY = 0;
 bool LeftClickPending = false;
-bool RightDragging = false;
-float DragTurnRate = 0, DragPitchRate = 0;
 
 namespace {
 int ButtonNumber(MouseButton b) {

@@ -31,7 +31,7 @@ void ChooseResolution(const Resolution& r) {
         TheHost().FillClientBlack();
     for (const Resolution& other : Resolutions)
         SetMenuChecked(other.Item, other.Item == r.Item);
-    SetRenderResolution(r.Width, r.Height);
+    SetRenderResolution(r.Width, r.Height, StatePalette());
 }
 
 void CheckOnly(MenuId chosen, std::initializer_list<MenuId> group) {

@@ -15,6 +15,7 @@
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 std::function<void(int, int)> ReplayClientSize;
 
@@ -319,7 +320,7 @@ void RunnerSetView(float heading, float pitch) {
 void RunnerSetResolution(int width, int height) {
     EventScope scope(EventLine("res", {width, height}));
     if (scope.Accepted())
-        SetRenderResolution(width, height);
+        SetRenderResolution(width, height, StatePalette());
 }
 
 void RunnerSetStretch(bool on) {

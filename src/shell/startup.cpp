@@ -26,13 +26,14 @@ bool WelcomePending = false;
 // the palette, and the landscape must exist before the texture setting
 // recolours it.
 void RunStartupLoading() {
+    InstallShellHooks();
     CurrentLevel = 0;
     HighestLevel = 0;
     TexturesOn = false;
     SkyTextureOn = false;
     SoundEnabled = true;
     SetMenuChecked(MenuId::Res320, true);
-    SetRenderResolution(320, 240);
+    SetRenderResolution(320, 240, StatePalette());
     LoadTextureDefinitions("Texture.Def", WorldScene);
     DerivePaletteBank();
     CreateFrameBuffer(IntroPicture, 640, 480);
