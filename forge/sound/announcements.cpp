@@ -102,17 +102,10 @@ void RaiseLoudness(Signal& s, double targetDb, float ceiling) {
 // Over the span the voice speaks, the bed stays BedBelowVoiceDb under it
 // (a bed already quieter is left as it is).
 void KeepBedUnderVoice(AnnouncementLayers& layers) {
-    double voice = 0, bed = 0;
-    for (size_t i = 0; i < layers.Voice.size(); ++i) {
-        if (layers.Voice[i] == 0.0f)
-            continue;
-        voice += double(layers.Voice[i]) * layers.Voice[i];
-        bed += double(layers.Bed[i]) * layers.Bed[i];
-    }
-    const double wanted = voice * std::pow(10.0, -BedBelowVoiceDb / 10.0);
-    if (bed <= wanted || bed <= 0)
+    const double over = VoiceOverBedDb(layers);
+    if (over >= BedBelowVoiceDb)
         return;
-    const auto gain = static_cast<float>(std::sqrt(wanted / bed));
+    const auto gain = static_cast<float>(std::pow(10.0, (over - BedBelowVoiceDb) / 20.0));
     for (float& x : layers.Bed)
         x *= gain;
 }
@@ -174,6 +167,17 @@ void AddJingle(Signal& s, const AnnouncementPlan& p) {
     }
 }
 } // namespace
+
+double VoiceOverBedDb(const AnnouncementLayers& layers) {
+    double voice = 0, bed = 0;
+    for (size_t i = 0; i < layers.Voice.size(); ++i) {
+        if (layers.Voice[i] == 0.0f)
+            continue;
+        voice += double(layers.Voice[i]) * layers.Voice[i];
+        bed += double(layers.Bed[i]) * layers.Bed[i];
+    }
+    return 10 * std::log10(std::max(voice, 1e-12) / std::max(bed, 1e-12));
+}
 
 AnnouncementLayers MakeAnnouncementLayers(Announcement which, bool allowSpeech) {
     AnnouncementPlan p = Plan(which);

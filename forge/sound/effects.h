@@ -25,6 +25,8 @@ struct AnnouncementLayers {
     bool Spoken = false;
 };
 AnnouncementLayers MakeAnnouncementLayers(Announcement which, bool allowSpeech = true);
+// How far the voice stands over the bed where it speaks, in dB of power.
+double VoiceOverBedDb(const AnnouncementLayers& layers);
 
 // The three in-game background loops, one per landscape colour scheme.
 Signal MakeLandscapeLoop(int scheme);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "audio/audio.h"
@@ -51,17 +52,18 @@ bool HaveData() {
 TEST(AnnouncementLevels, WithinAboutThreeDecibelsOfTheEffects) {
     if (!HaveData())
         GTEST_SKIP() << "no data folder";
-    double quietestEffect = 0;
-    for (const char* effect : {"MOVE.WAV", "MEANYCRE.WAV", "WRAP.WAV", "ABSORB.WAV", "MEANY.WAV"}) {
+    double effects = 0;
+    const char* const names[] = {"MOVE.WAV", "MEANYCRE.WAV", "WRAP.WAV", "ABSORB.WAV", "MEANY.WAV"};
+    for (const char* effect : names) {
         const double level = FileLoudest400(effect);
         std::printf("effect %-12s loudest 400 ms %6.1f dBFS\n", effect, level);
-        quietestEffect = std::min(quietestEffect, level);
+        effects += level / double(std::size(names));
     }
     for (const char* announcement :
          {"WELCOME.WAV", "CONGRATU.WAV", "GAMEOVER.WAV", "ARENA.WAV", "LEVCLEAR.WAV"}) {
         const double level = FileLoudest400(announcement);
         std::printf("announcement %-12s loudest 400 ms %6.1f dBFS\n", announcement, level);
-        EXPECT_GE(level, quietestEffect - 3.5) << announcement;
+        EXPECT_NEAR(level, effects, 3.0) << announcement;
     }
 }
 

@@ -224,14 +224,7 @@ TEST(ForgedAnnouncements, TheVoiceIsInFrontOfItsBed) {
         const synth::AnnouncementLayers layers = synth::MakeAnnouncementLayers(a);
         if (!layers.Spoken)
             GTEST_SKIP() << "no speech synthesiser";
-        double voice = 0, bed = 0;
-        for (size_t i = 0; i < layers.Voice.size(); ++i) {
-            if (layers.Voice[i] == 0.0f)
-                continue;
-            voice += double(layers.Voice[i]) * layers.Voice[i];
-            bed += double(layers.Bed[i]) * layers.Bed[i];
-        }
-        const double ratioDb = 10 * std::log10(voice / std::max(bed, 1e-12));
+        const double ratioDb = synth::VoiceOverBedDb(layers);
         std::printf("announcement %d: voice %.1f dB over its bed\n", int(a), ratioDb);
         EXPECT_GE(ratioDb, 8.0) << int(a);
     }
