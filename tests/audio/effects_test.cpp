@@ -4,6 +4,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

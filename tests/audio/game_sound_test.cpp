@@ -6,6 +6,7 @@
 
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"

@@ -4,6 +4,7 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "shell/input.h"

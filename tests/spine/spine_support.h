@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "world/world_state.h"

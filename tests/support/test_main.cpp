@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/screen_state.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/screen_form.h"
@@ -51,6 +52,7 @@ struct FormFixture : ::testing::Test {
     }
     void TearDown() override {
         Form.reset();
+        UseHeadlessHost(); // the game's calls need a host once the window is gone
         if (OldDir.empty())
             return;
         fs::path run = fs::current_path();

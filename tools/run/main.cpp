@@ -36,6 +36,7 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
