@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
@@ -12,6 +13,7 @@
 #include "screens/screens.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -127,6 +129,9 @@ void EnterDocPages() {
 }
 
 void StateTimerTick(ScreenState s) {
+    EventScope scope("t " + std::to_string(static_cast<int>(s)));
+    if (!scope.Accepted())
+        return;
     if (!StateTimerEnabled(s))
         return; // a tick that was already queued when the state changed
     if (s == ScreenState::Playing) {

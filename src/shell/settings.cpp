@@ -9,15 +9,18 @@
 #include "platform/host.h"
 #include "shell/ini_file.h"
 #include "shell/menus.h"
+#include "shell/recording.h"
 #include "world/generation.h"
 
 namespace {
 using M = MenuId;
 
-const char* const Config = "Config";
-const char* const SaveSection = "Save";
-const char* const RedGreen = "Stereoscopic RED/GREEN";
-const char* const RedBlue = "Stereoscopic RED/BLUE";
+// constexpr, not merely const: the stereo table below is a constant
+// expression built from these pointers.
+constexpr const char* Config = "Config";
+constexpr const char* SaveSection = "Save";
+constexpr const char* RedGreen = "Stereoscopic RED/GREEN";
+constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 
 constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
 constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
@@ -133,7 +136,25 @@ int32_t ReadLevel(const IniFile& ini) {
 } // namespace
 
 void LoadSettings() {
+    // The commands the settings run are part of start-up, not events of
+    // their own: a recording has the file's lines instead.
+    EventScope startUp("");
+    if (const std::vector<std::string>* lines = ReplaySettingsLines()) {
+        IniFile ini;
+        ini.Path = SettingsPath();
+        ini.Lines = *lines;
+        return ApplySettings(ini);
+    }
     IniFile ini = OpenIniFile(SettingsPath());
+    RecordSettingsLines(ini.Lines);
+    ApplySettings(ini);
+}
+
+void LoadSettingsText(const std::string& text) {
+    ApplySettings(ParseIniText(SettingsPath(), text));
+}
+
+void ApplySettings(const IniFile& ini) {
     WindowBounds b = TheHost().GetWindowBounds();
     b.Left = ReadIniInteger(ini, Config, "Left", b.Left);
     b.Top = ReadIniInteger(ini, Config, "Top", b.Top);
@@ -171,6 +192,8 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
+    if (Replaying())
+        return; // a replayed game is not the player's own: their file stays
     IniFile ini = OpenIniFile(SettingsPath());
     WindowBounds b = TheHost().GetWindowBounds();
     WriteIniInteger(ini, Config, "Left", b.Left);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "audio/audio_state.h"
 #include "world/world_state.h"
 
@@ -6,5 +8,10 @@
 
 constexpr const char* SettingsFileName = "Vantor.Ini";
 
+struct IniFile;
 void LoadSettings();
+// LoadSettings over a settings file's text already in memory (a recorded
+// game carries the one it started with).
+void LoadSettingsText(const std::string& text);
+void ApplySettings(const IniFile& ini);
 void SaveSettings();

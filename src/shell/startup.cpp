@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "shell/models.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -62,6 +63,9 @@ void OnFirstShow() {
 }
 
 void OnWindowResize() {
+    EventScope scope("z");
+    if (!scope.Accepted())
+        return;
     if (!Menu(MenuId::Stretch).Checked)
         TheHost().FillClientBlack();
 }
