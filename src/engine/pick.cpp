@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/raster_threads.h"
-#include "platform/key_state.h"
 
 void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& scene) {
     id = -1;
@@ -89,11 +88,4 @@ void DrawLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour
         error += 2 * minor;
     }
     Plot(x1, y1, colour, fb, band);
-}
-
-bool KeyDown(int vk) {
-    // Reading the latch also drops the press, so it does not arrive again
-    // as a key event for a screen that polls held keys.
-    bool pressed = KeyPressedSinceLastQuery(vk);
-    return KeyHeld(vk) || pressed;
 }

@@ -142,6 +142,3 @@ void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb);
 // DrawLine on the rows the band owns.
 void DrawLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,
                   const PixelRows& fb, const RowBand& band);
-// Whether the key is down now or was pressed since the last query; drops the
-// pending press so held-key screens do not also see it as a key event.
-bool KeyDown(int vk);

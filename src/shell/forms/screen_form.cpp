@@ -23,6 +23,7 @@
 #include "platform/qt/frame_view.h"
 #include "shell/forms/dialogs.h"
 #include "shell/input.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 
 namespace {
@@ -216,6 +217,23 @@ void TScreenForm::BuildTimers() {
         });
         Timers[i] = timer;
     }
+    // A recorded game plays itself: one recorded tick per interval, and the
+    // state timers' own ticks are dropped meanwhile.
+    if (Replaying()) {
+        auto* replay = new QTimer(this);
+        replay->setInterval(StateTimerInterval);
+        connect(replay, &QTimer::timeout, this, [this, replay] {
+            if (Busy)
+                return;
+            ++Busy;
+            bool more = false;
+            Guarded([&more] { more = ReplayStep(); });
+            --Busy;
+            if (!more)
+                replay->stop();
+        });
+        replay->start();
+    }
 }
 
 void TScreenForm::StateTimersChanged() {
@@ -355,7 +373,7 @@ bool TScreenForm::HandleInput(QEvent* event) {
         bool down = event->type() == QEvent::KeyPress;
         int vk = VirtualKey(e->key());
         if (vk >= 0 && !e->isAutoRepeat())
-            SetKeyDown(vk, down);
+            Guarded([vk, down] { FormKeyState(vk, down); });
         if (down && !Busy) {
             if (char c = TypedCharacter(e)) {
                 ++Busy;
@@ -392,17 +410,36 @@ bool TScreenForm::HandleInput(QEvent* event) {
         return true;
     }
     case QEvent::FocusOut:
-        ReleaseAllKeys(); // a key released in another window must not stay held here
+        FormReleaseKeys(); // a key released in another window must not stay held here
         return false;
     default:
         return false;
     }
 }
 
+// "--record FILE" and "--replay FILE": a recorded game, written or played.
+static bool StartRecordingOrReplay(const QStringList& arguments) {
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const std::string file = arguments[i + 1].toStdString();
+        std::string error;
+        bool replay = arguments[i] == "--replay";
+        if (arguments[i] != "--record" && !replay)
+            continue;
+        if (replay ? StartReplay(file, error) : StartRecording(file, error))
+            return true;
+        std::fprintf(stderr, "vantor: cannot %s %s: %s\n", replay ? "replay" : "record to",
+                     file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunVantor(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantor");
     UseRealClock();
+    if (!StartRecordingOrReplay(QApplication::arguments()))
+        return 2;
     RegisterSdlAudioDevice();
     int result = 0;
     try {
@@ -413,5 +450,6 @@ int RunVantor(int argc, char** argv) {
         result = 1;
     }
     AudioShutdown();
+    StopRecording();
     return result;
 }
