@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "shell/input.h"
