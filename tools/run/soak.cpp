@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "platform/clock.h"
 #include "headless/headless_host.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "shell/input.h"
