@@ -59,6 +59,11 @@ class Host {
     virtual void OpenDocument(const std::string& path) = 0;
     virtual void ShowAboutDialog() = 0;
     virtual void ShowKeyDialog() = 0;
+
+    // Beyond the 1999 window: full screen on or off (leaving it brings back
+    // the bounds it had), and a client area of a given size.
+    virtual void SetFullScreen(bool on) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
 };
 
 Host& TheHost();
@@ -103,6 +108,12 @@ class HeadlessHost : public Host {
     void OpenDocument(const std::string& path) override { OpenedDocuments.push_back(path); }
     void ShowAboutDialog() override { ++AboutShown; }
     void ShowKeyDialog() override { ++KeyDialogShown; }
+    bool FullScreen = false;
+    void SetFullScreen(bool on) override { FullScreen = on; }
+    void SetClientSize(int width, int height) override {
+        Width = width;
+        Height = height;
+    }
 
   private:
     void Keep(const FrameImage& frame);

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "shell/ini_file.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "world/generation.h"
 
 bool TexturesOn = false;
@@ -25,6 +26,7 @@ std::array<char, 8> ActionKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
 int32_t HighestLevel = 0;
 int32_t SelectedLevel = 0;
 int32_t SavedCode = 0;
+std::string SettingsFolder;
 
 namespace {
 using M = MenuId;
@@ -33,6 +35,20 @@ const char* const Config = "Config";
 const char* const SaveSection = "Save";
 const char* const RedGreen = "Stereoscopic RED/GREEN";
 const char* const RedBlue = "Stereoscopic RED/BLUE";
+// What the Linux program adds keeps to a section of its own, so the keys
+// above keep their order and meaning and an old file reads as it always did.
+const char* const LinuxSection = "Linux";
+
+struct ScalingName {
+    ScalingMode Mode;
+    const char* Name;
+    MenuId Item;
+};
+constexpr ScalingName ScalingNames[] = {
+    {ScalingMode::Fill, "fill", MenuId::ScaleFill},
+    {ScalingMode::KeepAspect, "aspect", MenuId::ScaleAspect},
+    {ScalingMode::WholeMultiple, "whole", MenuId::ScaleWhole},
+};
 
 constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
 constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
@@ -57,6 +73,8 @@ char UpperCase(char c) {
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
 std::string SettingsPath() {
+    if (!SettingsFolder.empty())
+        return (std::filesystem::path(SettingsFolder) / SettingsFileName).string();
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::current_path(ec);
     std::string name = ResolvePath(SettingsFileName);
@@ -145,6 +163,23 @@ int32_t ReadLevel(const IniFile& ini) {
     int32_t level = ReadIniInteger(ini, SaveSection, "Level", 0);
     return std::clamp(level, 0, LargestLevel);
 }
+void LoadLinuxSettings(const IniFile& ini) {
+    std::string scaling = ReadIniString(ini, LinuxSection, "Scaling", "fill");
+    MenuId item = MenuId::ScaleFill;
+    for (const ScalingName& n : ScalingNames)
+        if (scaling == n.Name)
+            item = n.Item;
+    RunMenuCommand(item);
+    FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
+    RunMenuCommand(M::FullScreen);
+}
+
+void SaveLinuxSettings(IniFile& ini) {
+    for (const ScalingName& n : ScalingNames)
+        if (n.Mode == Scaling)
+            WriteIniString(ini, LinuxSection, "Scaling", n.Name);
+    WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
+}
 } // namespace
 
 void LoadSettings() {
@@ -183,6 +218,7 @@ void LoadSettings() {
     ApplyToggle(TexturesOn, texture, M::TexLandscape);
     SetMenuChecked(M::Stretch, IsYes(stretch));
     ApplyToggle(SkyTextureOn, skyTexture, M::TexSky);
+    LoadLinuxSettings(ini);
 }
 
 void SaveSettings() {
@@ -209,9 +245,14 @@ void SaveSettings() {
         WriteIniInteger(ini, SaveSection, "Level", HighestLevel);
         WriteIniInteger(ini, SaveSection, "Code", LevelCode(HighestLevel));
     }
+    SaveLinuxSettings(ini);
     if (!ini.Changed)
         return;
     std::string error;
+    if (!SettingsFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(SettingsFolder, ec);
+    }
     if (!SaveIniFile(ini, error)) {
         TheHost().ShowMessage("The settings could not be saved to " + ini.Path + ": " + error);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The player's choices, read across the program. They hold their defaults
 // from the first moment on; the settings file and the menu change them.
@@ -21,6 +22,10 @@ extern int32_t SelectedLevel;
 extern int32_t SavedCode;
 
 constexpr const char* SettingsFileName = "Vantor.Ini";
+// The folder "Vantor.Ini" lives in; empty means the folder the game runs in.
+// An installed game started elsewhere keeps it in the user's configuration
+// folder, made at the first save.
+extern std::string SettingsFolder;
 
 void LoadSettings();
 void SaveSettings();
