@@ -29,7 +29,7 @@ bool LoadData() {
         return false;
     UseHeadlessHost();
     fs::current_path(data);
-    SetRenderResolution(320, 240);
+    SetRenderResolution(320, 240, StatePalette());
     LoadTextureDefinitions("Texture.Def", WorldScene);
     DerivePaletteBank();
     LoadAllModels();
@@ -42,7 +42,8 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
         state.SkipWithError("no forged data: build the data target first");
         return;
     }
-    SetRenderResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SetRenderResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                        StatePalette());
     TexturesOn = textures;
     SkyTextureOn = textures;
     LoadSkyModel();

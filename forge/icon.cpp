@@ -93,7 +93,7 @@ void WriteRgbaPng(const fs::path& path, int size, const std::vector<uint8_t>& rg
 constexpr int FrameW = 640, FrameH = 480, Side = 480;
 
 std::vector<uint8_t> DrawRobot() {
-    SetRenderResolution(FrameW, FrameH);
+    SetRenderResolution(FrameW, FrameH, DisplayPalette);
     LoadTextureDefinitions("Texture.Def", WorldScene);
     DerivePaletteBank();
     SetFrameBufferPalette(FrameBuffers[0], DisplayPalette);

@@ -10,3 +10,6 @@ if [ -n "$unformatted" ]; then
   exit 1
 fi
 echo "format: every file as clang-format writes it"
+# Every #include inside src/ points at its own floor or one below it.
+scripts/need.sh python3
+python3 scripts/floors.py

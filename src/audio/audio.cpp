@@ -246,7 +246,16 @@ TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(ResolvePath(fileName), ec))
         return;
-    TIWave wave(fileName);
+    Load(directSound, TIWave(fileName));
+}
+
+TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName,
+                           std::string_view bytes) {
+    if (directSound)
+        Load(directSound, TIWave(fileName, bytes));
+}
+
+void TSoundBuffer::Load(Mixer* directSound, const TIWave& wave) {
     // A file whose data could not be read is treated as missing; the empty
     // format it leaves must not reach the mixer.
     if (wave.Format.empty())

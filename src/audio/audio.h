@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Our own mixer in place of DirectSound: one voice per sound buffer, mixed
 // into 16-bit stereo at the device's rate. The audio device (SDL in the
@@ -10,6 +11,7 @@
 
 struct Mixer;
 struct Voice;
+class TIWave;
 
 constexpr int DefaultMixerRate = 44100;
 constexpr int32_t VolumeSilent = -10000; // hundredths of a decibel
@@ -65,6 +67,8 @@ class TSoundBuffer {
     // unsigned or 16-bit signed, mono or stereo) throws "CreateSoundBuffer
     // Failed"; the reader's own errors pass through.
     TSoundBuffer(Mixer* directSound, const std::string& fileName);
+    // The same from the file's bytes already in memory.
+    TSoundBuffer(Mixer* directSound, const std::string& fileName, std::string_view bytes);
     TSoundBuffer(const TSoundBuffer&) = delete;
     TSoundBuffer& operator=(const TSoundBuffer&) = delete;
     virtual ~TSoundBuffer();
@@ -89,6 +93,7 @@ class TSoundBuffer {
     int32_t BitsPerSample = 0;
 
   private:
+    void Load(Mixer* directSound, const TIWave& wave);
     Mixer* Owner = nullptr;
 };
 

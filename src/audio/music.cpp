@@ -30,10 +30,7 @@ constexpr int MusicMaxVolume = 64;
 constexpr int StereoSeparationPercent = 60; // the hard Amiga panning is tiring on headphones
 constexpr int MusicGainMillibel = -300;     // room for the welcome, which starts with it
 
-std::unique_ptr<openmpt::module> LoadModule(const std::string& fileName, bool loop) {
-    std::string bytes;
-    if (!ReadWholeFile(fileName, bytes))
-        return nullptr;
+std::unique_ptr<openmpt::module> LoadModule(const std::string& bytes, bool loop) {
     try {
         std::ostringstream log; // the loader's chatter is of no use to the player
         auto m = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), log);
@@ -58,7 +55,15 @@ void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
     if (!MusicAvailable)
         return;
     // Only the name's first 255 characters ever reached the player.
-    std::string name = fileName.substr(0, 255);
+    std::string bytes;
+    if (!ReadWholeFile(fileName.substr(0, 255), bytes))
+        bytes.clear(); // no module: the old one still stops
+    PlayMusicBytes(bytes, volume, loop);
+}
+
+void PlayMusicBytes(const std::string& bytes, int volume, bool loop) {
+    if (!MusicAvailable)
+        return;
     std::unique_ptr<openmpt::module> old;
     {
         std::lock_guard<std::mutex> hold(Music().Lock);
@@ -66,7 +71,7 @@ void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
         old = std::move(Music().Module);
     }
     old.reset(); // freed outside the lock, the device keeps pulling meanwhile
-    std::unique_ptr<openmpt::module> m = LoadModule(name, loop);
+    std::unique_ptr<openmpt::module> m = bytes.empty() ? nullptr : LoadModule(bytes, loop);
     if (!m)
         return;
     {

@@ -14,6 +14,8 @@ void MusicStartup(int rate, bool flag);
 // looping if asked. A module that is missing or fails to load leaves no
 // module and no music; the next call tries again.
 void PlayMusicModule(const std::string& fileName, int volume, bool loop);
+// The same over a module's bytes already in memory.
+void PlayMusicBytes(const std::string& bytes, int volume, bool loop);
 // 0..64 is the player's scale (64 full, the game uses 63); larger values
 // play at full volume.
 void SetMusicVolume(int volume);

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <new>
 
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/wave.h"
 #include "engine/scene.h"
 #include "platform/host.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
-#include "world/land_grid.h"
 
 const std::array<const char*, SoundSlotCount> SoundFileNames = {
     "WAV\\SELECT.WAV",   "WAV\\EXPLODE.WAV",  "WAV\\ABSORB.WAV", "WAV\\MOVE.WAV",
@@ -81,14 +79,6 @@ void StopLoopingSounds(bool alsoMusic) {
     for (SoundSlot s : SndMusic)
         StopEffect(s);
     StopEffect(SndAbsorb);
-}
-
-void ResumeMusic() {
-    if (IsState(ScreenState::Title))
-        PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
-    if (IsState(ScreenState::Playing) && ColourScheme >= 0 && ColourScheme < 3) {
-        PlayEffect(SndMusic[ColourScheme], 0, 0, true);
-    }
 }
 
 // A damaged file must not stop the start-up on its way to the title: its

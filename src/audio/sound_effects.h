@@ -28,7 +28,6 @@ void PlayEffect(int slot, int volume, int pan, bool loop);
 void PlayEffectAt(int slot, bool loop, float x, float y, float z, const Scene& scene);
 void StopEffect(int slot);
 void StopLoopingSounds(bool alsoMusic);
-void ResumeMusic();
 void LoadSoundEffects(); // start-up: the seventeen WAVE files into their slots
 
 // The volume and pan a sound at world (x, y, z) has for the scene's camera.

@@ -277,29 +277,35 @@ void DrawModel(const Model3D& model, int32_t x, int32_t y, int32_t z, int32_t ya
     }
 }
 
+// The lighting sums squares and products of camera-space differences, which
+// for a model the loader accepts with vertices far apart exceed 64 bits; they
+// are formed in 128 bits, which gives every real scene the same values as
+// before, only rounded to double where a square root needs it.
 int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
+    using Wide = __int128;
     if (scene.LastLight < 0)
         return 0;
-    int64_t ax = polygon.A.X, ay = polygon.A.Y, az = polygon.A.Z;
-    int64_t bx = polygon.B.X, by = polygon.B.Y, bz = polygon.B.Z;
-    int64_t cx = polygon.C.X, cy = polygon.C.Y, cz = polygon.C.Z;
-    int64_t gx = (ax + bx + cx) / 3, gy = (ay + by + cy) / 3, gz = (az + bz + cz) / 3;
-    int64_t nx = ((cy - ay) * (bz - az) - (by - ay) * (cz - az)) / 1024;
-    int64_t ny = ((cz - az) * (bx - ax) - (bz - az) * (cx - ax)) / 1024;
-    int64_t nz = ((cx - ax) * (by - ay) - (bx - ax) * (cy - ay)) / 1024;
-    auto length =
-        static_cast<int64_t>(std::nearbyint(std::sqrt(double(nx * nx + ny * ny + nz * nz))));
+    Wide ax = polygon.A.X, ay = polygon.A.Y, az = polygon.A.Z;
+    Wide bx = polygon.B.X, by = polygon.B.Y, bz = polygon.B.Z;
+    Wide cx = polygon.C.X, cy = polygon.C.Y, cz = polygon.C.Z;
+    Wide gx = (ax + bx + cx) / 3, gy = (ay + by + cy) / 3, gz = (az + bz + cz) / 3;
+    Wide nx = ((cy - ay) * (bz - az) - (by - ay) * (cz - az)) / 1024;
+    Wide ny = ((cz - az) * (bx - ax) - (bz - az) * (cx - ax)) / 1024;
+    Wide nz = ((cx - ax) * (by - ay) - (bx - ax) * (cy - ay)) / 1024;
+    auto root = [](Wide squares) {
+        return static_cast<Wide>(std::nearbyint(std::sqrt(static_cast<double>(squares))));
+    };
+    const Wide length = root(nx * nx + ny * ny + nz * nz);
     int64_t sum = 0;
     for (int32_t i = 0; i <= scene.LastLight && i < MaxLights; ++i) {
         const Light& light = scene.Lights[size_t(i)];
-        int64_t dx = light.X - gx, dy = light.Y - gy, dz = light.Z - gz;
-        auto dist =
-            static_cast<int64_t>(std::nearbyint(std::sqrt(double(dx * dx + dy * dy + dz * dz))));
-        int64_t range = std::max<int32_t>(light.Range, 1);
-        int64_t nearness = 255 - std::min<int64_t>(255, TruncDiv(dist * 255, range));
-        int64_t facing = TruncDiv(-(nx * dx + ny * dy + nz * dz) * 256, (length + 1) * (dist + 1));
-        facing = std::clamp<int64_t>(facing, 0, 255);
-        sum += (3 * nearness + facing) / 3;
+        Wide dx = light.X - gx, dy = light.Y - gy, dz = light.Z - gz;
+        const Wide dist = root(dx * dx + dy * dy + dz * dz);
+        const Wide range = std::max<int32_t>(light.Range, 1);
+        const Wide nearness = 255 - std::min<Wide>(255, dist * 255 / range);
+        Wide facing = -(nx * dx + ny * dy + nz * dz) * 256 / ((length + 1) * (dist + 1));
+        facing = std::clamp<Wide>(facing, 0, 255);
+        sum += static_cast<int64_t>((3 * nearness + facing) / 3);
     }
     return static_cast<int32_t>((std::min<int64_t>(sum, 255) * 32) / 256);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/scene.h"
 #include "platform/host.h"
-#include "shell/screen_state.h"
 
 FrameBuffer FrameBuffers[2];
 uint8_t CurrentFrameBuffer = 0;
@@ -219,7 +218,7 @@ void DerivePaletteBank() {
     }
 }
 
-void SetRenderResolution(int width, int height) {
+void SetRenderResolution(int width, int height, const PlanarPalette& colours) {
     FrameBuffer fresh[2];
     if (!CreateFrameBuffer(fresh[0], width, height) ||
         !CreateFrameBuffer(fresh[1], width, height)) {
@@ -232,7 +231,6 @@ void SetRenderResolution(int width, int height) {
         return;
     }
     CurrentFrameBuffer = 0;
-    const PlanarPalette& colours = IsState(ScreenState::Title) ? BrightGreyPalette : DisplayPalette;
     for (int i = 0; i < 2; ++i) {
         FreeFrameBuffer(FrameBuffers[i]);
         FrameBuffers[i] = std::move(fresh[i]);

@@ -58,4 +58,6 @@ uint8_t NearestColour(const PlanarPalette& palette, uint8_t r, uint8_t g, uint8_
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB);
 // Rebuilds the bank and both scenes' shade tables from WorldScene's palette.
 void DerivePaletteBank();
-void SetRenderResolution(int width, int height);
+// New frame buffers of the given size, in the colours the caller's screen
+// shows (the shell's StatePalette), and the scenes' viewports to match.
+void SetRenderResolution(int width, int height, const PlanarPalette& colours);

@@ -113,10 +113,21 @@ std::string CheckModelBytes(const std::string& bytes) {
     return {};
 }
 
-void LoadModel(const std::string& name, ModelVar& model) {
+std::string ReadDataFileOrEnd(const std::string& name) {
     std::string bytes;
-    if (!ReadWholeFile(name, bytes))
+    const FileRead result = ReadDataFile(name, bytes);
+    if (result == FileRead::Missing)
         ShowMissingFile(name);
+    if (result != FileRead::Read)
+        ShowDamagedFile(name, FileReadProblem(result));
+    return bytes;
+}
+
+void LoadModel(const std::string& name, ModelVar& model) {
+    LoadModelBytes(name, ReadDataFileOrEnd(name), model);
+}
+
+void LoadModelBytes(const std::string& name, const std::string& bytes, ModelVar& model) {
     if (std::string problem = CheckModelBytes(bytes); !problem.empty()) {
         ShowDamagedFile(name, problem);
     }

@@ -32,10 +32,17 @@ extern ModelVar ScratchModel;
 void AllocateModel(ModelVar& model, int lastVertex, int lastFace);
 void FreeModel(ModelVar& model);
 void LoadModel(const std::string& name, ModelVar& model);
+// The same from the file's bytes already in memory; name is for the messages.
+void LoadModelBytes(const std::string& name, const std::string& bytes, ModelVar& model);
 [[noreturn]] void ShowMissingFile(const std::string& name);
 // "D3E: The file NAME is damaged: PROBLEM", then the program ends as for a
 // missing file.
 [[noreturn]] void ShowDamagedFile(const std::string& name, const std::string& problem);
+
+// The whole of a data file the game cannot do without: one that is missing
+// ends the program with the "missing" message, one that is there but is no
+// plain file or is far too large with the "damaged" one, both naming it.
+std::string ReadDataFileOrEnd(const std::string& name);
 
 // Checks the bytes of a .3do file against its counts and its faces against its
 // vertices; empty when sound, else what is wrong.

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/key_state.h"
-
 void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& scene) {
     id = -1;
     face = -1;
@@ -73,11 +71,4 @@ void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, Fr
         error += 2 * minor;
     }
     PlotPixel(x1, y1, colour, fb);
-}
-
-bool KeyDown(int vk) {
-    // Reading the latch also drops the press, so it does not arrive again
-    // as a key event for a screen that polls held keys.
-    bool pressed = KeyPressedSinceLastQuery(vk);
-    return KeyHeld(vk) || pressed;
 }

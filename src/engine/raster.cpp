@@ -61,7 +61,7 @@ Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene) {
     p.Ny = Bound(byScale.Divide(Ny), WordLimit);
     p.Nz = Bound(byScale.Divide(Nz), WordLimit);
     p.D = (A.X * p.Nx + A.Y * p.Ny + A.Z * p.Nz) * (int64_t{1} << PerspectiveShift);
-    p.Mirror = poly.Mirror != 0;
+    p.Mirror = poly.Mirror == 1; // only the word 1 mirrors; other values are plain
     int64_t ax = std::abs(p.Nx), ay = std::abs(p.Ny), az = std::abs(p.Nz);
     int mode = (az >= ax && az >= ay) ? 1 : (ay > ax && ay > az) ? 2 : 3;
     static constexpr int Minor[4][2] = {{0, 1}, {0, 1}, {2, 0}, {1, 2}};

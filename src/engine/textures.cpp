@@ -7,7 +7,6 @@
 
 #include "engine/model3d.h"
 #include "engine/scene.h"
-#include "platform/file_paths.h"
 
 namespace {
 constexpr size_t PcxHeaderBytes = 128;
@@ -89,11 +88,8 @@ bool DecodePcx(const std::string& bytes, PcxImage& image, std::string& error, in
     return true;
 }
 
-void LoadPcx(const std::string& name, uint8_t* pixels, PlanarPalette& palette, int width,
-             int height) {
-    std::string bytes;
-    if (!ReadWholeFile(name, bytes))
-        ShowMissingFile(name);
+void DecodePcxOrEnd(const std::string& name, const std::string& bytes, uint8_t* pixels,
+                    PlanarPalette& palette, int width, int height) {
     PcxImage image;
     std::string error;
     if (!DecodePcx(bytes, image, error, width, height))
@@ -103,10 +99,10 @@ void LoadPcx(const std::string& name, uint8_t* pixels, PlanarPalette& palette, i
     palette = image.Palette;
 }
 
-void LoadPcxRemapped(const std::string& name, uint8_t* pixels, int width, int height,
-                     const PlanarPalette& target) {
+void DecodePcxRemappedOrEnd(const std::string& name, const std::string& bytes, uint8_t* pixels,
+                            int width, int height, const PlanarPalette& target) {
     PlanarPalette own{};
-    LoadPcx(name, pixels, own, width, height);
+    DecodePcxOrEnd(name, bytes, pixels, own, width, height);
     if (!pixels)
         return;
     // Colour 0 is the transparent texel: it alone stays 0.
@@ -118,6 +114,16 @@ void LoadPcxRemapped(const std::string& name, uint8_t* pixels, int width, int he
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t i = 0; i < count; ++i)
         pixels[i] = remap[pixels[i]];
+}
+
+void LoadPcx(const std::string& name, uint8_t* pixels, PlanarPalette& palette, int width,
+             int height) {
+    DecodePcxOrEnd(name, ReadDataFileOrEnd(name), pixels, palette, width, height);
+}
+
+void LoadPcxRemapped(const std::string& name, uint8_t* pixels, int width, int height,
+                     const PlanarPalette& target) {
+    DecodePcxRemappedOrEnd(name, ReadDataFileOrEnd(name), pixels, width, height, target);
 }
 
 namespace {
@@ -183,12 +189,13 @@ struct DefinitionReader {
     }
 };
 
-void ReadImages(DefinitionReader& in, Scene& scene) {
+// True when at least one image was defined.
+bool ReadImages(DefinitionReader& in, Scene& scene, const ImageReader& readImage) {
     bool first = true;
     while (in.Next < in.Lines.size()) {
         const std::string& line = in.Lines[in.Next++];
         if (line == "#TEXTURES")
-            return;
+            return !first;
         if (line.empty())
             continue;
         const size_t eq = in.Separator(line, '=');
@@ -198,13 +205,16 @@ void ReadImages(DefinitionReader& in, Scene& scene) {
             in.Reject("names no file");
         auto& slot = scene.Textures[n];
         slot = std::make_unique<TextureImage>();
+        const std::string bytes = readImage(file);
         if (first) {
-            LoadPcx(file, slot->data(), scene.Palette, TextureSize, TextureSize);
+            DecodePcxOrEnd(file, bytes, slot->data(), scene.Palette, TextureSize, TextureSize);
         } else {
-            LoadPcxRemapped(file, slot->data(), TextureSize, TextureSize, scene.Palette);
+            DecodePcxRemappedOrEnd(file, bytes, slot->data(), TextureSize, TextureSize,
+                                   scene.Palette);
         }
         first = false;
     }
+    return !first;
 }
 
 void ReadAnimations(DefinitionReader& in, Scene& scene) {
@@ -226,9 +236,11 @@ void ReadAnimations(DefinitionReader& in, Scene& scene) {
 } // namespace
 
 void LoadTextureDefinitions(const std::string& name, Scene& scene) {
-    std::string text;
-    if (!ReadWholeFile(name, text))
-        ShowMissingFile(name);
+    ReadTextureDefinitions(name, ReadDataFileOrEnd(name), scene, ReadDataFileOrEnd);
+}
+
+void ReadTextureDefinitions(const std::string& name, const std::string& text, Scene& scene,
+                            const ImageReader& readImage) {
     scene.Textures.resize(std::max<size_t>(scene.Textures.size(), TextureSlots));
     scene.Animations.resize(std::max<size_t>(scene.Animations.size(), TextureSlots));
     const std::vector<std::string> lines = DefinitionLines(text);
@@ -236,8 +248,12 @@ void LoadTextureDefinitions(const std::string& name, Scene& scene) {
     while (in.Next < lines.size() && lines[in.Next] != "#IMAGES")
         ++in.Next;
     ++in.Next;
-    ReadImages(in, scene);
+    const bool anyImage = ReadImages(in, scene, readImage);
     ReadAnimations(in, scene);
+    // Without a single image every texture, and the palette with them, would
+    // be black: a game no one could see.
+    if (!anyImage)
+        ShowDamagedFile(name, "it defines no image");
 }
 
 void AnimateTextures(Scene& scene) {

@@ -6,9 +6,9 @@ namespace {
 bool Virtual = false;
 uint32_t VirtualNow = 0;
 uint32_t VirtualStep = 0;
-} // namespace
+ClockFilter Filter = nullptr;
 
-uint32_t TickCount() {
+uint32_t Now() {
     if (Virtual) {
         uint32_t now = VirtualNow;
         VirtualNow += VirtualStep;
@@ -17,6 +17,16 @@ uint32_t TickCount() {
     using namespace std::chrono;
     auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<uint32_t>(ms);
+}
+} // namespace
+
+uint32_t TickCount() {
+    const uint32_t now = Now();
+    return Filter ? Filter(now) : now;
+}
+
+void SetClockFilter(ClockFilter filter) {
+    Filter = filter;
 }
 
 void UseRealClock() {

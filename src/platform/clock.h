@@ -13,3 +13,8 @@ void UseVirtualClock(uint32_t start = 0, uint32_t stepPerRead = 0);
 void AdvanceClock(uint32_t ms);
 void SetClockStep(uint32_t stepPerRead);
 bool ClockIsVirtual();
+
+// Sees every value the clock returns and may replace it: a recording writes
+// each one down, a replay hands back the recorded ones. nullptr: none.
+using ClockFilter = uint32_t (*)(uint32_t now);
+void SetClockFilter(ClockFilter filter);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -46,10 +45,48 @@ std::string ResolvePath(const std::string& name) {
     return result.string();
 }
 
-bool ReadWholeFile(const std::string& name, std::string& out) {
-    std::ifstream in(ResolvePath(name), std::ios::binary);
+FileRead ReadDataFile(const std::string& name, std::string& out) {
+    out.clear();
+    const std::string path = ResolvePath(name);
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        return FileRead::Missing;
+    if (!fs::is_regular_file(status))
+        return FileRead::NotAFile;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return FileRead::Failed;
+    if (size > DataFileLimit)
+        return FileRead::TooLarge;
+    std::ifstream in(path, std::ios::binary);
     if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+        return FileRead::Failed;
+    // Read no more than the limit even if the file grows meanwhile.
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad())
+        return FileRead::Failed;
+    return FileRead::Read;
+}
+
+std::string FileReadProblem(FileRead result) {
+    switch (result) {
+    case FileRead::Read:
+        return {};
+    case FileRead::Missing:
+        return "it is missing";
+    case FileRead::NotAFile:
+        return "it is not a plain file";
+    case FileRead::TooLarge:
+        return "it is larger than " + std::to_string(DataFileLimit >> 20) + " MB";
+    case FileRead::Failed:
+        break;
+    }
+    return "it could not be read";
+}
+
+bool ReadWholeFile(const std::string& name, std::string& out) {
+    return ReadDataFile(name, out) == FileRead::Read;
 }

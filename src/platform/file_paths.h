@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Data files are named the Windows way ("3DO\Robot.3DO", upper-cased names from
@@ -7,6 +8,17 @@
 // matched without regard to case. A name that matches nothing comes back with
 // only its slashes changed, so the caller's "missing file" message names it.
 std::string ResolvePath(const std::string& name);
+
+// What reading a data file came to. Only a plain file is read, and only up
+// to DataFileLimit bytes: a folder, a device or a pipe named where a file is
+// expected would otherwise throw, or read without end.
+enum class FileRead { Read, Missing, NotAFile, TooLarge, Failed };
+constexpr uintmax_t DataFileLimit = uintmax_t{64} << 20; // the largest data file is under 1 MB
+
+FileRead ReadDataFile(const std::string& name, std::string& out);
+// What is wrong with a file that was there but not read, for a "damaged"
+// message: "it is not a plain file", ...
+std::string FileReadProblem(FileRead result);
 
 // Reads a whole file; false if it cannot be opened or read.
 bool ReadWholeFile(const std::string& name, std::string& out);

@@ -34,3 +34,10 @@ bool KeyPressedSinceLastQuery(int vk) {
     Latched[vk] = false;
     return was;
 }
+
+bool KeyDown(int vk) {
+    // Reading the latch also drops the press, so it does not arrive again
+    // as a key event for a screen that polls held keys.
+    bool pressed = KeyPressedSinceLastQuery(vk);
+    return KeyHeld(vk) || pressed;
+}

@@ -18,3 +18,6 @@ void SetKeyDown(int vk, bool down);
 void ReleaseAllKeys();
 bool KeyHeld(int vk);
 bool KeyPressedSinceLastQuery(int vk); // reads and clears the latch
+// Whether the key is down now or was pressed since the last query; drops the
+// pending press so held-key screens do not also see it as a key event.
+bool KeyDown(int vk);

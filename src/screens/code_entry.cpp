@@ -6,10 +6,8 @@
 #include "engine/scene.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
-#include "shell/models.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
 #include "world/generation.h"
+#include "world/world_state.h"
 
 int32_t EntryNumber = 0;
 std::array<float, 12> ButtonSpin{};
@@ -27,7 +25,7 @@ void PlayKeySound() {
 // A number that passed every check: build its landscape and show it.
 void StartSelectedLevel() {
     GenerateLandscape(SelectedLevel, true);
-    EnterLevelPreview();
+    Shell.EnterLevelPreview();
 }
 
 void SpinButtonsDown() {
@@ -106,7 +104,7 @@ void EntryValidate() {
         // Right or wrong, the typed code is the one kept from now on.
         SavedCode = EntryNumber;
         if (LevelCode(SelectedLevel) != SavedCode) {
-            EnterTitle(true);
+            Shell.EnterTitle(true);
             return;
         }
         StartSelectedLevel();
@@ -127,7 +125,7 @@ void EntryEscape() {
         EntryNumber = SelectedLevel;
         return;
     }
-    EnterTitle(true);
+    Shell.EnterTitle(true);
 }
 
 void CodeEntryPress(int32_t x, int32_t y) {

@@ -5,13 +5,10 @@
 #include "platform/key_state.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
-#include "shell/input.h"
-#include "shell/models.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 int32_t ClearedFlyIn = 20000;
 int32_t& OrbitYaw = HudSpin1;

@@ -5,9 +5,8 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
 #include "world/generation.h"
+#include "world/world_state.h"
 
 namespace {
 struct Rgb {
@@ -77,8 +76,7 @@ void RestoreNormalPalettes() {
     DisplayPalette = BasePalette;
     IconScene.Palette = BasePalette;
     DerivePaletteBank();
-    SetFrameBufferPalette(FrameBuffers[0],
-                          IsState(ScreenState::Title) ? BrightGreyPalette : DisplayPalette);
+    SetFrameBufferPalette(FrameBuffers[0], StatePalette());
     ApplyLandColours();
     RealizeFrameBufferPalette(FrameBuffers[0]);
 }

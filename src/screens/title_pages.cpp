@@ -6,10 +6,9 @@
 #include "platform/clock.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
-#include "shell/models.h"
-#include "shell/screen_state.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 uint32_t DocStart = 0;
 int32_t DocPageX = 0, DocPageY = 0, DocPageZ = 3000, DocPageYaw = 98304, DocPageRoll = 0;
@@ -149,7 +148,7 @@ void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
     Heading += FrameScaled(100);
     if (Heading > TitleHeadingEnd) {
-        EnterDocPages();
+        Shell.EnterDocPages();
         return;
     }
     const int32_t h = RoundInt(Heading), p = RoundInt(Pitch), r = RoundInt(Roll);
@@ -182,7 +181,7 @@ void RenderDocPages() {
     const int32_t t = static_cast<int32_t>(LastPaintTick - DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
-        EnterTitle(false);
+        Shell.EnterTitle(false);
         return;
     }
     const int32_t phase = t % DocPageTime;

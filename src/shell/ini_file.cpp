@@ -142,6 +142,12 @@ IniFile OpenIniFile(const std::string& path) {
         ini.Unreadable = true;
         return ini;
     }
+    return ParseIniText(path, text);
+}
+
+IniFile ParseIniText(const std::string& path, const std::string& text) {
+    IniFile ini;
+    ini.Path = path;
     size_t start = 0;
     while (start < text.size()) {
         size_t nl = text.find('\n', start);

@@ -23,6 +23,8 @@ constexpr size_t IniValueLimit = 1023;
 
 // Reads the file; a missing or unreadable file reads as an empty one.
 IniFile OpenIniFile(const std::string& path);
+// The lines of a file's text already in memory, kept as if read from path.
+IniFile ParseIniText(const std::string& path, const std::string& text);
 // The raw value of a key; false when the section or the key is missing.
 bool FindIniValue(const IniFile& ini, const std::string& section, const std::string& key,
                   std::string& value);

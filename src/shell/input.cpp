@@ -10,6 +10,7 @@
 #include "screens/code_entry.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -18,10 +19,11 @@
 
 int32_t MouseX = 0, MouseY = 0;
 bool LeftClickPending = false;
-bool RightDragging = false;
-float DragTurnRate = 0, DragPitchRate = 0;
 
 namespace {
+int ButtonNumber(MouseButton b) {
+    return b == MouseButton::Right ? 1 : b == MouseButton::Middle ? 2 : 0;
+}
 constexpr int32_t PitchLimit = 8100;
 constexpr char Escape = 27, Backspace = 8, Enter = 13;
 
@@ -186,7 +188,10 @@ void MapPointer(int x, int y) {
     PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
 }
 
-void FormMouseMove(int, int x, int y) {
+void FormMouseMove(int shift, int x, int y) {
+    EventScope scope(EventLine("m", {shift, x, y}));
+    if (!scope.Accepted())
+        return;
     MouseX = x;
     MouseY = y;
     MapPointer(x, y);
@@ -195,7 +200,10 @@ void FormMouseMove(int, int x, int y) {
     DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
 }
 
-void FormMouseDown(MouseButton, int shift, int x, int y) {
+void FormMouseDown(MouseButton button, int shift, int x, int y) {
+    EventScope scope(EventLine("d", {ButtonNumber(button), shift, x, y}));
+    if (!scope.Accepted())
+        return;
     MapPointer(x, y);
     // Only a button pressed alone counts: no modifier, no other button, and
     // not the second press of a double click.
@@ -226,12 +234,18 @@ void FormMouseDown(MouseButton, int shift, int x, int y) {
     }
 }
 
-void FormMouseUp(MouseButton, int, int, int) {
+void FormMouseUp(MouseButton button, int shift, int x, int y) {
+    EventScope scope(EventLine("u", {ButtonNumber(button), shift, x, y}));
+    if (!scope.Accepted())
+        return;
     RightDragging = false;
     LeftClickPending = false;
 }
 
 void FormKeyPress(char key) {
+    EventScope scope(EventLine("k", {static_cast<unsigned char>(key)}));
+    if (!scope.Accepted())
+        return;
     int state = CurrentStateIndex();
     if (state < 0)
         return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/world_state.h" // RightDragging, DragTurnRate, DragPitchRate
+
 // Window events as the main window delivers them, in client coordinates.
 enum ShiftFlag : int {
     ssShift = 1,
@@ -17,11 +19,6 @@ enum class MouseButton { Left, Right, Middle };
 extern int32_t MouseX, MouseY;
 // A press of the left button alone, not yet taken by a click in play.
 extern bool LeftClickPending;
-// A press of the right button alone: the view follows the pointer.
-extern bool RightDragging;
-// Heading and pitch change per 90 ms while dragging, from the pointer's
-// distance to the middle of the window.
-extern float DragTurnRate, DragPitchRate;
 
 void FormMouseMove(int shift, int x, int y);
 void FormMouseDown(MouseButton button, int shift, int x, int y);

@@ -9,6 +9,7 @@
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/picture_place.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/generation.h"
@@ -31,7 +32,7 @@ void ChooseResolution(const Resolution& r) {
         TheHost().FillClientBlack();
     for (const Resolution& other : Resolutions)
         SetMenuChecked(other.Item, other.Item == r.Item);
-    SetRenderResolution(r.Width, r.Height);
+    SetRenderResolution(r.Width, r.Height, StatePalette());
 }
 
 void CheckOnly(MenuId chosen, std::initializer_list<MenuId> group) {
@@ -134,6 +135,10 @@ void TogglePause() {
 } // namespace
 
 void RunMenuCommand(MenuId id) {
+    const char* name = MenuCommandName(id);
+    EventScope scope(std::string("e ") + (name ? name : "#" + std::to_string(int(id))));
+    if (!scope.Accepted())
+        return;
     // A greyed item cannot be chosen in the window either.
     if (!Menu(id).Enabled)
         return;

@@ -4,16 +4,6 @@
 
 #include "shell/settings.h"
 
-ModelVar EffectModel, StarsModel, SphereModel, SkyModel, TreeModel, BlockModel, RobotModel,
-    EnemyModel, MeanieModel;
-ModelVar IconTree, IconTeleport, IconBlock, IconFrame, IconFrameHot, EnergyModel, EnergyPlusModel,
-    IconHyperSpace, IconAbsorb, IconRobot, IconTurn, EyeModel, HalfEyeModel;
-ModelVar PauseModel;
-std::array<ModelVar, 11> DigitModels;
-ModelVar& CodeLabelModel = DigitModels[10];
-ModelVar LevelLabelModel, ClearedLabelModel, DelButtonModel, OkButtonModel;
-std::array<ModelVar, 3> PageModels;
-
 void LoadAllModels() {
     struct Slot {
         const char* File;

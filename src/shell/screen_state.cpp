@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "audio/music.h"
 #include "audio/sound_effects.h"
@@ -13,24 +14,14 @@
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 
-uint32_t LastPaintTick = 0;
-int32_t FrameTime = 0;
-int32_t EyeOffsetX = 0, EyeOffsetZ = 0;
-
 namespace {
-std::array<bool, ScreenStateCount> TimerEnabled{};
-
-constexpr const char* TimerNames[ScreenStateCount] = {
-    "GameLoop", "PauseLoop",     "IntroLoop",    "GameOverLoop",
-    "WinLoop",  "PresLevelLoop", "PasswordLoop", "DocLoop",
-};
-
 int32_t RoundEven(double v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
@@ -53,8 +44,7 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
     SetMenuEnabled(MenuId::Settings, true);
     SetMenuEnabled(MenuId::GameNew, newEnabled);
     SetMenuEnabled(MenuId::Pause, pauseEnabled);
-    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer],
-                          state == ScreenState::Title ? BrightGreyPalette : DisplayPalette);
+    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], StatePalette());
     after();
 }
 
@@ -92,36 +82,6 @@ void ShowFinishedFrame() {
     }
 }
 } // namespace
-
-bool StateTimerEnabled(ScreenState s) {
-    return TimerEnabled[static_cast<int>(s)];
-}
-bool IsState(ScreenState s) {
-    return StateTimerEnabled(s);
-}
-
-void SetStateTimerEnabled(ScreenState s, bool enabled) {
-    bool& flag = TimerEnabled[static_cast<int>(s)];
-    if (flag == enabled)
-        return;
-    flag = enabled;
-    TheHost().StateTimersChanged();
-}
-
-int CurrentStateIndex() {
-    for (int i = 0; i < ScreenStateCount; ++i)
-        if (TimerEnabled[i])
-            return i;
-    return -1;
-}
-
-const char* StateTimerName(ScreenState s) {
-    return TimerNames[static_cast<int>(s)];
-}
-
-float FrameScaled(float x) {
-    return static_cast<float>(static_cast<long double>(x) * FrameTime * (1.0L / 90));
-}
 
 void BlankWindow() {
     TheHost().FillClientBlack();
@@ -176,6 +136,9 @@ void EnterDocPages() {
 }
 
 void StateTimerTick(ScreenState s) {
+    EventScope scope("t " + std::to_string(static_cast<int>(s)));
+    if (!scope.Accepted())
+        return;
     if (!StateTimerEnabled(s))
         return; // a tick that was already queued when the state changed
     if (s == ScreenState::Playing) {
@@ -248,6 +211,23 @@ void GameOverSequence() {
         KeepWindowAlive();
     } while (TickCount() - t0 <= 4000);
     EnterGameOver();
+}
+
+void ResumeMusic() {
+    if (IsState(ScreenState::Title))
+        PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
+    if (IsState(ScreenState::Playing) && ColourScheme >= 0 && ColourScheme < 3) {
+        PlayEffect(SndMusic[ColourScheme], 0, 0, true);
+    }
+}
+
+void InstallShellHooks() {
+    Shell.PaintFrame = PaintFrame;
+    Shell.KeepWindowAlive = KeepWindowAlive;
+    Shell.EnterLevelCleared = EnterLevelCleared;
+    Shell.EnterTitle = EnterTitle;
+    Shell.EnterLevelPreview = EnterLevelPreview;
+    Shell.EnterDocPages = EnterDocPages;
 }
 
 void KeepWindowAlive() {

@@ -10,34 +10,23 @@
 #include "shell/ini_file.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/recording.h"
 #include "world/generation.h"
 
-bool TexturesOn = false;
-bool SkyTextureOn = false;
-bool SoundEnabled = true;
-bool IconBarShown = true;
-bool MapShown = false;
-int32_t Difficulty = 2;
-int32_t StereoOn = 0;
-uint8_t StereoColourMode = 0;
-std::array<uint16_t, 12> StereoColours{0, 230, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255};
-float StereoGain = 1.4f;
-std::array<char, 8> ActionKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-int32_t HighestLevel = 0;
-int32_t SelectedLevel = 0;
-int32_t SavedCode = 0;
 std::string SettingsFolder;
 
 namespace {
 using M = MenuId;
 
-const char* const Config = "Config";
-const char* const SaveSection = "Save";
-const char* const RedGreen = "Stereoscopic RED/GREEN";
-const char* const RedBlue = "Stereoscopic RED/BLUE";
+// constexpr, not merely const: the stereo table below is a constant
+// expression built from these pointers.
+constexpr const char* Config = "Config";
+constexpr const char* SaveSection = "Save";
+constexpr const char* RedGreen = "Stereoscopic RED/GREEN";
+constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 // What the Linux program adds keeps to a section of its own, so the keys
 // above keep their order and meaning and an old file reads as it always did.
-const char* const LinuxSection = "Linux";
+constexpr const char* LinuxSection = "Linux";
 
 struct ScalingName {
     ScalingMode Mode;
@@ -183,7 +172,25 @@ void SaveLinuxSettings(IniFile& ini) {
 } // namespace
 
 void LoadSettings() {
+    // The commands the settings run are part of start-up, not events of
+    // their own: a recording has the file's lines instead.
+    EventScope startUp("");
+    if (const std::vector<std::string>* lines = ReplaySettingsLines()) {
+        IniFile ini;
+        ini.Path = SettingsPath();
+        ini.Lines = *lines;
+        return ApplySettings(ini);
+    }
     IniFile ini = OpenIniFile(SettingsPath());
+    RecordSettingsLines(ini.Lines);
+    ApplySettings(ini);
+}
+
+void LoadSettingsText(const std::string& text) {
+    ApplySettings(ParseIniText(SettingsPath(), text));
+}
+
+void ApplySettings(const IniFile& ini) {
     WindowBounds b = TheHost().GetWindowBounds();
     b.Left = ReadIniInteger(ini, Config, "Left", b.Left);
     b.Top = ReadIniInteger(ini, Config, "Top", b.Top);
@@ -222,6 +229,8 @@ void LoadSettings() {
 }
 
 void SaveSettings() {
+    if (Replaying())
+        return; // a replayed game is not the player's own: their file stays
     IniFile ini = OpenIniFile(SettingsPath());
     WindowBounds b = TheHost().GetWindowBounds();
     WriteIniInteger(ini, Config, "Left", b.Left);

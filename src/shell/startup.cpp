@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "shell/models.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -25,13 +26,14 @@ bool WelcomePending = false;
 // the palette, and the landscape must exist before the texture setting
 // recolours it.
 void RunStartupLoading() {
+    InstallShellHooks();
     CurrentLevel = 0;
     HighestLevel = 0;
     TexturesOn = false;
     SkyTextureOn = false;
     SoundEnabled = true;
     SetMenuChecked(MenuId::Res320, true);
-    SetRenderResolution(320, 240);
+    SetRenderResolution(320, 240, StatePalette());
     LoadTextureDefinitions("Texture.Def", WorldScene);
     DerivePaletteBank();
     CreateFrameBuffer(IntroPicture, 640, 480);
@@ -61,6 +63,9 @@ void OnFirstShow() {
 }
 
 void OnWindowResize() {
+    EventScope scope("z");
+    if (!scope.Accepted())
+        return;
     if (!Menu(MenuId::Stretch).Checked)
         TheHost().FillClientBlack();
 }

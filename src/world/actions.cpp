@@ -6,17 +6,16 @@
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
 #include "platform/clock.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 RepaintFunction SequenceRepaint = RepaintDuringSequence;
 
 void RepaintDuringSequence() {
-    PaintFrame();
-    KeepWindowAlive();
+    Shell.PaintFrame();
+    Shell.KeepWindowAlive();
 }
 
 namespace {
@@ -112,7 +111,7 @@ void Win() {
     StopEffect(SndWrap);
     SelectedLevel = CurrentLevel + Energy;
     SavedCode = LevelCode(SelectedLevel);
-    EnterLevelCleared();
+    Shell.EnterLevelCleared();
 }
 
 // Returns true when the landscape was won; the caller then leaves ActionBusy set.

@@ -5,10 +5,10 @@
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
-#include "shell/screen_state.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 namespace {
 constexpr int FieldOfView = 1500;   // angle units either side of the heading

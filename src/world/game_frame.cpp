@@ -6,14 +6,12 @@
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
 #include "engine/textures.h"
-#include "shell/models.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_input.h"
 #include "world/icon_bar.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 uint32_t LastDrainTick = 0;
 bool DrainTick = false;

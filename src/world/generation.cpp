@@ -6,10 +6,9 @@
 
 #include "engine/frame_buffer.h"
 #include "platform/host.h"
-#include "shell/input.h"
-#include "shell/settings.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "engine/scene.h"
-#include "shell/models.h"
-#include "shell/settings.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 namespace {
 

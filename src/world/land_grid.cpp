@@ -4,8 +4,7 @@
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
-#include "shell/screen_state.h"
-#include "shell/settings.h"
+#include "world/world_state.h"
 
 std::array<std::array<LandCell, GridSize>, GridSize> LandGrid;
 ModelVar TerrainModel;

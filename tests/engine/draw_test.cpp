@@ -261,6 +261,37 @@ TEST(Lights, ShadeLevelFromDistanceAndFacing) {
     }
 }
 
+TEST(Lights, FarApartCornersAndLightsKeepTheShadeDefined) {
+    // Corners 2^20 apart (what camera space allows) and lights at the ends
+    // of 32 bits: squares and products once overflowed 64 bits (undefined;
+    // the sanitizers stop on it). The shade must still be a level.
+    constexpr int32_t M = 1 << 20;
+    struct Case {
+        const char* name;
+        ScreenPolygon polygon;
+        Light light;
+        int32_t level;
+    } cases[] = {
+        {"facing, far", {}, {0, 0, -INT32_MAX, INT32_MAX}, -1},
+        {"behind, far", {}, {0, 0, INT32_MAX, INT32_MAX}, 0},
+        {"at the corner", {}, {-M, -M, M, 1}, -1},
+    };
+    for (Case& c : cases) {
+        c.polygon.A = {-M, -M, M};
+        c.polygon.B = {-M, M, M};
+        c.polygon.C = {M, -M, -M};
+        World w;
+        w.scene.Lights[0] = c.light;
+        w.scene.LastLight = 0;
+        int32_t level = ShadeLevel(w.scene, c.polygon);
+        EXPECT_GE(level, 0) << c.name;
+        EXPECT_LE(level, 31) << c.name;
+        if (c.level >= 0) {
+            EXPECT_EQ(level, c.level) << c.name;
+        }
+    }
+}
+
 TEST(Lights, SceneWithoutLightsDrawsInLevelZero) {
     World w;
     for (int l = 0; l < 32; ++l)

@@ -5,7 +5,6 @@
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "platform/host.h"
-#include "shell/screen_state.h"
 
 namespace {
 
@@ -255,10 +254,9 @@ struct ResolutionFixture : ::testing::Test {
         WorldScene.Palette = GreyRamp();
         SetColour(WorldScene.Palette, 9, 200, 10, 30);
         DerivePaletteBank();
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, DisplayPalette);
     }
     void TearDown() override {
-        SetStateTimerEnabled(ScreenState::Title, false);
         FrameBufferMemoryLimit = size_t{256} << 20;
         UseHeadlessHost();
     }
@@ -277,7 +275,7 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
         ClearFrameBuffer(4, FrameBuffers[1]);
         CurrentFrameBuffer = 1;
         PerspectiveShift = 8;
-        SetRenderResolution(c.W, c.H);
+        SetRenderResolution(c.W, c.H, DisplayPalette);
         EXPECT_EQ(CurrentFrameBuffer, 0);
         EXPECT_EQ(PerspectiveShift, 7);
         for (FrameBuffer& fb : FrameBuffers) {
@@ -304,9 +302,8 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
     EXPECT_TRUE(Headless()->Messages.empty());
 }
 
-TEST_F(ResolutionFixture, TitleStateGetsTheBrightGreyColours) {
-    SetStateTimerEnabled(ScreenState::Title, true);
-    SetRenderResolution(640, 480);
+TEST_F(ResolutionFixture, BuffersTakeTheCallersColours) {
+    SetRenderResolution(640, 480, BrightGreyPalette);
     // Entry 9 averages 80: grey 120.
     for (FrameBuffer& fb : FrameBuffers) {
         for (int k = 0; k < 3; ++k)
@@ -318,7 +315,7 @@ TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
     ClearFrameBuffer(6, FrameBuffers[0]);
     CurrentFrameBuffer = 1;
     FrameBufferMemoryLimit = 320 * 240; // nothing larger can be had
-    SetRenderResolution(1280, 1024);
+    SetRenderResolution(1280, 1024, DisplayPalette);
     ASSERT_EQ(Headless()->Messages.size(), 1u);
     EXPECT_NE(Headless()->Messages[0].find("1280 x 1024"), std::string::npos);
     EXPECT_NE(Headless()->Messages[0].find("320 x 240"), std::string::npos);

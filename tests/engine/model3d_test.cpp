@@ -173,6 +173,16 @@ TEST_F(ModelFiles, MissingModelEndsTheProgramWithItsName) {
     EXPECT_EQ(Message(), "D3E: The file 3DO\\Pause.3do is missing");
 }
 
+TEST_F(ModelFiles, AFolderOrADeviceIsADamagedModel) {
+    std::filesystem::create_directories("3DO/Folder.3do");
+    for (const char* name : {"3DO\\Folder.3do", "/dev/zero"}) {
+        ModelVar m;
+        EXPECT_THROW(LoadModel(name, m), ProgramEnded);
+        EXPECT_EQ(Message(),
+                  std::string("D3E: The file ") + name + " is damaged: it is not a plain file");
+    }
+}
+
 TEST_F(ModelFiles, DamagedModelsEndTheProgramNamingFileAndFault) {
     std::string triangle = Triangle();
     struct Case {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/pick.h"
-#include "platform/key_state.h"
 
 namespace {
 
@@ -153,28 +152,6 @@ TEST(Lines, PlotPixelUsesMemoryRows) {
     PlotPixel(0, -1, 9, l.fb);
     EXPECT_EQ(l.fb.Pixels[2 * 4 + 1], 9);
     EXPECT_EQ(l.Plotted().size(), 1u);
-}
-
-TEST(KeyPolling, HeldOrTappedSinceTheLastQuery) {
-    ReleaseAllKeys();
-    EXPECT_FALSE(KeyDown(VK_LEFT));
-    SetKeyDown(VK_LEFT, true);
-    EXPECT_TRUE(KeyDown(VK_LEFT));
-    EXPECT_TRUE(KeyDown(VK_LEFT)); // still held
-    SetKeyDown(VK_LEFT, false);
-    EXPECT_FALSE(KeyDown(VK_LEFT));
-    // A tap between two polls still counts once, and the press is consumed.
-    SetKeyDown(VK_UP, true);
-    SetKeyDown(VK_UP, false);
-    EXPECT_TRUE(KeyDown(VK_UP));
-    EXPECT_FALSE(KeyDown(VK_UP));
-    EXPECT_FALSE(KeyPressedSinceLastQuery(VK_UP));
-    // Polling one key leaves another key's pending press alone.
-    SetKeyDown(VK_DOWN, true);
-    SetKeyDown(VK_DOWN, false);
-    EXPECT_FALSE(KeyDown(VK_RIGHT));
-    EXPECT_TRUE(KeyPressedSinceLastQuery(VK_DOWN));
-    ReleaseAllKeys();
 }
 
 } // namespace

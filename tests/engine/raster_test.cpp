@@ -157,6 +157,19 @@ TEST(TexturedFill, QuadrantsLandWhereTheTextureSaysAndMirrorTurnsThem) {
     EXPECT_EQ(plain.At(100, 180), 0);
 }
 
+TEST(TexturedFill, OnlyTheMirrorWordOneMirrors) {
+    std::vector<uint8_t> image = QuadrantImage();
+    Raster plain, mirrored;
+    plain.Draw(FacingTriangle(0, 0), image.data());
+    mirrored.Draw(FacingTriangle(0, 1), image.data());
+    ASSERT_NE(plain.fb.Pixels, mirrored.fb.Pixels);
+    for (int word : {2, 3, 0x100, 0xFFFF}) {
+        Raster other;
+        other.Draw(FacingTriangle(0, word), image.data());
+        EXPECT_EQ(other.fb.Pixels, plain.fb.Pixels) << "Mirror word " << word;
+    }
+}
+
 TEST(TexturedFill, TransparentTexelsOnlyForKindOne) {
     std::vector<uint8_t> zeros(TextureBytes, 0);
     struct Case {

@@ -223,17 +223,18 @@ TEST_F(Definitions, AnImageDefinedTwiceKeepsTheSecond) {
     EXPECT_EQ((*Image(5))[1], 2);
 }
 
-TEST_F(Definitions, NoImagesLeaveThePaletteAlone) {
-    Loaded->Palette = Shuffled;
-    Load("#IMAGES\n#TEXTURES\n3=1-2\n");
-    EXPECT_EQ(Loaded->Palette, Shuffled);
-    for (int n = 0; n < 8; ++n)
-        EXPECT_FALSE(Image(n));
-    EXPECT_EQ(Loaded->LastAnimation, 3);
+TEST_F(Definitions, AFileThatDefinesNoImageIsDamaged) {
+    // An empty file, or one of sections only, would start an all-black game.
+    for (const char* text : {"", "#IMAGES\n#TEXTURES\n3=1-2\n", "no sections at all\n"}) {
+        SCOPED_TRACE(text);
+        Loaded = std::make_unique<Scene>();
+        EXPECT_THROW(Load(text), ProgramEnded);
+        EXPECT_EQ(Message(), "D3E: The file Texture.Def is damaged: it defines no image");
+    }
 }
 
 TEST_F(Definitions, AnimationsStepThroughTheirImages) {
-    Load("#IMAGES\n#TEXTURES\n7 = 10 - 13\n2=13-10\n\n9=10-10\n4=0-1\n");
+    Load("#IMAGES\n0=PCX\\A.PCX\n#TEXTURES\n7 = 10 - 13\n2=13-10\n\n9=10-10\n4=0-1\n");
     EXPECT_EQ(Loaded->LastAnimation, 9);
     struct Case {
         int Texture;
@@ -260,7 +261,7 @@ TEST_F(Definitions, AnimationsStepThroughTheirImages) {
 }
 
 TEST_F(Definitions, AnimationsPastTheLastTextureNumberStayStill) {
-    Load("#IMAGES\n#TEXTURES\n1=3-5\n");
+    Load("#IMAGES\n0=PCX\\A.PCX\n#TEXTURES\n1=3-5\n");
     Loaded->Animations[2] = {6, 8, 6}; // not in the file: beyond LastAnimation
     AnimateTextures(*Loaded);
     EXPECT_EQ(Loaded->Animations[1].Current, 4);
@@ -352,3 +353,26 @@ TEST(ForgedTextures, TheDataFolderLoads) {
 }
 
 } // namespace
+
+// Only plain files are data: a folder or a device where a file is expected
+// once threw out of the reader or read without end.
+TEST_F(Definitions, AFolderOrADeviceWhereAFileIsExpectedIsDamaged) {
+    struct Case {
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {"#IMAGES\n1=PCX\n", "D3E: The file PCX is damaged: it is not a plain file"},
+        {"#IMAGES\n1=/DEV/ZERO\n", "D3E: The file /DEV/ZERO is damaged: it is not a plain file"},
+        {"#IMAGES\n1=PCX\\A.PCX\n2=/dev/null\n",
+         "D3E: The file /DEV/NULL is damaged: it is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Loaded = std::make_unique<Scene>();
+        EXPECT_THROW(Load(c.Text), ProgramEnded);
+        EXPECT_EQ(Message(), c.Message);
+    }
+    fs::create_directory(Dir / "Folder.Def");
+    EXPECT_THROW(LoadTextureDefinitions("Folder.Def", *Loaded), ProgramEnded);
+    EXPECT_EQ(Message(), "D3E: The file Folder.Def is damaged: it is not a plain file");
+}

@@ -23,6 +23,28 @@ TEST(KeyState, LatchCountsATapBetweenTwoQueriesOnce) {
     EXPECT_FALSE(KeyPressedSinceLastQuery(1000));
 }
 
+TEST(KeyPolling, HeldOrTappedSinceTheLastQuery) {
+    ReleaseAllKeys();
+    EXPECT_FALSE(KeyDown(VK_LEFT));
+    SetKeyDown(VK_LEFT, true);
+    EXPECT_TRUE(KeyDown(VK_LEFT));
+    EXPECT_TRUE(KeyDown(VK_LEFT)); // still held
+    SetKeyDown(VK_LEFT, false);
+    EXPECT_FALSE(KeyDown(VK_LEFT));
+    // A tap between two polls still counts once, and the press is consumed.
+    SetKeyDown(VK_UP, true);
+    SetKeyDown(VK_UP, false);
+    EXPECT_TRUE(KeyDown(VK_UP));
+    EXPECT_FALSE(KeyDown(VK_UP));
+    EXPECT_FALSE(KeyPressedSinceLastQuery(VK_UP));
+    // Polling one key leaves another key's pending press alone.
+    SetKeyDown(VK_DOWN, true);
+    SetKeyDown(VK_DOWN, false);
+    EXPECT_FALSE(KeyDown(VK_RIGHT));
+    EXPECT_TRUE(KeyPressedSinceLastQuery(VK_DOWN));
+    ReleaseAllKeys();
+}
+
 TEST(Clock, VirtualClockStepsAndWrapsLikeTheSystemTick) {
     UseVirtualClock(0xFFFFFFF0u, 0);
     EXPECT_EQ(TickCount(), 0xFFFFFFF0u);

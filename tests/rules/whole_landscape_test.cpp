@@ -30,7 +30,7 @@ class WholeLandscapeTest : public ::testing::Test {
             WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
         }
         DerivePaletteBank();
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, StatePalette());
         SequenceRepaint = RepaintDuringSequence;
         Difficulty = 2;
         GenerateLandscape(0, true);

@@ -57,7 +57,7 @@ void EnsureScreenData() {
     if (Data != DataState::Loaded) {
         SyntheticPalette();
         DerivePaletteBank();
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, StatePalette());
         GenerateLandscape(0, true);
     }
     NormalPalette = WorldScene.Palette;
@@ -82,7 +82,7 @@ void ScreenTest::SetUp() {
     for (int i = 0; i < ScreenStateCount; ++i)
         SetStateTimerEnabled(static_cast<ScreenState>(i),
                              i == static_cast<int>(ScreenState::Title));
-    SetRenderResolution(320, 240);
+    SetRenderResolution(320, 240, StatePalette());
     ApplyLandColours();
     LastPaintTick = TickCount();
     FrameTime = 30;

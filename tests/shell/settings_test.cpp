@@ -7,6 +7,7 @@
 #include "shell/ini_file.h"
 #include "shell/shell_fixture.h"
 #include "world/generation.h"
+#include "world/world_state.h"
 
 namespace {
 class SettingsTest : public ShellTest {
@@ -199,7 +200,7 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
         ResetMenus();
         ResetSettings();
         Host->Bounds = WindowBounds{};
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, StatePalette());
         std::filesystem::remove(Dir / "Vantor.Ini");
         if (c.file)
             WriteFile("Vantor.Ini", c.file);
@@ -209,7 +210,7 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
 }
 
 TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
-    SetRenderResolution(800, 600);
+    SetRenderResolution(800, 600, StatePalette());
     Host->Bounds = WindowBounds{11, 22, 333, 444};
     Difficulty = 3;
     SetMenuChecked(MenuId::Stretch, false);
@@ -252,7 +253,7 @@ TEST_F(SettingsTest, ResolutionIsSavedByWidth) {
     } cases[] = {{160, 120, "1"}, {320, 240, "2"},  {640, 480, "3"},
                  {800, 600, "4"}, {1024, 768, "5"}, {1280, 1024, "6"}};
     for (const Case& c : cases) {
-        SetRenderResolution(c.width, c.height);
+        SetRenderResolution(c.width, c.height, StatePalette());
         SaveSettings();
         EXPECT_EQ(Value("Config", "Resolution"), c.value) << c.width;
     }

@@ -96,7 +96,7 @@ class ShellTest : public ::testing::Test {
         }
         StereoOn = 0;
         DerivePaletteBank();
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, StatePalette());
         ResetSettings();
         ResetInput();
         FrameTime = 90; // FrameScaled(x) == x

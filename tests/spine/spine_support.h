@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 #include "shell/menus.h"
+#include "world/world_state.h"
 
 // A program with frame buffers, a palette and a menu bar but no data files:
 // enough for the state machine and the paint routine to run headless.
@@ -16,6 +17,6 @@ inline HeadlessHost& StartBareProgram() {
         WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
     }
     DerivePaletteBank();
-    SetRenderResolution(320, 240);
+    SetRenderResolution(320, 240, StatePalette());
     return host;
 }

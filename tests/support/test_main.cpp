@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/host.h"
+#include "shell/screen_state.h"
 
 #if defined(VANTOR_NO_LEAK_CHECK)
 extern "C" const char* __asan_default_options() {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Every test runs against the headless host: no window, a virtual clock.
     UseHeadlessHost();
+    InstallShellHooks();
     return RUN_ALL_TESTS();
 }

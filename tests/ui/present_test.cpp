@@ -17,7 +17,7 @@ TEST(PresentTest, ThePixelShownUnderThePointerIsThePixelClicked) {
     HeadlessHost& host = UseHeadlessHost();
     ResetMenus();
     constexpr int W = 320, H = 240;
-    SetRenderResolution(W, H);
+    SetRenderResolution(W, H, DisplayPalette);
     // Every pixel tells its column and row apart from its neighbours'.
     std::vector<uint8_t> pixels(W * H), table(1024);
     for (int row = 0; row < H; ++row)

@@ -21,7 +21,7 @@ class Frame : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, StatePalette());
         for (ModelVar* m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
                             &EffectModel, &StarsModel, &SphereModel}) {
             MakeBoxModel(*m, 200, 40);

@@ -21,7 +21,7 @@ class IconBar : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        SetRenderResolution(320, 240);
+        SetRenderResolution(320, 240, StatePalette());
         StereoOn = 0;
         MapShown = false;
         IconBarShown = true;
@@ -267,7 +267,7 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
     const std::pair<int, int> sizes[] = {{160, 120}, {320, 240},  {640, 480},
                                          {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : sizes) {
-        SetRenderResolution(w, h);
+        SetRenderResolution(w, h, StatePalette());
         CurrentFrameBuffer = 0;
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
@@ -288,7 +288,7 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
                                          {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(w);
-        SetRenderResolution(w, h);
+        SetRenderResolution(w, h, StatePalette());
         CurrentFrameBuffer = 0;
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
@@ -323,7 +323,7 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
 }
 
 TEST_F(IconBar, PlayerMarkFlickers) {
-    SetRenderResolution(320, 240);
+    SetRenderResolution(320, 240, StatePalette());
     CurrentFrameBuffer = 0;
     FrameBuffer& fb = FrameBuffers[0];
     int s = 2, left = 320 - 68, top = 120 - 32;
@@ -350,7 +350,7 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 }
 
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
-    SetRenderResolution(640, 480);
+    SetRenderResolution(640, 480, StatePalette());
     CurrentFrameBuffer = 0;
     FrameBuffer& fb = FrameBuffers[0];
     for (auto& column : LandGrid)

@@ -53,7 +53,7 @@ class View : public WorldTest {
     // one game frame.
     const FrameBuffer& DrawStartView(int width, int height, bool textures,
                                      const std::function<void()>& prepare = {}) {
-        SetRenderResolution(width, height);
+        SetRenderResolution(width, height, StatePalette());
         LoadTextureDefinitions("Texture.Def", WorldScene);
         DerivePaletteBank();
         LoadAllModels();

@@ -302,13 +302,13 @@ int main(int argc, char** argv) {
         LoadTextureDefinitions("Texture.Def", WorldScene);
         DerivePaletteBank();
         if (page >= 0) {
-            SetRenderResolution(pageWidth, pageHeight);
+            SetRenderResolution(pageWidth, pageHeight, StatePalette());
             QImage shot(pageWidth, pageHeight, QImage::Format_RGB32);
             RenderPage(page, FrameBuffers[0]);
             Paste(shot, FrameBuffers[0], 0, 0);
             return shot.save(QString::fromStdString(out.string())) ? 0 : 1;
         }
-        SetRenderResolution(W, H);
+        SetRenderResolution(W, H, StatePalette());
         if (!screen.empty()) {
             QImage shot(W, H, QImage::Format_RGB32);
             RenderScreen(screen, FrameBuffers[0]);

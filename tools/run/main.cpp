@@ -25,6 +25,13 @@
 //   --pick X,Y         prints the pick id and face under frame pixel (X, Y)
 //   --dump             prints the whole landscape state (with --hash: its hash)
 //   --print            prints one line: state, landscape, energy, player square
+// and, before everything else (they act on the whole run):
+//   --record FILE      writes everything the run does to FILE as a recorded game
+//                      (docs/recording.md)
+//   --replay FILE      plays the recorded game FILE (with --hash: its frames'
+//                      hashes), then whatever options follow
+//   --soak FRAMES[,SEED]  a random player for FRAMES frames, checking the rules
+//                      after each (with --record, the run is kept to replay)
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -41,9 +48,12 @@
 #include "platform/key_state.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
+
+#include "soak.h"
 
 namespace {
 bool WritePng(const HeadlessHost& host, const char* file) {
@@ -75,7 +85,7 @@ std::string Unescape(const char* s) {
 }
 
 void Click(HeadlessHost& host, int x, int y) {
-    SetMenuChecked(MenuId::Stretch, true);
+    RunnerSetStretch(true);
     host.Width = FrameBuffers[0].Width;
     host.Height = FrameBuffers[0].Height;
     FormMouseMove(0, x, y);
@@ -139,39 +149,6 @@ void PrintFrameHash(const HeadlessHost& host) {
             Fnv1a(host.LastColourTable.data(), host.LastColourTable.size())));
 }
 
-struct MenuName {
-    const char* Name;
-    MenuId Id;
-};
-constexpr MenuName MenuNames[] = {
-    {"new", MenuId::GameNew},
-    {"main-menu", MenuId::GameMainMenu},
-    {"about", MenuId::GameAbout},
-    {"exit", MenuId::GameExit},
-    {"res160", MenuId::Res160},
-    {"res320", MenuId::Res320},
-    {"res640", MenuId::Res640},
-    {"res800", MenuId::Res800},
-    {"res1024", MenuId::Res1024},
-    {"res1280", MenuId::Res1280},
-    {"stretch", MenuId::Stretch},
-    {"textures", MenuId::TexLandscape},
-    {"sky", MenuId::TexSky},
-    {"sound-on", MenuId::SoundOn},
-    {"sound-off", MenuId::SoundOff},
-    {"red-blue", MenuId::StereoRedBlue},
-    {"red-green", MenuId::StereoRedGreen},
-    {"stereo-off", MenuId::StereoOff},
-    {"easy", MenuId::DiffEasy},
-    {"normal", MenuId::DiffNormal},
-    {"pro", MenuId::DiffPro},
-    {"keys", MenuId::RedefineKeys},
-    {"iconbar", MenuId::IconBar},
-    {"map", MenuId::Map},
-    {"pause", MenuId::Pause},
-    {"help", MenuId::Help},
-};
-
 void PrintMessages(const HeadlessHost& host, FILE* out, const char* prefix) {
     for (const std::string& m : host.Messages)
         std::fprintf(out, "%s%s\n", prefix, m.c_str());
@@ -211,21 +188,68 @@ int main(int rawArgc, char** rawArgv) {
     HeadlessHost& host = UseHeadlessHost();
     SetClockStep(0);
     bool hashing = false;
+    std::string record, replay, soak;
     int i = 1;
-    if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
-        std::filesystem::current_path(argv[i + 1]);
-        i += 2;
+    for (; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        if (opt == "--data") {
+            std::filesystem::current_path(argv[i + 1]);
+        } else if (opt == "--record") {
+            record = argv[i + 1];
+        } else if (opt == "--replay") {
+            replay = argv[i + 1];
+        } else if (opt == "--soak") {
+            soak = argv[i + 1];
+        } else {
+            break;
+        }
+    }
+    std::string error;
+    if (!record.empty() && !StartRecording(record, error)) {
+        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", record.c_str(),
+                     error.c_str());
+        return 2;
+    }
+    if (!replay.empty() && !StartReplay(replay, error)) {
+        std::fprintf(stderr, "vantor-run: cannot replay %s: %s\n", replay.c_str(), error.c_str());
+        return 2;
+    }
+    ReplayClientSize = [&host](int w, int h) {
+        host.Width = w;
+        host.Height = h;
+    };
+    if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
+        hashing = true;
+        host.FrameShown = [&host] { PrintFrameHash(host); };
+        ++i;
     }
     try {
         RunStartup();
         OnFirstShow();
+        if (!replay.empty()) {
+            while (ReplayStep()) {
+            }
+            if (ReplayMismatches() != 0) {
+                std::fprintf(stderr, "vantor-run: the replay left the recorded game %d times\n",
+                             ReplayMismatches());
+            }
+        }
+        if (!soak.empty()) {
+            long frames = 0;
+            unsigned seed = 1;
+            std::sscanf(soak.c_str(), "%ld,%u", &frames, &seed);
+            int result = RunSoak(host, frames, seed);
+            StopRecording();
+            if (result != 0)
+                return 4;
+        }
         for (; i < argc; ++i) {
             std::string opt = argv[i];
             const char* arg = i + 1 < argc ? argv[i + 1] : "";
             if (opt == "--res") {
                 int w = 0, h = 0;
                 std::sscanf(arg, "%dx%d", &w, &h);
-                SetRenderResolution(w, h);
+                RunnerSetResolution(w, h);
             } else if (opt == "--hash") {
                 hashing = true;
                 host.FrameShown = [&host] { PrintFrameHash(host); };
@@ -235,9 +259,9 @@ int main(int rawArgc, char** rawArgv) {
                 std::sscanf(arg, "%d,%d", &n, &ms);
                 Tick(n, ms);
             } else if (opt == "--energy") {
-                Energy = std::atoi(arg);
+                RunnerSetEnergy(std::atoi(arg));
             } else if (opt == "--cause") {
-                GameOverCause = std::atoi(arg);
+                RunnerSetCause(std::atoi(arg));
             } else if (opt == "--key") {
                 for (char c : Unescape(arg)) {
                     FormKeyPress(c);
@@ -259,8 +283,7 @@ int main(int rawArgc, char** rawArgv) {
                 std::sscanf(arg, "%d,%d", &x, &z);
                 float h = 0, p = 0;
                 LookAtSquare(x, z, h, p);
-                Heading = h;
-                Pitch = std::clamp(p, -8100.0f, 8100.0f);
+                RunnerSetView(h, std::clamp(p, -8100.0f, 8100.0f));
                 Tick(1);
             } else if (opt == "--select") {
                 int x = 0, z = 0, px = 0, py = 0;
@@ -274,18 +297,16 @@ int main(int rawArgc, char** rawArgv) {
             } else if (opt == "--hold") {
                 int vk = 0, ms = 0;
                 std::sscanf(arg, "%d,%d", &vk, &ms);
-                SetKeyDown(vk, true);
+                FormKeyState(vk, true);
                 Tick(ms / 30);
-                SetKeyDown(vk, false);
+                FormKeyState(vk, false);
             } else if (opt == "--menu") {
-                const MenuName* item =
-                    std::find_if(std::begin(MenuNames), std::end(MenuNames),
-                                 [&](const MenuName& m) { return std::strcmp(m.Name, arg) == 0; });
-                if (item == std::end(MenuNames)) {
+                MenuId item;
+                if (!MenuCommandByName(arg, item)) {
                     std::fprintf(stderr, "vantor-run: unknown menu item %s\n", arg);
                     return 2;
                 }
-                RunMenuCommand(item->Id);
+                RunMenuCommand(item);
                 Tick(1);
             } else if (opt == "--dump" || opt == "--print") {
                 if (opt == "--dump" && hashing) {

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/textures.h"
 #include "platform/host.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 
@@ -261,7 +262,7 @@ int Run(Options o) {
             return 2;
         }
     }
-    SetRenderResolution(o.Width, o.Height);
+    SetRenderResolution(o.Width, o.Height, StatePalette());
     if (fs::exists("Texture.Def")) {
         LoadTextureDefinitions("Texture.Def", WorldScene);
     } else {

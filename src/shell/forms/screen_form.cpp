@@ -34,6 +34,7 @@
 #include "shell/forms/manual_window.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 
 namespace {
@@ -278,6 +279,23 @@ void TScreenForm::BuildTimers() {
             --Busy;
         });
         Timers[i] = timer;
+    }
+    // A recorded game plays itself: one recorded tick per interval, and the
+    // state timers' own ticks are dropped meanwhile.
+    if (Replaying()) {
+        auto* replay = new QTimer(this);
+        replay->setInterval(StateTimerInterval);
+        connect(replay, &QTimer::timeout, this, [this, replay] {
+            if (Busy)
+                return;
+            ++Busy;
+            bool more = false;
+            Guarded([&more] { more = ReplayStep(); });
+            --Busy;
+            if (!more)
+                replay->stop();
+        });
+        replay->start();
     }
 }
 
@@ -575,7 +593,7 @@ bool TScreenForm::HandleInput(QEvent* event) {
         bool down = event->type() == QEvent::KeyPress;
         int vk = VirtualKey(e->key());
         if (vk >= 0 && !e->isAutoRepeat())
-            SetKeyDown(vk, down);
+            Guarded([vk, down] { FormKeyState(vk, down); });
         if (down && !Busy) {
             if (char c = TypedCharacter(e)) {
                 ++Busy;
@@ -612,7 +630,7 @@ bool TScreenForm::HandleInput(QEvent* event) {
         return true;
     }
     case QEvent::FocusOut:
-        ReleaseAllKeys(); // a key released in another window must not stay held here
+        FormReleaseKeys(); // a key released in another window must not stay held here
         return false;
     default:
         return false;
@@ -628,6 +646,7 @@ const char* const VersionText = "Vantor 1.09 (build " VANTOR_BUILD ")";
 struct CommandLine {
     QString Data;
     bool FullScreen = false, Window = false;
+    QString Record, Replay; // absolute: the game moves into its data folder
 };
 
 // 0 to go on; otherwise the exit code after --help, --version or a mistake.
@@ -645,7 +664,9 @@ int ReadCommandLine(int argc, char** argv, CommandLine& out) {
     QCommandLineOption data("data", "Read the game's data from DIR.", "DIR");
     QCommandLineOption fullScreen("fullscreen", "Start in full screen.");
     QCommandLineOption window("window", "Start in a window.");
-    parser.addOptions({help, version, data, fullScreen, window});
+    QCommandLineOption record("record", "Record the game played into FILE.", "FILE");
+    QCommandLineOption replay("replay", "Play the game recorded in FILE again.", "FILE");
+    parser.addOptions({help, version, data, fullScreen, window, record, replay});
     auto usage = [&](FILE* to, int code) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), to);
         return code;
@@ -665,10 +686,18 @@ int ReadCommandLine(int argc, char** argv, CommandLine& out) {
         std::printf("%s\n", VersionText);
         return 100;
     }
-    if (parser.isSet(fullScreen) && parser.isSet(window)) {
-        std::fprintf(stderr, "vantor: --fullscreen and --window exclude each other\n");
-        return usage(stderr, 2);
+    for (auto [a, b] : {std::pair{&fullScreen, &window}, std::pair{&record, &replay}}) {
+        if (parser.isSet(*a) && parser.isSet(*b)) {
+            std::fprintf(stderr, "vantor: --%s and --%s exclude each other\n",
+                         a->names().back().toLocal8Bit().constData(),
+                         b->names().back().toLocal8Bit().constData());
+            return usage(stderr, 2);
+        }
     }
+    if (parser.isSet(record))
+        out.Record = QFileInfo(parser.value(record)).absoluteFilePath();
+    if (parser.isSet(replay))
+        out.Replay = QFileInfo(parser.value(replay)).absoluteFilePath();
     out.Data = parser.value(data);
     out.FullScreen = parser.isSet(fullScreen);
     out.Window = parser.isSet(window);
@@ -717,6 +746,20 @@ void UseGameIcon() {
 }
 } // namespace
 
+// "--record FILE" and "--replay FILE": a recorded game, written or played.
+static bool StartRecordingOrReplay(const CommandLine& line) {
+    bool replay = !line.Replay.isEmpty();
+    if (!replay && line.Record.isEmpty())
+        return true;
+    const std::string file = (replay ? line.Replay : line.Record).toStdString();
+    std::string error;
+    if (replay ? StartReplay(file, error) : StartRecording(file, error))
+        return true;
+    std::fprintf(stderr, "vantor: cannot %s %s: %s\n", replay ? "replay" : "record to",
+                 file.c_str(), error.c_str());
+    return false;
+}
+
 int RunVantor(int argc, char** argv) {
     CommandLine line;
     if (int code = ReadCommandLine(argc, argv, line))
@@ -728,18 +771,24 @@ int RunVantor(int argc, char** argv) {
         return 1;
     UseGameIcon();
     UseRealClock();
+    if (!StartRecordingOrReplay(line))
+        return 2;
     RegisterSdlAudioDevice();
     int result = 0;
     try {
         TScreenForm form;
-        if ((line.FullScreen && !FullScreenOn) || (line.Window && FullScreenOn))
-            RunMenuCommand(MenuId::FullScreen);
-        form.MenuChanged();
+        // The command line outranks the saved choice; not a command of the
+        // game's own, so a recording does not see it.
+        if (line.FullScreen || line.Window) {
+            FullScreenOn = line.FullScreen;
+            SetMenuChecked(MenuId::FullScreen, FullScreenOn);
+        }
         form.ShowAsSaved();
         result = app.exec();
     } catch (const ProgramEnded&) {
         result = 1;
     }
     AudioShutdown();
+    StopRecording();
     return result;
 }

@@ -1,0 +1,40 @@
+// .3do models: the loader's checks, then the model drawn from two sides so
+// hostile coordinates and faces go through the transform, the lighting and
+// the scan conversion as well as the reader.
+#include <algorithm>
+
+#include "engine/frame_buffer.h"
+#include "engine/model3d.h"
+#include "engine/scene.h"
+#include "fuzz_support.h"
+
+namespace {
+ModelVar Model;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    UseHeadlessHost();
+    SetRenderResolution(160, 120, WorldScene.Palette);
+    // One striped image for every textured face, so the textured spans run.
+    auto image = std::make_unique<TextureImage>();
+    for (size_t i = 0; i < image->size(); ++i)
+        (*image)[i] = static_cast<uint8_t>(i % 7 == 0 ? 0 : 1 + i % 200);
+    WorldScene.Textures[0] = std::move(image);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Guarded([&] {
+        LoadModelBytes("3DO\\FUZZ.3DO", InputBytes(data, size), Model);
+        if (!Model)
+            return;
+        for (int32_t yaw : {0, 12000}) {
+            SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
+            AddLight(0, 300, 0, 4000, WorldScene);
+            DrawModel(*Model, 0, -100, 1500, yaw, 0, 2000, 7, WorldScene);
+            ClearFrameBuffer(0, FrameBuffers[0]);
+            RenderScene(WorldScene, FrameBuffers[0]);
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,218 @@
+// The soak: a random player that presses what a player can press (keys,
+// held arrows, clicks and right-button drags anywhere, menu commands,
+// landscapes typed by number and code) on the virtual clock, for as many
+// frames as asked. After every frame the energy of the landscape must be
+// what it was and every square must hold what the rules allow; at the end
+// the memory in use must be what it was after the first frames.
+#include "soak.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/key_state.h"
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/recording.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_ASAN 1
+#endif
+#ifdef SOAK_ASAN
+// The sanitizer's own count of the bytes allocated and not yet freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+size_t BytesInUse() {
+#ifdef SOAK_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+int64_t LandscapeEnergy() {
+    int64_t total = Energy;
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            const LandCell& c = LandGrid[x][z];
+            total += c.Trees + 2 * c.Blocks + 3 * c.Robots + c.EnemyEnergy + (c.HasMeanie ? 1 : 0);
+        }
+    }
+    return total;
+}
+
+// What no square may ever hold; empty when every square is sound.
+std::string SquareFault() {
+    for (int x = 0; x < GridSize; ++x) {
+        for (int z = 0; z < GridSize; ++z) {
+            const LandCell& c = LandGrid[x][z];
+            const char* fault = nullptr;
+            if (c.Trees < 0 || c.Trees > 1)
+                fault = "a tree count other than 0 or 1";
+            else if (c.Robots < 0 || c.Robots > 1)
+                fault = "a robot count other than 0 or 1";
+            else if (c.Trees && c.Robots)
+                fault = "a tree and a robot";
+            else if (c.Blocks < 0 || c.Blocks > 41) // 41: a drained robot on 40 blocks
+                fault = "a block count outside 0..41";
+            else if (c.HasEnemy && (c.Blocks || c.Trees || c.Robots))
+                fault = "an enemy with something else";
+            if (fault)
+                return "square " + std::to_string(x) + "," + std::to_string(z) + " holds " + fault;
+        }
+    }
+    return {};
+}
+
+struct Player {
+    std::mt19937 Random;
+    HeadlessHost& Host;
+
+    int Below(int n) { return static_cast<int>(Random() % static_cast<uint32_t>(n)); }
+    int X() { return Below(Host.Width); }
+    int Y() { return Below(Host.Height); }
+
+    void Tick(int n) {
+        for (int i = 0; i < n; ++i) {
+            AdvanceClock(30);
+            TickEnabledTimer();
+        }
+    }
+    void Key(char c) {
+        // Escape on the title leaves the program: a player who does is done.
+        if (c == 27 && (IsState(ScreenState::Title) || IsState(ScreenState::DocPages)))
+            return;
+        FormKeyPress(c);
+    }
+    void Type(const std::string& text) {
+        for (char c : text)
+            Key(c);
+    }
+    void Click(int shift) {
+        int x = X(), y = Y();
+        FormMouseMove(0, x, y);
+        FormMouseDown(shift == ssRight ? MouseButton::Right : MouseButton::Left, shift, x, y);
+        if (shift == ssRight) {
+            for (int i = Below(8); i > 0; --i) {
+                FormMouseMove(ssRight, X(), Y());
+                Tick(1);
+            }
+        }
+        FormMouseUp(shift == ssRight ? MouseButton::Right : MouseButton::Left, 0, x, y);
+    }
+    void Menu() {
+        static const char* const items[] = {
+            "new",       "main-menu", "res160",    "res320",     "res640", "res800",
+            "res1024",   "res1280",   "stretch",   "textures",   "sky",    "sound-on",
+            "sound-off", "red-blue",  "red-green", "stereo-off", "easy",   "normal",
+            "pro",       "iconbar",   "map",       "pause",      "keys",   "about"};
+        MenuId id;
+        if (MenuCommandByName(items[Below(std::size(items))], id))
+            RunMenuCommand(id);
+    }
+    void Landscape() {
+        // Mostly the first landscapes, sometimes any number a player can type.
+        int32_t n = Below(4) ? Below(40) : Below(99999999);
+        Type(std::to_string(n) + "\r");
+        if (Below(4))
+            Type(std::to_string(LevelCode(n)) + "\r");
+    }
+    void Hold(int vk) {
+        FormKeyState(vk, true);
+        Tick(1 + Below(10));
+        FormKeyState(vk, false);
+    }
+    void Act() {
+        static const char actions[] = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U', 'q', 'b', 't'};
+        static const int polled[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_CONTROL, VK_PAUSE};
+        int roll = Below(100);
+        if (roll < 30)
+            return Tick(1 + Below(4));
+        if (roll < 50)
+            return Key(ActionKeys[Below(8)] | (Below(2) ? 0 : 0x20));
+        if (roll < 55)
+            return Key(actions[Below(std::size(actions))]);
+        if (roll < 65)
+            return Click(ssLeft);
+        if (roll < 70)
+            return Click(ssRight);
+        if (roll < 76)
+            return Hold(polled[Below(std::size(polled))]);
+        if (roll < 80)
+            return Key("\x1b\b\r"[Below(3)]);
+        if (roll < 84)
+            return Key(static_cast<char>('0' + Below(10)));
+        if (roll < 88 && IsState(ScreenState::CodeEntry))
+            return Landscape();
+        if (roll < 91)
+            return Menu();
+        // Otherwise get into play: from any screen a key, then a landscape.
+        if (!IsState(ScreenState::Playing))
+            Key(' ');
+    }
+};
+} // namespace
+
+int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
+    Player player{std::mt19937(seed), host};
+    int64_t energy = LandscapeEnergy();
+    bool playing = false;
+    int32_t level = CurrentLevel;
+    size_t baseline = 0;
+    const long warmUp = std::min(frames / 10, 5000L);
+    long shown = 0;
+    for (long frame = 0; frame < frames;) {
+        const int before = host.FramesShown;
+        player.Act();
+        const bool nowPlaying = IsState(ScreenState::Playing) || IsState(ScreenState::Paused);
+        const int64_t now = LandscapeEnergy();
+        // The total holds throughout one landscape; a new one starts its own.
+        if (playing && nowPlaying && level == CurrentLevel && now != energy) {
+            std::fprintf(stderr, "soak: frame %ld: the landscape's energy went from %lld to %lld\n",
+                         frame, static_cast<long long>(energy), static_cast<long long>(now));
+            return 1;
+        }
+        if (std::string fault = SquareFault(); !fault.empty()) {
+            std::fprintf(stderr, "soak: frame %ld: %s\n", frame, fault.c_str());
+            return 1;
+        }
+        energy = now;
+        playing = nowPlaying;
+        level = CurrentLevel;
+        frame += std::max(1, host.FramesShown - before);
+        shown = frame;
+        host.Messages.clear(); // the about box and the key dialog leave nothing to read
+        if (baseline == 0 && frame >= warmUp)
+            baseline = BytesInUse();
+    }
+    const size_t end = BytesInUse();
+    std::printf("soak: %ld frames, seed %u, landscape %d, memory %zu KB after warm-up, %zu KB at "
+                "the end\n",
+                shown, seed, CurrentLevel, baseline / 1024, end / 1024);
+    // Frame buffers differ with the resolution last chosen; anything beyond
+    // that is memory that was never given back.
+    constexpr size_t Slack = size_t{16} << 20;
+    if (end > baseline + Slack) {
+        std::fprintf(stderr, "soak: memory grew from %zu KB to %zu KB\n", baseline / 1024,
+                     end / 1024);
+        return 1;
+    }
+    return 0;
+}
