@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "headless/headless_host.h"
 #include "shell/ini_file.h"
 #include "shell/shell_fixture.h"
 #include "world/generation.h"

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
