@@ -12,6 +12,7 @@
 
 namespace {
 constexpr std::string_view Separator = "\n#PCX#\n";
+constexpr size_t MaxImages = 8;
 Scene Definitions;
 
 std::vector<std::string> Parts(const std::string& input) {
@@ -37,9 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& image : Definitions.Textures)
         image.reset();
     size_t asked = 0;
+    // Each image costs a decode and a palette remap, a good part of a second
+    // for a full set under the sanitizers: past MaxImages the file's images
+    // read as empty (damaged), which ends the input as the game would.
     auto image = [&](const std::string&) {
         const size_t images = parts.size() - 1;
-        return images == 0 ? std::string() : parts[1 + asked++ % images];
+        if (images == 0 || asked >= MaxImages)
+            return std::string();
+        return parts[1 + asked++ % images];
     };
     Guarded([&] {
         ReadTextureDefinitions("Texture.Def", parts[0], Definitions, image);
