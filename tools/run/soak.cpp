@@ -88,6 +88,9 @@ std::string SquareFault() {
 struct Player {
     std::mt19937 Random;
     HeadlessHost& Host;
+    // Told after every event, so the rules see each screen the game passes
+    // through, even one left again before it drew a frame.
+    std::function<void()> Observed;
 
     int Below(int n) { return static_cast<int>(Random() % static_cast<uint32_t>(n)); }
     int X() { return Below(Host.Width); }
@@ -104,6 +107,7 @@ struct Player {
         if (c == 27 && (IsState(ScreenState::Title) || IsState(ScreenState::DocPages)))
             return;
         FormKeyPress(c);
+        Observed();
     }
     void Type(const std::string& text) {
         for (char c : text)
@@ -113,6 +117,7 @@ struct Player {
         int x = X(), y = Y();
         FormMouseMove(0, x, y);
         FormMouseDown(shift == ssRight ? MouseButton::Right : MouseButton::Left, shift, x, y);
+        Observed();
         if (shift == ssRight) {
             for (int i = Below(8); i > 0; --i) {
                 FormMouseMove(ssRight, X(), Y());
@@ -130,6 +135,7 @@ struct Player {
         MenuId id;
         if (MenuCommandByName(items[Below(std::size(items))], id))
             RunMenuCommand(id);
+        Observed();
     }
     void Landscape() {
         // Mostly the first landscapes, sometimes any number a player can type.
@@ -189,6 +195,13 @@ struct Rules {
     std::set<int32_t> Landscapes; // those played in
     long Frame = 0;
 
+    // A landscape left (for any screen but play and pause) may come back
+    // made anew, with a total of its own.
+    void Observe() {
+        if (!IsState(ScreenState::Playing) && !IsState(ScreenState::Paused))
+            Playing = false;
+    }
+
     std::string Check() {
         ++Frame;
         const bool playing = IsState(ScreenState::Playing) || IsState(ScreenState::Paused);
@@ -215,8 +228,8 @@ struct RuleBroken : std::runtime_error {
 } // namespace
 
 int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
-    Player player{std::mt19937(seed), host};
     Rules rules;
+    Player player{std::mt19937(seed), host, [&rules] { rules.Observe(); }};
     const std::function<void()> shown = host.FrameShown;
     host.FrameShown = [&] {
         if (shown)
