@@ -46,6 +46,12 @@ class HeadlessHost : public Host {
     void OpenDocument(const std::string& path) override { OpenedDocuments.push_back(path); }
     void ShowAboutDialog() override { ++AboutShown; }
     void ShowKeyDialog() override { ++KeyDialogShown; }
+    bool FullScreen = false;
+    void SetFullScreen(bool on) override { FullScreen = on; }
+    void SetClientSize(int width, int height) override {
+        Width = width;
+        Height = height;
+    }
 
   private:
     void Keep(const FrameImage& frame);

@@ -59,6 +59,11 @@ class Host {
     virtual void OpenDocument(const std::string& path) = 0;
     virtual void ShowAboutDialog() = 0;
     virtual void ShowKeyDialog() = 0;
+
+    // Beyond the 1999 window: full screen on or off (leaving it brings back
+    // the bounds it had), and a client area of a given size.
+    virtual void SetFullScreen(bool on) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
 };
 
 // The host the program runs in. The program installs one before anything

@@ -37,6 +37,17 @@ enum class MenuId : int {
     Map,
     Pause,
     Help,
+    // Beyond the 1999 menu, at the end of "&Settings".
+    FullScreen,
+    ScalingMenu,
+    ScaleFill,
+    ScaleAspect,
+    ScaleWhole,
+    WindowSize,
+    Size1x,
+    Size2x,
+    Size3x,
+    Size4x,
     Count
 };
 constexpr int MenuCount = static_cast<int>(MenuId::Count);

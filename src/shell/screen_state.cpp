@@ -7,12 +7,14 @@
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
+#include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "screens/screens.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -63,7 +65,13 @@ void GameLoopTick() {
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
     Host& host = TheHost();
-    if (Menu(MenuId::Stretch).Checked) {
+    if (Menu(MenuId::Stretch).Checked && Scaling != ScalingMode::Fill) {
+        // The scaled modes show every pixel of the frame, so a whole factor
+        // stays whole; the game's own stretch keeps its rectangle below.
+        PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+        ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top, r.Left + r.Width,
+                                 r.Top + r.Height);
+    } else if (Menu(MenuId::Stretch).Checked) {
         ShowFrameBufferStretched(fb, 0, 0, fb.Width - 1, fb.Height - 1, 0, 0, host.ClientWidth(),
                                  host.ClientHeight());
     } else {
@@ -153,24 +161,30 @@ void PaintFrame() {
     EyeOffsetX = RoundEven(SinAngle(a) * 40);
     EyeOffsetZ = RoundEven(CosAngle(a) * 40);
 
-    // One test after another, not alternatives: a renderer that enters a
-    // later state has that state drawn in this same paint.
-    if (IsState(ScreenState::Playing))
-        GameFrame(true);
-    if (IsState(ScreenState::Paused))
-        RenderPaused();
-    if (IsState(ScreenState::Title))
-        RenderTitle();
-    if (IsState(ScreenState::GameOver))
-        RenderGameOver();
-    if (IsState(ScreenState::LevelCleared))
-        RenderLevelCleared();
-    if (IsState(ScreenState::LevelPreview))
-        RenderLevelPreview();
-    if (IsState(ScreenState::CodeEntry))
-        RenderCodeEntry();
-    if (IsState(ScreenState::DocPages))
-        RenderDocPages();
+    {
+        // The renderers' pixel work goes to the drawing threads as it is
+        // queued, so the second eye is listed while the first is drawn; it
+        // is all done when this block ends.
+        DeferredDrawing drawing;
+        // One test after another, not alternatives: a renderer that enters
+        // a later state has that state drawn in this same paint.
+        if (IsState(ScreenState::Playing))
+            GameFrame(true);
+        if (IsState(ScreenState::Paused))
+            RenderPaused();
+        if (IsState(ScreenState::Title))
+            RenderTitle();
+        if (IsState(ScreenState::GameOver))
+            RenderGameOver();
+        if (IsState(ScreenState::LevelCleared))
+            RenderLevelCleared();
+        if (IsState(ScreenState::LevelPreview))
+            RenderLevelPreview();
+        if (IsState(ScreenState::CodeEntry))
+            RenderCodeEntry();
+        if (IsState(ScreenState::DocPages))
+            RenderDocPages();
+    }
 
     CurrentFrameBuffer = 0;
     if (StereoOn == 1)

@@ -88,8 +88,10 @@ TEST_F(FormFixture, TicksPaintTheFrameIntoTheWindow) {
     Form->show();
     for (int i = 0; i < 5; ++i)
         TickEnabledTimer();
+    // Stretched, the picture is scaled to the whole client before painting.
     EXPECT_FALSE(Form->View()->LastImage().isNull());
-    EXPECT_EQ(Form->View()->LastImage().width(), 320);
+    EXPECT_EQ(Form->View()->LastImage().size(), Form->View()->size());
+    EXPECT_EQ(Form->View()->LastTarget(), Form->View()->rect());
 }
 
 TEST_F(FormFixture, MenuStateFollowsTheGame) {
