@@ -1,0 +1,3 @@
+#include "engine/frame.h"
+#include "world/rules.h"
+#include "headless/host.h"
