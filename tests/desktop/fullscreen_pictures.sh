@@ -9,24 +9,15 @@ data=$(realpath "$2")
 display=$3
 out=$(realpath "$4")
 screen=${5:-1920x1080}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/common.sh"
 Xvfb "$display" -screen 0 "${screen}x24" > "$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
+start_openbox
 mkdir -p "$out"
 for mode in fill aspect whole; do
-  rm -rf "$work/data"
-  cp -r "$data" "$work/data"
+  rm -f "$work/data/Vantor.Ini"
   printf '[Config]\nResolution=2\n[Linux]\nScaling=%s\nFullScreen=yes\n' "$mode" > "$work/data/Vantor.Ini"
   (cd "$work/data" && exec "$vantor") > "$work/run.log" 2>&1 &
   pid=$!
@@ -35,7 +26,6 @@ for mode in fill aspect whole; do
   # The picture has the game's 256 colours at most: an 8-bit PNG loses nothing.
   convert "$work/shot.png" -colors 256 "PNG8:$out/fullscreen-$mode-$screen.png"
   xdotool key Escape # the title's Escape saves and ends
-  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill $pid 2>/dev/null || true
+  wait_end $pid
   echo "$out/fullscreen-$mode-$screen.png"
 done

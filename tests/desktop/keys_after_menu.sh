@@ -7,35 +7,18 @@
 set -euo pipefail
 vantor=$(realpath "$1")
 data=$2
-export DISPLAY=$3 SDL_AUDIODRIVER=dummy
+export DISPLAY=$3
 wm=${4:-}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp -r "$data" "$work/data"
+source "$(dirname "$0")/common.sh"
 cd "$work/data"
-if [ "$wm" = wm ]; then
-  openbox --sm-disable > "$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
-fi
+[ "$wm" = wm ] && start_openbox
 status=0
 for opening in alt+g F10 click; do
   rm -f Vantor.Ini
   "$vantor" --record "$work/game.rec" > "$work/run.log" 2>&1 &
   pid=$!
   pids+=($pid)
-  id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^Vantor v1\.09$' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || { echo "no window"; cat "$work/run.log"; exit 1; }
+  id=$(game_window) || { echo "no window"; cat "$work/run.log"; exit 1; }
   sleep 1.5
   xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
   if [ "$opening" = click ]; then
@@ -43,18 +26,15 @@ for opening in alt+g F10 click; do
   else
     xdotool key "$opening"
   fi
-  sleep 0.5
+  sleep 0.8
   xdotool key Escape
-  sleep 0.5
+  sleep 0.8
   xdotool key h # on the title any key starts the code entry
-  sleep 0.5
+  sleep 0.8
   xdotool key Escape # the code entry's number stage: back to the title
-  sleep 0.5
+  sleep 0.8
   xdotool key Escape # the title: save and end
-  cp "$work/game.rec" "$work/last.rec" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill $pid 2>/dev/null || true
-  wait $pid 2>/dev/null || true
+  wait_end $pid
   if grep -q '^k 104$' "$work/game.rec" 2>/dev/null || grep -qE '(^| )k 104( |$)' "$work/game.rec"; then
     echo "$opening, Escape, h: the game got the key"
   else
