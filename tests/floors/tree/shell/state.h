@@ -1,3 +1,3 @@
 #pragma once
-#include "world/rules.h"
 #include "engine/frame.h"
+#include "world/rules.h"

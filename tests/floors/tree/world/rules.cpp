@@ -1,3 +1,3 @@
-#include "engine/frame.h"
 #include "world/rules.h"
+#include "engine/frame.h"
 #include "headless/host.h"

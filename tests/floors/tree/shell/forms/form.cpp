@@ -1,2 +1,2 @@
-#include "shell/state.h"
 #include "headless/host.h"
+#include "shell/state.h"
