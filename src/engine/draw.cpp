@@ -1,6 +1,7 @@
 #include "engine/draw.h"
 
 #include "engine/raster.h"
+#include "engine/raster_threads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +249,32 @@ const uint8_t* PolygonImage(const Scene& scene, const ScreenPolygon& p) {
     return ImageAt(scene, scene.Animations[size_t(p.Texture)].Current);
 }
 
+// The sorted list far to near: on this thread, or handed to the workers
+// as a batch that carries everything they read.
+void DrawSortedList(const Scene& scene, FrameBuffer& fb, int32_t last) {
+    if (DrawingDeferred() || RenderThreads() > 1) {
+        std::shared_ptr<PolygonBatch> batch = StartBatch();
+        if (!MakeRasterTarget(scene, fb, batch->Target))
+            return;
+        batch->Shades = scene.ShadeTables;
+        batch->Polygons.reserve(size_t(last) + 1);
+        for (int32_t k = 0; k <= last; ++k) {
+            const ScreenPolygon& p = scene.Polygons[size_t(scene.SortKeys[size_t(k)].Index)];
+            batch->Polygons.push_back(PreparePolygon(p, PolygonImage(scene, p), batch->Shades));
+        }
+        QueuePolygons(std::move(batch), fb);
+        return;
+    }
+    RasterTarget target;
+    if (!MakeRasterTarget(scene, fb, target))
+        return;
+    for (int32_t k = 0; k <= last; ++k) {
+        const ScreenPolygon& p = scene.Polygons[size_t(scene.SortKeys[size_t(k)].Index)];
+        DrawRasterPolygon(PreparePolygon(p, PolygonImage(scene, p), scene.ShadeTables), target,
+                          RowBand{});
+    }
+}
+
 } // namespace
 
 void AddLight(int32_t x, int32_t y, int32_t z, int32_t range, Scene& scene) {
@@ -326,9 +353,6 @@ void RenderScene(Scene& scene, FrameBuffer& fb) {
         scene.SortKeys[size_t(i)] = {i, p.Depth};
     }
     SortDepthKeys(scene.SortKeys.data(), 0, last);
-    for (int32_t k = 0; k <= last; ++k) {
-        int32_t index = scene.SortKeys[size_t(k)].Index;
-        DrawPolygon(index, PolygonImage(scene, scene.Polygons[size_t(index)]), fb, scene);
-    }
+    DrawSortedList(scene, fb, last);
     scene.LastLight = -1;
 }

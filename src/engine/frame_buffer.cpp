@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "platform/host.h"
 
@@ -59,6 +60,7 @@ bool Showable(const FrameBuffer& fb) {
 } // namespace
 
 bool CreateFrameBuffer(FrameBuffer& fb, int width, int height) {
+    FinishDrawing(); // nothing may still be drawing into the old block
     fb.Info.clear();
     fb.Pixels.clear();
     fb.Width = width;
@@ -81,6 +83,7 @@ bool CreateFrameBuffer(FrameBuffer& fb, int width, int height) {
 }
 
 void FreeFrameBuffer(FrameBuffer& fb) {
+    FinishDrawing();
     std::vector<uint8_t>().swap(fb.Info);
     std::vector<uint8_t>().swap(fb.Pixels);
 }
@@ -102,16 +105,34 @@ void SetFrameBufferPalette(FrameBuffer& fb, const PlanarPalette& palette) {
 void RealizeFrameBufferPalette(FrameBuffer&) {}
 
 void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb) {
-    std::fill(fb.Pixels.begin(), fb.Pixels.end(), colour);
+    if (DrawingDeferred())
+        QueueClear(colour, fb);
+    else
+        ClearRows(colour, RowsOf(fb), RowBand{});
+}
+
+void ClearRows(uint8_t colour, const PixelRows& fb, const RowBand& band) {
+    if (band.Count == 1 || fb.Width <= 0) {
+        if (band.Index == 0) // a buffer without rows belongs to the first
+            std::fill(fb.Pixels, fb.Pixels + fb.Size, colour);
+        return;
+    }
+    auto width = size_t(fb.Width);
+    for (size_t row = 0; row * width < fb.Size; ++row) {
+        if (band.Owns(int32_t(row)))
+            std::fill_n(fb.Pixels + row * width, std::min(width, fb.Size - row * width), colour);
+    }
 }
 
 void ShowFrameBuffer(const FrameBuffer& fb, int x, int y) {
+    FinishDrawing();
     if (Showable(fb))
         TheHost().ShowFrame(ImageOf(fb), x, y);
 }
 
 void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, int srcRight,
                               int srcBottom, int dstLeft, int dstTop, int dstRight, int dstBottom) {
+    FinishDrawing();
     if (!Showable(fb))
         return;
     TheHost().ShowFrameStretched(ImageOf(fb), srcLeft, srcTop, srcRight, srcBottom, dstLeft, dstTop,
@@ -120,8 +141,16 @@ void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, in
 
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap) {
+    if (DrawingDeferred())
+        QueueBlit(src, x, y, width, height, dst, transparent, colourMap);
+    else
+        BlitRows(src, x, y, width, height, RowsOf(dst), transparent, colourMap, RowBand{});
+}
+
+void BlitRows(const FrameBuffer& src, int x, int y, int width, int height, const PixelRows& dst,
+              bool transparent, const uint8_t* colourMap, const RowBand& band) {
     const int W = dst.Width, H = dst.Height;
-    if (!Whole(src) || !Whole(dst))
+    if (!Whole(src) || W <= 0 || H <= 0 || dst.Size < size_t(W) * size_t(H))
         return;
     if (x >= W || int64_t{x} + width < 0 || y >= H || int64_t{y} + height < 0)
         return;
@@ -151,8 +180,10 @@ void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, Fra
         colourMap = identity;
     }
     for (int row = rowStart; row < rowEnd; ++row, v += rowStep) {
+        if (!band.Owns(H - 1 - row))
+            continue;
         const uint8_t* from = src.Pixels.data() + (v >> 8) * src.Width;
-        uint8_t* to = dst.Pixels.data() + static_cast<size_t>(H - 1 - row) * W + colStart;
+        uint8_t* to = dst.Pixels + static_cast<size_t>(H - 1 - row) * W + colStart;
         if (transparent) {
             for (size_t i = 0; i < columns.size(); ++i) {
                 const uint8_t texel = from[columns[i]];

@@ -18,6 +18,27 @@ struct FrameBuffer {
     uint8_t* Row(int screenRow) { return Pixels.data() + (Height - 1 - screenRow) * Width; }
 };
 
+// The memory rows one of Count drawing threads owns: chunks of Chunk rows
+// dealt out in turn, so that each thread gets some sky and some ground. A
+// pixel belongs to one thread for the whole frame, whatever draws it.
+struct RowBand {
+    int32_t Chunk = 1, Index = 0, Count = 1;
+    bool Owns(int32_t memoryRow) const {
+        return Count == 1 || (memoryRow / Chunk) % Count == Index;
+    }
+};
+
+// A frame buffer's pixels as a drawing thread sees them: no vector, so the
+// window thread may go on using the frame buffer's other fields.
+struct PixelRows {
+    uint8_t* Pixels = nullptr;
+    size_t Size = 0;
+    int32_t Width = 0, Height = 0;
+};
+inline PixelRows RowsOf(FrameBuffer& fb) {
+    return {fb.Pixels.data(), fb.Pixels.size(), fb.Width, fb.Height};
+}
+
 extern FrameBuffer FrameBuffers[2];
 extern uint8_t CurrentFrameBuffer;
 extern FrameBuffer IntroPicture;
@@ -53,6 +74,10 @@ void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, in
                               int srcBottom, int dstLeft, int dstTop, int dstRight, int dstBottom);
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap);
+// The same two, only on the rows the band owns.
+void ClearRows(uint8_t colour, const PixelRows& fb, const RowBand& band);
+void BlitRows(const FrameBuffer& src, int x, int y, int width, int height, const PixelRows& dst,
+              bool transparent, const uint8_t* colourMap, const RowBand& band);
 uint8_t NearestColour(const PlanarPalette& palette, uint8_t r, uint8_t g, uint8_t b, int first,
                       int last);
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB);

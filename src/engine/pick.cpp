@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/raster_threads.h"
+
 void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& scene) {
     id = -1;
     face = -1;
@@ -38,15 +40,30 @@ bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1,
     return s >= 0 && t >= 0 && W(s) + W(t) <= 1;
 }
 
-void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb) {
-    if (x < 0 || x >= fb.Width || y < 0 || y >= fb.Height)
+namespace {
+void Plot(int32_t x, int32_t y, uint8_t colour, const PixelRows& fb, const RowBand& band) {
+    if (x < 0 || x >= fb.Width || y < 0 || y >= fb.Height || !band.Owns(y))
         return;
     size_t at = size_t(y) * size_t(fb.Width) + size_t(x);
-    if (at < fb.Pixels.size())
+    if (at < fb.Size)
         fb.Pixels[at] = colour;
+}
+} // namespace
+
+void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb) {
+    // A single point is a line of no length.
+    DrawLine(x, y, x, y, colour, fb);
 }
 
 void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
+    if (DrawingDeferred())
+        QueueLine(x0, y0, x1, y1, colour, fb);
+    else
+        DrawLineRows(x0, y0, x1, y1, colour, RowsOf(fb), RowBand{});
+}
+
+void DrawLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,
+                  const PixelRows& fb, const RowBand& band) {
     int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
     int32_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
     bool yMajor = std::llabs(dx) < std::llabs(dy);
@@ -56,7 +73,7 @@ void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, Fr
     int64_t error = 2 * minor - major;
     for (int64_t k = 0; k < major; ++k) {
         if (x >= 0 && x < fb.Width && y >= 0 && y < fb.Height)
-            PlotPixel(int32_t(x), int32_t(y), colour, fb);
+            Plot(int32_t(x), int32_t(y), colour, fb, band);
         while (error >= 0) {
             if (yMajor)
                 x += sx;
@@ -70,5 +87,5 @@ void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, Fr
             x += sx;
         error += 2 * minor;
     }
-    PlotPixel(x1, y1, colour, fb);
+    Plot(x1, y1, colour, fb, band);
 }

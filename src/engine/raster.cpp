@@ -17,6 +17,7 @@ struct Plane {
     InvariantDivisor Coordinates; // by Divisor
     // u = ((P[I] - A[I]) U1 - (P[J] - A[J]) U2) / Divisor,
     // v = ((P[J] - A[J]) V1 - (P[I] - A[I]) V2) / Divisor.
+    int Mode = 1;
     int I = 0, J = 1;
     int64_t AI = 0, AJ = 0;
     int64_t U1 = 0, U2 = 0, V1 = 0, V2 = 0;
@@ -45,14 +46,14 @@ Point3 BoundCorner(const Point3& p) {
             static_cast<int32_t>(Bound(p.Z, CornerLimit))};
 }
 
-Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene) {
+Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     const Point3 A = BoundCorner(poly.A), B = BoundCorner(poly.B), C = BoundCorner(poly.C);
     int64_t Nx = int64_t{B.Y - A.Y} * (C.Z - B.Z) - int64_t{C.Y - B.Y} * (B.Z - A.Z);
     int64_t Ny = int64_t{B.Z - A.Z} * (C.X - B.X) - int64_t{C.Z - B.Z} * (B.X - A.X);
     int64_t Nz = int64_t{B.X - A.X} * (C.Y - B.Y) - int64_t{C.X - B.X} * (B.Y - A.Y);
     // The scale is a 16-bit value; a plane scale that makes it 0 would divide
     // by zero, so it counts as 1.
-    int64_t s = static_cast<uint16_t>(scene.PlaneScale * 128);
+    int64_t s = static_cast<uint16_t>(planeScale * 128);
     if (s == 0)
         s = 1;
     Plane p;
@@ -60,14 +61,14 @@ Plane SetUpPlane(const ScreenPolygon& poly, const Scene& scene) {
     p.Nx = Bound(byScale.Divide(Nx), WordLimit);
     p.Ny = Bound(byScale.Divide(Ny), WordLimit);
     p.Nz = Bound(byScale.Divide(Nz), WordLimit);
-    p.D = (A.X * p.Nx + A.Y * p.Ny + A.Z * p.Nz) * (int64_t{1} << PerspectiveShift);
+    p.D = (A.X * p.Nx + A.Y * p.Ny + A.Z * p.Nz) * (int64_t{1} << shift);
     p.Mirror = poly.Mirror == 1; // only the word 1 mirrors; other values are plain
     int64_t ax = std::abs(p.Nx), ay = std::abs(p.Ny), az = std::abs(p.Nz);
-    int mode = (az >= ax && az >= ay) ? 1 : (ay > ax && ay > az) ? 2 : 3;
+    p.Mode = (az >= ax && az >= ay) ? 1 : (ay > ax && ay > az) ? 2 : 3;
     static constexpr int Minor[4][2] = {{0, 1}, {0, 1}, {2, 0}, {1, 2}};
-    p.I = Minor[mode][0];
-    p.J = Minor[mode][1];
-    p.Divisor = scene.PlaneScale * (mode == 1 ? p.Nz : mode == 2 ? p.Ny : p.Nx);
+    p.I = Minor[p.Mode][0];
+    p.J = Minor[p.Mode][1];
+    p.Divisor = planeScale * (p.Mode == 1 ? p.Nz : p.Mode == 2 ? p.Ny : p.Nx);
     if (p.Divisor != 0)
         p.Coordinates = InvariantDivisor(p.Divisor);
     p.AI = Axis(A, p.I);
@@ -83,30 +84,11 @@ struct Texel {
     int32_t U = 0, V = 0;
 };
 
-// The rays through the columns and rows of the viewport, ((x - centre)
-// shifted left by PerspectiveShift) div focal length: the same for every
-// polygon of a frame, so they are worked out once per viewport.
-struct RayTable {
-    int32_t Centre = -1, Focal = 0, Shift = -1, Count = 0;
-    std::vector<int64_t> Rays;
-    const int64_t* For(int32_t centre, int32_t focal, int32_t count, int32_t sign) {
-        int32_t shift = PerspectiveShift;
-        if (centre != Centre || focal != Focal || shift != Shift || count != Count) {
-            Rays.resize(size_t(count));
-            for (int32_t i = 0; i < count; ++i)
-                Rays[size_t(i)] = (int64_t{sign * (i - centre)} * (int64_t{1} << shift)) / focal;
-            Centre = centre, Focal = focal, Shift = shift, Count = count;
-        }
-        return Rays.data();
-    }
-};
-RayTable ColumnRays, RowRays;
-
 // The exact texture coordinates where the ray through column x (ray rx) of
 // a row meets the plane; rowTerm is the row's part of the denominator. False
 // when the ray runs parallel to the plane.
-inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm, Texel& out) {
-    int32_t shift = PerspectiveShift;
+inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm, int32_t shift,
+                        Texel& out) {
     int64_t den = rowTerm + rx * p.Nx;
     if (den == 0 || p.Divisor == 0)
         return false;
@@ -124,7 +106,101 @@ inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm,
     return true;
 }
 
-PieceSteps Steps;
+// The same samples for a polygon whose bounds are proven once (SetUpLean):
+// the denominator keeps one sign and never reaches 0, the ray parameter and
+// the sample point stay inside the bounds above, so none of the checks can
+// change a result and each is left out.
+//  - t: |D| <= 2^52, so the double quotient, truncated, is the exact one
+//    (its rounding error stays below the distance to the next whole number).
+//  - u, v: a negative quotient and any of 128 or more clamp to the same
+//    texel, so the dividend is clamped to 0..128 |divisor| first; a divisor
+//    below 2^24 then divides exactly by one 64-bit multiplication
+//    (n x d < 2^56 for every such n).
+// A mirrored coordinate 127 - u, for u in 0..127, is u xor 127.
+struct Lean {
+    static constexpr int Shift = 56;
+    static constexpr int64_t DivisorLimit = int64_t{1} << 24;
+    bool Usable = false;
+    double D = 0;
+    int64_t AI = 0, AJ = 0;
+    int64_t U1 = 0, U2 = 0, V1 = 0, V2 = 0; // of the sign that makes the divisor positive
+    int64_t Limit = 0;                      // 128 |divisor|
+    uint64_t Magic = 0;
+    int32_t Mask = 0;
+    int32_t Quotient(int64_t n) const {
+        auto q = int32_t((uint64_t(std::clamp<int64_t>(n, 0, Limit)) * Magic) >> Shift);
+        return std::min(q, 127) ^ Mask;
+    }
+};
+
+// The range of a x over x in [lo, hi].
+void ProductRange(int64_t a, int64_t lo, int64_t hi, int64_t& outLo, int64_t& outHi) {
+    int64_t p = a * lo, q = a * hi;
+    outLo = std::min(p, q);
+    outHi = std::max(p, q);
+}
+
+Lean SetUpLean(const Plane& p, int64_t denLo, int64_t denHi, int64_t rxMax, int64_t ryMax,
+               int32_t shift) {
+    Lean l;
+    if (p.Divisor == 0 || p.Divisor <= -Lean::DivisorLimit || p.Divisor >= Lean::DivisorLimit)
+        return l;
+    if (denLo <= 0 && denHi >= 0)
+        return l;
+    int64_t nearest = denLo > 0 ? denLo : -denHi, farthest = denLo > 0 ? denHi : -denLo;
+    int64_t d = std::abs(p.D);
+    if (farthest > (int64_t{1} << 53) || d > (int64_t{1} << 52))
+        return l;
+    int64_t tMax = d / nearest;
+    if (tMax > WordLimit || tMax * rxMax > (WordLimit << shift) ||
+        tMax * ryMax > (WordLimit << shift))
+        return l;
+    int64_t sign = p.Divisor < 0 ? -1 : 1, divisor = sign * p.Divisor;
+    l.Usable = true;
+    l.D = double(p.D);
+    l.AI = p.AI;
+    l.AJ = p.AJ;
+    l.U1 = sign * p.U1;
+    l.U2 = sign * p.U2;
+    l.V1 = sign * p.V1;
+    l.V2 = sign * p.V2;
+    l.Limit = 128 * divisor;
+    l.Magic = (uint64_t{1} << Lean::Shift) / uint64_t(divisor) + 1;
+    l.Mask = p.Mirror ? 127 : 0;
+    return l;
+}
+
+template <int Mode>
+inline Texel LeanSample(const Plane& p, const Lean& l, int64_t rx, int64_t ry, int64_t rowTerm,
+                        int32_t shift) {
+    int64_t den = rowTerm + rx * p.Nx;
+    auto t = static_cast<int64_t>(l.D / static_cast<double>(den));
+    int64_t di, dj;
+    if constexpr (Mode == 1) {
+        di = ((t * rx) >> shift) - l.AI;
+        dj = ((t * ry) >> shift) - l.AJ;
+    } else if constexpr (Mode == 2) {
+        di = t - l.AI;
+        dj = ((t * rx) >> shift) - l.AJ;
+    } else {
+        di = ((t * ry) >> shift) - l.AI;
+        dj = t - l.AJ;
+    }
+    return {l.Quotient(di * l.U1 - dj * l.U2), l.Quotient(dj * l.V1 - di * l.V2)};
+}
+
+// The piece steps of every piece length a span can ask for in practice;
+// longer pieces divide.
+constexpr int32_t TabledPiece = 4096;
+const PieceSteps Steps = [] {
+    PieceSteps s;
+    s.Reserve(TabledPiece);
+    return s;
+}();
+
+inline int32_t PieceStep(int32_t delta, int32_t n) {
+    return n <= TabledPiece ? Steps.Step(delta, n) : (delta * 256) / n;
+}
 
 // Interpolates n texels from s to e in 8.8 steps. The steps are at most 127
 // x 256 / n and an accumulator never passes (n - 1) steps, so the 16-bit
@@ -134,9 +210,38 @@ PieceSteps Steps;
 template <bool Holes>
 void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
                const uint8_t* shade) {
-    auto du = uint32_t(Steps.Step(e.U - s.U, n)), dv = uint32_t(Steps.Step(e.V - s.V, n));
+    auto du = uint32_t(PieceStep(e.U - s.U, n)), dv = uint32_t(PieceStep(e.V - s.V, n));
     auto u = uint32_t(s.U * 256), v = uint32_t(s.V * 256);
-    for (uint8_t* end = dst + n; dst != end; ++dst) {
+    uint8_t* end = dst + n;
+#if defined(__SSE2__)
+    // Eight texel addresses at a time in 16-bit lanes: the accumulators stay
+    // within 0..32767, so lanes that wrap in between come out the same.
+    if (n >= 8) {
+        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        __m128i us = _mm_add_epi16(_mm_set1_epi16(short(u)),
+                                   _mm_mullo_epi16(lane, _mm_set1_epi16(short(du))));
+        __m128i vs = _mm_add_epi16(_mm_set1_epi16(short(v)),
+                                   _mm_mullo_epi16(lane, _mm_set1_epi16(short(dv))));
+        const __m128i stepU = _mm_set1_epi16(short(du * 8)), stepV = _mm_set1_epi16(short(dv * 8));
+        const __m128i rows = _mm_set1_epi16(0x3F80);
+        alignas(16) uint16_t at[8];
+        for (; end - dst >= 8; dst += 8) {
+            __m128i index =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(vs, 1), rows), _mm_srli_epi16(us, 8));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+            for (int i = 0; i < 8; ++i) {
+                uint8_t texel = image[at[i]];
+                if (!Holes || texel != 0)
+                    dst[i] = shade[texel];
+            }
+            us = _mm_add_epi16(us, stepU);
+            vs = _mm_add_epi16(vs, stepV);
+        }
+        u = uint16_t(_mm_cvtsi128_si32(us));
+        v = uint16_t(_mm_cvtsi128_si32(vs));
+    }
+#endif
+    for (; dst != end; ++dst) {
         uint8_t texel = image[((v >> 1) & 0x3F80u) | (u >> 8)];
         if (!Holes || texel != 0)
             *dst = shade[texel];
@@ -144,11 +249,6 @@ void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
         v += dv;
     }
 }
-
-struct Target {
-    uint8_t* Pixels;
-    int32_t Width;
-};
 
 struct Edge {
     int64_t X0, Y0, Slope; // x on row r is ((r - Y0) * Slope) div 65536 + X0
@@ -159,64 +259,6 @@ Edge MakeEdge(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int32_t xOrigin, i
     return {xOrigin, yOrigin, (int64_t{xb - xa} * 65536) / (yb - ya)};
 }
 
-struct Filler {
-    const ScreenPolygon& Poly;
-    const Scene& S;
-    Target T;
-    const uint8_t* Shade;
-    const uint8_t* Image; // null: flat
-    uint8_t Colour;
-    Plane P;
-    const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
-    const int64_t* RowRay = nullptr;    // ray of each row 0..MaxY
-
-    // Fills rows [from, to) between the two edges; false when a ray missed
-    // the plane, which abandons the rest of this half.
-    bool Rows(const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) const {
-        for (int32_t r = from; r < to; ++r) {
-            int64_t a = longEdge.At(r), b = shortEdge.At(r);
-            int64_t left = std::min(a, b), right = std::max(a, b) + 1;
-            if (left > S.MaxX || right < 0)
-                continue;
-            left = std::max<int64_t>(left, 0);
-            right = std::min<int64_t>(right, S.MaxX);
-            uint8_t* row = T.Pixels + int64_t{S.MaxY - r} * T.Width;
-            if (!Span(row, static_cast<int32_t>(left), static_cast<int32_t>(right), r))
-                return false;
-        }
-        return true;
-    }
-
-    bool Span(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
-        if (!Image) {
-            if (right > left)
-                std::memset(row + left, Shade[Colour], size_t(right - left));
-            return true;
-        }
-        int64_t ry = RowRay[r];
-        int64_t rowTerm = P.Nz * (int64_t{1} << PerspectiveShift) + ry * P.Ny;
-        Texel previous, current;
-        uint8_t* dst = row + left;
-        bool first = true;
-        return WalkSpan(
-            left, right, S.SpanLength,
-            [&](int32_t x) {
-                previous = current;
-                bool hit = ExactSample(P, ColumnRay[x], ry, rowTerm, current);
-                if (first)
-                    previous = current, first = false;
-                return hit;
-            },
-            [&](int32_t n) {
-                if (Poly.Kind == 1)
-                    FillPiece<true>(dst, n, previous, current, Image, Shade);
-                else
-                    FillPiece<false>(dst, n, previous, current, Image, Shade);
-                dst += n;
-            });
-    }
-};
-
 void SortByY(Point2 v[3]) {
     if (v[1].Y < v[0].Y)
         std::swap(v[0], v[1]);
@@ -226,53 +268,383 @@ void SortByY(Point2 v[3]) {
         std::swap(v[1], v[2]);
 }
 
+// The screen outline of a polygon, sorted top first, with the extents its
+// spans can reach; Empty when it draws nothing at all.
+struct Outline {
+    Point2 V[3];
+    int32_t MinX = 0, MaxX = 0;
+    bool Empty = true;
+    Outline(const ScreenPolygon& poly, const RasterTarget& t)
+        : V{poly.Screen0, poly.Screen1, poly.Screen2} {
+        for (Point2& q : V) {
+            q.X = std::clamp(q.X, -ScreenLimit, ScreenLimit);
+            q.Y = std::clamp(q.Y, -ScreenLimit, ScreenLimit);
+        }
+        SortByY(V);
+        MinX = std::min({V[0].X, V[1].X, V[2].X});
+        MaxX = std::max({V[0].X, V[1].X, V[2].X});
+        Empty = MaxX < 0 || MinX > t.MaxX || V[0].Y > t.MaxY || V[2].Y < 0 || V[2].Y == V[0].Y;
+    }
+    // Each half with its two edges and its rows [from, to); the bottom row
+    // of the triangle and the frame's last row are never filled.
+    template <class Half> void Halves(const RasterTarget& t, Half&& half) const {
+        Edge longEdge = MakeEdge(V[0].X, V[0].Y, V[2].X, V[2].Y, V[0].X, V[0].Y);
+        if (V[1].Y != V[0].Y && V[1].Y >= 0) {
+            Edge upper = MakeEdge(V[1].X, V[1].Y, V[0].X, V[0].Y, V[1].X, V[1].Y);
+            half(longEdge, upper, std::max(V[0].Y, 0), std::min<int32_t>(V[1].Y, t.MaxY));
+        }
+        if (V[2].Y != V[1].Y && V[1].Y <= t.MaxY) {
+            Edge lower = MakeEdge(V[1].X, V[1].Y, V[2].X, V[2].Y, V[1].X, V[1].Y);
+            half(longEdge, lower, std::max(V[1].Y, 0), std::min<int32_t>(V[2].Y, t.MaxY));
+        }
+    }
+};
+
+// The span of row r between two edges, clamped to the viewport; false when
+// the row lies wholly beside it.
+bool ClipSpan(const Edge& longEdge, const Edge& shortEdge, int32_t r, int32_t maxX, int32_t& left,
+              int32_t& right) {
+    int64_t a = longEdge.At(r), b = shortEdge.At(r);
+    int64_t l = std::min(a, b), h = std::max(a, b) + 1;
+    if (l > maxX || h < 0)
+        return false;
+    left = static_cast<int32_t>(std::max<int64_t>(l, 0));
+    right = static_cast<int32_t>(std::min<int64_t>(h, maxX));
+    return true;
+}
+
+struct Filler {
+    const RasterTarget& T;
+    const RowBand& Band;
+    const uint8_t* Shade;
+    const uint8_t* Image; // null: flat
+    uint8_t Colour;
+    bool Holes;
+    Plane P;
+    Lean L;
+    // Whether some ray of the polygon's rows may run parallel to its plane:
+    // only then can a row above the band end the half the band is in.
+    bool MayMiss = false;
+    const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
+    const int64_t* RowRay = nullptr;    // ray of each row 0..MaxY
+    int32_t Shift = 7;
+
+    int64_t RowTerm(int32_t r) const { return P.Nz * (int64_t{1} << Shift) + RowRay[r] * P.Ny; }
+
+    // The first row below r whose memory row the band owns, or to.
+    int32_t NextOwnedRow(int32_t r, int32_t to) const {
+        int32_t m = T.MaxY - r, chunk = m / Band.Chunk, k = chunk % Band.Count;
+        chunk -= (k - Band.Index + Band.Count) % Band.Count;
+        if (chunk < 0)
+            return to;
+        return std::min(to, T.MaxY - (chunk * Band.Chunk + Band.Chunk - 1));
+    }
+
+    // Fills the band's rows of [from, to) between the two edges; false when
+    // a ray missed the plane, which abandons the rest of this half, on any
+    // row of it, drawn here or not.
+    bool Rows(const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) const {
+        for (int32_t r = from; r < to;) {
+            int32_t left = 0, right = 0;
+            if (!Band.Owns(T.MaxY - r)) {
+                if (!MayMiss) {
+                    r = NextOwnedRow(r, to);
+                    continue;
+                }
+                if (ClipSpan(longEdge, shortEdge, r, T.MaxX, left, right) && Misses(left, right, r))
+                    return false;
+            } else if (ClipSpan(longEdge, shortEdge, r, T.MaxX, left, right)) {
+                uint8_t* row = T.Pixels + int64_t{T.MaxY - r} * T.Width;
+                if (!Span(row, left, right, r))
+                    return false;
+            }
+            ++r;
+        }
+        return true;
+    }
+
+    // Whether the walk of this span would meet a ray parallel to the plane.
+    bool Misses(int32_t left, int32_t right, int32_t r) const {
+        int64_t rowTerm = RowTerm(r);
+        return !WalkSpan(
+            left, right, T.SpanLength,
+            [&](int32_t x) { return rowTerm + ColumnRay[x] * P.Nx != 0; }, [](int32_t) {});
+    }
+
+    bool Span(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
+        if (!Image) {
+            if (right > left)
+                std::memset(row + left, Shade[Colour], size_t(right - left));
+            return true;
+        }
+        if (!L.Usable)
+            return Holes ? GeneralSpan<true>(row, left, right, r)
+                         : GeneralSpan<false>(row, left, right, r);
+        switch (P.Mode * 2 + Holes) {
+        case 2:
+            return LeanSpan<1, false>(row, left, right, r);
+        case 3:
+            return LeanSpan<1, true>(row, left, right, r);
+        case 4:
+            return LeanSpan<2, false>(row, left, right, r);
+        case 5:
+            return LeanSpan<2, true>(row, left, right, r);
+        case 6:
+            return LeanSpan<3, false>(row, left, right, r);
+        default:
+            return LeanSpan<3, true>(row, left, right, r);
+        }
+    }
+
+    template <bool HasHoles>
+    bool GeneralSpan(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
+        int64_t ry = RowRay[r];
+        int64_t rowTerm = RowTerm(r);
+        Texel previous, current;
+        uint8_t* dst = row + left;
+        bool first = true;
+        return WalkSpan(
+            left, right, T.SpanLength,
+            [&](int32_t x) {
+                previous = current;
+                bool hit = ExactSample(P, ColumnRay[x], ry, rowTerm, Shift, current);
+                if (first)
+                    previous = current, first = false;
+                return hit;
+            },
+            [&](int32_t n) {
+                FillPiece<HasHoles>(dst, n, previous, current, Image, Shade);
+                dst += n;
+            });
+    }
+
+    template <int Mode, bool HasHoles>
+    bool LeanSpan(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
+        // The walk first, then every sample of the span at once (none waits
+        // for the division of the one before), then the pieces.
+        constexpr int MostSamples = 256;
+        if (right - left <= 2 * T.SpanLength)
+            return LeanSpanInTurn<Mode, HasHoles>(row, left, right, r); // too few to gain
+        int32_t at[MostSamples], pieces[MostSamples];
+        int count = 0, filled = 0;
+        bool fits = WalkSpan(
+            left, right, T.SpanLength,
+            [&](int32_t x) {
+                at[count] = x;
+                return ++count < MostSamples;
+            },
+            [&](int32_t n) { pieces[filled++] = n; });
+        if (!fits)
+            return LeanSpanInTurn<Mode, HasHoles>(row, left, right, r);
+        int64_t ry = RowRay[r];
+        int64_t rowTerm = RowTerm(r);
+        // Raw words: a Texel array would be cleared on every span.
+        int32_t us[MostSamples], vs[MostSamples];
+        for (int k = 0; k < count; ++k) {
+            Texel t = LeanSample<Mode>(P, L, ColumnRay[at[k]], ry, rowTerm, Shift);
+            us[k] = t.U;
+            vs[k] = t.V;
+        }
+        uint8_t* dst = row + left;
+        for (int k = 0; k < filled; ++k) {
+            FillPiece<HasHoles>(dst, pieces[k], {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, Image,
+                                Shade);
+            dst += pieces[k];
+        }
+        return true;
+    }
+
+    // The same for spans of more samples than that (a span length near 1).
+    template <int Mode, bool HasHoles>
+    bool LeanSpanInTurn(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
+        int64_t ry = RowRay[r];
+        int64_t rowTerm = RowTerm(r);
+        Texel previous, current;
+        uint8_t* dst = row + left;
+        return WalkSpan(
+            left, right, T.SpanLength,
+            [&](int32_t x) {
+                previous = current;
+                current = LeanSample<Mode>(P, L, ColumnRay[x], ry, rowTerm, Shift);
+                if (x == left && dst == row + left)
+                    previous = current;
+                return true;
+            },
+            [&](int32_t n) {
+                FillPiece<HasHoles>(dst, n, previous, current, Image, Shade);
+                dst += n;
+            });
+    }
+};
+
+// The filler of a polygon, its plane set up and its sample path chosen;
+// false when it draws nothing.
+bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
+    if (o.Empty)
+        return false;
+    if (!f.Image)
+        return true;
+    const RasterTarget& t = f.T;
+    f.Shift = t.Rays->Shift;
+    f.ColumnRay = t.Rays->Column.data();
+    f.RowRay = t.Rays->Row.data();
+    if (f.P.Divisor == 0)
+        return false; // the first sample of every half misses
+    // Every sample lies within the rows and columns the spans can reach;
+    // the rays are monotonic, so their ends bound them.
+    int32_t rowLo = std::max(o.V[0].Y, 0), rowHi = std::min<int32_t>(o.V[2].Y, t.MaxY) - 1;
+    int32_t colLo = std::max(o.MinX, 0), colHi = std::min<int32_t>(o.MaxX + 1, t.MaxX);
+    if (rowHi < rowLo)
+        return false;
+    int64_t rx0 = f.ColumnRay[colLo], rx1 = f.ColumnRay[colHi];
+    int64_t ry0 = f.RowRay[rowLo], ry1 = f.RowRay[rowHi];
+    int64_t xLo, xHi, yLo, yHi;
+    ProductRange(f.P.Nx, std::min(rx0, rx1), std::max(rx0, rx1), xLo, xHi);
+    ProductRange(f.P.Ny, std::min(ry0, ry1), std::max(ry0, ry1), yLo, yHi);
+    int64_t base = f.P.Nz * (int64_t{1} << f.Shift);
+    int64_t denLo = base + xLo + yLo, denHi = base + xHi + yHi;
+    f.MayMiss = denLo <= 0 && denHi >= 0;
+    if (path == SamplePath::Fastest && !f.MayMiss) {
+        f.L = SetUpLean(f.P, denLo, denHi, std::max(std::abs(rx0), std::abs(rx1)),
+                        std::max(std::abs(ry0), std::abs(ry1)), f.Shift);
+    }
+    return true;
+}
+
+Filler MakeFiller(const RasterPolygon& rp, const RasterTarget& t, const RowBand& band) {
+    const ScreenPolygon& poly = rp.Poly;
+    Filler f{t,
+             band,
+             rp.Shade,
+             rp.Image,
+             // Flat colours are byte indices into a 256-entry shade table.
+             static_cast<uint8_t>(poly.Kind >= 3 ? (poly.Texture & 0xFF) : MissingTextureColour),
+             poly.Kind == 1,
+             {},
+             {}};
+    if (rp.Image)
+        f.P = SetUpPlane(poly, t.PlaneScale, t.Rays->Shift);
+    return f;
+}
+
 } // namespace
 
-void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& scene) {
-    if (index < 0 || index >= scene.PolygonCapacity)
-        return;
+std::shared_ptr<const ViewRays> RaysFor(const Scene& scene) {
+    // WorldScene and IconScene alternate every frame; a change of resolution
+    // adds two more.
+    static std::vector<std::shared_ptr<const ViewRays>> cache;
+    const int32_t shift = PerspectiveShift, columns = scene.MaxX + 1, rows = scene.MaxY + 1;
+    for (const auto& r : cache) {
+        if (r->CentreX == scene.CentreX && r->CentreY == scene.CentreY &&
+            r->FocalX == scene.FocalX && r->FocalY == scene.FocalY && r->Columns == columns &&
+            r->Rows == rows && r->Shift == shift)
+            return r;
+    }
+    auto rays = std::make_shared<ViewRays>();
+    rays->CentreX = scene.CentreX;
+    rays->CentreY = scene.CentreY;
+    rays->FocalX = std::max<int32_t>(scene.FocalX, 1);
+    rays->FocalY = std::max<int32_t>(scene.FocalY, 1);
+    rays->Columns = columns;
+    rays->Rows = rows;
+    rays->Shift = shift;
+    rays->Column.resize(size_t(columns));
+    for (int32_t i = 0; i < columns; ++i)
+        rays->Column[size_t(i)] =
+            (int64_t{i - rays->CentreX} * (int64_t{1} << shift)) / rays->FocalX;
+    rays->Row.resize(size_t(rows));
+    for (int32_t i = 0; i < rows; ++i)
+        rays->Row[size_t(i)] =
+            (int64_t{-(i - rays->CentreY)} * (int64_t{1} << shift)) / rays->FocalY;
+    if (cache.size() >= 8)
+        cache.erase(cache.begin());
+    cache.push_back(std::move(rays));
+    return cache.back();
+}
+
+bool MakeRasterTarget(const Scene& scene, FrameBuffer& fb, RasterTarget& target) {
     if (scene.FocalX == 0 || scene.FocalY == 0)
-        return;
+        return false;
     // The spans address rows 0..MaxY and columns 0..MaxX of the buffer; one
     // smaller than the viewport gets nothing rather than writes past its end.
     if (fb.Width <= scene.MaxX || fb.Height <= scene.MaxY ||
         fb.Pixels.size() < size_t(fb.Width) * size_t(fb.Height))
-        return;
-    const ScreenPolygon& poly = scene.Polygons[size_t(index)];
-    bool flat = poly.Kind >= 3 || image == nullptr;
-    Filler f{poly,
-             scene,
-             {fb.Pixels.data(), fb.Width},
-             scene.ShadeTables[size_t(std::clamp(poly.Shade, 0, 31))].data(),
-             flat ? nullptr : image,
-             // Flat colours are byte indices into a 256-entry shade table.
-             static_cast<uint8_t>(poly.Kind >= 3 ? (poly.Texture & 0xFF) : MissingTextureColour),
-             flat ? Plane{} : SetUpPlane(poly, scene)};
-    if (!flat) {
-        f.ColumnRay = ColumnRays.For(scene.CentreX, scene.FocalX, scene.MaxX + 1, 1);
-        f.RowRay = RowRays.For(scene.CentreY, scene.FocalY, scene.MaxY + 1, -1);
-        // A piece is never longer than the span step or the screen is wide.
-        Steps.Reserve(std::min(std::max(scene.SpanLength, 1), scene.MaxX + 1));
-    }
+        return false;
+    target.Pixels = fb.Pixels.data();
+    target.Width = fb.Width;
+    target.MaxX = scene.MaxX;
+    target.MaxY = scene.MaxY;
+    target.SpanLength = scene.SpanLength;
+    target.PlaneScale = scene.PlaneScale;
+    target.Rays = RaysFor(scene);
+    return true;
+}
 
-    Point2 v[3] = {poly.Screen0, poly.Screen1, poly.Screen2};
-    for (Point2& q : v) {
-        q.X = std::clamp(q.X, -ScreenLimit, ScreenLimit);
-        q.Y = std::clamp(q.Y, -ScreenLimit, ScreenLimit);
-    }
-    SortByY(v);
-    int32_t minX = std::min({v[0].X, v[1].X, v[2].X});
-    int32_t maxX = std::max({v[0].X, v[1].X, v[2].X});
-    if (maxX < 0 || minX > scene.MaxX || v[0].Y > scene.MaxY || v[2].Y < 0 || v[2].Y == v[0].Y)
+RasterPolygon PreparePolygon(const ScreenPolygon& poly, const uint8_t* image,
+                             const ShadeTableSet& shades) {
+    bool flat = poly.Kind >= 3 || image == nullptr;
+    return {poly, flat ? nullptr : image, shades[size_t(std::clamp(poly.Shade, 0, 31))].data()};
+}
+
+void DrawRasterPolygon(const RasterPolygon& polygon, const RasterTarget& target,
+                       const RowBand& band, SamplePath path) {
+    Outline o(polygon.Poly, target);
+    Filler f = MakeFiller(polygon, target, band);
+    if (!SetUpFiller(f, o, path))
         return;
-    int32_t maxY = scene.MaxY;
-    Edge longEdge = MakeEdge(v[0].X, v[0].Y, v[2].X, v[2].Y, v[0].X, v[0].Y);
-    if (v[1].Y != v[0].Y && v[1].Y >= 0) {
-        Edge upper = MakeEdge(v[1].X, v[1].Y, v[0].X, v[0].Y, v[1].X, v[1].Y);
-        f.Rows(longEdge, upper, std::max(v[0].Y, 0), std::min(v[1].Y, maxY));
-    }
-    if (v[2].Y != v[1].Y && v[1].Y <= maxY) {
-        Edge lower = MakeEdge(v[1].X, v[1].Y, v[2].X, v[2].Y, v[1].X, v[1].Y);
-        f.Rows(longEdge, lower, std::max(v[1].Y, 0), std::min(v[2].Y, maxY));
-    }
+    o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
+        f.Rows(longEdge, shortEdge, from, to);
+    });
+}
+
+SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget& target) {
+    SamplePathCheck check;
+    static const uint8_t Shade[256] = {};
+    static const uint8_t Image[TextureBytes] = {};
+    RasterPolygon rp{poly, Image, Shade};
+    if (poly.Kind >= 3)
+        return check;
+    Outline o(poly, target);
+    RowBand all;
+    Filler f = MakeFiller(rp, target, all);
+    if (!SetUpFiller(f, o, SamplePath::Fastest) || !f.L.Usable)
+        return check;
+    check.Lean = true;
+    o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
+        for (int32_t r = from; r < to; ++r) {
+            int32_t left = 0, right = 0;
+            if (!ClipSpan(longEdge, shortEdge, r, target.MaxX, left, right))
+                continue;
+            int64_t ry = f.RowRay[r], rowTerm = f.RowTerm(r);
+            for (int32_t x = left; x <= right; ++x) {
+                Texel general, lean;
+                int64_t rx = f.ColumnRay[x];
+                bool hit = ExactSample(f.P, rx, ry, rowTerm, f.Shift, general);
+                switch (f.P.Mode) {
+                case 1:
+                    lean = LeanSample<1>(f.P, f.L, rx, ry, rowTerm, f.Shift);
+                    break;
+                case 2:
+                    lean = LeanSample<2>(f.P, f.L, rx, ry, rowTerm, f.Shift);
+                    break;
+                default:
+                    lean = LeanSample<3>(f.P, f.L, rx, ry, rowTerm, f.Shift);
+                    break;
+                }
+                ++check.Compared;
+                check.Differing += !hit || general.U != lean.U || general.V != lean.V;
+            }
+        }
+    });
+    return check;
+}
+
+void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& scene) {
+    if (index < 0 || index >= scene.PolygonCapacity)
+        return;
+    RasterTarget target;
+    if (!MakeRasterTarget(scene, fb, target))
+        return;
+    DrawRasterPolygon(PreparePolygon(scene.Polygons[size_t(index)], image, scene.ShadeTables),
+                      target, RowBand{});
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -144,3 +145,61 @@ bool WalkSpan(int32_t left, int32_t right, int32_t spanLength, Sample&& sample, 
             return true;
     }
 }
+
+// The rays through the columns and rows of one viewport, ((x - centre)
+// shifted left by the perspective shift) div focal length: the same for
+// every polygon drawn through it, so worked out once. Never changed once
+// made, so passes still drawing on other threads can keep one.
+struct ViewRays {
+    int32_t CentreX = 0, CentreY = 0, FocalX = 1, FocalY = 1;
+    int32_t Columns = 0, Rows = 0, Shift = 0;
+    std::vector<int64_t> Column, Row;
+};
+// The rays of the scene's viewport at the current perspective shift, from a
+// small cache of the last viewports used. Window thread only.
+std::shared_ptr<const ViewRays> RaysFor(const Scene& scene);
+
+// A frame buffer seen through a scene's viewport: everything DrawPolygon
+// needs of the two, so a pass can be drawn without the scene.
+struct RasterTarget {
+    uint8_t* Pixels = nullptr;
+    int32_t Width = 0;
+    int32_t MaxX = 0, MaxY = 0;
+    int32_t SpanLength = 16;
+    int32_t PlaneScale = 5;
+    std::shared_ptr<const ViewRays> Rays;
+};
+// False when the frame buffer cannot take the scene's viewport (spans
+// address rows 0..MaxY and columns 0..MaxX) or the viewport has no focal
+// length: nothing is drawn then.
+bool MakeRasterTarget(const Scene& scene, FrameBuffer& fb, RasterTarget& target);
+
+// One listed polygon ready to draw: its record, its image (null: flat) and
+// the shade table of its level.
+struct RasterPolygon {
+    ScreenPolygon Poly;
+    const uint8_t* Image = nullptr;
+    const uint8_t* Shade = nullptr;
+};
+RasterPolygon PreparePolygon(const ScreenPolygon& poly, const uint8_t* image,
+                             const ShadeTableSet& shades);
+
+// The exact samples of a textured polygon go one of two ways: the general
+// one holds every intermediate within bounds whatever the polygon; the lean
+// one, taken when the polygon's plane, screen extent and viewport prove
+// those bounds can never bite, skips the checks. Both give the same texels.
+enum class SamplePath { Fastest, General };
+
+// Draws the rows of the polygon that the band owns, exactly as drawing the
+// whole polygon would leave them.
+void DrawRasterPolygon(const RasterPolygon& polygon, const RasterTarget& target,
+                       const RowBand& band, SamplePath path = SamplePath::Fastest);
+
+// Every exact sample the polygon's rows could take, at every column of
+// every row, by both paths, where the lean one applies; Lean false and
+// nothing compared where it does not.
+struct SamplePathCheck {
+    bool Lean = false;
+    int64_t Compared = 0, Differing = 0;
+};
+SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget& target);

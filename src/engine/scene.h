@@ -139,3 +139,6 @@ bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1,
 // y is a memory row: 0 is the bottom row of the picture.
 void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb);
 void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb);
+// DrawLine on the rows the band owns.
+void DrawLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,
+                  const PixelRows& fb, const RowBand& band);

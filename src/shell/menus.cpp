@@ -71,6 +71,10 @@ void ResetMenus() {
     TheHost().MenuChanged();
 }
 
+void ClearMenus() {
+    Items = {};
+}
+
 void SetMenuChecked(MenuId id, bool checked) {
     Menu(id).Checked = checked;
     TheHost().MenuChanged();

@@ -63,6 +63,7 @@ struct MenuItem {
 
 MenuItem& Menu(MenuId id);
 void ResetMenus(); // the menu bar as designed, before anything runs
+void ClearMenus(); // no items at all, as before ResetMenus; the host is not told
 void SetMenuChecked(MenuId id, bool checked);
 void SetMenuEnabled(MenuId id, bool enabled);
 void SetMenuCaption(MenuId id, const std::string& caption);

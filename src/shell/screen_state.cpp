@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
+#include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "platform/clock.h"
 #include "platform/host.h"
@@ -22,9 +23,6 @@
 #include "world/land_grid.h"
 
 namespace {
-int32_t RoundEven(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
 
 // The steps every entry shares, around the state's own variables (prepare)
 // and its extras once the palette is set (after).
@@ -163,24 +161,30 @@ void PaintFrame() {
     EyeOffsetX = RoundEven(SinAngle(a) * 40);
     EyeOffsetZ = RoundEven(CosAngle(a) * 40);
 
-    // One test after another, not alternatives: a renderer that enters a
-    // later state has that state drawn in this same paint.
-    if (IsState(ScreenState::Playing))
-        GameFrame(true);
-    if (IsState(ScreenState::Paused))
-        RenderPaused();
-    if (IsState(ScreenState::Title))
-        RenderTitle();
-    if (IsState(ScreenState::GameOver))
-        RenderGameOver();
-    if (IsState(ScreenState::LevelCleared))
-        RenderLevelCleared();
-    if (IsState(ScreenState::LevelPreview))
-        RenderLevelPreview();
-    if (IsState(ScreenState::CodeEntry))
-        RenderCodeEntry();
-    if (IsState(ScreenState::DocPages))
-        RenderDocPages();
+    {
+        // The renderers' pixel work goes to the drawing threads as it is
+        // queued, so the second eye is listed while the first is drawn; it
+        // is all done when this block ends.
+        DeferredDrawing drawing;
+        // One test after another, not alternatives: a renderer that enters
+        // a later state has that state drawn in this same paint.
+        if (IsState(ScreenState::Playing))
+            GameFrame(true);
+        if (IsState(ScreenState::Paused))
+            RenderPaused();
+        if (IsState(ScreenState::Title))
+            RenderTitle();
+        if (IsState(ScreenState::GameOver))
+            RenderGameOver();
+        if (IsState(ScreenState::LevelCleared))
+            RenderLevelCleared();
+        if (IsState(ScreenState::LevelPreview))
+            RenderLevelPreview();
+        if (IsState(ScreenState::CodeEntry))
+            RenderCodeEntry();
+        if (IsState(ScreenState::DocPages))
+            RenderDocPages();
+    }
 
     CurrentFrameBuffer = 0;
     if (StereoOn == 1)

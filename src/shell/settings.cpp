@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "engine/raster_threads.h"
 #include "platform/file_paths.h"
 #include "platform/host.h"
 #include "shell/ini_file.h"
@@ -24,9 +25,14 @@ constexpr const char* Config = "Config";
 constexpr const char* SaveSection = "Save";
 constexpr const char* RedGreen = "Stereoscopic RED/GREEN";
 constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
-// What the Linux program adds keeps to a section of its own, so the keys
-// above keep their order and meaning and an old file reads as it always did.
+// What the 1999 program never had lives here, so that its own keys keep
+// their order and meaning and an old file reads as it always did.
 constexpr const char* LinuxSection = "Linux";
+
+// How many threads draw the frames: 0 (the default) as many as the machine
+// has cores, at most 8; 1 draws on the window thread alone. Kept as read, so
+// a file that says "automatic" stays so on another machine.
+int32_t RenderThreadsSetting = 0;
 
 struct ScalingName {
     ScalingMode Mode;
@@ -54,10 +60,6 @@ constexpr StereoKey StereoKeys[12] = {
     {RedBlue, "RBlue", 255}, {RedBlue, "GBlue", 0},     {RedBlue, "BBlue", 0},
     {RedBlue, "RRed", 0},    {RedBlue, "GRed", 255},    {RedBlue, "BRed", 255},
 };
-
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
@@ -214,7 +216,9 @@ void ApplySettings(const IniFile& ini) {
     SelectedLevel = HighestLevel = ReadLevel(ini);
     SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
     ReadActionKeys(ini);
+    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
 
+    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
     RunMenuCommand(DifficultyItem(Difficulty));
@@ -249,6 +253,7 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
     for (int i = 0; i < 8; ++i)
         WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
+    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
     // The saved level never goes down, and its code always goes with it.
     if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
         WriteIniInteger(ini, SaveSection, "Level", HighestLevel);

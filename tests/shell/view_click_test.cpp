@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/input.h"
 #include "shell/menus.h"

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/about_form.h"
@@ -63,6 +64,7 @@ struct MenuE2E : ::testing::Test {
     }
     void TearDown() override {
         Form.reset();
+        UseHeadlessHost(); // the game's calls need a host once the window is gone
         StopAllStateTimers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OwnApp.reset();
@@ -226,6 +228,7 @@ TEST_F(MenuE2E, SettingsSurviveARestart) {
     Form->close(); // closing the window saves
     EXPECT_NE(IniText().find("Resolution=3"), std::string::npos);
     Form.reset();
+    UseHeadlessHost();
 
     ResetMenus();
     Start();

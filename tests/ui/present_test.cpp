@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/frame_buffer.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/qt/frame_presenter.h"
 #include "shell/input.h"

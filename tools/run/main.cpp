@@ -25,6 +25,8 @@
 //   --pick X,Y         prints the pick id and face under frame pixel (X, Y)
 //   --dump             prints the whole landscape state (with --hash: its hash)
 //   --print            prints one line: state, landscape, energy, player square
+//   --threads N        draws with N threads from here on (1 to 8; the settings'
+//                      RenderThreads, else the machine's cores, until then)
 // and, before everything else (they act on the whole run):
 //   --record FILE      writes everything the run does to FILE as a recorded game
 //                      (docs/recording.md)
@@ -42,7 +44,9 @@
 #include <vector>
 
 #include "engine/frame_buffer.h"
+#include "engine/raster_threads.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
@@ -258,6 +262,8 @@ int main(int rawArgc, char** rawArgv) {
                 int n = 0, ms = 30;
                 std::sscanf(arg, "%d,%d", &n, &ms);
                 Tick(n, ms);
+            } else if (opt == "--threads") {
+                SetRenderThreads(std::atoi(arg));
             } else if (opt == "--energy") {
                 RunnerSetEnergy(std::atoi(arg));
             } else if (opt == "--cause") {

@@ -138,18 +138,19 @@ TScreenForm::TScreenForm() {
     Frame = new FrameView(this);
     setCentralWidget(Frame);
     Frame->installEventFilter(this);
-    ResetMenus();
-    BuildMenuBar();
-    BuildTimers();
-
-    QWidget* splash = ShowSplashScreen(this);
+    QWidget* splash = nullptr;
     try {
-        RunStartupLoading();
-        delete splash;
-        LoadSettings();
-        EnterTitle(true);
+        RunStartup({[&] {
+                        BuildMenuBar();
+                        BuildTimers();
+                        splash = ShowSplashScreen(this);
+                    },
+                    [&] {
+                        delete splash;
+                        splash = nullptr;
+                    }});
     } catch (...) {
-        delete splash;
+        delete splash;    // still up when the loading failed; gone when the settings did
         SetHost(nullptr); // no destructor runs for a window that never finished
         TheForm = nullptr;
         throw;
