@@ -439,6 +439,7 @@ TEST_F(MenuE2E, WindowSizesAndTheScalingModeAreKept) {
     EXPECT_NE(text.find("Scaling=whole"), std::string::npos);
     EXPECT_LT(text.find("KeyTurn="), text.find("[Linux]")); // after every original key
     Form.reset();
+    UseHeadlessHost();
     ResetMenus();
     Start();
     EXPECT_EQ(Scaling, ScalingMode::WholeMultiple);
