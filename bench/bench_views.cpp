@@ -21,6 +21,7 @@
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "platform/clock.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
