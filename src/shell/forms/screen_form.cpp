@@ -283,6 +283,10 @@ void TScreenForm::BuildTimers() {
     // A recorded game plays itself: one recorded tick per interval, and the
     // state timers' own ticks are dropped meanwhile.
     if (Replaying()) {
+        // The recorded client size, so clicks land where they were made.
+        ReplayClientSize = [this](int w, int h) {
+            resize(width() + w - Frame->width(), height() + h - Frame->height());
+        };
         auto* replay = new QTimer(this);
         replay->setInterval(StateTimerInterval);
         connect(replay, &QTimer::timeout, this, [this, replay] {
@@ -292,8 +296,11 @@ void TScreenForm::BuildTimers() {
             bool more = false;
             Guarded([&more] { more = ReplayStep(); });
             --Busy;
-            if (!more)
-                replay->stop();
+            if (more)
+                return;
+            replay->stop();
+            std::fprintf(stderr, "vantor: the recording has been played to its end%s\n",
+                         ReplayMismatches() ? ", but the game did not follow it" : "");
         });
         replay->start();
     }
