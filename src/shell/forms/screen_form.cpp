@@ -285,6 +285,7 @@ void TScreenForm::BuildTimers() {
     if (Replaying()) {
         // The recorded client size, so clicks land where they were made.
         ReplayClientSize = [this](int w, int h) {
+            ++PlacingRound; // the saved bounds still waiting must not undo it
             resize(width() + w - Frame->width(), height() + h - Frame->height());
         };
         auto* replay = new QTimer(this);
