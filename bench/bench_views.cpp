@@ -20,6 +20,7 @@
 #include "engine/frame_buffer.h"
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "shell/menus.h"
