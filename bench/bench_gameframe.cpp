@@ -7,6 +7,7 @@
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "engine/textures.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"

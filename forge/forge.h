@@ -7,3 +7,4 @@ void ForgeImages(const std::filesystem::path& data);    // Texture.Def, PCX/*, s
 void ForgeDocuments(const std::filesystem::path& data); // doc/vantdoc.htm, About text
 void ForgeSounds(const std::filesystem::path& data);    // WAV/*.WAV
 void ForgeMusic(const std::filesystem::path& data);     // MUSIC/INTRO.MOD
+void ForgeIcons(const std::filesystem::path& data);     // icons/vantor-SIZE.png, after the models

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         ForgeDocuments(data);
         ForgeSounds(data);
         ForgeMusic(data);
+        ForgeIcons(data);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "forge: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "headless/headless_host.h"
 #include "platform/host.h"
 
 inline std::string InputBytes(const uint8_t* data, size_t size) {

@@ -5,3 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh asan
 cd build/asan
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+cd ../..
+# The same programs again, each run whole and shuffled.
+bash scripts/test-whole.sh build/asan

@@ -4,3 +4,7 @@
 
 // The "Sound" setting: when off, no effect starts.
 extern bool SoundEnabled;
+
+// Puts the sound floor back as the program finds it when it starts: no sound
+// loaded, no module, the mixer closed and no device registered, sound on.
+void ResetAudioState();

@@ -105,6 +105,16 @@ void MusicShutdown() {
     MusicAvailable = false;
 }
 
+void FreeMusicModule() {
+    std::unique_ptr<openmpt::module> old;
+    {
+        std::lock_guard<std::mutex> hold(Music().Lock);
+        Music().Playing = false;
+        Music().Gain = MusicState{}.Gain;
+        old = std::move(Music().Module);
+    }
+}
+
 bool MusicModuleLoaded() {
     std::lock_guard<std::mutex> hold(Music().Lock);
     return Music().Module != nullptr;

@@ -22,6 +22,9 @@ void SetMusicVolume(int volume);
 // Stops the module; it stays loaded until the next PlayMusicModule.
 void StopMusicModule();
 void MusicShutdown();
+// Stops and frees the module, at the volume the program starts with (a clean
+// start for tests; the game itself keeps its module until the next one).
+void FreeMusicModule();
 
 // What the music layer holds now (for tests and the state dump).
 bool MusicModuleLoaded();

@@ -1,78 +1,27 @@
 #include "platform/host.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
-
-#include "platform/clock.h"
 
 namespace {
-std::unique_ptr<HeadlessHost> Fallback;
 Host* Current = nullptr;
 } // namespace
 
 Host& TheHost() {
-    if (!Current)
-        UseHeadlessHost();
+    if (!Current) {
+        std::fprintf(stderr, "vantor: no host installed (a window, the headless runner or a "
+                             "test's host must be set before the game runs)\n");
+        std::abort();
+    }
     return *Current;
 }
 
 void SetHost(Host* host) {
-    if (host) {
-        Current = host;
-    } else {
-        UseHeadlessHost();
-    }
+    Current = host;
 }
 
-HeadlessHost& UseHeadlessHost() {
-    Fallback = std::make_unique<HeadlessHost>();
-    Current = Fallback.get();
-    UseVirtualClock(1000, 30);
-    return *Fallback;
-}
-
-HeadlessHost* Headless() {
-    return Current == Fallback.get() ? Fallback.get() : nullptr;
-}
-
-void HeadlessHost::Keep(const FrameImage& frame) {
-    size_t n = static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
-    LastPixels.assign(frame.Pixels, frame.Pixels + (frame.Pixels ? n : 0));
-    LastColourTable.assign(frame.ColourTable, frame.ColourTable + (frame.ColourTable ? 1024 : 0));
-    LastFrameWidth = frame.Width;
-    LastFrameHeight = frame.Height;
-    ++FramesShown;
-}
-
-void HeadlessHost::Shown() {
-    if (FrameShown)
-        FrameShown();
-}
-
-void HeadlessHost::ShowFrame(const FrameImage& frame, int x, int y) {
-    Keep(frame);
-    LastX = x;
-    LastY = y;
-    LastStretched = false;
-    Shown();
-}
-
-void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, int, int, int, int,
-                                      int) {
-    Keep(frame);
-    LastX = LastY = 0;
-    LastStretched = true;
-    Shown();
-}
-
-void HeadlessHost::KeepAlive() {
-    ++KeepAlives;
-    if (ClockIsVirtual())
-        AdvanceClock(10);
-}
-
-void HeadlessHost::EndProgram(int code) {
-    throw ProgramEnded("program ended with code " + std::to_string(code));
+bool HostInstalled() {
+    return Current != nullptr;
 }
 
 void FatalMessage(const std::string& text) {

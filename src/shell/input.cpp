@@ -9,6 +9,7 @@
 #include "platform/key_state.h"
 #include "screens/code_entry.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -47,15 +48,17 @@ int32_t Clamp(int64_t v, int32_t size) {
     return static_cast<int32_t>(v);
 }
 
-int32_t MapAxis(int x, int client, int32_t size, bool stretched) {
+// A client coordinate to a frame pixel across the picture's place: the same
+// nearest-pixel arithmetic the window scales the picture with.
+int32_t MapAxis(int x, int start, int extent, int32_t size) {
     if (size <= 0)
         return 0;
-    if (!stretched)
-        return Clamp(static_cast<int64_t>(x) - (client - size) / 2, size);
     // A window shrunk to nothing has no picture to point at.
-    if (client <= 0)
+    if (extent <= 0)
         return 0;
-    return Clamp(static_cast<int64_t>(x) * size / client, size);
+    if (extent == size)
+        return Clamp(static_cast<int64_t>(x) - start, size);
+    return Clamp((static_cast<int64_t>(x) - start) * size / extent, size);
 }
 
 float DragRate(int x, int client, double scale) {
@@ -180,9 +183,9 @@ void ActionKey(char c) {
 
 void MapPointer(int x, int y) {
     Host& host = TheHost();
-    bool stretched = Menu(MenuId::Stretch).Checked;
-    PointerX = MapAxis(x, host.ClientWidth(), FrameBuffers[0].Width, stretched);
-    PointerY = MapAxis(y, host.ClientHeight(), FrameBuffers[0].Height, stretched);
+    PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+    PointerX = MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width);
+    PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
 }
 
 void FormMouseMove(int shift, int x, int y) {

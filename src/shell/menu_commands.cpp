@@ -8,6 +8,7 @@
 #include "screens/stereo.h"
 #include "shell/menus.h"
 #include "shell/models.h"
+#include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -103,6 +104,27 @@ void MainMenu() {
     EnterTitle(true);
 }
 
+void ToggleFullScreen() {
+    FullScreenOn = !FullScreenOn;
+    SetMenuChecked(M::FullScreen, FullScreenOn);
+    TheHost().SetFullScreen(FullScreenOn);
+}
+
+void SetScaling(MenuId item, ScalingMode mode) {
+    bool moved = Scaling != mode;
+    Scaling = mode;
+    CheckOnly(item, {M::ScaleFill, M::ScaleAspect, M::ScaleWhole});
+    if (moved)
+        TheHost().FillClientBlack(); // the margins of the old place must not stay
+}
+
+// The client made a whole multiple of the picture; the menu bar comes on top.
+void SizeWindow(int factor) {
+    if (FullScreenOn)
+        ToggleFullScreen();
+    TheHost().SetClientSize(factor * FrameBuffers[0].Width, factor * FrameBuffers[0].Height);
+}
+
 void TogglePause() {
     if (IsState(ScreenState::Paused)) {
         EnterPlaying();
@@ -161,6 +183,19 @@ void RunMenuCommand(MenuId id) {
         return ToggleMap();
     case M::Pause:
         return TogglePause();
+    case M::FullScreen:
+        return ToggleFullScreen();
+    case M::ScaleFill:
+        return SetScaling(id, ScalingMode::Fill);
+    case M::ScaleAspect:
+        return SetScaling(id, ScalingMode::KeepAspect);
+    case M::ScaleWhole:
+        return SetScaling(id, ScalingMode::WholeMultiple);
+    case M::Size1x:
+    case M::Size2x:
+    case M::Size3x:
+    case M::Size4x:
+        return SizeWindow(static_cast<int>(id) - static_cast<int>(M::Size1x) + 1);
     case M::Help:
         return TheHost().OpenDocument(ResolvePath("doc\\vantdoc.htm"));
     default:

@@ -54,10 +54,25 @@ void ResetMenus() {
     Define(M::Map, M::Settings, "Show &Map");
     Define(M::Pause, bar, "&Pause");
     Define(M::Help, bar, "&Help");
+    Define(M::FullScreen, M::Settings, "&Full screen", true);
+    Define(M::ScalingMenu, M::Settings, "Sca&ling");
+    Define(M::ScaleFill, M::ScalingMenu, "&Fill the window", true, true);
+    Define(M::ScaleAspect, M::ScalingMenu, "Keep the &aspect ratio", true);
+    Define(M::ScaleWhole, M::ScalingMenu, "&Whole multiples", true);
+    Define(M::WindowSize, M::Settings, "Window si&ze");
+    Define(M::Size1x, M::WindowSize, "&1 x the picture");
+    Define(M::Size2x, M::WindowSize, "&2 x the picture");
+    Define(M::Size3x, M::WindowSize, "&3 x the picture");
+    Define(M::Size4x, M::WindowSize, "&4 x the picture");
     Items[static_cast<int>(M::GameExit)].Separator = true;
+    Items[static_cast<int>(M::FullScreen)].Separator = true;
     Items[static_cast<int>(M::Stretch)].Separator = true;
     Items[static_cast<int>(M::RedefineKeys)].Separator = true;
     TheHost().MenuChanged();
+}
+
+void ClearMenus() {
+    Items = {};
 }
 
 void SetMenuChecked(MenuId id, bool checked) {

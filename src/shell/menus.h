@@ -37,6 +37,17 @@ enum class MenuId : int {
     Map,
     Pause,
     Help,
+    // Beyond the 1999 menu, at the end of "&Settings".
+    FullScreen,
+    ScalingMenu,
+    ScaleFill,
+    ScaleAspect,
+    ScaleWhole,
+    WindowSize,
+    Size1x,
+    Size2x,
+    Size3x,
+    Size4x,
     Count
 };
 constexpr int MenuCount = static_cast<int>(MenuId::Count);
@@ -52,6 +63,7 @@ struct MenuItem {
 
 MenuItem& Menu(MenuId id);
 void ResetMenus(); // the menu bar as designed, before anything runs
+void ClearMenus(); // no items at all, as before ResetMenus; the host is not told
 void SetMenuChecked(MenuId id, bool checked);
 void SetMenuEnabled(MenuId id, bool enabled);
 void SetMenuCaption(MenuId id, const std::string& caption);

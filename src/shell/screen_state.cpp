@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -67,7 +68,13 @@ void GameLoopTick() {
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
     Host& host = TheHost();
-    if (Menu(MenuId::Stretch).Checked) {
+    if (Menu(MenuId::Stretch).Checked && Scaling != ScalingMode::Fill) {
+        // The scaled modes show every pixel of the frame, so a whole factor
+        // stays whole; the game's own stretch keeps its rectangle below.
+        PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+        ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top, r.Left + r.Width,
+                                 r.Top + r.Height);
+    } else if (Menu(MenuId::Stretch).Checked) {
         ShowFrameBufferStretched(fb, 0, 0, fb.Width - 1, fb.Height - 1, 0, 0, host.ClientWidth(),
                                  host.ClientHeight());
     } else {

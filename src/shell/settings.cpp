@@ -10,8 +10,11 @@
 #include "platform/host.h"
 #include "shell/ini_file.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "world/generation.h"
+
+std::string SettingsFolder;
 
 namespace {
 using M = MenuId;
@@ -23,13 +26,24 @@ constexpr const char* SaveSection = "Save";
 constexpr const char* RedGreen = "Stereoscopic RED/GREEN";
 constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 // What the 1999 program never had lives here, so that its own keys keep
-// their order and meaning.
-const char* const LinuxSection = "Linux";
+// their order and meaning and an old file reads as it always did.
+constexpr const char* LinuxSection = "Linux";
 
 // How many threads draw the frames: 0 (the default) as many as the machine
 // has cores, at most 8; 1 draws on the window thread alone. Kept as read, so
 // a file that says "automatic" stays so on another machine.
 int32_t RenderThreadsSetting = 0;
+
+struct ScalingName {
+    ScalingMode Mode;
+    const char* Name;
+    MenuId Item;
+};
+constexpr ScalingName ScalingNames[] = {
+    {ScalingMode::Fill, "fill", MenuId::ScaleFill},
+    {ScalingMode::KeepAspect, "aspect", MenuId::ScaleAspect},
+    {ScalingMode::WholeMultiple, "whole", MenuId::ScaleWhole},
+};
 
 constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
 constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
@@ -54,6 +68,8 @@ char UpperCase(char c) {
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
 std::string SettingsPath() {
+    if (!SettingsFolder.empty())
+        return (std::filesystem::path(SettingsFolder) / SettingsFileName).string();
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::current_path(ec);
     std::string name = ResolvePath(SettingsFileName);
@@ -142,6 +158,26 @@ int32_t ReadLevel(const IniFile& ini) {
     int32_t level = ReadIniInteger(ini, SaveSection, "Level", 0);
     return std::clamp(level, 0, LargestLevel);
 }
+void LoadLinuxSettings(const IniFile& ini) {
+    std::string scaling = ReadIniString(ini, LinuxSection, "Scaling", "fill");
+    MenuId item = MenuId::ScaleFill;
+    for (const ScalingName& n : ScalingNames)
+        if (scaling == n.Name)
+            item = n.Item;
+    RunMenuCommand(item);
+    FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
+    RunMenuCommand(M::FullScreen);
+    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
+    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
+}
+
+void SaveLinuxSettings(IniFile& ini) {
+    for (const ScalingName& n : ScalingNames)
+        if (n.Mode == Scaling)
+            WriteIniString(ini, LinuxSection, "Scaling", n.Name);
+    WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
+    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
+}
 } // namespace
 
 void LoadSettings() {
@@ -187,9 +223,7 @@ void ApplySettings(const IniFile& ini) {
     SelectedLevel = HighestLevel = ReadLevel(ini);
     SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
     ReadActionKeys(ini);
-    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
 
-    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
     RunMenuCommand(DifficultyItem(Difficulty));
@@ -200,6 +234,7 @@ void ApplySettings(const IniFile& ini) {
     ApplyToggle(TexturesOn, texture, M::TexLandscape);
     SetMenuChecked(M::Stretch, IsYes(stretch));
     ApplyToggle(SkyTextureOn, skyTexture, M::TexSky);
+    LoadLinuxSettings(ini);
 }
 
 void SaveSettings() {
@@ -223,15 +258,19 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
     for (int i = 0; i < 8; ++i)
         WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
-    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
     // The saved level never goes down, and its code always goes with it.
     if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
         WriteIniInteger(ini, SaveSection, "Level", HighestLevel);
         WriteIniInteger(ini, SaveSection, "Code", LevelCode(HighestLevel));
     }
+    SaveLinuxSettings(ini);
     if (!ini.Changed)
         return;
     std::string error;
+    if (!SettingsFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(SettingsFolder, ec);
+    }
     if (!SaveIniFile(ini, error)) {
         TheHost().ShowMessage("The settings could not be saved to " + ini.Path + ": " + error);
     }

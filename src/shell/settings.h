@@ -7,6 +7,10 @@
 // The settings file; the values it holds live with the floors that read them.
 
 constexpr const char* SettingsFileName = "Vantor.Ini";
+// The folder "Vantor.Ini" lives in; empty means the folder the game runs in.
+// An installed game started elsewhere keeps it in the user's configuration
+// folder, made at the first save.
+extern std::string SettingsFolder;
 
 struct IniFile;
 void LoadSettings();

@@ -78,6 +78,10 @@ int CurrentStateIndex() {
     return -1;
 }
 
+void ClearStateTimers() {
+    TimerEnabled.fill(false);
+}
+
 const char* StateTimerName(ScreenState s) {
     return TimerNames[static_cast<int>(s)];
 }

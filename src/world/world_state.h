@@ -31,6 +31,8 @@ bool IsState(ScreenState s); // same as StateTimerEnabled, read as a question
 // The state whose timer runs, or -1 before the first entry.
 int CurrentStateIndex();
 const char* StateTimerName(ScreenState s);
+// Every flag off, as before the first entry, without telling the host.
+void ClearStateTimers();
 // The colours the frame buffers take in the current state: the title shows
 // the bright grey palette, every other state the display palette.
 const PlanarPalette& StatePalette();
@@ -90,3 +92,8 @@ struct ShellHooks {
     void (*EnterDocPages)();
 };
 extern ShellHooks Shell;
+
+// Puts the world floor back as the program finds it when it starts: no state
+// timer enabled, the settings at their defaults, no model loaded, an empty
+// landscape, the rules' counters at zero. The hooks in Shell stay installed.
+void ResetWorldState();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/wave_bytes.h"
 
@@ -31,13 +32,13 @@ class MixerTest : public testing::Test {
     wavebytes::TempFolder Folder{"vantor-audio"};
 
     void SetUp() override {
-        AudioShutdown();
+        ResetAudioState();
         UseOfflineAudioDevice(TestRate);
         AudioStartup();
         ASSERT_NE(Audio.DirectSound, nullptr);
         StopMusicModule();
     }
-    void TearDown() override { StopMusicModule(); }
+    void TearDown() override { ResetAudioState(); }
 
     std::string Sound(const std::vector<int16_t>& samples, uint16_t channels = 1,
                       uint32_t rate = TestRate) {

@@ -4,6 +4,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -14,18 +15,11 @@ class EffectsTest : public MixerTest {
   protected:
     void SetUp() override {
         MixerTest::SetUp();
-        SoundEnabled = true;
         // A second of sound in every slot, each its own level so the mix tells them apart.
         for (int i = 0; i < SoundSlotCount; ++i) {
             SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
                 Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
-    }
-    void TearDown() override {
-        for (auto& s : SoundSlots)
-            s.reset();
-        SoundEnabled = true;
-        MixerTest::TearDown();
     }
     TSoundBuffer& Slot(int s) { return *SoundSlots[size_t(s)]; }
 };

@@ -10,6 +10,7 @@
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/clean_start.h"
 #include "world/land_grid.h"
 
 namespace {
@@ -23,8 +24,7 @@ class GameSoundTest : public testing::Test {
     // A copy of the data, so that no settings file left beside it counts.
     wavebytes::TempFolder Data{"vantor-game-sound"};
     void SetUp() override {
-        HeadlessHost& host = UseHeadlessHost();
-        AudioShutdown();
+        HeadlessHost& host = StartClean();
         UseOfflineAudioDevice(TestRate);
         std::filesystem::copy(VANTOR_DATA_DIR, Data.Path, std::filesystem::copy_options::recursive);
         std::filesystem::remove(Data.Path / SettingsFileName);
@@ -35,11 +35,8 @@ class GameSoundTest : public testing::Test {
             ASSERT_TRUE(SoundSlots[size_t(s)]->Buffer) << s;
     }
     void TearDown() override {
-        StopMusicModule();
-        for (auto& s : SoundSlots)
-            s.reset();
-        SoundEnabled = true;
         std::filesystem::current_path(Before);
+        StartClean();
     }
 };
 

@@ -245,8 +245,7 @@ TEST_F(MixerTest, VoicesAddUpAndLoudSumsAreLimited) {
 
 // Without any registered device the program runs silently and nothing fails.
 TEST(AudioDeviceless, NoDeviceMeansSilence) {
-    AudioShutdown();
-    RegisterAudioDevice({});
+    ResetAudioState();
     AudioStartup();
     EXPECT_EQ(Audio.DirectSound, nullptr);
     MusicStartup(22050, true);

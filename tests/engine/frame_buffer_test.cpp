@@ -5,6 +5,7 @@
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "platform/host.h"
+#include "support/clean_start.h"
 
 namespace {
 
@@ -250,16 +251,13 @@ TEST_F(BlitFixture, ClipsAtTheTopLeftAndDrawsNothingOutside) {
 
 struct ResolutionFixture : ::testing::Test {
     void SetUp() override {
-        UseHeadlessHost();
+        StartClean();
         WorldScene.Palette = GreyRamp();
         SetColour(WorldScene.Palette, 9, 200, 10, 30);
         DerivePaletteBank();
         SetRenderResolution(320, 240, DisplayPalette);
     }
-    void TearDown() override {
-        FrameBufferMemoryLimit = size_t{256} << 20;
-        UseHeadlessHost();
-    }
+    void TearDown() override { StartClean(); }
 };
 
 TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {

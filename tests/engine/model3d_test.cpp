@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/model3d.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 
 namespace fs = std::filesystem;

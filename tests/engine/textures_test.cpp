@@ -11,6 +11,7 @@
 
 #include "engine/scene.h"
 #include "engine/textures.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/clean_start.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -184,8 +185,7 @@ std::string ObjectRuleFaults() {
 }
 
 void RulesTest::SetUp() {
-    savedDifficulty = Difficulty;
-    savedRandom = RandomState;
+    StartClean();
     UseVirtualClock(100000, 30);
     RandomState = 12345;
     Difficulty = 2;
@@ -195,7 +195,5 @@ void RulesTest::SetUp() {
 }
 
 void RulesTest::TearDown() {
-    Difficulty = savedDifficulty;
-    RandomState = savedRandom;
-    SequenceRepaint = RepaintDuringSequence;
+    StartClean();
 }

@@ -35,13 +35,10 @@ float HeadingToward(float ex, float ez, float tx, float tz);
 // of range, the player not in a robot of his own.
 std::string ObjectRuleFaults();
 
-// Puts the rules' globals back to a known state around every test.
+// Every test starts from a clean program with a flat land, and leaves a
+// clean one behind.
 class RulesTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-
-  private:
-    int32_t savedDifficulty = 0;
-    uint32_t savedRandom = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/input.h"
 #include "shell/menus.h"

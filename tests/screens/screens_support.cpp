@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"

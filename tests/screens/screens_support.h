@@ -9,6 +9,7 @@
 
 #include "engine/model3d.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 
 // Starts every test from the same place: headless host, 320 x 240, the normal

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screens/code_entry.h"
+#include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
 #include "world/game_frame.h"
 
@@ -90,6 +91,42 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         EXPECT_EQ(PointerY, c.pointerY);
         FormMouseUp(MouseButton::Right, 0, c.x, c.y);
     }
+}
+
+TEST_F(InputTest, PointerMapsAcrossThePictureInEveryScalingMode) {
+    struct Case {
+        ScalingMode mode;
+        int clientW, clientH, x, y, pointerX, pointerY;
+    } cases[] = {
+        // 800 x 480 keeps 4:3 as 640 x 480 with bars of 80 left and right.
+        {ScalingMode::KeepAspect, 800, 480, 80, 0, 0, 0},
+        {ScalingMode::KeepAspect, 800, 480, 79, 10, 0, 5}, // on the left bar
+        {ScalingMode::KeepAspect, 800, 480, 719, 479, 319, 239},
+        {ScalingMode::KeepAspect, 800, 480, 720, 240, 319, 120}, // on the right bar
+        // 640 x 600: 640 x 480 with bars of 60 above and below.
+        {ScalingMode::KeepAspect, 640, 600, 320, 60, 160, 0},
+        {ScalingMode::KeepAspect, 640, 600, 320, 539, 160, 239},
+        // 1000 x 800 holds 3 x 320 by 3 x 240 at (20, 40).
+        {ScalingMode::WholeMultiple, 1000, 800, 20, 40, 0, 0},
+        {ScalingMode::WholeMultiple, 1000, 800, 22, 42, 0, 0},
+        {ScalingMode::WholeMultiple, 1000, 800, 23, 43, 1, 1},
+        {ScalingMode::WholeMultiple, 1000, 800, 979, 759, 319, 239},
+        // Smaller than the picture: shown once, centred and cut.
+        {ScalingMode::WholeMultiple, 300, 200, 0, 0, 10, 20},
+        {ScalingMode::Fill, 640, 480, 639, 479, 319, 239},
+    };
+    SetMenuChecked(MenuId::Stretch, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.clientW << "x"
+                                        << c.clientH << " at " << c.x << "," << c.y);
+        Scaling = c.mode;
+        Host->Width = c.clientW;
+        Host->Height = c.clientH;
+        FormMouseMove(0, c.x, c.y);
+        EXPECT_EQ(PointerX, c.pointerX);
+        EXPECT_EQ(PointerY, c.pointerY);
+    }
+    Scaling = ScalingMode::Fill;
 }
 
 TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {

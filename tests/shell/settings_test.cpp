@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/raster_threads.h"
+#include "headless/headless_host.h"
 #include "shell/ini_file.h"
 #include "shell/shell_fixture.h"
 #include "world/generation.h"

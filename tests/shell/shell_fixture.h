@@ -17,6 +17,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/clean_start.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
@@ -87,7 +88,7 @@ class ShellTest : public ::testing::Test {
         WriteTinyModel(Dir / "3DO" / "Sky.3do", SkyVertices);
         WriteTinyModel(Dir / "3DO" / "SkyT.3do", SkyTexturedVertices);
         std::filesystem::current_path(Dir);
-        Host = &UseHeadlessHost();
+        Host = &StartClean();
         ResetMenus();
         for (int i = 0; i < 256; ++i) {
             WorldScene.Palette[i] = static_cast<uint8_t>(i);
@@ -108,7 +109,7 @@ class ShellTest : public ::testing::Test {
         std::filesystem::permissions(Dir, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(Dir, ec);
-        ReleaseAllKeys();
+        StartClean();
     }
 
     static void ResetSettings() {

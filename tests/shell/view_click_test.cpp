@@ -10,9 +10,11 @@
 #include "audio/audio.h"
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -119,6 +121,48 @@ TEST_F(ViewClickTest, TheSquareUnderThePointerIsSelected) {
     PaintFrame();
     Click(pixel); // the same square again: deselected
     EXPECT_TRUE(SelectedSquare.None());
+}
+
+// The same square under the pointer however the picture is placed: centred,
+// stretched, kept to its shape or scaled by a whole factor, in windows of
+// several shapes.
+TEST_F(ViewClickTest, EveryScalingModeSelectsTheSquareUnderThePointer) {
+    auto ground = FlatGround();
+    ASSERT_GE(ground.size(), 3u);
+    auto [square, pixel] = *ground.begin();
+    struct Case {
+        bool stretched;
+        ScalingMode mode;
+        int w, h;
+    } cases[] = {
+        {false, ScalingMode::Fill, 500, 400},
+        {true, ScalingMode::Fill, 1000, 500},
+        {true, ScalingMode::KeepAspect, 1000, 500},
+        {true, ScalingMode::KeepAspect, 400, 700},
+        {true, ScalingMode::WholeMultiple, 1000, 800},
+        {true, ScalingMode::WholeMultiple, 1920, 1080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.stretched << " " << static_cast<int>(c.mode) << " " << c.w << "x" << c.h);
+        SetMenuChecked(MenuId::Stretch, c.stretched);
+        Scaling = c.mode;
+        Host->Width = c.w;
+        Host->Height = c.h;
+        // A client point inside the frame pixel, found as the window shows it.
+        PictureRect r = CurrentPicturePlace(c.w, c.h);
+        int cx = r.Left + (2 * pixel.X + 1) * r.Width / (2 * 320);
+        int cy = r.Top + (2 * pixel.Y + 1) * r.Height / (2 * 240);
+        SelectedSquare = SquareRef{};
+        PaintFrame();
+        Click(Pixel{cx, cy});
+        EXPECT_EQ(PointerX, pixel.X);
+        EXPECT_EQ(PointerY, pixel.Y);
+        EXPECT_EQ(SelectedSquare.X, square.first);
+        EXPECT_EQ(SelectedSquare.Z, square.second);
+    }
+    SetMenuChecked(MenuId::Stretch, false);
+    Scaling = ScalingMode::Fill;
 }
 
 TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/frame_buffer.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "shell/input.h"

@@ -3,12 +3,13 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 #include "shell/menus.h"
+#include "support/clean_start.h"
 #include "world/world_state.h"
 
 // A program with frame buffers, a palette and a menu bar but no data files:
 // enough for the state machine and the paint routine to run headless.
 inline HeadlessHost& StartBareProgram() {
-    HeadlessHost& host = UseHeadlessHost();
+    HeadlessHost& host = StartClean();
     ResetMenus();
     for (int i = 0; i < 256; ++i) {
         // A palette whose grey and amber forms differ from it everywhere but 0.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

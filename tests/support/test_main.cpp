@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/host.h"
-#include "shell/screen_state.h"
+#include "support/clean_start.h"
 
 #if defined(VANTOR_NO_LEAK_CHECK)
 extern "C" const char* __asan_default_options() {
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     // Every test runs against the headless host: no window, a virtual clock.
-    UseHeadlessHost();
-    InstallShellHooks();
+    StartClean();
     return RUN_ALL_TESTS();
 }

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "shell/forms/dialogs.h"
+#include "shell/forms/key_form.h"
 #include "shell/forms/splash_screen.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +82,23 @@ std::string TinyPcx(int w, int h, uint8_t colour) {
 }
 } // namespace
 
+// A window manager is told which buttons a window wants; without the
+// customising flag it is told every one, minimise and maximise included.
+TEST_F(DialogTest, TheDialogsHaveACloseBoxAndSystemMenuOnly) {
+    for (QWidget* dialog : {ShowAboutForm(Owner), ShowKeyForm(Owner)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        Qt::WindowFlags f =
+            dialog->windowHandle() ? dialog->windowHandle()->flags() : dialog->windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(f & Qt::WindowSystemMenuHint);
+        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        dialog->hide();
+    }
+}
+
 TEST_F(DialogTest, AboutShowsItsLinesAndOKHidesIt) {
     ShowAboutForm(Owner);
     TAboutForm* f = CurrentAboutForm();
@@ -91,8 +110,6 @@ TEST_F(DialogTest, AboutShowsItsLinesAndOKHidesIt) {
     EXPECT_EQ(f->DateLabel->text().toStdString(), "14/12/1999");
     EXPECT_NE(f->CreditsLabel->text().indexOf("Distribution"), -1);
     EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(f->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(f->windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(f->minimumSize(), f->maximumSize());
     EXPECT_EQ(f->OKButton->text().toStdString(), "O&K");
     f->OKButton->click();

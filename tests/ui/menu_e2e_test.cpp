@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,13 +18,16 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/about_form.h"
 #include "shell/forms/key_form.h"
+#include "shell/forms/manual_window.h"
 #include "shell/forms/screen_form.h"
 #include "shell/menus.h"
 #include "shell/models.h"
+#include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/land_grid.h"
@@ -57,6 +64,7 @@ struct MenuE2E : ::testing::Test {
     }
     void TearDown() override {
         Form.reset();
+        UseHeadlessHost(); // the game's calls need a host once the window is gone
         StopAllStateTimers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OwnApp.reset();
@@ -220,6 +228,7 @@ TEST_F(MenuE2E, SettingsSurviveARestart) {
     Form->close(); // closing the window saves
     EXPECT_NE(IniText().find("Resolution=3"), std::string::npos);
     Form.reset();
+    UseHeadlessHost();
 
     ResetMenus();
     Start();
@@ -241,4 +250,165 @@ TEST_F(MenuE2E, ExitSavesAndEnds) {
     Choose(MenuId::DiffEasy);
     EXPECT_THROW(Choose(MenuId::GameExit), ProgramEnded);
     EXPECT_NE(IniText().find("Mode=1"), std::string::npos);
+}
+
+namespace {
+// Where the window system sends a key: the open pop-up, else the widget
+// with the keyboard focus.
+void Deliver(int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+        target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the keyboard";
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+// After a menu or a dialog closes, by whatever means, the next key is the
+// game's: on the title any key starts the code entry. And the menus' own
+// keys still open them afterwards.
+TEST_F(MenuE2E, TheKeyAfterAMenuOrDialogClosesReachesTheGame) {
+    Form->activateWindow();
+    Settle();
+    QMenuBar* bar = Form->menuBar();
+    QAction* game = Item(MenuId::Game);
+    struct Case {
+        const char* name;
+        std::function<void()> open, close;
+    } cases[] = {
+        {"menu clicked open, closed by Escape", [&] { bar->setActiveAction(game); },
+         [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
+        {"menu opened by Alt+G, closed by Escape", [] { Deliver(Qt::Key_G, Qt::AltModifier, "g"); },
+         [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
+        {"menu opened by F10, closed by Escape", [] { Deliver(Qt::Key_F10, Qt::NoModifier, ""); },
+         [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
+        {"submenu opened, closed by two Escapes",
+         [&] {
+             bar->setActiveAction(Item(MenuId::Settings));
+             Settle();
+             Deliver(Qt::Key_R, Qt::NoModifier, "r"); // "&Resolution"
+         },
+         [] {
+             Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+             Settle();
+             Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+         }},
+        {"menu closed by a click elsewhere", [&] { bar->setActiveAction(game); },
+         [] { QApplication::activePopupWidget()->close(); }},
+        {"About closed by O&K", [&] { Choose(MenuId::GameAbout); },
+         [] { CurrentAboutForm()->OKButton->click(); }},
+        {"About closed by its close box", [&] { Choose(MenuId::GameAbout); },
+         [] { CurrentAboutForm()->close(); }},
+        {"key dialog closed by Escape", [&] { Choose(MenuId::RedefineKeys); },
+         [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
+        {"key dialog closed by its close box", [&] { Choose(MenuId::RedefineKeys); },
+         [] { CurrentKeyForm()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterTitle(true);
+        c.open();
+        Settle();
+        c.close();
+        Settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        Deliver(Qt::Key_H, Qt::NoModifier, "h");
+        Settle();
+        EXPECT_TRUE(IsState(ScreenState::CodeEntry))
+            << "the key went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nobody");
+    }
+    // The menu keys still open the menus.
+    EnterTitle(true);
+    Deliver(Qt::Key_G, Qt::AltModifier, "g");
+    Settle();
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    Settle();
+    Deliver(Qt::Key_F10, Qt::NoModifier, "");
+    Settle();
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    Settle();
+    EXPECT_TRUE(IsState(ScreenState::Title));
+}
+
+// F11 and Alt+Enter toggle full screen, the Settings item follows, the bar
+// hides while the menus still open, and leaving comes back to the bounds.
+TEST_F(MenuE2E, FullScreenTogglesByKeyAndMenu) {
+    Form->activateWindow();
+    Settle();
+    WindowBounds before = Form->GetWindowBounds();
+    Deliver(Qt::Key_F11, Qt::NoModifier, "");
+    Settle();
+    EXPECT_TRUE(FullScreenOn);
+    EXPECT_TRUE(Form->isFullScreen());
+    EXPECT_TRUE(Item(MenuId::FullScreen)->isChecked());
+    EXPECT_FALSE(Form->menuBar()->isVisible());
+    EXPECT_TRUE(IsState(ScreenState::Title)); // the key was the window's, not the game's
+    Deliver(Qt::Key_F10, Qt::NoModifier, "");
+    Settle();
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    Settle();
+    WindowBounds saved = Form->GetWindowBounds();
+    EXPECT_EQ(saved.Width, before.Width);
+    EXPECT_EQ(saved.Height, before.Height);
+    Deliver(Qt::Key_Return, Qt::AltModifier, "\r");
+    Settle();
+    EXPECT_FALSE(FullScreenOn);
+    EXPECT_FALSE(Form->isFullScreen());
+    EXPECT_TRUE(Form->menuBar()->isVisible());
+    Choose(MenuId::FullScreen);
+    EXPECT_TRUE(Form->isFullScreen());
+    Form->close();
+    EXPECT_NE(IniText().find("[Linux]"), std::string::npos);
+    EXPECT_NE(IniText().find("FullScreen=yes"), std::string::npos);
+}
+
+// With no viewer on the desktop, or one that fails, Help shows the manual in
+// a window of the game's own, and only the local page is read.
+TEST_F(MenuE2E, HelpWithoutABrowserShowsTheManualItself) {
+    fs::path bin = Run / "bin";
+    fs::create_directories(bin);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Case {
+        const char* name;
+        const char* opener; // the xdg-open on the PATH; nullptr: none at all
+    } cases[] = {{"no opener", nullptr}, {"an opener that finds no browser", "exit 3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(bin / "xdg-open");
+        if (c.opener) {
+            std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << c.opener << "\n";
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        if (CurrentManualWindow())
+            delete CurrentManualWindow();
+        Choose(MenuId::Help);
+        for (int i = 0; i < 200 && !CurrentManualWindow(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            usleep(5000);
+        }
+        setenv("PATH", oldPath.c_str(), 1);
+        ASSERT_NE(CurrentManualWindow(), nullptr);
+        EXPECT_TRUE(CurrentManualWindow()->isVisible());
+        EXPECT_TRUE(CurrentManualWindow()->source().isLocalFile());
+        EXPECT_FALSE(CurrentManualWindow()->toPlainText().isEmpty());
+        EXPECT_FALSE(
+            CurrentManualWindow()
+                ->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/a.png"))
+                .isValid());
+        EXPECT_TRUE(IsState(ScreenState::Title));
+    }
+    delete CurrentManualWindow();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/screen_form.h"
@@ -51,6 +52,7 @@ struct FormFixture : ::testing::Test {
     }
     void TearDown() override {
         Form.reset();
+        UseHeadlessHost(); // the game's calls need a host once the window is gone
         if (OldDir.empty())
             return;
         fs::path run = fs::current_path();
@@ -85,8 +87,10 @@ TEST_F(FormFixture, TicksPaintTheFrameIntoTheWindow) {
     Form->show();
     for (int i = 0; i < 5; ++i)
         TickEnabledTimer();
+    // Stretched, the picture is scaled to the whole client before painting.
     EXPECT_FALSE(Form->View()->LastImage().isNull());
-    EXPECT_EQ(Form->View()->LastImage().width(), 320);
+    EXPECT_EQ(Form->View()->LastImage().size(), Form->View()->size());
+    EXPECT_EQ(Form->View()->LastTarget(), Form->View()->rect());
 }
 
 TEST_F(FormFixture, MenuStateFollowsTheGame) {

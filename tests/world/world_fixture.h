@@ -4,21 +4,15 @@
 #include "engine/frame_buffer.h"
 #include "engine/model3d.h"
 #include "shell/settings.h"
+#include "support/clean_start.h"
 #include "world/land_grid.h"
 
-// Settings the world reads, put back after each test so one test's choices
-// never leak into the next.
+// Every test starts from a clean program and leaves one behind, so one
+// test's choices never leak into the next.
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedDifficulty = Difficulty;
-        savedTextures = TexturesOn;
-        savedHighest = HighestLevel;
-        savedCurrent = CurrentLevel;
-        savedStereo = StereoOn;
-        savedMap = MapShown;
-        savedIconBar = IconBarShown;
-        savedPalette = BasePalette;
+        StartClean();
         // A 3-3-2 palette, so the land's colours come out distinct.
         for (int i = 0; i < 256; ++i) {
             BasePalette[i] = static_cast<uint8_t>(i & 0xE0);
@@ -26,21 +20,7 @@ class WorldTest : public ::testing::Test {
             BasePalette[512 + i] = static_cast<uint8_t>((i << 6) & 0xC0);
         }
     }
-    void TearDown() override {
-        Difficulty = savedDifficulty;
-        TexturesOn = savedTextures;
-        HighestLevel = savedHighest;
-        CurrentLevel = savedCurrent;
-        StereoOn = savedStereo;
-        MapShown = savedMap;
-        IconBarShown = savedIconBar;
-        BasePalette = savedPalette;
-    }
-
-  private:
-    int32_t savedDifficulty = 0, savedHighest = 0, savedCurrent = 0, savedStereo = 0;
-    bool savedTextures = false, savedMap = false, savedIconBar = false;
-    PlanarPalette savedPalette{};
+    void TearDown() override { StartClean(); }
 };
 
 inline bool OnGridTest(int x, int z) {

@@ -20,6 +20,7 @@
 #include "engine/model3d.h"
 #include "engine/scene.h"
 #include "engine/textures.h"
+#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/settings.h"
 #include "world/generation.h"

@@ -46,6 +46,7 @@
 #include "engine/frame_buffer.h"
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"

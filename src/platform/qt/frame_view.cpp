@@ -1,28 +1,14 @@
 #include "platform/qt/frame_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
-#include <cstring>
+#include <QRegion>
 
-QImage FrameToImage(const FrameImage& frame) {
-    if (!frame.Pixels || frame.Width <= 0 || frame.Height <= 0)
-        return {};
-    QImage image(frame.Width, frame.Height, QImage::Format_Indexed8);
-    for (int y = 0; y < frame.Height; ++y) {
-        const uint8_t* row = frame.Pixels + static_cast<size_t>(frame.Height - 1 - y) * frame.Width;
-        std::memcpy(image.scanLine(y), row, static_cast<size_t>(frame.Width));
-    }
-    QList<QRgb> colours(256, qRgb(0, 0, 0));
-    if (frame.ColourTable) {
-        for (int i = 0; i < 256; ++i) {
-            const uint8_t* e = frame.ColourTable + 4 * i; // blue, green, red, spare
-            colours[i] = qRgb(e[2], e[1], e[0]);
-        }
-    }
-    image.setColorTable(colours);
-    return image;
+namespace {
+const QImage Nothing;
 }
 
-FrameView::FrameView(QWidget* parent) : QWidget(parent) {
+FrameView::FrameView(QWidget* parent) : QWidget(parent), Image(&Nothing) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -30,10 +16,9 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameView::ShowFrame(const FrameImage& frame, const QRect& source, const QRect& target) {
-    Image = FrameToImage(frame);
-    Source = source;
+    Image = &Presenter.Present(frame, source, target.size());
     Target = target;
-    HasFrame = !Image.isNull();
+    HasFrame = !Image->isNull();
     repaint(); // the frame is due now, not whenever the event loop gets round to it
 }
 
@@ -42,11 +27,17 @@ void FrameView::FillBlack() {
     repaint();
 }
 
-void FrameView::paintEvent(QPaintEvent*) {
+void FrameView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (!HasFrame)
+    if (!HasFrame) {
+        painter.fillRect(rect(), Qt::black);
         return;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(Target, Image, Source);
+    }
+    // Only the margins around the picture need black; the picture covers
+    // the rest without blending.
+    QRegion margins = QRegion(event->rect()) - QRegion(Target);
+    for (const QRect& r : margins)
+        painter.fillRect(r, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(Target.topLeft(), *Image);
 }

@@ -4,26 +4,26 @@
 #include <QWidget>
 
 #include "platform/host.h"
+#include "platform/qt/frame_presenter.h"
 
 // The client area of the main window: shows the last frame the game handed
-// over, centred at its own size or stretched, on black.
+// over, centred at its own size or scaled, on black.
 class FrameView : public QWidget {
   public:
     explicit FrameView(QWidget* parent);
 
     void ShowFrame(const FrameImage& frame, const QRect& source, const QRect& target);
     void FillBlack();
-    const QImage& LastImage() const { return Image; }
+    // The picture as last shown, at the size it covers in the window.
+    const QImage& LastImage() const { return *Image; }
+    QRect LastTarget() const { return Target; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage Image; // top-down copy of the frame with its colour table
-    QRect Source, Target;
+    FramePresenter Presenter;
+    const QImage* Image;
+    QRect Target;
     bool HasFrame = false;
 };
-
-// Converts the engine's bottom-up indexed frame into a top-down QImage: the
-// one place the row order is turned round.
-QImage FrameToImage(const FrameImage& frame);

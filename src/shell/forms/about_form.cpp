@@ -39,9 +39,7 @@ QString AboutText() {
     return s.isEmpty() ? QString(BuiltInText) : s;
 }
 
-TAboutForm::TAboutForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, DialogFlags | Qt::WindowStaysOnTopHint) {
     setWindowTitle("About Vantor");
     setObjectName("AboutForm");
     setModal(false);
@@ -74,10 +72,11 @@ TAboutForm* CurrentAboutForm() {
     return AboutForm;
 }
 
-void ShowAboutForm(QWidget* owner) {
+QWidget* ShowAboutForm(QWidget* owner) {
     if (!AboutForm)
         AboutForm = new TAboutForm(owner);
     AboutForm->show();
     AboutForm->raise();
     AboutForm->activateWindow();
+    return AboutForm;
 }

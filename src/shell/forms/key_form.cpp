@@ -54,9 +54,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name, 
 }
 } // namespace
 
-TKeyForm::TKeyForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TKeyForm::TKeyForm(QWidget* owner) : QDialog(owner, DialogFlags) {
     setWindowTitle("Key redefinition");
     setObjectName("KeyForm");
     setModal(false);
@@ -133,10 +131,11 @@ TKeyForm* CurrentKeyForm() {
     return KeyForm;
 }
 
-void ShowKeyForm(QWidget* owner) {
+QWidget* ShowKeyForm(QWidget* owner) {
     if (!KeyForm)
         KeyForm = new TKeyForm(owner);
     KeyForm->show();
     KeyForm->raise();
     KeyForm->activateWindow();
+    return KeyForm;
 }

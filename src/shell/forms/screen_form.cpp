@@ -3,26 +3,37 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "audio/audio.h"
 #include "platform/clock.h"
+#include "platform/data_location.h"
 #include "platform/device/sdl_audio.h"
 #include "platform/key_state.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/dialogs.h"
+#include "shell/forms/manual_window.h"
 #include "shell/input.h"
+#include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
 
@@ -168,6 +179,10 @@ void TScreenForm::BuildMenuBar() {
             QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
             Menus[i] = menu;
             Actions[i] = menu->menuAction();
+            connect(menu, &QMenu::aboutToHide, this,
+                    [this] { QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); });
+            if (m.Separator && parentMenu)
+                parentMenu->insertSeparator(menu->menuAction());
             continue;
         }
         if (m.Separator && parentMenu)
@@ -177,16 +192,64 @@ void TScreenForm::BuildMenuBar() {
         action->setCheckable(m.Checkable);
         MenuId id = static_cast<MenuId>(i);
         connect(action, &QAction::triggered, this, [this, id] {
-            if (Busy)
-                return;
-            ++Busy;
-            Guarded([id] { RunMenuCommand(id); });
-            --Busy;
-            MenuChanged(); // a checkable action toggles itself; the game's mark wins
+            RunCommand(id);
+            // An item of the bar itself opens no menu whose closing would
+            // give the keys back.
+            QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); });
         });
         Actions[i] = action;
     }
+    // Full screen hides the bar; its menus then open as one pop-up.
+    BarPopup = new QMenu(this);
+    BarPopup->setObjectName("BarPopup");
+    BarPopup->addActions(menuBar()->actions());
+    connect(BarPopup, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); });
     MenuChanged();
+}
+
+void TScreenForm::RunCommand(MenuId id) {
+    if (Busy)
+        return;
+    ++Busy;
+    Guarded([id] { RunMenuCommand(id); });
+    --Busy;
+    MenuChanged(); // a checkable action toggles itself; the game's mark wins
+}
+
+// After a menu or a dialog closes, by whatever means, the next key is the
+// game's: the menu bar must not keep the keyboard (Escape out of a menu
+// leaves it waiting for a mnemonic, and "H" would open Help instead of
+// hyperspacing).
+void TScreenForm::ReturnKeysToGame() {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != this && focus->window()->isVisible())
+        return; // typing into a dialog that is still open
+    if (!isVisible())
+        return;
+    if (focus != Frame || !isActiveWindow()) {
+        activateWindow();
+        Frame->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TScreenForm::WatchDialog(QWidget* dialog) {
+    if (dialog)
+        dialog->installEventFilter(this);
+}
+
+void TScreenForm::OpenMenus(QAction* first) {
+    if (menuBar()->isVisible()) {
+        menuBar()->setActiveAction(first);
+        return;
+    }
+    if (first && first->menu()) {
+        first->menu()->popup(mapToGlobal(QPoint(0, 0)));
+    } else {
+        BarPopup->popup(mapToGlobal(QPoint(0, 0)));
+    }
 }
 
 void TScreenForm::MenuChanged() {
@@ -300,6 +363,8 @@ void TScreenForm::KeepAlive() {
 WindowBounds TScreenForm::GetWindowBounds() const {
     if (HasPendingBounds)
         return PendingBounds;
+    if (HasNormalBounds)
+        return NormalBounds; // full screen: the bounds to come back to
     QRect r = frameGeometry();
     return WindowBounds{r.left(), r.top(), r.width(), r.height()};
 }
@@ -308,27 +373,133 @@ void TScreenForm::SetWindowBounds(const WindowBounds& b) {
     // The bounds are the outer frame's. Before the window is shown the frame
     // has no decorations yet, so the bounds wait until it has: applied now,
     // the window would grow by its title bar at every restart.
-    if (!isVisible()) {
+    if (!isVisible() || HasPendingBounds) {
         PendingBounds = b;
         HasPendingBounds = true;
         return;
     }
+    if (FullScreenOn) {
+        NormalBounds = b;
+        HasNormalBounds = true;
+        return;
+    }
+    PlaceWhenFramed(b);
+}
+
+// A window manager that decorates the window reparents it into its frame a
+// little after it is mapped, and only then are the frame's margins known.
+// Until they are (or it is clear that no one will decorate the window) the
+// window is placed as if it had none; then once more, exactly.
+void TScreenForm::PlaceWhenFramed(const WindowBounds& b) {
+    PlaceFramed(b);
+    int round = ++PlacingRound;
+    auto waited = std::make_shared<int>(0);
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [this, b, round, waited, poll] {
+        bool framed = frameGeometry() != geometry();
+        *waited += 10;
+        if (round != PlacingRound || isFullScreen()) {
+            poll->deleteLater();
+            return;
+        }
+        if (framed || *waited >= 1000) {
+            poll->deleteLater();
+            PlaceFramed(b);
+        }
+    });
+    poll->start();
+}
+
+void TScreenForm::PlaceFramed(const WindowBounds& b) {
     QRect outer = frameGeometry(), inner = geometry();
-    int extraW = outer.width() - inner.width(), extraH = outer.height() - inner.height();
-    move(b.Left, b.Top);
-    resize(std::max(1, b.Width - extraW), std::max(1, b.Height - extraH));
+    int left = inner.left() - outer.left(), top = inner.top() - outer.top();
+    int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
+    // The client's own geometry: placing the frame through it needs no
+    // trust in how a window manager reads a frame position.
+    setGeometry(b.Left + left, b.Top + top, std::max(1, b.Width - left - right),
+                std::max(1, b.Height - top - bottom));
+}
+
+void TScreenForm::SetFullScreen(bool on) {
+    if (!Shown)
+        return; // the first showing looks at the setting
+    if (on) {
+        if (!HasNormalBounds) {
+            NormalBounds = GetWindowBounds();
+            HasNormalBounds = true;
+        }
+        ++PlacingRound; // a placement still waiting is for the window left behind
+        menuBar()->hide();
+        showFullScreen();
+    } else {
+        menuBar()->show();
+        showNormal();
+        if (HasNormalBounds) {
+            HasNormalBounds = false;
+            PlaceWhenFramed(NormalBounds);
+        }
+    }
+    Frame->setFocus();
+}
+
+void TScreenForm::SetClientSize(int width, int height) {
+    if (isFullScreen())
+        return;
+    int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+    ++PlacingRound;
+    resize(std::max(1, width), std::max(1, height) + bar);
+}
+
+void TScreenForm::ShowAsSaved() {
+    if (FullScreenOn) {
+        NormalBounds = GetWindowBounds();
+        HasNormalBounds = true;
+        HasPendingBounds = false;
+        menuBar()->hide();
+        showFullScreen();
+    } else {
+        if (HasPendingBounds) // sized before mapping, so the first picture is near right
+            setGeometry(PendingBounds.Left, PendingBounds.Top, std::max(1, PendingBounds.Width),
+                        std::max(1, PendingBounds.Height));
+        show();
+    }
 }
 
 void TScreenForm::OpenDocument(const std::string& path) {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromStdString(path))));
+    QString file = QDir::current().absoluteFilePath(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile()) {
+        ShowMessage("The manual " + file.toStdString() + " is missing.");
+        return;
+    }
+    // The desktop's own viewer when it has one; where it has none, or it
+    // fails, the manual shows in a window of ours rather than not at all.
+    QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty())
+        return ShowManualWindow(file);
+    auto* process = new QProcess; // not the window's: closing the game must not close the viewer
+    QPointer<TScreenForm> self(this);
+    auto fallBack = [self, file, process](bool failed) {
+        process->deleteLater();
+        if (failed && self)
+            ShowManualWindow(file);
+    };
+    connect(process, &QProcess::finished, process,
+            [fallBack](int code, QProcess::ExitStatus status) {
+                fallBack(status != QProcess::NormalExit || code != 0);
+            });
+    connect(process, &QProcess::errorOccurred, process, [fallBack](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            fallBack(true);
+    });
+    process->start(opener, {QUrl::fromLocalFile(file).toString()});
 }
 
 void TScreenForm::ShowAboutDialog() {
-    ShowAboutForm(this);
+    WatchDialog(ShowAboutForm(this));
 }
 void TScreenForm::ShowKeyDialog() {
-    ShowKeyForm(this);
+    WatchDialog(ShowKeyForm(this));
 }
 
 void TScreenForm::showEvent(QShowEvent* event) {
@@ -338,7 +509,8 @@ void TScreenForm::showEvent(QShowEvent* event) {
     Shown = true;
     if (HasPendingBounds) {
         HasPendingBounds = false;
-        QTimer::singleShot(0, this, [this] { SetWindowBounds(PendingBounds); });
+        if (!FullScreenOn)
+            PlaceWhenFramed(PendingBounds);
     }
     Guarded([] { OnFirstShow(); });
     Frame->setFocus();
@@ -362,7 +534,53 @@ void TScreenForm::resizeEvent(QResizeEvent* event) {
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame && HandleInput(event))
         return true;
+    if (watched != Frame && event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); // a dialog went away
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The keys of the window rather than the game: full screen, and the menus
+// (F10, Alt alone, and Alt with a menu's letter when the bar is hidden).
+bool TScreenForm::HandleWindowKey(QKeyEvent* e) {
+    bool press = e->type() == QEvent::KeyPress;
+    int key = e->key();
+    if (key == Qt::Key_Alt) {
+        if (press && !e->isAutoRepeat())
+            AltAlone = true;
+        if (!press && AltAlone) {
+            AltAlone = false;
+            if (!menuBar()->isVisible() ||
+                !style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, this))
+                OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
+        }
+        return true;
+    }
+    if (press)
+        AltAlone = false;
+    bool alt = e->modifiers() & Qt::AltModifier;
+    if (key == Qt::Key_F11 || (alt && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+        if (press && !e->isAutoRepeat())
+            RunCommand(MenuId::FullScreen);
+        return true;
+    }
+    if (key == Qt::Key_F10) {
+        if (press)
+            OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
+        return true;
+    }
+    if (alt && press && !menuBar()->isVisible()) {
+        for (QAction* a : menuBar()->actions()) {
+            QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == key) {
+                if (a->menu())
+                    OpenMenus(a);
+                else if (a->isEnabled())
+                    a->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool TScreenForm::HandleInput(QEvent* event) {
@@ -370,6 +588,8 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
+        if (HandleWindowKey(e))
+            return true;
         bool down = event->type() == QEvent::KeyPress;
         int vk = VirtualKey(e->key());
         if (vk >= 0 && !e->isAutoRepeat())
@@ -417,34 +637,153 @@ bool TScreenForm::HandleInput(QEvent* event) {
     }
 }
 
-// "--record FILE" and "--replay FILE": a recorded game, written or played.
-static bool StartRecordingOrReplay(const QStringList& arguments) {
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
-        const std::string file = arguments[i + 1].toStdString();
-        std::string error;
-        bool replay = arguments[i] == "--replay";
-        if (arguments[i] != "--record" && !replay)
-            continue;
-        if (replay ? StartReplay(file, error) : StartRecording(file, error))
-            return true;
-        std::fprintf(stderr, "vantor: cannot %s %s: %s\n", replay ? "replay" : "record to",
-                     file.c_str(), error.c_str());
+namespace {
+#ifndef VANTOR_BUILD
+#define VANTOR_BUILD "unknown"
+#endif
+const char* const VersionText = "Vantor 1.09 (build " VANTOR_BUILD ")";
+
+struct CommandLine {
+    QString Data;
+    bool FullScreen = false, Window = false;
+    QString Record, Replay; // absolute: the game moves into its data folder
+};
+
+// 0 to go on; otherwise the exit code after --help, --version or a mistake.
+// Read before the application object exists, so that --help and --version
+// work without a display.
+int ReadCommandLine(int argc, char** argv, CommandLine& out) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCoreApplication::setApplicationName("vantor");
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Vantor, a first-person 3D strategy game.");
+    QCommandLineOption help({"h", "help"}, "Show this help and exit.");
+    QCommandLineOption version({"v", "version"}, "Show the version and exit.");
+    QCommandLineOption data("data", "Read the game's data from DIR.", "DIR");
+    QCommandLineOption fullScreen("fullscreen", "Start in full screen.");
+    QCommandLineOption window("window", "Start in a window.");
+    QCommandLineOption record("record", "Record the game played into FILE.", "FILE");
+    QCommandLineOption replay("replay", "Play the game recorded in FILE again.", "FILE");
+    parser.addOptions({help, version, data, fullScreen, window, record, replay});
+    auto usage = [&](FILE* to, int code) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), to);
+        return code;
+    };
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "vantor: %s\n", parser.errorText().toLocal8Bit().constData());
+        return usage(stderr, 2);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "vantor: unexpected argument '%s'\n",
+                     parser.positionalArguments().front().toLocal8Bit().constData());
+        return usage(stderr, 2);
+    }
+    if (parser.isSet(help))
+        return usage(stdout, 0) + 100;
+    if (parser.isSet(version)) {
+        std::printf("%s\n", VersionText);
+        return 100;
+    }
+    for (auto [a, b] : {std::pair{&fullScreen, &window}, std::pair{&record, &replay}}) {
+        if (parser.isSet(*a) && parser.isSet(*b)) {
+            std::fprintf(stderr, "vantor: --%s and --%s exclude each other\n",
+                         a->names().back().toLocal8Bit().constData(),
+                         b->names().back().toLocal8Bit().constData());
+            return usage(stderr, 2);
+        }
+    }
+    if (parser.isSet(record))
+        out.Record = QFileInfo(parser.value(record)).absoluteFilePath();
+    if (parser.isSet(replay))
+        out.Replay = QFileInfo(parser.value(replay)).absoluteFilePath();
+    out.Data = parser.value(data);
+    out.FullScreen = parser.isSet(fullScreen);
+    out.Window = parser.isSet(window);
+    return 0;
+}
+
+std::string Environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Finds the data, makes it the current folder (every data file is named
+// relative to it) and says where the settings go. False, with the message
+// shown, when there is no data anywhere.
+bool EnterDataFolder(const CommandLine& line) {
+    DataSearch search;
+    search.CurrentFolder = QDir::currentPath().toStdString();
+    search.DataOption = line.Data.toStdString();
+    search.DataVariable = Environment("VANTOR_DATA");
+    search.ExecutableFolder = QCoreApplication::applicationDirPath().toStdString();
+    search.ConfigHome = Environment("XDG_CONFIG_HOME");
+    search.Home = Environment("HOME");
+    DataLocation where = FindDataLocation(search);
+    if (!where.Found) {
+        std::string text = DataMissingMessage(where);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (TScreenForm::ModalMessages)
+            QMessageBox::critical(nullptr, "Vantor", QString::fromStdString(text));
         return false;
     }
+    QDir::setCurrent(QString::fromStdString(where.DataFolder));
+    SettingsFolder = where.SettingsFolder;
     return true;
 }
 
+// The forge draws the icon from the game's own robot; every window wears it.
+void UseGameIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QString file = QString("icons/vantor-%1.png").arg(size);
+        if (QFileInfo::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+} // namespace
+
+// "--record FILE" and "--replay FILE": a recorded game, written or played.
+static bool StartRecordingOrReplay(const CommandLine& line) {
+    bool replay = !line.Replay.isEmpty();
+    if (!replay && line.Record.isEmpty())
+        return true;
+    const std::string file = (replay ? line.Replay : line.Record).toStdString();
+    std::string error;
+    if (replay ? StartReplay(file, error) : StartRecording(file, error))
+        return true;
+    std::fprintf(stderr, "vantor: cannot %s %s: %s\n", replay ? "replay" : "record to",
+                 file.c_str(), error.c_str());
+    return false;
+}
+
 int RunVantor(int argc, char** argv) {
+    CommandLine line;
+    if (int code = ReadCommandLine(argc, argv, line))
+        return code >= 100 ? code - 100 : code;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantor");
+    QGuiApplication::setDesktopFileName("vantor");
+    if (!EnterDataFolder(line))
+        return 1;
+    UseGameIcon();
     UseRealClock();
-    if (!StartRecordingOrReplay(QApplication::arguments()))
+    if (!StartRecordingOrReplay(line))
         return 2;
     RegisterSdlAudioDevice();
     int result = 0;
     try {
         TScreenForm form;
-        form.show();
+        // The command line outranks the saved choice; not a command of the
+        // game's own, so a recording does not see it.
+        if (line.FullScreen || line.Window) {
+            FullScreenOn = line.FullScreen;
+            SetMenuChecked(MenuId::FullScreen, FullScreenOn);
+        }
+        form.ShowAsSaved();
         result = app.exec();
     } catch (const ProgramEnded&) {
         result = 1;

@@ -11,6 +11,7 @@
 
 class FrameView;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTimer;
 
@@ -39,6 +40,11 @@ class TScreenForm : public QMainWindow, public Host {
     void OpenDocument(const std::string& path) override;
     void ShowAboutDialog() override;
     void ShowKeyDialog() override;
+    void SetFullScreen(bool on) override;
+    void SetClientSize(int width, int height) override;
+
+    // Shows the window for the first time, full screen if the settings say so.
+    void ShowAsSaved();
 
     // Tests run the real window without anyone to answer a modal box: they
     // turn these off to collect the messages and to get ProgramEnded
@@ -61,6 +67,13 @@ class TScreenForm : public QMainWindow, public Host {
     void BuildMenuBar();
     void BuildTimers();
     bool HandleInput(QEvent* event);
+    bool HandleWindowKey(QKeyEvent* event);
+    void RunCommand(MenuId id);
+    void OpenMenus(QAction* first);
+    void ReturnKeysToGame();
+    void WatchDialog(QWidget* dialog);
+    void PlaceWhenFramed(const WindowBounds& b);
+    void PlaceFramed(const WindowBounds& b);
 
     FrameView* Frame = nullptr;
     std::array<QTimer*, ScreenStateCount> Timers{};
@@ -71,7 +84,13 @@ class TScreenForm : public QMainWindow, public Host {
     WindowBounds PendingBounds;
     bool HasPendingBounds = false;
     bool Started = false;
+    WindowBounds NormalBounds; // the window's bounds before full screen
+    bool HasNormalBounds = false;
+    int PlacingRound = 0;      // which placement a waiting timer belongs to
+    bool AltAlone = false;     // Alt is down and nothing else was pressed with it
+    QMenu* BarPopup = nullptr; // the menu bar's menus, for full screen
 };
 
-// Program entry: the application object, the main window, the message loop.
+// Program entry: the command line, the data folder, the application object,
+// the main window, the message loop.
 int RunVantor(int argc, char** argv);

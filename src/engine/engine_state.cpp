@@ -1,0 +1,18 @@
+#include "engine/engine_state.h"
+
+#include "engine/frame_buffer.h"
+#include "engine/model3d.h"
+#include "engine/scene.h"
+
+void ResetEngineState() {
+    for (FrameBuffer& fb : FrameBuffers)
+        fb = FrameBuffer{};
+    CurrentFrameBuffer = 0;
+    IntroPicture = FrameBuffer{};
+    PaletteBank = {};
+    FrameBufferMemoryLimit = size_t{256} << 20;
+    ScratchModel.reset();
+    WorldScene = Scene{};
+    IconScene = Scene{};
+    PerspectiveShift = 8;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Puts the shell back as the program finds it when it starts: no menu items
+// (the start-up defines them), no pointer position or pending click, no
+// welcome pending. The hooks it gives the floors below are installed apart
+// (InstallShellHooks).
+void ResetShellState();
