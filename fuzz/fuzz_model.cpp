@@ -7,6 +7,7 @@
 #include "engine/model3d.h"
 #include "engine/scene.h"
 #include "fuzz_support.h"
+#include "world/world_state.h"
 
 namespace {
 ModelVar Model;
@@ -14,7 +15,7 @@ ModelVar Model;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UseHeadlessHost();
-    SetRenderResolution(160, 120, WorldScene.Palette);
+    SetRenderResolution(160, 120, StatePalette());
     // One striped image for every textured face, so the textured spans run.
     auto image = std::make_unique<TextureImage>();
     for (size_t i = 0; i < image->size(); ++i)

@@ -9,6 +9,10 @@
 
 namespace synth {
 namespace {
+constexpr float BedPeakUnderVoice = 0.35f;
+constexpr double BedBelowVoiceDb = 10.0;
+constexpr double AnnouncementLoudnessDb = -11.0;
+
 struct AnnouncementPlan {
     const char* Phrase;
     double Length;     // seconds of the whole sound (longer if the voice needs it)
@@ -65,6 +69,45 @@ void Compress(Signal& s) {
         if (env > threshold)
             x *= std::pow(threshold / env, 1.0f - 1.0f / ratio);
     }
+}
+
+// The loudest 400 ms of a signal, as RMS (full scale 1).
+double Loudest400(const Signal& s) {
+    const size_t window = Samples(0.4), step = Samples(0.05);
+    double best = 0;
+    for (size_t at = 0; at < s.size(); at += step) {
+        double sum = 0;
+        for (size_t i = at; i < std::min(at + window, s.size()); ++i)
+            sum += double(s[i]) * s[i];
+        best = std::max(best, sum / double(window));
+    }
+    return std::sqrt(best);
+}
+
+// Brings the loudest 400 ms up to the level of the effects heard in play
+// (MOVE, ABSORB, ... about -10 dBFS): a gain, then a soft ceiling so the
+// peaks it pushes past `ceiling` are rounded off rather than clipped. The
+// ceiling eats some of the gain, so the gain is found again a few times.
+void RaiseLoudness(Signal& s, double targetDb, float ceiling) {
+    const Signal dry = s;
+    const double target = std::pow(10.0, targetDb / 20.0);
+    double gain = target / std::max(Loudest400(dry), 1e-9);
+    for (int pass = 0; pass < 4; ++pass) {
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = ceiling * std::tanh(float(gain) * dry[i] / ceiling);
+        gain *= target / std::max(Loudest400(s), 1e-9);
+    }
+}
+
+// Over the span the voice speaks, the bed stays BedBelowVoiceDb under it
+// (a bed already quieter is left as it is).
+void KeepBedUnderVoice(AnnouncementLayers& layers) {
+    const double over = VoiceOverBedDb(layers);
+    if (over >= BedBelowVoiceDb)
+        return;
+    const auto gain = static_cast<float>(std::pow(10.0, (over - BedBelowVoiceDb) / 20.0));
+    for (float& x : layers.Bed)
+        x *= gain;
 }
 
 void AddBed(Signal& s, Announcement a) {
@@ -125,27 +168,52 @@ void AddJingle(Signal& s, const AnnouncementPlan& p) {
 }
 } // namespace
 
-Signal MakeAnnouncement(Announcement which, bool allowSpeech) {
+double VoiceOverBedDb(const AnnouncementLayers& layers) {
+    double voice = 0, bed = 0;
+    for (size_t i = 0; i < layers.Voice.size(); ++i) {
+        if (layers.Voice[i] == 0.0f)
+            continue;
+        voice += double(layers.Voice[i]) * layers.Voice[i];
+        bed += double(layers.Bed[i]) * layers.Bed[i];
+    }
+    return 10 * std::log10(std::max(voice, 1e-12) / std::max(bed, 1e-12));
+}
+
+AnnouncementLayers MakeAnnouncementLayers(Announcement which, bool allowSpeech) {
     AnnouncementPlan p = Plan(which);
+    AnnouncementLayers layers;
     Signal voice;
-    bool spoken = allowSpeech && Speak(p.Phrase, voice);
-    if (spoken)
+    layers.Spoken = allowSpeech && Speak(p.Phrase, voice);
+    if (layers.Spoken)
         voice = MachineVoice(voice);
-    size_t at = Samples(p.VoiceAt);
-    Signal s(std::max(Samples(p.Length), at + voice.size() + Samples(0.2)), 0.0f);
-    AddBed(s, which);
-    Normalise(s, spoken ? 0.35f : 0.5f); // the bed sits under the voice
-    if (spoken) {
+    const size_t at = Samples(p.VoiceAt);
+    const size_t length = std::max(Samples(p.Length), at + voice.size() + Samples(0.2));
+    layers.Bed.assign(length, 0.0f);
+    layers.Voice.assign(length, 0.0f);
+    AddBed(layers.Bed, which);
+    Normalise(layers.Bed, layers.Spoken ? BedPeakUnderVoice : 0.5f);
+    if (layers.Spoken) {
         Normalise(voice, 0.8f);
         Compress(voice);
         Normalise(voice, 0.8f);
-        for (size_t i = 0; i < voice.size(); ++i)
-            s[at + i] += voice[i];
+        std::copy(voice.begin(), voice.end(), layers.Voice.begin() + ptrdiff_t(at));
+        // The words must stay in front of the bed once the whole is made loud.
+        KeepBedUnderVoice(layers);
     } else {
-        AddJingle(s, p);
+        AddJingle(layers.Voice, p);
     }
+    return layers;
+}
+
+Signal MakeAnnouncement(Announcement which, bool allowSpeech) {
+    const AnnouncementLayers layers = MakeAnnouncementLayers(which, allowSpeech);
+    Signal s(layers.Bed.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = layers.Bed[i] + layers.Voice[i];
     FadeEnds(s, 0.02);
     Normalise(s, 0.89f);
+    RaiseLoudness(s, AnnouncementLoudnessDb, 0.89f);
+    FadeEnds(s, 0.02);
     return s;
 }
 } // namespace synth

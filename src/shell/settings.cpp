@@ -61,10 +61,6 @@ constexpr StereoKey StereoKeys[12] = {
     {RedBlue, "RRed", 0},    {RedBlue, "GRed", 255},    {RedBlue, "BRed", 255},
 };
 
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
 std::string SettingsPath() {

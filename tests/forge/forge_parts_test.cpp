@@ -3,6 +3,8 @@
 // this test directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -14,6 +16,10 @@
 #include "../../forge/forge_io.cpp"
 #include "../../forge/mesh.cpp"
 #include "../../forge/pcx.cpp"
+#include "../../forge/sound/announcements.cpp"
+#include "../../forge/sound/speech.cpp"
+#include "../../forge/sound/synth.cpp"
+#include "../../forge/sound/voices.cpp"
 #include "engine/model3d.h"
 #include "engine/textures.h"
 
@@ -205,4 +211,21 @@ TEST(ForgeMeshBuilders, RoundingThatFoldsATriangleDropsIt) {
     int a = m.Vertex({0, 0, 0}), b = m.Vertex({0.2, 0, 0}), c = m.Vertex({5, 5, 0});
     m.Triangle(a, b, c, 1); // a and b round to the same vertex
     EXPECT_TRUE(m.Faces.empty());
+}
+
+// Each announcement's words stand clearly in front of its own bed of bells
+// and pads: over the span the voice speaks, the voice is at least 8 dB
+// louder than the bed under it.
+TEST(ForgedAnnouncements, TheVoiceIsInFrontOfItsBed) {
+    using synth::Announcement;
+    for (Announcement a :
+         {Announcement::Welcome, Announcement::Congratulations, Announcement::GameOver,
+          Announcement::Arena, Announcement::LevelCleared}) {
+        const synth::AnnouncementLayers layers = synth::MakeAnnouncementLayers(a);
+        if (!layers.Spoken)
+            GTEST_SKIP() << "no speech synthesiser";
+        const double ratioDb = synth::VoiceOverBedDb(layers);
+        std::printf("announcement %d: voice %.1f dB over its bed\n", int(a), ratioDb);
+        EXPECT_GE(ratioDb, 8.0) << int(a);
+    }
 }

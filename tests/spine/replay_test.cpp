@@ -94,3 +94,25 @@ INSTANTIATE_TEST_SUITE_P(Spine, RecordedGames,
                                            Game{"lose_landscape0",
                                                 "recordings/lose_landscape0.txt"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A soak run leaves a recording that replays it frame for frame, so any
+// failure it finds can be played again.
+TEST(RecordedSoak, ReplaysToTheSameFrames) {
+    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        GTEST_SKIP() << "no data folder";
+    const fs::path out =
+        fs::temp_directory_path() / ("vantor_" + std::to_string(getpid()) + "_soak.rec");
+    const RunnerOutput soaked =
+        Runner("--record '" + out.string() + "' --soak 1500,11 --hash", "soak");
+    const RunnerOutput replayed = Runner("--replay '" + out.string() + "' --hash", "soak_replay");
+    fs::remove(out);
+    ASSERT_EQ(soaked.Status, 0);
+    ASSERT_EQ(replayed.Status, 0);
+    std::vector<std::string> frames;
+    for (const std::string& line : soaked.Lines) {
+        if (line.rfind("soak: ", 0) != 0)
+            frames.push_back(line);
+    }
+    ASSERT_GT(frames.size(), 1000u);
+    EXPECT_EQ(replayed.Lines, frames);
+}

@@ -412,3 +412,32 @@ TEST_F(MenuE2E, HelpWithoutABrowserShowsTheManualItself) {
     }
     delete CurrentManualWindow();
 }
+
+// The size items make the client a whole multiple of the picture (the menu
+// bar on top of it), and the scaling mode is kept in the settings' own
+// section while the original keys stay as they were.
+TEST_F(MenuE2E, WindowSizesAndTheScalingModeAreKept) {
+    Settle();
+    for (auto [item, factor] : {std::pair{MenuId::Size2x, 2}, std::pair{MenuId::Size1x, 1},
+                                std::pair{MenuId::Size3x, 3}}) {
+        Choose(item);
+        Settle();
+        EXPECT_EQ(Form->View()->size(), QSize(320 * factor, 240 * factor)) << factor;
+    }
+    Choose(MenuId::ScaleWhole);
+    EXPECT_EQ(Scaling, ScalingMode::WholeMultiple);
+    EXPECT_TRUE(Item(MenuId::ScaleWhole)->isChecked());
+    EXPECT_FALSE(Item(MenuId::ScaleFill)->isChecked());
+    Form->close();
+    std::string text = IniText();
+    EXPECT_NE(text.find("[Linux]"), std::string::npos);
+    EXPECT_NE(text.find("Scaling=whole"), std::string::npos);
+    EXPECT_LT(text.find("KeyTurn="), text.find("[Linux]")); // after every original key
+    Form.reset();
+    UseHeadlessHost();
+    ResetMenus();
+    Start();
+    EXPECT_EQ(Scaling, ScalingMode::WholeMultiple);
+    EXPECT_TRUE(Item(MenuId::ScaleWhole)->isChecked());
+    Choose(MenuId::ScaleFill);
+}

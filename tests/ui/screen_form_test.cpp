@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -16,7 +17,10 @@
 #include "platform/qt/frame_view.h"
 #include "shell/forms/screen_form.h"
 #include "shell/menus.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
+#include "world/land_grid.h"
+#include "world/state_dump.h"
 
 namespace fs = std::filesystem;
 
@@ -145,4 +149,72 @@ TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
     EXPECT_TRUE(Form->close()); // what the window's close button asks for
     EXPECT_TRUE(fs::exists("Vantor.Ini"));
     EXPECT_TRUE(Form->MessagesShown.empty());
+}
+
+// A start-up that fails after the loading (the settings ask for a sky file
+// that is gone) ends once, with the splash picture already taken away only
+// once.
+TEST(FormStart, FailingAfterTheLoadingEndsTheStartCleanly) {
+    App();
+    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        GTEST_SKIP() << "no data folder";
+    fs::path old = fs::current_path();
+    fs::path run = fs::temp_directory_path() / ("vantor_ui_sky_" + std::to_string(getpid()));
+    fs::remove_all(run);
+    fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
+    fs::remove(run / "3DO" / "SkyT.3do");
+    std::ofstream(run / "Vantor.Ini") << "[Config]\nSkyTexture=yes\n";
+    fs::current_path(run);
+    UseVirtualClock(5000, 30);
+    TScreenForm::ModalMessages = false;
+    TScreenForm::ExitForReal = false;
+    EXPECT_THROW(TScreenForm form, ProgramEnded);
+    EXPECT_FALSE(HostInstalled());
+    UseHeadlessHost();
+    fs::current_path(old);
+    fs::remove_all(run);
+}
+
+// What the window hands the game (typed keys, keys held down, clicks, timer
+// ticks) is recorded, and a replay on another clock ends in the same state.
+TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
+    const fs::path recording = fs::current_path() / "window.rec";
+    Form.reset();
+    std::string error;
+    ASSERT_TRUE(StartRecording(recording.string(), error)) << error;
+    UseVirtualClock(5000, 30);
+    Form = std::make_unique<TScreenForm>();
+    Form->resize(640, 520);
+    Form->show();
+    TickEnabledTimer();
+    SendClick(Form->View(), QPoint(100, 100));
+    SendKey(Form->View(), Qt::Key_Return, "\r");
+    TickEnabledTimer();
+    SendKey(Form->View(), Qt::Key_X, "x");
+    QKeyEvent hold(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->View(), &hold);
+    for (int i = 0; i < 12; ++i)
+        TickEnabledTimer();
+    QKeyEvent let(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->View(), &let);
+    SendClick(Form->View(), QPoint(300, 300));
+    SendKey(Form->View(), Qt::Key_T, "t");
+    for (int i = 0; i < 5; ++i)
+        TickEnabledTimer();
+    ASSERT_TRUE(IsState(ScreenState::Playing));
+    const std::string played = DumpLandscapeState();
+    const float heading = Heading;
+    Form.reset();
+    StopRecording();
+
+    ASSERT_TRUE(StartReplay(recording.string(), error)) << error;
+    UseVirtualClock(123456, 7); // the recording's clock, not this one, must count
+    Form = std::make_unique<TScreenForm>();
+    Form->resize(640, 520);
+    while (ReplayStep()) {
+    }
+    EXPECT_EQ(ReplayMismatches(), 0);
+    EXPECT_EQ(Heading, heading);
+    EXPECT_NE(Heading, 0.0f);
+    EXPECT_EQ(DumpLandscapeState(), played);
 }

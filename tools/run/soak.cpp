@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 
 #include "headless/headless_host.h"
@@ -179,6 +180,7 @@ int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
     size_t baseline = 0;
     const long warmUp = std::min(frames / 10, 5000L);
     long shown = 0;
+    std::set<int32_t> landscapes; // those played in
     for (long frame = 0; frame < frames;) {
         const int before = host.FramesShown;
         player.Act();
@@ -194,6 +196,8 @@ int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
             std::fprintf(stderr, "soak: frame %ld: %s\n", frame, fault.c_str());
             return 1;
         }
+        if (nowPlaying)
+            landscapes.insert(CurrentLevel);
         energy = now;
         playing = nowPlaying;
         level = CurrentLevel;
@@ -204,9 +208,9 @@ int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
             baseline = BytesInUse();
     }
     const size_t end = BytesInUse();
-    std::printf("soak: %ld frames, seed %u, landscape %d, memory %zu KB after warm-up, %zu KB at "
-                "the end\n",
-                shown, seed, CurrentLevel, baseline / 1024, end / 1024);
+    std::printf("soak: %ld frames, seed %u, %zu landscapes played, memory %zu KB after warm-up, "
+                "%zu KB at the end\n",
+                shown, seed, landscapes.size(), baseline / 1024, end / 1024);
     // Frame buffers differ with the resolution last chosen; anything beyond
     // that is memory that was never given back.
     constexpr size_t Slack = size_t{16} << 20;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-struct HeadlessHost;
+class HeadlessHost;
 
 // A seeded random player on the whole game for `frames` timer ticks,
 // checking the rules after every frame; 0 when nothing was found.

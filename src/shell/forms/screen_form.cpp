@@ -139,18 +139,19 @@ TScreenForm::TScreenForm() {
     Frame = new FrameView(this);
     setCentralWidget(Frame);
     Frame->installEventFilter(this);
-    ResetMenus();
-    BuildMenuBar();
-    BuildTimers();
-
-    QWidget* splash = ShowSplashScreen(this);
+    QWidget* splash = nullptr;
     try {
-        RunStartupLoading();
-        delete splash;
-        LoadSettings();
-        EnterTitle(true);
+        RunStartup({[&] {
+                        BuildMenuBar();
+                        BuildTimers();
+                        splash = ShowSplashScreen(this);
+                    },
+                    [&] {
+                        delete splash;
+                        splash = nullptr;
+                    }});
     } catch (...) {
-        delete splash;
+        delete splash;    // still up when the loading failed; gone when the settings did
         SetHost(nullptr); // no destructor runs for a window that never finished
         TheForm = nullptr;
         throw;
@@ -283,6 +284,10 @@ void TScreenForm::BuildTimers() {
     // A recorded game plays itself: one recorded tick per interval, and the
     // state timers' own ticks are dropped meanwhile.
     if (Replaying()) {
+        // The recorded client size, so clicks land where they were made.
+        ReplayClientSize = [this](int w, int h) {
+            resize(width() + w - Frame->width(), height() + h - Frame->height());
+        };
         auto* replay = new QTimer(this);
         replay->setInterval(StateTimerInterval);
         connect(replay, &QTimer::timeout, this, [this, replay] {
@@ -292,8 +297,11 @@ void TScreenForm::BuildTimers() {
             bool more = false;
             Guarded([&more] { more = ReplayStep(); });
             --Busy;
-            if (!more)
-                replay->stop();
+            if (more)
+                return;
+            replay->stop();
+            std::fprintf(stderr, "vantor: the recording has been played to its end%s\n",
+                         ReplayMismatches() ? ", but the game did not follow it" : "");
         });
         replay->start();
     }
