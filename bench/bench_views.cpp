@@ -7,7 +7,8 @@
 //           window), wall clock;
 //   Raster  only the drawing of that tick's recorded commands (every polygon
 //           list, line, clear and picture), wall clock;
-// with the polygons drawn and the pixels written (overdraw included) as
+// with the polygons drawn, the pixels written (overdraw included) and the
+// processor time of the whole process (every thread) per tick or pass as
 // counters. Needs the forged data folder.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "engine/frame_buffer.h"
@@ -82,6 +84,7 @@ ScreenState ShowView(const View& v, const Size& s, bool stereo) {
     RunMenuCommand(s.Item);
     RunMenuCommand(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff);
     if (v.Level < 0) {
+        RandomState = 1999; // the same panorama at every size and mode
         EnterTitle(false);
         return ScreenState::Title;
     }
@@ -96,6 +99,12 @@ ScreenState ShowView(const View& v, const Size& s, bool stereo) {
     }
     StateTimerTick(ScreenState::Playing);
     return ScreenState::Playing;
+}
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 struct Counts {
@@ -154,12 +163,16 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
         lastCounts = CountDrawing(drawing);
         lastKey = key;
     }
+    double cpu = 0;
     for (auto _ : state) {
+        double start = ProcessSeconds();
         if (rasterOnly)
             ReplayDrawing(drawing);
         else
             StateTimerTick(st);
+        cpu += ProcessSeconds() - start;
     }
+    state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
     state.counters["polygons"] = double(lastCounts.Polygons);
     state.counters["px"] = double(lastCounts.Pixels);
 }

@@ -163,6 +163,8 @@ void LoadLinuxSettings(const IniFile& ini) {
     RunMenuCommand(item);
     FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
     RunMenuCommand(M::FullScreen);
+    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
+    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
 }
 
 void SaveLinuxSettings(IniFile& ini) {
@@ -170,6 +172,7 @@ void SaveLinuxSettings(IniFile& ini) {
         if (n.Mode == Scaling)
             WriteIniString(ini, LinuxSection, "Scaling", n.Name);
     WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
+    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
 }
 } // namespace
 
@@ -216,9 +219,7 @@ void ApplySettings(const IniFile& ini) {
     SelectedLevel = HighestLevel = ReadLevel(ini);
     SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
     ReadActionKeys(ini);
-    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
 
-    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
     RunMenuCommand(DifficultyItem(Difficulty));
@@ -253,7 +254,6 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
     for (int i = 0; i < 8; ++i)
         WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
-    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
     // The saved level never goes down, and its code always goes with it.
     if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
         WriteIniInteger(ini, SaveSection, "Level", HighestLevel);

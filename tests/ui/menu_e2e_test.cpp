@@ -287,6 +287,9 @@ TEST_F(MenuE2E, TheKeyAfterAMenuOrDialogClosesReachesTheGame) {
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"menu opened by Alt+G, closed by Escape", [] { Deliver(Qt::Key_G, Qt::AltModifier, "g"); },
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
+        {"menu opened by Alt alone, closed by Escape",
+         [] { Deliver(Qt::Key_Alt, Qt::AltModifier, ""); },
+         [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"menu opened by F10, closed by Escape", [] { Deliver(Qt::Key_F10, Qt::NoModifier, ""); },
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"submenu opened, closed by two Escapes",
@@ -333,11 +336,13 @@ TEST_F(MenuE2E, TheKeyAfterAMenuOrDialogClosesReachesTheGame) {
     EXPECT_NE(QApplication::activePopupWidget(), nullptr);
     Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     Settle();
-    Deliver(Qt::Key_F10, Qt::NoModifier, "");
-    Settle();
-    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
-    Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-    Settle();
+    for (int key : {Qt::Key_F10, Qt::Key_Alt}) {
+        Deliver(key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier, "");
+        Settle();
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr) << key;
+        Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        Settle();
+    }
     EXPECT_TRUE(IsState(ScreenState::Title));
 }
 
