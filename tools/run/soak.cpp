@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "headless/headless_host.h"
@@ -131,10 +133,12 @@ struct Player {
     }
     void Landscape() {
         // Mostly the first landscapes, sometimes any number a player can type.
+        // The entry starts from the last number (or the saved code): clear it.
+        const std::string clear(9, '\b');
         int32_t n = Below(4) ? Below(40) : Below(99999999);
-        Type(std::to_string(n) + "\r");
+        Type(clear + std::to_string(n) + "\r");
         if (Below(4))
-            Type(std::to_string(LevelCode(n)) + "\r");
+            Type(clear + std::to_string(LevelCode(n)) + "\r");
     }
     void Hold(int vk) {
         FormKeyState(vk, true);
@@ -145,6 +149,9 @@ struct Player {
         static const char actions[] = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U', 'q', 'b', 't'};
         static const int polled[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_CONTROL, VK_PAUSE};
         int roll = Below(100);
+        // On the code entry screen, mostly go on to a landscape.
+        if (IsState(ScreenState::CodeEntry) && roll < 50)
+            return Landscape();
         if (roll < 30)
             return Tick(1 + Below(4));
         if (roll < 50)
@@ -172,45 +179,70 @@ struct Player {
 };
 } // namespace
 
-int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
-    Player player{std::mt19937(seed), host};
-    int64_t energy = LandscapeEnergy();
-    bool playing = false;
-    int32_t level = CurrentLevel;
-    size_t baseline = 0;
-    const long warmUp = std::min(frames / 10, 5000L);
-    long shown = 0;
-    std::set<int32_t> landscapes; // those played in
-    for (long frame = 0; frame < frames;) {
-        const int before = host.FramesShown;
-        player.Act();
-        const bool nowPlaying = IsState(ScreenState::Playing) || IsState(ScreenState::Paused);
+namespace {
+// The rules a frame must show; checked on every frame shown, those drawn
+// inside the animated sequences too.
+struct Rules {
+    int64_t Energy = LandscapeEnergy();
+    bool Playing = false;
+    int32_t Level = CurrentLevel;
+    std::set<int32_t> Landscapes; // those played in
+    long Frame = 0;
+
+    std::string Check() {
+        ++Frame;
+        const bool playing = IsState(ScreenState::Playing) || IsState(ScreenState::Paused);
         const int64_t now = LandscapeEnergy();
         // The total holds throughout one landscape; a new one starts its own.
-        if (playing && nowPlaying && level == CurrentLevel && now != energy) {
-            std::fprintf(stderr, "soak: frame %ld: the landscape's energy went from %lld to %lld\n",
-                         frame, static_cast<long long>(energy), static_cast<long long>(now));
-            return 1;
+        if (Playing && playing && Level == CurrentLevel && now != Energy) {
+            return "the landscape's energy went from " + std::to_string(Energy) + " to " +
+                   std::to_string(now);
         }
-        if (std::string fault = SquareFault(); !fault.empty()) {
-            std::fprintf(stderr, "soak: frame %ld: %s\n", frame, fault.c_str());
-            return 1;
-        }
-        if (nowPlaying)
-            landscapes.insert(CurrentLevel);
-        energy = now;
-        playing = nowPlaying;
-        level = CurrentLevel;
-        frame += std::max(1, host.FramesShown - before);
-        shown = frame;
-        host.Messages.clear(); // the about box and the key dialog leave nothing to read
-        if (baseline == 0 && frame >= warmUp)
-            baseline = BytesInUse();
+        if (std::string fault = SquareFault(); !fault.empty())
+            return fault;
+        if (playing)
+            Landscapes.insert(CurrentLevel);
+        Energy = now;
+        Playing = playing;
+        Level = CurrentLevel;
+        return {};
     }
+};
+
+struct RuleBroken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+} // namespace
+
+int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
+    Player player{std::mt19937(seed), host};
+    Rules rules;
+    const std::function<void()> shown = host.FrameShown;
+    host.FrameShown = [&] {
+        if (shown)
+            shown();
+        if (std::string fault = rules.Check(); !fault.empty())
+            throw RuleBroken(fault); // out of whatever sequence drew it
+    };
+    size_t baseline = 0;
+    const long warmUp = std::min(frames / 10, 5000L);
+    try {
+        while (rules.Frame < frames) {
+            player.Act();
+            host.Messages.clear(); // the about box and the key dialog leave nothing to read
+            if (baseline == 0 && rules.Frame >= warmUp)
+                baseline = BytesInUse();
+        }
+    } catch (const RuleBroken& broken) {
+        host.FrameShown = shown;
+        std::fprintf(stderr, "soak: frame %ld: %s\n", rules.Frame, broken.what());
+        return 1;
+    }
+    host.FrameShown = shown;
     const size_t end = BytesInUse();
     std::printf("soak: %ld frames, seed %u, %zu landscapes played, memory %zu KB after warm-up, "
                 "%zu KB at the end\n",
-                shown, seed, landscapes.size(), baseline / 1024, end / 1024);
+                rules.Frame, seed, rules.Landscapes.size(), baseline / 1024, end / 1024);
     // Frame buffers differ with the resolution last chosen; anything beyond
     // that is memory that was never given back.
     constexpr size_t Slack = size_t{16} << 20;
