@@ -16,8 +16,10 @@ inline std::string InputBytes(const uint8_t* data, size_t size) {
 // Runs one input. The host's message list is emptied each time: it would
 // otherwise grow by one message per damaged input for the whole campaign.
 template <class Run> void Guarded(Run run) {
-    if (HeadlessHost* host = Headless())
-        host->Messages.clear();
+    HeadlessHost* host = Headless();
+    if (!host)
+        host = &UseHeadlessHost(); // the first input: the program has no host of its own
+    host->Messages.clear();
     try {
         run();
     } catch (const ProgramEnded&) {

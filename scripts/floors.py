@@ -3,6 +3,7 @@
 
     scripts/floors.py           fails on any #include that points up a floor
     scripts/floors.py --graph   also prints the include cycles and their members
+    scripts/floors.py --src DIR another tree laid out like src/ (the check's own test)
 
 Floors, lowest first: platform < engine < audio < world < screens < shell.
 A file may include its own floor and those below it. The desktop front end
@@ -46,6 +47,7 @@ def read_graph(src):
 
 
 def upward_includes(graph):
+    """(file, line, target) of every include that points up a floor."""
     found = []
     for file, edges in sorted(graph.items()):
         own = floor_of(file)
@@ -109,7 +111,10 @@ def folder_cycles(graph):
     """Cycles between folders: a file's folder is its floor, or the front end."""
     def folder(path):
         f = floor_of(path)
-        return FLOORS[f] if f is not None else "front-end"
+        if f is not None:
+            return FLOORS[f]
+        front = [p.rstrip("/") for p in FRONT_END if path.startswith(p)]
+        return front[0] if front else path.split("/", 1)[0]
     folders = {}
     for file, edges in graph.items():
         folders.setdefault(folder(file), [])
@@ -121,7 +126,10 @@ def folder_cycles(graph):
 
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    graph = read_graph(os.path.join(root, "src"))
+    src = os.path.join(root, "src")
+    if "--src" in sys.argv:
+        src = sys.argv[sys.argv.index("--src") + 1]
+    graph = read_graph(src)
     if "--graph" in sys.argv:
         edges = sum(len(e) for e in graph.values())
         print(f"{len(graph)} files, {edges} includes")
@@ -135,7 +143,8 @@ def main():
             print("  " + " ".join(c))
     bad = upward_includes(graph)
     for file, line, target in bad:
-        print(f"src/{file}:{line}: includes {target}, a floor above it")
+        where = os.path.relpath(os.path.join(src, file))
+        print(f"{where}:{line}: includes {target}, a floor above it")
     if bad:
         print(f"floors: {len(bad)} include(s) point up a floor "
               "(platform < engine < audio < world < screens < shell)")

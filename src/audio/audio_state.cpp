@@ -1,17 +1,3 @@
 #include "audio/audio_state.h"
 
-#include "audio/audio.h"
-#include "audio/music.h"
-#include "audio/sound_effects.h"
-
 bool SoundEnabled = true;
-
-void ResetAudioState() {
-    for (auto& slot : SoundSlots)
-        slot.reset();
-    FreeMusicModule();
-    MusicAvailable = false;
-    AudioShutdown();
-    RegisterAudioDevice({});
-    SoundEnabled = true;
-}

@@ -2,6 +2,7 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/model3d.h"
+#include "engine/raster_threads.h"
 #include "engine/scene.h"
 
 void ResetEngineState() {
@@ -15,4 +16,5 @@ void ResetEngineState() {
     WorldScene = Scene{};
     IconScene = Scene{};
     PerspectiveShift = 8;
+    SetRenderThreads(1); // no workers until the settings ask for them
 }

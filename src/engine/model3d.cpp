@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/bytes.h"
 #include "platform/file_paths.h"
 #include "platform/host.h"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr size_t HeaderBytes = 4;
 constexpr size_t VertexBytes = 12; // x, y and z in three separate arrays
 constexpr size_t FaceBytes = 14;
-
-uint16_t Word(const std::string& bytes, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                 static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
 
 int32_t Long(const std::string& bytes, size_t at) {
     uint32_t v = 0;

@@ -212,7 +212,36 @@ void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
                const uint8_t* shade) {
     auto du = uint32_t(PieceStep(e.U - s.U, n)), dv = uint32_t(PieceStep(e.V - s.V, n));
     auto u = uint32_t(s.U * 256), v = uint32_t(s.V * 256);
-    for (uint8_t* end = dst + n; dst != end; ++dst) {
+    uint8_t* end = dst + n;
+#if defined(__SSE2__)
+    // Eight texel addresses at a time in 16-bit lanes: the accumulators stay
+    // within 0..32767, so lanes that wrap in between come out the same.
+    if (n >= 8) {
+        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        __m128i us = _mm_add_epi16(_mm_set1_epi16(short(u)),
+                                   _mm_mullo_epi16(lane, _mm_set1_epi16(short(du))));
+        __m128i vs = _mm_add_epi16(_mm_set1_epi16(short(v)),
+                                   _mm_mullo_epi16(lane, _mm_set1_epi16(short(dv))));
+        const __m128i stepU = _mm_set1_epi16(short(du * 8)), stepV = _mm_set1_epi16(short(dv * 8));
+        const __m128i rows = _mm_set1_epi16(0x3F80);
+        alignas(16) uint16_t at[8];
+        for (; end - dst >= 8; dst += 8) {
+            __m128i index =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(vs, 1), rows), _mm_srli_epi16(us, 8));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+            for (int i = 0; i < 8; ++i) {
+                uint8_t texel = image[at[i]];
+                if (!Holes || texel != 0)
+                    dst[i] = shade[texel];
+            }
+            us = _mm_add_epi16(us, stepU);
+            vs = _mm_add_epi16(vs, stepV);
+        }
+        u = uint16_t(_mm_cvtsi128_si32(us));
+        v = uint16_t(_mm_cvtsi128_si32(vs));
+    }
+#endif
+    for (; dst != end; ++dst) {
         uint8_t texel = image[((v >> 1) & 0x3F80u) | (u >> 8)];
         if (!Holes || texel != 0)
             *dst = shade[texel];
@@ -391,20 +420,54 @@ struct Filler {
 
     template <int Mode, bool HasHoles>
     bool LeanSpan(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
+        // The walk first, then every sample of the span at once (none waits
+        // for the division of the one before), then the pieces.
+        constexpr int MostSamples = 256;
+        if (right - left <= 2 * T.SpanLength)
+            return LeanSpanInTurn<Mode, HasHoles>(row, left, right, r); // too few to gain
+        int32_t at[MostSamples], pieces[MostSamples];
+        int count = 0, filled = 0;
+        bool fits = WalkSpan(
+            left, right, T.SpanLength,
+            [&](int32_t x) {
+                at[count] = x;
+                return ++count < MostSamples;
+            },
+            [&](int32_t n) { pieces[filled++] = n; });
+        if (!fits)
+            return LeanSpanInTurn<Mode, HasHoles>(row, left, right, r);
         int64_t ry = RowRay[r];
         int64_t rowTerm = RowTerm(r);
-        Texel previous, current = LeanSample<Mode>(P, L, ColumnRay[left], ry, rowTerm, Shift);
+        // Raw words: a Texel array would be cleared on every span.
+        int32_t us[MostSamples], vs[MostSamples];
+        for (int k = 0; k < count; ++k) {
+            Texel t = LeanSample<Mode>(P, L, ColumnRay[at[k]], ry, rowTerm, Shift);
+            us[k] = t.U;
+            vs[k] = t.V;
+        }
         uint8_t* dst = row + left;
-        bool first = true;
+        for (int k = 0; k < filled; ++k) {
+            FillPiece<HasHoles>(dst, pieces[k], {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, Image,
+                                Shade);
+            dst += pieces[k];
+        }
+        return true;
+    }
+
+    // The same for spans of more samples than that (a span length near 1).
+    template <int Mode, bool HasHoles>
+    bool LeanSpanInTurn(uint8_t* row, int32_t left, int32_t right, int32_t r) const {
+        int64_t ry = RowRay[r];
+        int64_t rowTerm = RowTerm(r);
+        Texel previous, current;
+        uint8_t* dst = row + left;
         return WalkSpan(
             left, right, T.SpanLength,
             [&](int32_t x) {
-                if (first) {
-                    previous = current, first = false;
-                    return true;
-                }
                 previous = current;
                 current = LeanSample<Mode>(P, L, ColumnRay[x], ry, rowTerm, Shift);
+                if (x == left && dst == row + left)
+                    previous = current;
                 return true;
             },
             [&](int32_t n) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/bytes.h"
 #include "engine/model3d.h"
 #include "engine/scene.h"
 
@@ -13,10 +14,6 @@ constexpr size_t PcxHeaderBytes = 128;
 constexpr size_t PcxPaletteBytes = 768;
 constexpr size_t MaxLineLength = 255;
 constexpr int MaxNumber = TextureSlots - 1;
-
-unsigned Word(const std::string& bytes, size_t at) {
-    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
-}
 
 std::string SizeText(size_t width, size_t height) {
     return std::to_string(width) + " x " + std::to_string(height);

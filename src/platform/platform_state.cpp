@@ -7,5 +7,6 @@
 void ResetPlatformState() {
     ReleaseAllKeys();
     UseRealClock();
+    SetClockFilter(nullptr);
     SetHost(nullptr);
 }

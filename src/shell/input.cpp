@@ -67,10 +67,6 @@ float DragRate(int x, int client, double scale) {
     return static_cast<float>((x - client * 0.5) * scale / client);
 }
 
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 void Click(void (*enter)()) {
     PlayEffect(SndClick, 0, 0, false);
     enter();

@@ -23,9 +23,6 @@
 #include "world/land_grid.h"
 
 namespace {
-int32_t RoundEven(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
 
 // The steps every entry shares, around the state's own variables (prepare)
 // and its extras once the palette is set (after).

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "world/world_state.h"
 
 // The screen states' entries and ticks, the paint routine and the start-up
@@ -36,7 +38,14 @@ void InstallShellHooks();
 // close handlers call these).
 extern bool WelcomePending;
 void RunStartupLoading(); // the loading steps, between splash and settings
-void RunStartup();        // menus, loading, settings, then the title
+// The whole start-up, in its one order: the menus, the loading, the settings,
+// then the title. The main window builds its menu bar and shows its splash
+// picture between the menus and the loading, and takes the splash away after
+// the loading.
+struct StartupSteps {
+    std::function<void()> BeforeLoading, AfterLoading;
+};
+void RunStartup(const StartupSteps& window = {});
 void OnFirstShow();
 void OnWindowResize();
 void OnWindowClose();

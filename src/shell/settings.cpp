@@ -61,10 +61,6 @@ constexpr StereoKey StereoKeys[12] = {
     {RedBlue, "RRed", 0},    {RedBlue, "GRed", 255},    {RedBlue, "BRed", 255},
 };
 
-char UpperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
 std::string SettingsPath() {
@@ -167,6 +163,8 @@ void LoadLinuxSettings(const IniFile& ini) {
     RunMenuCommand(item);
     FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
     RunMenuCommand(M::FullScreen);
+    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
+    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
 }
 
 void SaveLinuxSettings(IniFile& ini) {
@@ -174,6 +172,7 @@ void SaveLinuxSettings(IniFile& ini) {
         if (n.Mode == Scaling)
             WriteIniString(ini, LinuxSection, "Scaling", n.Name);
     WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
+    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
 }
 } // namespace
 
@@ -220,9 +219,7 @@ void ApplySettings(const IniFile& ini) {
     SelectedLevel = HighestLevel = ReadLevel(ini);
     SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
     ReadActionKeys(ini);
-    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
 
-    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
     RunMenuCommand(DifficultyItem(Difficulty));
@@ -257,7 +254,6 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
     for (int i = 0; i < 8; ++i)
         WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
-    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
     // The saved level never goes down, and its code always goes with it.
     if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
         WriteIniInteger(ini, SaveSection, "Level", HighestLevel);

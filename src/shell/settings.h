@@ -13,6 +13,12 @@ constexpr const char* SettingsFileName = "Vantor.Ini";
 extern std::string SettingsFolder;
 
 struct IniFile;
+// A key letter as the settings keep it: a to z in capitals, any other
+// character as it is.
+inline char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 void LoadSettings();
 // LoadSettings over a settings file's text already in memory (a recorded
 // game carries the one it started with).

@@ -2,11 +2,18 @@
 
 #include "shell/input.h"
 #include "shell/menus.h"
+#include "shell/picture_place.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
+#include "shell/settings.h"
 
 void ResetShellState() {
     ClearMenus();
     MouseX = MouseY = 0;
     LeftClickPending = false;
     WelcomePending = false;
+    SettingsFolder.clear();
+    Scaling = ScalingMode::Fill;
+    FullScreenOn = false;
+    StopRecording();
 }

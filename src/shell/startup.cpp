@@ -48,9 +48,13 @@ void RunStartupLoading() {
     LoadSoundEffects();
 }
 
-void RunStartup() {
+void RunStartup(const StartupSteps& window) {
     ResetMenus();
+    if (window.BeforeLoading)
+        window.BeforeLoading();
     RunStartupLoading();
+    if (window.AfterLoading)
+        window.AfterLoading();
     LoadSettings();
     EnterTitle(true);
 }

@@ -23,18 +23,11 @@ constexpr int LandingDraws = 32001;
 constexpr int HyperSpaceCost = 3;
 constexpr int MaxBlocks = 40;
 
-bool OnGrid(int x, int z) {
-    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
-}
 bool IsPlayerSquare(int x, int z) {
     return x == PlayerSquareX() && z == PlayerSquareZ();
 }
 
 // x mod 32768 in 0..32767.
-int32_t WrapAngle(int32_t a) {
-    a %= 32768;
-    return a < 0 ? a + 32768 : a;
-}
 
 void Repaint() {
     (SequenceRepaint ? SequenceRepaint : RepaintDuringSequence)();

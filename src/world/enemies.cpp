@@ -17,10 +17,6 @@ constexpr int MeanieEyeHeight = 100;
 constexpr int MeanieTurnFactor = 8; // a meanie turns eight times as fast as an enemy
 constexpr int TreeDraws = 32001;
 
-bool OnGrid(int x, int z) {
-    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
-}
-
 // Round(heading) mod 32768 in 0..32767. Headings accumulate without bound, so
 // the remainder is taken before rounding: 32768 is even, so rounding half to
 // even gives the same result either way, and the conversion stays in range.

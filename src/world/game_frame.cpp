@@ -21,14 +21,6 @@ int32_t HudSpin1 = 0, HudSpin2 = 0, HudSpin3 = 0;
 
 namespace {
 
-bool OnGrid(int x, int z) {
-    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
-}
-
-int32_t RoundEven(float v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
-
 // The spins grow for as long as the game runs; they wrap around (two's
 // complement) instead of overflowing, which no angle can tell apart.
 void Spin(int32_t& spin, float step) {

@@ -11,10 +11,6 @@
 
 namespace {
 
-int32_t RoundEven(float v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
-
 FrameBuffer& Current() {
     return FrameBuffers[CurrentFrameBuffer];
 }

@@ -40,21 +40,6 @@ namespace {
 constexpr uint32_t RandomMultiplier = 2891336453u;
 constexpr uint32_t RandomIncrement = 1013904223u;
 
-bool OnGrid(int x, int z) {
-    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
-}
-
-// Round-half-to-even of a double, as an integer.
-int32_t RoundEven(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
-
-// x mod 32768 kept in 0..32767.
-int32_t WrapAngle(int32_t a) {
-    a %= 32768;
-    return a < 0 ? a + 32768 : a;
-}
-
 // Round(a) mod 32768 kept in 0..32767. The player's heading grows with every
 // turn; reducing before rounding keeps a long game's heading in range of an
 // integer (the remainder of a whole turn does not change the rounding).

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/model3d.h"
@@ -71,6 +72,20 @@ extern bool SeenOnlyPartly;
 // The one random generator of the whole program.
 extern uint32_t RandomState;
 uint32_t RandomBelow(uint32_t n);
+
+// Whether square (x, z) lies on the landscape.
+inline bool OnGrid(int x, int z) {
+    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
+}
+// Round-half-to-even, as an integer (floats convert exactly).
+inline int32_t RoundEven(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+// x mod 32768 kept in 0..32767.
+inline int32_t WrapAngle(int32_t a) {
+    a %= 32768;
+    return a < 0 ? a + 32768 : a;
+}
 
 int32_t TerrainHeight(int x, int z);
 int32_t StackTop(int x, int z);

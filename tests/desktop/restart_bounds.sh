@@ -9,47 +9,30 @@ vantor=$(realpath "$1")
 data=$2
 export DISPLAY=$3
 wm=${4:-}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp -r "$data" "$work/data"
+source "$(dirname "$0")/common.sh"
 cd "$work/data"
 # START_BOUNDS="L T W H" starts from a saved place and size of one's own.
 if [ -n "${START_BOUNDS:-}" ]; then
   read -r l t w h <<< "$START_BOUNDS"
   printf '[Config]\nLeft=%s\nTop=%s\nWidth=%s\nHeight=%s\n' "$l" "$t" "$w" "$h" > Vantor.Ini
 fi
-export SDL_AUDIODRIVER=dummy
-if [ "$wm" = wm ]; then
-  openbox --sm-disable > "$work/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
-fi
+[ "$wm" = wm ] && start_openbox
 
 bounds() { grep -E '^(Left|Top|Width|Height)=' Vantor.Ini | tr '\n' ' '; }
-window_of() { # the game's window id, once it is mapped
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^Vantor v1\.09$' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 run_once() {
   "$vantor" > "$work/run.log" 2>&1 &
   local pid=$!
   local id
-  id=$(window_of "$pid") || { echo "no window appeared"; cat "$work/run.log"; return 1; }
-  sleep 1.5 # let the window manager frame it and the game settle its place
-  # The close button's message, as the window manager sends it.
-  # With no window manager to send it, Escape on the title saves and ends.
-  if [ "$wm" = wm ]; then wmctrl -i -c "$id"; else xdotool key --window "$id" Escape; fi
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$pid" || true
+  id=$(game_window) || { echo "no window appeared"; cat "$work/run.log"; return 1; }
+  sleep 2 # let the window manager frame it and the game settle its place
+  # The close button's message, as the window manager sends it; with no
+  # window manager to send it, Escape on the title saves and ends. A busy
+  # machine may need it said again.
+  for _ in 1 2 3 4 5; do
+    if [ "$wm" = wm ]; then wmctrl -i -c "$id"; else xdotool key --window "$id" Escape; fi
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+  done
+  wait_end "$pid"
 }
 
 first=""

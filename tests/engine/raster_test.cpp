@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "engine/raster.h"
 
 namespace {
+
+constexpr int32_t ScreenLimitForTests = int32_t{1} << 28;
 
 // A 320 x 240 scene aimed as the program aims WorldScene, one polygon slot,
 // and shade tables where level 0 is the identity and level l adds l.
@@ -342,6 +345,138 @@ TEST(ExactArithmetic, RoundingIsHalfToEvenAndClamped) {
         double v = double(int64_t(random() % 2000001) - 1000000) / 4.0;
         ASSERT_EQ(RoundClamped(v, 1e9), int64_t(std::nearbyint(v))) << v;
     }
+}
+
+// A triangle on the floor plane y = -10, from just in front of the eye far
+// into the distance: the ray through the horizon row (the centre row) runs
+// parallel to it, which ends the half-triangle there.
+ScreenPolygon FloorThroughTheHorizon() {
+    ScreenPolygon p = FacingTriangle(0, 0);
+    p.A = {-100, -10, 20};
+    p.B = {100, -10, 20};
+    p.C = {0, -10, 4000};
+    p.Screen0 = {20, 40};
+    p.Screen1 = {300, 100};
+    p.Screen2 = {160, 200};
+    return p;
+}
+
+// Random polygons of every size class, from a few units to the bounds the
+// general path clamps to, seen through viewports of every resolution.
+ScreenPolygon RandomPolygon(std::mt19937_64& random, const Scene& scene) {
+    auto any = [&](int64_t lo, int64_t hi) {
+        return lo + int64_t(random() % uint64_t(hi - lo + 1));
+    };
+    int64_t reach = int64_t{1} << any(3, 22), depth = int64_t{1} << any(4, 22);
+    ScreenPolygon p;
+    Point3* corners[3] = {&p.A, &p.B, &p.C};
+    for (Point3* c : corners) {
+        *c = {int32_t(any(-reach, reach)), int32_t(any(-reach, reach)),
+              int32_t(any(random() % 4 ? 11 : -depth, depth))};
+    }
+    Point2* screen[3] = {&p.Screen0, &p.Screen1, &p.Screen2};
+    for (int i = 0; i < 3; ++i) {
+        const Point3& c = *corners[i];
+        if (c.Z > 10 && random() % 3) {
+            *screen[i] = ProjectPoint(scene, c); // where the plane really is
+        } else {
+            int64_t spread = int64_t{1} << any(4, 30);
+            *screen[i] = {int32_t(std::clamp<int64_t>(any(-spread, spread), INT32_MIN, INT32_MAX)),
+                          int32_t(std::clamp<int64_t>(any(-spread, spread), INT32_MIN, INT32_MAX))};
+        }
+    }
+    p.Kind = int32_t(random() % 2);
+    p.Mirror = int32_t(random() % 2);
+    p.Shade = int32_t(random() % 32);
+    return p;
+}
+
+TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
+    std::vector<uint8_t> image = QuadrantImage();
+    std::mt19937_64 random(2024);
+    const int sizes[][2] = {{160, 120}, {320, 240}, {640, 480}, {1280, 1024}};
+    int64_t compared = 0, lean = 0, polygons = 0;
+    for (auto [w, h] : sizes) {
+        Raster r(w, h, 0), general(w, h, 0);
+        RasterTarget fast, slow;
+        ASSERT_TRUE(MakeRasterTarget(r.scene, r.fb, fast));
+        ASSERT_TRUE(MakeRasterTarget(general.scene, general.fb, slow));
+        std::vector<ScreenPolygon> polys;
+        for (int i = 0; i < 400; ++i)
+            polys.push_back(RandomPolygon(random, r.scene));
+        // At the bounds: corners on and past the clamp, the eye on the plane,
+        // the largest screen coordinates.
+        const int32_t big = 1 << 20;
+        for (Point3 a : {Point3{-big, -big, 11}, Point3{big, big, big}, Point3{INT32_MIN, 0, 11},
+                         Point3{0, 0, 0}}) {
+            ScreenPolygon p = FacingTriangle(0, 1);
+            p.A = a;
+            polys.push_back(p);
+            p.B = {big, -big, 12};
+            p.C = {-big, big, big};
+            polys.push_back(p);
+            p.Screen0 = {-ScreenLimitForTests, -ScreenLimitForTests};
+            p.Screen2 = {ScreenLimitForTests, ScreenLimitForTests};
+            polys.push_back(p);
+        }
+        polys.push_back(FloorThroughTheHorizon());
+        for (const ScreenPolygon& p : polys) {
+            SamplePathCheck check = CompareSamplePaths(p, fast);
+            ASSERT_EQ(check.Differing, 0) << w << " x " << h;
+            compared += check.Compared;
+            lean += check.Lean;
+            ++polygons;
+            RasterPolygon rp = PreparePolygon(p, image.data(), r.scene.ShadeTables);
+            DrawRasterPolygon(rp, fast, RowBand{}, SamplePath::Fastest);
+            DrawRasterPolygon(rp, slow, RowBand{}, SamplePath::General);
+            ASSERT_TRUE(r.fb.Pixels == general.fb.Pixels) << w << " x " << h;
+        }
+    }
+    // The sample shows both paths at work.
+    EXPECT_GT(compared, 100000);
+    EXPECT_GT(lean, polygons / 5);
+    EXPECT_LT(lean, polygons);
+}
+
+TEST(TexturedFill, RowsDrawnInBandsMatchTheWholeTriangle) {
+    std::vector<uint8_t> image = QuadrantImage();
+    std::mt19937_64 random(77);
+    Raster whole(320, 240, 0), banded(320, 240, 0);
+    RasterTarget all, parts;
+    ASSERT_TRUE(MakeRasterTarget(whole.scene, whole.fb, all));
+    ASSERT_TRUE(MakeRasterTarget(banded.scene, banded.fb, parts));
+    std::vector<ScreenPolygon> polys{FloorThroughTheHorizon(), FacingTriangle(1, 1),
+                                     Flat({-50, 3}, {400, 117}, {90, 300}, 77)};
+    for (int i = 0; i < 300; ++i)
+        polys.push_back(RandomPolygon(random, whole.scene));
+    for (const ScreenPolygon& p : polys) {
+        RasterPolygon rp = PreparePolygon(p, image.data(), whole.scene.ShadeTables);
+        for (int32_t count : {2, 3, 8}) {
+            for (int32_t chunk : {1, 5, 32}) {
+                std::fill(banded.fb.Pixels.begin(), banded.fb.Pixels.end(), 0);
+                std::fill(whole.fb.Pixels.begin(), whole.fb.Pixels.end(), 0);
+                DrawRasterPolygon(rp, all, RowBand{});
+                for (int32_t i = 0; i < count; ++i)
+                    DrawRasterPolygon(rp, parts, RowBand{chunk, i, count});
+                ASSERT_TRUE(banded.fb.Pixels == whole.fb.Pixels)
+                    << count << " bands of " << chunk << " rows";
+            }
+        }
+    }
+    // The floor's upper half is drawn and its lower half stops at the
+    // horizon row, 120: nothing below it, whichever band the rows fall to.
+    std::fill(whole.fb.Pixels.begin(), whole.fb.Pixels.end(), 0);
+    DrawRasterPolygon(
+        PreparePolygon(FloorThroughTheHorizon(), image.data(), whole.scene.ShadeTables), all,
+        RowBand{});
+    auto rowWritten = [&](int y) {
+        uint8_t* row = whole.fb.Row(y);
+        return std::any_of(row, row + 320, [](uint8_t v) { return v != 0; });
+    };
+    EXPECT_TRUE(rowWritten(60));
+    EXPECT_TRUE(rowWritten(110));
+    for (int y = 120; y < 240; ++y)
+        ASSERT_FALSE(rowWritten(y)) << y;
 }
 
 } // namespace

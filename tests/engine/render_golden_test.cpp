@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/raster.h"
+#include "engine/raster_threads.h"
 
 namespace {
 
@@ -146,8 +148,9 @@ void BuildTestShadeTables(Scene& scene) {
 
 void RenderTestScene(Scene& scene, FrameBuffer& fb) {
     PerspectiveShift = 7;
-    SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, 10000);
-    std::fill(fb.Pixels.begin(), fb.Pixels.end(), uint8_t(0));
+    SetViewport(scene, fb.Width / 2, fb.Height / 2, fb.Width * 128 / 320, fb.Height * 128 / 240, 16,
+                10, 5, 10000);
+    ClearFrameBuffer(0, fb);
     SetCamera(700, 700, -400, 900, -2300, 350, scene);
     AddLight(700, 700, -400, 3000, scene);
     AddLight(1400, 400, 900, 600, scene);
@@ -202,6 +205,92 @@ TEST(RenderGolden, FixedSceneAt320x240) {
     std::vector<uint8_t> first = fb.Pixels;
     RenderTestScene(*scene, fb);
     EXPECT_EQ(fb.Pixels, first);
+}
+
+const int Sizes[6][2] = {{160, 120}, {320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
+
+FrameBuffer Frame(int w, int h) {
+    FrameBuffer fb;
+    fb.Width = w;
+    fb.Height = h;
+    fb.Pixels.assign(size_t(w) * size_t(h), 0);
+    return fb;
+}
+
+// The fixed scene, then lines across it and a picture blitted over a
+// corner, all inside one deferred frame as the paint routine draws.
+std::vector<uint8_t> DrawMixedFrame(Scene& scene, int w, int h) {
+    FrameBuffer fb = Frame(w, h), picture = Frame(64, 48);
+    for (size_t i = 0; i < picture.Pixels.size(); ++i)
+        picture.Pixels[i] = uint8_t(i % 7 ? i % 251 : 0);
+    {
+        DeferredDrawing frame;
+        RenderTestScene(scene, fb);
+        for (int k = 0; k < 40; ++k)
+            DrawLine(k * 37 % w, 0, w - 1 - k * 11 % w, h - 1, uint8_t(k + 1), fb);
+        PlotPixel(w / 2, h / 3, 250, fb);
+        BlitScaled(picture, -10, h / 2, w / 3, h / 2 + 30, fb, true, scene.ShadeTables[20].data());
+    }
+    return fb.Pixels;
+}
+
+TEST(RenderGolden, EveryThreadCountDrawsTheSameBytesAtEverySize) {
+    auto scene = std::make_unique<Scene>();
+    LoadTestTextures(*scene);
+    BuildTestShadeTables(*scene);
+    for (auto [w, h] : Sizes) {
+        SetRenderThreads(1);
+        FrameBuffer one = Frame(w, h);
+        RenderTestScene(*scene, one);
+        if (w == 320) {
+            EXPECT_EQ(Fnv1a(one.Pixels), 0xa369b2604a4559d6ull);
+        }
+        std::vector<uint8_t> mixed = DrawMixedFrame(*scene, w, h);
+        for (int threads : {2, 4, 8}) {
+            SetRenderThreads(threads);
+            ASSERT_EQ(RenderThreads(), threads);
+            FrameBuffer many = Frame(w, h);
+            RenderTestScene(*scene, many);
+            EXPECT_TRUE(many.Pixels == one.Pixels) << w << " x " << h << ", " << threads;
+            EXPECT_TRUE(DrawMixedFrame(*scene, w, h) == mixed)
+                << "deferred, " << w << " x " << h << ", " << threads;
+        }
+    }
+    SetRenderThreads(1);
+}
+
+TEST(RenderGolden, BothSamplePathsAgreeOnEveryPolygonOfTheScene) {
+    auto scene = std::make_unique<Scene>();
+    LoadTestTextures(*scene);
+    BuildTestShadeTables(*scene);
+    for (auto [w, h] : Sizes) {
+        FrameBuffer fb = Frame(w, h);
+        std::vector<DrawCommand> drawing = RecordDrawing([&] { RenderTestScene(*scene, fb); });
+        int textured = 0, lean = 0;
+        for (const DrawCommand& c : drawing) {
+            if (c.What != DrawCommand::Kind::Polygons)
+                continue;
+            for (const RasterPolygon& p : c.Batch->Polygons) {
+                SamplePathCheck check = CompareSamplePaths(p.Poly, c.Batch->Target);
+                EXPECT_EQ(check.Differing, 0) << w << " x " << h;
+                textured += p.Image != nullptr;
+                lean += check.Lean;
+                // And whole polygons drawn either way, over a busy background.
+                FrameBuffer fast = Frame(w, h), general = Frame(w, h);
+                for (size_t i = 0; i < fast.Pixels.size(); ++i)
+                    fast.Pixels[i] = general.Pixels[i] = uint8_t(i * 13);
+                RasterTarget a = c.Batch->Target, b = a;
+                a.Pixels = fast.Pixels.data();
+                b.Pixels = general.Pixels.data();
+                DrawRasterPolygon(p, a, RowBand{}, SamplePath::Fastest);
+                DrawRasterPolygon(p, b, RowBand{}, SamplePath::General);
+                ASSERT_TRUE(fast.Pixels == general.Pixels) << w << " x " << h;
+            }
+        }
+        // Nearly every polygon of a game-like scene takes the lean path.
+        EXPECT_GT(textured, 50);
+        EXPECT_GE(lean * 10, textured * 9) << lean << " of " << textured;
+    }
 }
 
 } // namespace

@@ -328,22 +328,11 @@ class HyperSpaceTest : public ActionsTest {
   protected:
     void SetUp() override {
         ActionsTest::SetUp();
-        savedAmber = AmberPalette;
-        savedDisplay = DisplayPalette;
         AmberPalette.fill(0x11);
         DisplayPalette.fill(0x22);
         CreateFrameBuffer(FrameBuffers[0], 32, 24);
         CreateFrameBuffer(FrameBuffers[1], 32, 24);
     }
-    void TearDown() override {
-        AmberPalette = savedAmber;
-        DisplayPalette = savedDisplay;
-        FreeFrameBuffer(FrameBuffers[0]);
-        FreeFrameBuffer(FrameBuffers[1]);
-        CurrentFrameBuffer = 0;
-        ActionsTest::TearDown();
-    }
-    PlanarPalette savedAmber, savedDisplay;
 };
 
 uint8_t ShownRed() {

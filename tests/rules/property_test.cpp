@@ -61,20 +61,7 @@ struct PlayRun {
     uint32_t seed;
 };
 
-class PropertyTest : public RulesTest, public ::testing::WithParamInterface<PlayRun> {
-  protected:
-    void SetUp() override {
-        RulesTest::SetUp();
-        savedHighest = HighestLevel;
-        savedCurrent = CurrentLevel;
-    }
-    void TearDown() override {
-        HighestLevel = savedHighest;
-        CurrentLevel = savedCurrent;
-        RulesTest::TearDown();
-    }
-    int32_t savedHighest = 0, savedCurrent = 0;
-};
+class PropertyTest : public RulesTest, public ::testing::WithParamInterface<PlayRun> {};
 
 TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     const PlayRun& run = GetParam();

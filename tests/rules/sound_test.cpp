@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "rules_fixture.h"
 #include "shell/settings.h"
+#include "support/clean_start.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -15,11 +16,8 @@ namespace {
 class RuleSoundsTest : public MixerTest {
   protected:
     void SetUp() override {
+        StartClean();
         MixerTest::SetUp();
-        savedSound = SoundEnabled;
-        savedDifficulty = Difficulty;
-        SoundEnabled = true;
-        Difficulty = 2;
         for (int i = 0; i < SoundSlotCount; ++i) {
             SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
                 Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
@@ -30,12 +28,8 @@ class RuleSoundsTest : public MixerTest {
         PlacePlayer(15, 15);
     }
     void TearDown() override {
-        for (auto& s : SoundSlots)
-            s.reset();
-        SoundEnabled = savedSound;
-        Difficulty = savedDifficulty;
-        SequenceRepaint = RepaintDuringSequence;
         MixerTest::TearDown();
+        StartClean();
     }
     static bool Sounding(int slot) {
         const TSoundBuffer& b = *SoundSlots[size_t(slot)];
@@ -45,8 +39,6 @@ class RuleSoundsTest : public MixerTest {
         for (int i = 0; i < SoundSlotCount; ++i)
             SoundSlots[size_t(i)]->Stop();
     }
-    bool savedSound = true;
-    int32_t savedDifficulty = 2;
 };
 
 TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {

@@ -2,12 +2,12 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
-#include "headless/headless_host.h"
 #include "platform/host.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/bare_program.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -22,30 +22,14 @@ namespace {
 class WholeLandscapeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = {HighestLevel, CurrentLevel, SelectedLevel, SavedCode, Difficulty};
-        host = &UseHeadlessHost();
-        ResetMenus();
-        for (int i = 0; i < 256; ++i) {
-            WorldScene.Palette[i] = static_cast<uint8_t>(i);
-            WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
-            WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
-        }
-        DerivePaletteBank();
-        SetRenderResolution(320, 240, StatePalette());
+        host = &StartBareProgram();
         SequenceRepaint = RepaintDuringSequence;
         Difficulty = 2;
         GenerateLandscape(0, true);
         EnterPlaying();
         Tick();
     }
-    void TearDown() override {
-        HighestLevel = saved[0];
-        CurrentLevel = saved[1];
-        SelectedLevel = saved[2];
-        SavedCode = saved[3];
-        Difficulty = saved[4];
-        EnterPlaying();
-    }
+    void TearDown() override { StartClean(); }
 
     static void Tick() { StateTimerTick(ScreenState::Playing); }
     // The key for an action, on a square already selected; one tick for the
@@ -59,7 +43,6 @@ class WholeLandscapeTest : public ::testing::Test {
     }
 
     HeadlessHost* host = nullptr;
-    std::array<int32_t, 5> saved{};
 };
 
 TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/raster_threads.h"
 #include "headless/headless_host.h"
 #include "shell/ini_file.h"
 #include "shell/shell_fixture.h"
@@ -370,4 +371,36 @@ TEST_F(SettingsTest, TheFileLivesInTheCurrentFolder) {
     SaveSettings();
     EXPECT_FALSE(std::filesystem::exists(Dir / "Vantor.Ini"));
     EXPECT_NE(ReadFile("VANTOR.INI").find("KeyTurn=U"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TheDrawingThreadsComeFromTheLinuxSectionAndStayAsWritten) {
+    struct Case {
+        const char* file;
+        int threads;       // 0: as many as the machine has cores, at most 8
+        const char* saved; // what the file says after saving
+    } cases[] = {
+        {"[Config]\nMode=2\n", 0, "0"},
+        {"[Linux]\nRenderThreads=0\n", 0, "0"},
+        {"[Linux]\nRenderThreads=1\n", 1, "1"},
+        {"[Linux]\nRenderThreads=3\n", 3, "3"},
+        {"[linux]\nrenderthreads=2\n", 2, "2"},
+        {"[Linux]\nRenderThreads=99\n", 8, "99"},
+        {"[Linux]\nRenderThreads=-4\n", 0, "0"},
+        {"[Linux]\nRenderThreads=many\n", 0, "0"},
+        // The key in the original section means nothing.
+        {"[Config]\nRenderThreads=1\n", 0, "0"},
+    };
+    for (const Case& c : cases) {
+        WriteFile("Vantor.Ini", c.file);
+        LoadSettings();
+        EXPECT_EQ(RenderThreads(), c.threads ? c.threads : DefaultRenderThreads()) << c.file;
+        SaveSettings();
+        EXPECT_EQ(Value("Linux", "RenderThreads"), c.saved) << c.file;
+        // An old file keeps its own section first; the new one follows.
+        if (std::string(c.file).rfind("[Config]", 0) == 0) {
+            std::string text = ReadFile("Vantor.Ini");
+            EXPECT_LT(text.find("[Config]"), text.find("[Linux]")) << c.file;
+        }
+    }
+    SetRenderThreads(1);
 }

@@ -2,7 +2,8 @@
 // with --hash and its output (one hash per frame, the state lines, a hash of
 // the final state dump) must match the recorded one line for line. A change
 // that is meant to change a picture re-records them on purpose with
-// VANTOR_REBASELINE=1; any other change must leave them alone.
+// VANTOR_REBASELINE=1; any other change must leave them alone. Every script
+// plays with 1, 2, 4 and 8 drawing threads: the frames may not depend on it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -25,14 +27,16 @@ struct RunnerOutput {
 
 // The runner in a private copy of the data folder, so no settings file a
 // player left behind can change what it shows.
-RunnerOutput RunScript(const fs::path& script) {
-    fs::path dir = fs::temp_directory_path() /
-                   ("vantor_hash_" + std::to_string(getpid()) + "_" + script.stem().string());
+RunnerOutput RunScript(const fs::path& script, int threads) {
+    fs::path dir =
+        fs::temp_directory_path() / ("vantor_hash_" + std::to_string(getpid()) + "_" +
+                                     script.stem().string() + "_" + std::to_string(threads));
     fs::remove_all(dir);
     fs::copy(VANTOR_DATA_DIR, dir, fs::copy_options::recursive);
     fs::remove(dir / "Vantor.Ini");
     std::string command = std::string("'") + VANTOR_RUN + "' --data '" + dir.string() +
-                          "' --hash --script '" + script.string() + "'";
+                          "' --threads " + std::to_string(threads) + " --hash --script '" +
+                          script.string() + "'";
     RunnerOutput run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe) {
@@ -61,16 +65,20 @@ std::string ReadFile(const fs::path& file) {
     return all.str();
 }
 
-class FrameHashes : public ::testing::TestWithParam<const char*> {};
+class FrameHashes : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 } // namespace
 
 TEST_P(FrameHashes, MatchTheRecordedOnes) {
     if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
         GTEST_SKIP() << "no data folder";
     const fs::path scripts = fs::path(VANTOR_SOURCE_DIR) / "tests" / "scripts";
-    const fs::path script = scripts / (std::string(GetParam()) + ".txt");
-    const fs::path golden = scripts / (std::string(GetParam()) + ".hashes");
-    RunnerOutput run = RunScript(script);
+    const std::string name = std::get<0>(GetParam());
+    const int threads = std::get<1>(GetParam());
+    const fs::path script = scripts / (name + ".txt");
+    const fs::path golden = scripts / (name + ".hashes");
+    if (std::getenv("VANTOR_REBASELINE") && threads != 1)
+        GTEST_SKIP() << "recorded from the run with one thread";
+    RunnerOutput run = RunScript(script, threads);
     ASSERT_EQ(run.Status, 0) << run.Output;
     ASSERT_NE(run.Output.find("frame 1 "), std::string::npos) << "no frame shown";
 
@@ -82,7 +90,8 @@ TEST_P(FrameHashes, MatchTheRecordedOnes) {
     const std::vector<std::string> want = Lines(ReadFile(golden)), got = Lines(run.Output);
     if (want == got)
         return;
-    const fs::path actual = fs::temp_directory_path() / (std::string(GetParam()) + ".hashes");
+    const fs::path actual =
+        fs::temp_directory_path() / (name + "_" + std::to_string(threads) + ".hashes");
     std::ofstream(actual, std::ios::binary) << run.Output;
     size_t first = 0, differing = 0;
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
@@ -96,4 +105,6 @@ TEST_P(FrameHashes, MatchTheRecordedOnes) {
                   << "\nthe whole output is in " << actual << " (diff it against " << golden << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, FrameHashes, ::testing::Values("win_landscape0", "tour"));
+INSTANTIATE_TEST_SUITE_P(Scripts, FrameHashes,
+                         ::testing::Combine(::testing::Values("win_landscape0", "tour"),
+                                            ::testing::Values(1, 2, 4, 8)));

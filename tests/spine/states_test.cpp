@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
-#include "spine/spine_support.h"
+#include "support/bare_program.h"
 #include "world/land_grid.h"
 
 namespace {

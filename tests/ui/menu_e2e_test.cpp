@@ -287,6 +287,9 @@ TEST_F(MenuE2E, TheKeyAfterAMenuOrDialogClosesReachesTheGame) {
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"menu opened by Alt+G, closed by Escape", [] { Deliver(Qt::Key_G, Qt::AltModifier, "g"); },
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
+        {"menu opened by Alt alone, closed by Escape",
+         [] { Deliver(Qt::Key_Alt, Qt::AltModifier, ""); },
+         [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"menu opened by F10, closed by Escape", [] { Deliver(Qt::Key_F10, Qt::NoModifier, ""); },
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"submenu opened, closed by two Escapes",
@@ -333,11 +336,13 @@ TEST_F(MenuE2E, TheKeyAfterAMenuOrDialogClosesReachesTheGame) {
     EXPECT_NE(QApplication::activePopupWidget(), nullptr);
     Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     Settle();
-    Deliver(Qt::Key_F10, Qt::NoModifier, "");
-    Settle();
-    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
-    Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-    Settle();
+    for (int key : {Qt::Key_F10, Qt::Key_Alt}) {
+        Deliver(key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier, "");
+        Settle();
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr) << key;
+        Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        Settle();
+    }
     EXPECT_TRUE(IsState(ScreenState::Title));
 }
 
@@ -411,4 +416,33 @@ TEST_F(MenuE2E, HelpWithoutABrowserShowsTheManualItself) {
         EXPECT_TRUE(IsState(ScreenState::Title));
     }
     delete CurrentManualWindow();
+}
+
+// The size items make the client a whole multiple of the picture (the menu
+// bar on top of it), and the scaling mode is kept in the settings' own
+// section while the original keys stay as they were.
+TEST_F(MenuE2E, WindowSizesAndTheScalingModeAreKept) {
+    Settle();
+    for (auto [item, factor] : {std::pair{MenuId::Size2x, 2}, std::pair{MenuId::Size1x, 1},
+                                std::pair{MenuId::Size3x, 3}}) {
+        Choose(item);
+        Settle();
+        EXPECT_EQ(Form->View()->size(), QSize(320 * factor, 240 * factor)) << factor;
+    }
+    Choose(MenuId::ScaleWhole);
+    EXPECT_EQ(Scaling, ScalingMode::WholeMultiple);
+    EXPECT_TRUE(Item(MenuId::ScaleWhole)->isChecked());
+    EXPECT_FALSE(Item(MenuId::ScaleFill)->isChecked());
+    Form->close();
+    std::string text = IniText();
+    EXPECT_NE(text.find("[Linux]"), std::string::npos);
+    EXPECT_NE(text.find("Scaling=whole"), std::string::npos);
+    EXPECT_LT(text.find("KeyTurn="), text.find("[Linux]")); // after every original key
+    Form.reset();
+    UseHeadlessHost();
+    ResetMenus();
+    Start();
+    EXPECT_EQ(Scaling, ScalingMode::WholeMultiple);
+    EXPECT_TRUE(Item(MenuId::ScaleWhole)->isChecked());
+    Choose(MenuId::ScaleFill);
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -148,6 +149,30 @@ TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
     EXPECT_TRUE(Form->close()); // what the window's close button asks for
     EXPECT_TRUE(fs::exists("Vantor.Ini"));
     EXPECT_TRUE(Form->MessagesShown.empty());
+}
+
+// A start-up that fails after the loading (the settings ask for a sky file
+// that is gone) ends once, with the splash picture already taken away only
+// once.
+TEST(FormStart, FailingAfterTheLoadingEndsTheStartCleanly) {
+    App();
+    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        GTEST_SKIP() << "no data folder";
+    fs::path old = fs::current_path();
+    fs::path run = fs::temp_directory_path() / ("vantor_ui_sky_" + std::to_string(getpid()));
+    fs::remove_all(run);
+    fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
+    fs::remove(run / "3DO" / "SkyT.3do");
+    std::ofstream(run / "Vantor.Ini") << "[Config]\nSkyTexture=yes\n";
+    fs::current_path(run);
+    UseVirtualClock(5000, 30);
+    TScreenForm::ModalMessages = false;
+    TScreenForm::ExitForReal = false;
+    EXPECT_THROW(TScreenForm form, ProgramEnded);
+    EXPECT_FALSE(HostInstalled());
+    UseHeadlessHost();
+    fs::current_path(old);
+    fs::remove_all(run);
 }
 
 // What the window hands the game (typed keys, keys held down, clicks, timer

@@ -4,6 +4,7 @@
 #include "audio/sound_effects.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/clean_start.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -16,9 +17,8 @@ namespace {
 class FrameSounds : public MixerTest {
   protected:
     void SetUp() override {
+        StartClean();
         MixerTest::SetUp();
-        savedSound = SoundEnabled;
-        SoundEnabled = true;
         for (int i = 0; i < SoundSlotCount; ++i) {
             SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
                 Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
@@ -27,16 +27,13 @@ class FrameSounds : public MixerTest {
         FrameTime = 30;
     }
     void TearDown() override {
-        for (auto& s : SoundSlots)
-            s.reset();
-        SoundEnabled = savedSound;
         MixerTest::TearDown();
+        StartClean();
     }
     static bool Sounding(int slot) {
         const TSoundBuffer& b = *SoundSlots[size_t(slot)];
         return b.IsPlaying() || b.IsLooping();
     }
-    bool savedSound = true;
 };
 
 TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {

@@ -99,7 +99,7 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
         const int sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : sides) {
             int x = PedestalX + d[0], z = PedestalZ + d[1];
-            if (!OnGridTest(x, z))
+            if (!OnGrid(x, z))
                 continue;
             EXPECT_FALSE(LandGrid[x][z].Flat) << x << "," << z;
             EXPECT_EQ(LandGrid[x][z].Trees, 0) << x << "," << z;

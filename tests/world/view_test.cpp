@@ -40,12 +40,10 @@ class View : public WorldTest {
             GTEST_SKIP() << "no forged data in " << data;
         savedDir = fs::current_path();
         fs::current_path(data);
-        savedSky = SkyTextureOn;
     }
     void TearDown() override {
         if (!savedDir.empty())
             fs::current_path(savedDir);
-        SkyTextureOn = savedSky;
         WorldTest::TearDown();
     }
 
@@ -80,7 +78,6 @@ class View : public WorldTest {
     }
 
     fs::path data, savedDir;
-    bool savedSky = false;
 };
 
 uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {

@@ -23,10 +23,6 @@ class WorldTest : public ::testing::Test {
     void TearDown() override { StartClean(); }
 };
 
-inline bool OnGridTest(int x, int z) {
-    return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
-}
-
 inline bool CornersLevel(int x, int z) {
     const auto& ys = TerrainModel->Ys;
     int32_t v = ys[32 * z + x];

@@ -50,13 +50,19 @@ const QImage& FramePresenter::Present(const FrameImage& frame, const QRect& sour
     const int tw = target.width(), th = target.height();
     const int32_t* columns = Columns.data();
     const uint32_t* colours = Colours.data();
+    int64_t previous = -1;
     for (int y = 0; y < th; ++y) {
         int64_t sy = source.top() + static_cast<int64_t>(y) * source.height() / th;
         sy = std::clamp<int64_t>(sy, 0, frame.Height - 1);
+        auto* out = reinterpret_cast<uint32_t*>(Picture.scanLine(y));
+        if (sy == previous) { // a row scaled up repeats the one above
+            std::memcpy(out, Picture.constScanLine(y - 1), static_cast<size_t>(tw) * 4);
+            continue;
+        }
+        previous = sy;
         // Memory rows are bottom-up: screen row sy is memory row Height - 1 - sy.
         const uint8_t* row = frame.Pixels + static_cast<size_t>(frame.Height - 1 - sy) *
                                                 static_cast<size_t>(frame.Width);
-        auto* out = reinterpret_cast<uint32_t*>(Picture.scanLine(y));
         for (int x = 0; x < tw; ++x)
             out[x] = colours[row[columns[x]]];
     }

@@ -63,6 +63,10 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, DialogFlags | Qt::Window
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
+    // Fixed before it is first shown: a window manager decides the buttons
+    // when it takes the window on, and a size that cannot change has no
+    // maximise button.
+    setFixedSize(size());
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());

@@ -32,7 +32,7 @@ constexpr FieldPlace Places[8] = {
 constexpr int TabOrder[8] = {1, 0, 2, 3, 4, 5, 7, 6};
 
 QChar UpperCase(QChar c) {
-    return c >= QChar('a') && c <= QChar('z') ? QChar(c.unicode() - 'a' + 'A') : c;
+    return c.unicode() < 128 ? QChar(::UpperCase(static_cast<char>(c.unicode()))) : c;
 }
 
 void CentreOnScreen(QWidget* w) {

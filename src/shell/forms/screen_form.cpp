@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -139,18 +138,19 @@ TScreenForm::TScreenForm() {
     Frame = new FrameView(this);
     setCentralWidget(Frame);
     Frame->installEventFilter(this);
-    ResetMenus();
-    BuildMenuBar();
-    BuildTimers();
-
-    QWidget* splash = ShowSplashScreen(this);
+    QWidget* splash = nullptr;
     try {
-        RunStartupLoading();
-        delete splash;
-        LoadSettings();
-        EnterTitle(true);
+        RunStartup({[&] {
+                        BuildMenuBar();
+                        BuildTimers();
+                        splash = ShowSplashScreen(this);
+                    },
+                    [&] {
+                        delete splash;
+                        splash = nullptr;
+                    }});
     } catch (...) {
-        delete splash;
+        delete splash;    // still up when the loading failed; gone when the settings did
         SetHost(nullptr); // no destructor runs for a window that never finished
         TheForm = nullptr;
         throw;
@@ -285,6 +285,7 @@ void TScreenForm::BuildTimers() {
     if (Replaying()) {
         // The recorded client size, so clicks land where they were made.
         ReplayClientSize = [this](int w, int h) {
+            ++PlacingRound; // the saved bounds still waiting must not undo it
             resize(width() + w - Frame->width(), height() + h - Frame->height());
         };
         auto* replay = new QTimer(this);
@@ -554,10 +555,9 @@ bool TScreenForm::HandleWindowKey(QKeyEvent* e) {
     if (key == Qt::Key_Alt) {
         if (press && !e->isAutoRepeat())
             AltAlone = true;
-        if (!press && AltAlone) {
+        if (!press && AltAlone) { // Alt alone opens the first menu, as it always did
             AltAlone = false;
-            if (!menuBar()->isVisible() ||
-                !style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, this))
+            if (!QApplication::activePopupWidget())
                 OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
         }
         return true;
@@ -636,6 +636,10 @@ bool TScreenForm::HandleInput(QEvent* event) {
         --Busy;
         return true;
     }
+    case QEvent::ShortcutOverride: // Alt with a letter: a mnemonic, not Alt alone
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            AltAlone = false;
+        return false;
     case QEvent::FocusOut:
         FormReleaseKeys(); // a key released in another window must not stay held here
         return false;

@@ -1,0 +1,2 @@
+#include "headless/host.h"
+#include "shell/state.h"

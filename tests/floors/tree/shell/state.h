@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/frame.h"
+#include "world/rules.h"

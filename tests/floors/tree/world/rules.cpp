@@ -1,0 +1,3 @@
+#include "world/rules.h"
+#include "engine/frame.h"
+#include "headless/host.h"
