@@ -14,6 +14,7 @@ cd "$work/empty"
 export XDG_CONFIG_HOME="$work/config"
 unset VANTOR_DATA
 "$prefix/bin/vantor" --help | grep -q -- "--data <DIR>"
+"$prefix/bin/vantor" --help | grep -q "^Usage: vantor \[options\]"
 "$prefix/bin/vantor" --version | grep -q "^Vantor 1.09 (build "
 set +e
 "$prefix/bin/vantor" --no-such-option > /dev/null 2> "$work/err"; code=$?

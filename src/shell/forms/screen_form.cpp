@@ -679,7 +679,9 @@ int ReadCommandLine(int argc, char** argv, CommandLine& out) {
     QCommandLineOption replay("replay", "Play the game recorded in FILE again.", "FILE");
     parser.addOptions({help, version, data, fullScreen, window, record, replay});
     auto usage = [&](FILE* to, int code) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), to);
+        // With no application object yet, Qt cannot name the program itself.
+        QString text = parser.helpText().replace("<executable_name>", "vantor");
+        std::fputs(text.toLocal8Bit().constData(), to);
         return code;
     };
     if (!parser.parse(arguments)) {
