@@ -8,6 +8,7 @@
 #include "engine/draw.h"
 #include "engine/raster.h"
 #include "engine/raster_threads.h"
+#include "headless/fnv1a.h"
 
 namespace {
 
@@ -165,10 +166,7 @@ void RenderTestScene(Scene& scene, FrameBuffer& fb) {
 }
 
 uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (uint8_t b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
+    return ::Fnv1a(bytes.data(), bytes.size());
 }
 
 // Set VANTOR_GOLDEN_PGM to a path to look at the picture (grey levels).

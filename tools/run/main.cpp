@@ -46,6 +46,7 @@
 #include "engine/frame_buffer.h"
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
+#include "headless/fnv1a.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
@@ -125,13 +126,6 @@ void Tick(int n, int ms = 30) {
         AdvanceClock(static_cast<uint32_t>(ms));
         TickEnabledTimer();
     }
-}
-
-// FNV-1a: simple, and plenty to tell two frames apart.
-uint64_t Fnv1a(const uint8_t* data, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ data[i]) * 0x100000001b3ull;
-    return h;
 }
 
 uint64_t HashText(const std::string& text) {
