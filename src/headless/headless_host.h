@@ -21,7 +21,7 @@ class HeadlessHost : public Host {
     int FramesShown = 0, BlackFills = 0, KeepAlives = 0;
     int TimerChanges = 0, MenuChanges = 0;
     std::vector<std::string> OpenedDocuments;
-    int AboutShown = 0, KeyDialogShown = 0;
+    int AboutShown = 0, KeyDialogShown = 0, GamepadDialogShown = 0;
     WindowBounds Bounds;
     // Called after each frame is kept, so a runner can record every frame
     // of a nested sequence, not only the last one of a tick.
@@ -46,6 +46,7 @@ class HeadlessHost : public Host {
     void OpenDocument(const std::string& path) override { OpenedDocuments.push_back(path); }
     void ShowAboutDialog() override { ++AboutShown; }
     void ShowKeyDialog() override { ++KeyDialogShown; }
+    void ShowGamepadDialog() override { ++GamepadDialogShown; }
     bool FullScreen = false;
     void SetFullScreen(bool on) override { FullScreen = on; }
     void SetClientSize(int width, int height) override {

@@ -64,6 +64,8 @@ class Host {
     // the bounds it had), and a client area of a given size.
     virtual void SetFullScreen(bool on) = 0;
     virtual void SetClientSize(int width, int height) = 0;
+    // The controller dialog; a host without one has nothing to show.
+    virtual void ShowGamepadDialog() {}
 };
 
 // The host the program runs in. The program installs one before anything

@@ -39,16 +39,21 @@ void SpinButtonsDown() {
     }
 }
 
+// The row of twelve buttons, 0 to 9 then DEL and OK, one spacing apart.
+constexpr int32_t RowLeft = -3410, RowY = -2100, RowZ = 3000;
+int32_t ButtonX(int b) {
+    return RowLeft + ButtonSpacing * b;
+}
+
 void DrawButtons() {
     for (int d = 0; d < 10; ++d) {
         const int32_t spin = RoundInt(ButtonSpin[d]);
-        DrawModel(DigitModels[d], -3410 + ButtonSpacing * d, -2100, 3000, spin, spin, 0, d,
-                  WorldScene);
+        DrawModel(DigitModels[d], ButtonX(d), RowY, RowZ, spin, spin, 0, d, WorldScene);
     }
-    DrawModel(DelButtonModel, 2790, -2100, 3000, RoundInt(ButtonSpin[DelButton]), 0, 0, DelButton,
-              WorldScene);
-    DrawModel(OkButtonModel, 3410, -2100, 3000, RoundInt(ButtonSpin[OkButton]), 0, 0, OkButton,
-              WorldScene);
+    DrawModel(DelButtonModel, ButtonX(DelButton), RowY, RowZ, RoundInt(ButtonSpin[DelButton]), 0,
+              0, DelButton, WorldScene);
+    DrawModel(OkButtonModel, ButtonX(OkButton), RowY, RowZ, RoundInt(ButtonSpin[OkButton]), 0, 0,
+              OkButton, WorldScene);
 }
 
 // "Level" while it faces the viewer, "Code" once the label has turned past
@@ -157,4 +162,8 @@ void RenderCodeEntry() {
         DrawTypedNumber();
         RenderScene(IconScene, fb);
     }
+}
+
+Point2 EntryButtonOnFrame(int button) {
+    return ProjectPoint(WorldScene, ToCameraSpace(WorldScene, ButtonX(button), RowY, RowZ));
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/scene.h"
+
 extern int32_t EntryNumber;              // never negative, at most eight digits
 extern std::array<float, 12> ButtonSpin; // 0..9 the digits, 10 DEL, 11 OK
 extern int32_t LabelTarget;              // 0 the Level stage, 16384 the Code stage
@@ -26,3 +28,6 @@ void EntryEscape();
 // Any mouse button pressed at frame-buffer pixel (x, y), y down: the pick in
 // WorldScene decides which button, and a miss counts as OK.
 void CodeEntryPress(int32_t x, int32_t y);
+// Where the middle of button b (0..9, DEL, OK) is on the last frame drawn,
+// in frame pixels as the pick takes them.
+Point2 EntryButtonOnFrame(int button);

@@ -177,6 +177,8 @@ void RunMenuCommand(MenuId id) {
         return SetDifficulty(id, 3);
     case M::RedefineKeys:
         return TheHost().ShowKeyDialog();
+    case M::GamepadDialog:
+        return TheHost().ShowGamepadDialog();
     case M::IconBar:
         return ToggleIconBar();
     case M::Map:

@@ -64,6 +64,7 @@ void ResetMenus() {
     Define(M::Size2x, M::WindowSize, "&2 x the picture");
     Define(M::Size3x, M::WindowSize, "&3 x the picture");
     Define(M::Size4x, M::WindowSize, "&4 x the picture");
+    Define(M::GamepadDialog, M::Settings, "&Gamepad ...");
     Items[static_cast<int>(M::GameExit)].Separator = true;
     Items[static_cast<int>(M::FullScreen)].Separator = true;
     Items[static_cast<int>(M::Stretch)].Separator = true;

@@ -48,6 +48,7 @@ enum class MenuId : int {
     Size2x,
     Size3x,
     Size4x,
+    GamepadDialog,
     Count
 };
 constexpr int MenuCount = static_cast<int>(MenuId::Count);

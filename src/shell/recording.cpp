@@ -53,6 +53,7 @@ constexpr MenuName MenuNames[] = {
     {"map", MenuId::Map},
     {"pause", MenuId::Pause},
     {"help", MenuId::Help},
+    {"gamepad", MenuId::GamepadDialog},
 };
 
 // The file being written; flushed after every tick so that a run that dies

@@ -8,6 +8,7 @@
 #include "engine/raster_threads.h"
 #include "platform/file_paths.h"
 #include "platform/host.h"
+#include "shell/gamepad.h"
 #include "shell/ini_file.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
@@ -165,6 +166,7 @@ void LoadLinuxSettings(const IniFile& ini) {
     RunMenuCommand(M::FullScreen);
     RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
     SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
+    Gamepad = ReadGamepadSettings(ini, LinuxSection);
 }
 
 void SaveLinuxSettings(IniFile& ini) {
@@ -173,6 +175,7 @@ void SaveLinuxSettings(IniFile& ini) {
             WriteIniString(ini, LinuxSection, "Scaling", n.Name);
     WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
     WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
+    WriteGamepadSettings(ini, LinuxSection, Gamepad);
 }
 } // namespace
 

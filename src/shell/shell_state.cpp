@@ -1,5 +1,6 @@
 #include "shell/shell_state.h"
 
+#include "shell/gamepad_input.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
@@ -16,4 +17,5 @@ void ResetShellState() {
     Scaling = ScalingMode::Fill;
     FullScreenOn = false;
     StopRecording();
+    ResetGamepadInput();
 }

@@ -27,10 +27,13 @@
 #include "platform/clock.h"
 #include "platform/data_location.h"
 #include "platform/device/sdl_audio.h"
+#include "platform/device/sdl_gamepad.h"
 #include "platform/key_state.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/dialogs.h"
+#include "shell/forms/gamepad_form.h"
 #include "shell/forms/manual_window.h"
+#include "shell/gamepad_input.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
@@ -157,9 +160,53 @@ TScreenForm::TScreenForm() {
     }
     Started = true;
     StateTimersChanged(); // the flags may have been set before this window existed
+    StartGamepad();
+}
+
+// Controllers are looked for once the game has loaded: the settings say
+// where a mapping file of the player's may be. With none, or with SDL's
+// controller part failing, nothing changes and nothing is said; the gamepad
+// dialog tells why.
+void TScreenForm::StartGamepad() {
+    std::string folder = SettingsFolder.empty() ? "." : SettingsFolder;
+    StartGamepadDevice(folder + "/" + GamepadMappingsFileName);
+    GamepadLoop = new QTimer(this);
+    GamepadLoop->setObjectName("GamepadLoop");
+    GamepadLoop->setInterval(StateTimerInterval);
+    connect(GamepadLoop, &QTimer::timeout, this, [this] { PollGamepad(); });
+    GamepadLoop->start();
+}
+
+void TScreenForm::PollGamepad() {
+    if (Busy)
+        return; // like keys and clicks, the controller waits for a sequence to end
+    PadState pad = ReadGamepadDevice();
+    TGamepadForm* dialog = CurrentGamepadForm();
+    const bool toDialog = dialog && dialog->isVisible() && dialog->isActiveWindow();
+    if (dialog && dialog->isVisible()) {
+        for (int b = 0; b < PadButtonCount; ++b)
+            if (toDialog && pad.Buttons[b] && !LastPad.Buttons[b])
+                dialog->ControllerPressed(static_cast<PadButton>(b));
+        dialog->RefreshStatus();
+    }
+    LastPad = pad;
+    // What the controller does while the player is in a dialog or another
+    // window is not the game's: it lets go of everything instead.
+    if (toDialog || !isActiveWindow())
+        pad = PadState{};
+    ++Busy;
+    bool acted = false;
+    Guarded([&] { acted = GamepadReading(pad); });
+    --Busy;
+    if (acted)
+        PadPointing = true;
+    float x = 0, y = 0;
+    bool marker = PadPointing && pad.Connected && GamepadPointer(x, y);
+    Frame->SetPointerMarker(marker, QPointF(x, y));
 }
 
 TScreenForm::~TScreenForm() {
+    StopGamepadDevice();
     if (TheForm == this) {
         SetHost(nullptr);
         TheForm = nullptr;
@@ -509,6 +556,9 @@ void TScreenForm::ShowAboutDialog() {
 void TScreenForm::ShowKeyDialog() {
     WatchDialog(ShowKeyForm(this));
 }
+void TScreenForm::ShowGamepadDialog() {
+    WatchDialog(ShowGamepadForm(this));
+}
 
 void TScreenForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -613,6 +663,16 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
         QPoint p = e->position().toPoint();
+        // The desktop's pointer is back in play once it really moves (Qt
+        // also reports moves when only what is under it changed).
+        QPoint global = e->globalPosition().toPoint();
+        if (global != LastMouse) {
+            if (LastMouse != QPoint(-1, -1)) {
+                PadPointing = false;
+                Frame->SetPointerMarker(false);
+            }
+            LastMouse = global;
+        }
         Guarded([&] { FormMouseMove(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()); });
         return true;
     }
@@ -802,6 +862,7 @@ int RunVantor(int argc, char** argv) {
         result = 1;
     }
     AudioShutdown();
+    StopGamepadDevice();
     StopRecording();
     return result;
 }

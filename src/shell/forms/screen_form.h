@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "shell/gamepad.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 
@@ -40,6 +41,7 @@ class TScreenForm : public QMainWindow, public Host {
     void OpenDocument(const std::string& path) override;
     void ShowAboutDialog() override;
     void ShowKeyDialog() override;
+    void ShowGamepadDialog() override;
     void SetFullScreen(bool on) override;
     void SetClientSize(int width, int height) override;
 
@@ -56,6 +58,10 @@ class TScreenForm : public QMainWindow, public Host {
     FrameView* View() const { return Frame; }
     QAction* MenuAction(MenuId id) const;
     QTimer* StateTimer(ScreenState s) const { return Timers[static_cast<int>(s)]; }
+    // Reads the game controller and hands what it did to the game (or to
+    // the gamepad dialog while that is active); the window's own timer runs
+    // it every 30 ms.
+    void PollGamepad();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +80,7 @@ class TScreenForm : public QMainWindow, public Host {
     void WatchDialog(QWidget* dialog);
     void PlaceWhenFramed(const WindowBounds& b);
     void PlaceFramed(const WindowBounds& b);
+    void StartGamepad();
 
     FrameView* Frame = nullptr;
     std::array<QTimer*, ScreenStateCount> Timers{};
@@ -89,6 +96,10 @@ class TScreenForm : public QMainWindow, public Host {
     int PlacingRound = 0;      // which placement a waiting timer belongs to
     bool AltAlone = false;     // Alt is down and nothing else was pressed with it
     QMenu* BarPopup = nullptr; // the menu bar's menus, for full screen
+    QTimer* GamepadLoop = nullptr;
+    PadState LastPad;            // the last reading, for the dialog's presses
+    bool PadPointing = false;    // the controller moved the pointer since the mouse did
+    QPoint LastMouse{-1, -1};    // where the desktop's pointer last was, globally
 };
 
 // Program entry: the command line, the data folder, the application object,

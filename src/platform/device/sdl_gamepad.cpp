@@ -1,0 +1,195 @@
+#include "platform/device/sdl_gamepad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/file_paths.h"
+
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(PadButton::Touchpad) == SDL_CONTROLLER_BUTTON_TOUCHPAD);
+static_assert(PadTriggerFirst == SDL_CONTROLLER_BUTTON_MAX);
+
+namespace {
+struct Controller {
+    SDL_GameController* Handle = nullptr;
+    SDL_JoystickID Id = -1;
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> Latched{};
+};
+
+struct Device {
+    bool Started = false;
+    std::string Failure, MappingsNote;
+    std::vector<Controller> Open;
+    SDL_JoystickID Playing = -1;
+};
+Device Pads;
+
+// A push this far makes a controller the one that plays; a stick resting
+// a little off its centre does not.
+constexpr int UseThreshold = 8000;
+constexpr int TriggerPressed = 16384;
+
+Controller* Find(SDL_JoystickID id) {
+    for (Controller& c : Pads.Open)
+        if (c.Id == id)
+            return &c;
+    return nullptr;
+}
+
+void OpenController(int index) {
+    if (!SDL_IsGameController(index))
+        return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    if (id < 0 || Find(id))
+        return; // SDL tells of the controllers there at the start twice
+    SDL_GameController* handle = SDL_GameControllerOpen(index);
+    if (!handle)
+        return;
+    Pads.Open.push_back({handle, id, {}});
+}
+
+void CloseController(SDL_JoystickID id) {
+    auto it = std::find_if(Pads.Open.begin(), Pads.Open.end(),
+                           [id](const Controller& c) { return c.Id == id; });
+    if (it == Pads.Open.end())
+        return;
+    SDL_GameControllerClose(it->Handle);
+    Pads.Open.erase(it);
+    if (Pads.Playing == id)
+        Pads.Playing = -1;
+}
+
+// The player's own mapping file, read as the untrusted file it is: only a
+// plain file of a bounded size, and parsed by SDL alone.
+void AddMappingsFile(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return;
+    const std::string name = GamepadMappingsFileName;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > GamepadMappingsLimit) {
+        Pads.MappingsNote = name + " is larger than " +
+                            std::to_string(GamepadMappingsLimit >> 20) + " MB: not read";
+        return;
+    }
+    std::string text;
+    FileRead read = ReadDataFile(path, text);
+    if (read != FileRead::Read || text.size() > GamepadMappingsLimit) {
+        Pads.MappingsNote = name + ": " + FileReadProblem(read) + ", not read";
+        return;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
+    if (added < 0) {
+        Pads.MappingsNote = name + ": " + SDL_GetError();
+    } else {
+        Pads.MappingsNote = name + ": " + std::to_string(added) + " mappings added";
+    }
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        return OpenController(e.cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED:
+        return CloseController(e.cdevice.which);
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (Controller* c = Find(e.cbutton.which)) {
+            if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+                c->Latched[e.cbutton.button] = true;
+            Pads.Playing = c->Id;
+        }
+        return;
+    case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(int{e.caxis.value}) >= UseThreshold && Find(e.caxis.which))
+            Pads.Playing = e.caxis.which;
+        return;
+    default:
+        return;
+    }
+}
+
+int16_t Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
+    return SDL_GameControllerGetAxis(c, a);
+}
+} // namespace
+
+bool StartGamepadDevice(const std::string& mappingsFile) {
+    if (Pads.Started)
+        return true;
+    Pads = Device{};
+    // As for the audio: SDL must not take SIGINT and SIGTERM for itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Pads.Failure = SDL_GetError();
+        return false;
+    }
+    Pads.Started = true;
+    AddMappingsFile(mappingsFile);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        OpenController(i);
+    return true;
+}
+
+void StopGamepadDevice() {
+    if (!Pads.Started)
+        return;
+    for (Controller& c : Pads.Open)
+        SDL_GameControllerClose(c.Handle);
+    Pads.Open.clear();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    Pads.Started = false;
+    Pads.Playing = -1;
+}
+
+bool GamepadDeviceStarted() {
+    return Pads.Started;
+}
+
+PadState ReadGamepadDevice() {
+    PadState state;
+    if (!Pads.Started)
+        return state;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    for (Controller& c : Pads.Open) {
+        if (c.Id == Pads.Playing) {
+            state.Connected = true;
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+                auto button = static_cast<SDL_GameControllerButton>(b);
+                state.Buttons[static_cast<size_t>(b)] =
+                    SDL_GameControllerGetButton(c.Handle, button) != 0 ||
+                    c.Latched[static_cast<size_t>(b)];
+            }
+            state.Buttons[static_cast<size_t>(PadButton::LeftTrigger)] =
+                Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= TriggerPressed;
+            state.Buttons[static_cast<size_t>(PadButton::RightTrigger)] =
+                Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= TriggerPressed;
+            state.LeftX = Axis(c.Handle, SDL_CONTROLLER_AXIS_LEFTX);
+            state.LeftY = Axis(c.Handle, SDL_CONTROLLER_AXIS_LEFTY);
+            state.RightX = Axis(c.Handle, SDL_CONTROLLER_AXIS_RIGHTX);
+            state.RightY = Axis(c.Handle, SDL_CONTROLLER_AXIS_RIGHTY);
+        }
+        c.Latched.fill(false);
+    }
+    return state;
+}
+
+GamepadDeviceStatus GamepadDeviceState() {
+    GamepadDeviceStatus s;
+    s.Started = Pads.Started;
+    s.Failure = Pads.Failure;
+    s.MappingsNote = Pads.MappingsNote;
+    for (const Controller& c : Pads.Open) {
+        if (c.Id == Pads.Playing)
+            s.Playing = static_cast<int>(s.Names.size());
+        const char* name = SDL_GameControllerName(c.Handle);
+        s.Names.push_back(name ? name : "Game controller");
+    }
+    return s;
+}
