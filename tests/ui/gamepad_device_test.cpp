@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/device/sdl_gamepad.h"
+#include "ui/virtual_pad.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using B = PadButton;
+
+struct GamepadDeviceTest : ::testing::Test {
+    fs::path Dir;
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("vantor_pads_" + std::to_string(getpid()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override {
+        StopGamepadDevice();
+        fs::remove_all(Dir);
+    }
+    std::string Mappings() const { return (Dir / GamepadMappingsFileName).string(); }
+    void Start() {
+        ASSERT_TRUE(StartGamepadDevice(Mappings())) << GamepadDeviceState().Failure;
+    }
+};
+
+// SDL's own example of a mapping line: a controller no one has, so the
+// count shows the file was read.
+const char* const MappingLine =
+    "03000000aaaa0000bbbb000000000000,Made-up pad,a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,"
+    "leftx:a0,lefty:a1,platform:Linux,\n";
+} // namespace
+
+TEST_F(GamepadDeviceTest, APluggedControllerPlaysOnceUsedAndGoesWhenUnplugged) {
+    Start();
+    EXPECT_FALSE(ReadGamepadDevice().Connected);
+    VirtualPad pad("First pad");
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    // Plugged, but nothing pressed yet: it does not play.
+    EXPECT_FALSE(ReadGamepadDevice().Connected);
+    GamepadDeviceStatus s = GamepadDeviceState();
+    ASSERT_EQ(s.Names.size(), 1u);
+    EXPECT_EQ(s.Playing, -1);
+
+    pad.Button(B::X, true);
+    PadState r = ReadGamepadDevice();
+    EXPECT_TRUE(r.Connected);
+    EXPECT_TRUE(r.Held(B::X));
+    EXPECT_FALSE(r.Held(B::A));
+    EXPECT_EQ(GamepadDeviceState().Playing, 0);
+
+    pad.Sticks(12000, -32768, 32767, 100);
+    r = ReadGamepadDevice();
+    EXPECT_EQ(r.LeftX, 12000);
+    EXPECT_EQ(r.LeftY, -32768);
+    EXPECT_EQ(r.RightX, 32767);
+    EXPECT_EQ(r.RightY, 100);
+
+    pad.Unplug();
+    r = ReadGamepadDevice();
+    EXPECT_FALSE(r.Connected);
+    EXPECT_FALSE(r.Held(B::X));
+    EXPECT_TRUE(GamepadDeviceState().Names.empty());
+}
+
+TEST_F(GamepadDeviceTest, AQuickTapBetweenTwoReadingsCountsOnce) {
+    Start();
+    VirtualPad pad;
+    pad.Button(B::Start, true);
+    ReadGamepadDevice();
+    pad.Button(B::Start, false);
+    ReadGamepadDevice();
+    // Down and up again before the next reading.
+    pad.Button(B::B, true);
+    SDL_PumpEvents();
+    pad.Button(B::B, false);
+    SDL_PumpEvents();
+    EXPECT_TRUE(ReadGamepadDevice().Held(B::B));
+    EXPECT_FALSE(ReadGamepadDevice().Held(B::B));
+}
+
+TEST_F(GamepadDeviceTest, TriggersAreButtonsPastHalfWay) {
+    Start();
+    VirtualPad pad;
+    pad.Button(B::A, true);
+    EXPECT_FALSE(ReadGamepadDevice().Held(B::RightTrigger));
+    pad.Button(B::RightTrigger, true);
+    PadState r = ReadGamepadDevice();
+    EXPECT_TRUE(r.Held(B::RightTrigger));
+    EXPECT_FALSE(r.Held(B::LeftTrigger));
+}
+
+TEST_F(GamepadDeviceTest, TheLastControllerUsedIsTheOneThatPlays) {
+    Start();
+    VirtualPad one("One"), two("Two");
+    ASSERT_TRUE(one.Plugged() && two.Plugged());
+    ASSERT_EQ(GamepadDeviceState().Names.size(), 0u); // not read yet
+    ReadGamepadDevice();
+    ASSERT_EQ(GamepadDeviceState().Names.size(), 2u);
+    one.Button(B::Y, true);
+    EXPECT_TRUE(ReadGamepadDevice().Held(B::Y));
+    // The other one's stick, pushed well over: it plays now, and one's
+    // held button is not its.
+    two.Sticks(-30000, 0);
+    PadState r = ReadGamepadDevice();
+    EXPECT_TRUE(r.Connected);
+    EXPECT_FALSE(r.Held(B::Y));
+    EXPECT_EQ(r.LeftX, -30000);
+    EXPECT_EQ(GamepadDeviceState().Names[GamepadDeviceState().Playing], "Two");
+    // A small drift of the first one's stick takes nothing back.
+    one.Sticks(3000, 0);
+    EXPECT_EQ(ReadGamepadDevice().LeftX, -30000);
+    // The one that plays goes: nothing plays until the other is used.
+    two.Unplug();
+    EXPECT_FALSE(ReadGamepadDevice().Connected);
+    one.Button(B::B, true);
+    r = ReadGamepadDevice();
+    EXPECT_TRUE(r.Connected);
+    EXPECT_TRUE(r.Held(B::Y));
+}
+
+TEST_F(GamepadDeviceTest, TheMappingFileIsReadOnlyWhenItIsAPlainFileOfReasonableSize) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* note; // what the dialog will say
+    } cases[] = {
+        {"none", [](const fs::path&) {}, ""},
+        {"one mapping",
+         [](const fs::path& p) { std::ofstream(p) << "# mine\n" << MappingLine; },
+         "gamecontrollerdb.txt: 1 mappings added"},
+        {"nonsense", [](const fs::path& p) { std::ofstream(p) << "\x01\x02garbage,,,\n"; },
+         "gamecontrollerdb.txt"},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); },
+         "gamecontrollerdb.txt: it is not a plain file, not read"},
+        {"too large",
+         [](const fs::path& p) {
+             std::ofstream out(p);
+             std::string line(1000, '#');
+             for (int i = 0; i < 2200; ++i)
+                 out << line << "\n";
+         },
+         "gamecontrollerdb.txt is larger than 2 MB: not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Mappings());
+        c.make(Mappings());
+        Start();
+        std::string note = GamepadDeviceState().MappingsNote;
+        EXPECT_EQ(note.substr(0, std::string(c.note).size()), c.note);
+        if (!*c.note) {
+            EXPECT_TRUE(note.empty());
+        }
+        StopGamepadDevice();
+    }
+}

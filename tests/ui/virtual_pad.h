@@ -1,0 +1,67 @@
+#pragma once
+// A game controller made by SDL itself (a virtual joystick with a
+// controller's buttons and axes), so the device layer is tested with no
+// hardware. Needs SDL's controller part started (StartGamepadDevice).
+#include <SDL.h>
+
+#include "shell/gamepad.h"
+
+class VirtualPad {
+  public:
+    explicit VirtualPad(const char* name = "Test pad") {
+        SDL_VirtualJoystickDesc d{};
+        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.naxes = SDL_CONTROLLER_AXIS_MAX;
+        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        d.name = name;
+        int index = SDL_JoystickAttachVirtualEx(&d);
+        if (index >= 0)
+            Joystick = SDL_JoystickOpen(index);
+        // At rest a trigger is at the bottom of its axis, not half way.
+        if (Joystick) {
+            SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+            SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+        }
+    }
+    ~VirtualPad() { Unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool Plugged() const { return Joystick != nullptr; }
+    void Button(PadButton b, bool down) {
+        if (b == PadButton::LeftTrigger || b == PadButton::RightTrigger) {
+            SDL_JoystickSetVirtualAxis(Joystick,
+                                       b == PadButton::LeftTrigger
+                                           ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                           : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                       down ? 32767 : -32768);
+            return;
+        }
+        SDL_JoystickSetVirtualButton(Joystick, static_cast<int>(b), down ? 1 : 0);
+    }
+    void Sticks(int16_t lx, int16_t ly, int16_t rx = 0, int16_t ry = 0) {
+        SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_LEFTX, lx);
+        SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_LEFTY, ly);
+        SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_RIGHTX, rx);
+        SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_RIGHTY, ry);
+    }
+    void Unplug() {
+        if (!Joystick)
+            return;
+        SDL_JoystickID id = SDL_JoystickInstanceID(Joystick);
+        SDL_JoystickClose(Joystick);
+        Joystick = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+                SDL_JoystickDetachVirtual(i);
+                return;
+            }
+        }
+    }
+
+  private:
+    SDL_Joystick* Joystick = nullptr;
+};
