@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "screens/code_entry.h"
 #include "shell/ini_file.h"
 #include "shell/input.h"
 #include "world/world_state.h"
@@ -146,6 +147,7 @@ void PadTranslator::MovePointer(const PadState& now, const PadView& v, const Gam
     if (d.X == 0 && d.Y == 0) {
         MovingTicks = 0;
     } else {
+        EntryButton = -1;
         float ramp = 0.5f + 0.5f * std::min(1.0f, MovingTicks / float(AccelerationTicks));
         ++MovingTicks;
         float speed = std::clamp(s.PointerSpeed, MinPointerSpeed, MaxPointerSpeed) * ramp *
@@ -208,7 +210,10 @@ void PadTranslator::EntryStep(int direction, const PadView& v) {
                 target = static_cast<int>(i);
         }
     }
+    if (target < 0)
+        target = nearest; // nothing further that way: the last one there is
     target = std::clamp(target, 0, static_cast<int>(b.size()) - 1);
+    EntryButton = target;
     X = b[static_cast<size_t>(target)][0] + 0.5f;
     Y = b[static_cast<size_t>(target)][1] + 0.5f;
     Emit(PadEvent::Kind::PointerMove, 0, HeldShift(), ClientX(X, v), ClientY(Y, v));
@@ -221,6 +226,12 @@ void PadTranslator::Press(PadButton b, const PadView& v, const GamepadSettings& 
     const bool entry = v.State == static_cast<int>(ScreenState::CodeEntry);
     switch (b) {
     case PadButton::A:
+        // On a code entry button the d-pad walked to, A types it: a click
+        // could miss a digit still spinning from the last press.
+        if (entry && EntryButton >= 0 && EntryButton <= OkButton)
+            return EmitKey(EntryButton <= 9 ? static_cast<char>('0' + EntryButton)
+                           : EntryButton == DelButton ? Backspace
+                                                      : Enter);
         EndDrag(v);
         ClickHeld = true;
         return Emit(PadEvent::Kind::ButtonDown, 0, ssLeft, LastClientX, LastClientY);
@@ -272,6 +283,7 @@ std::vector<PadEvent> PadTranslator::Step(const PadState& reading, const PadView
             X = std::clamp(v.PointerX, 0, std::max(v.FrameWidth - 1, 0)) + 0.5f;
             Y = std::clamp(v.PointerY, 0, std::max(v.FrameHeight - 1, 0)) + 0.5f;
             Known = true;
+            EntryButton = -1;
             // The game's pointer is on this pixel already: nothing to send
             // until the stick moves it.
             LastClientX = ClientX(X, v);

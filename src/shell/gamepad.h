@@ -106,8 +106,8 @@ struct PadView {
     int PictureLeft = 0, PictureTop = 0, PictureWidth = 0, PictureHeight = 0;
     int32_t PointerX = 0, PointerY = 0; // the game's pointer, frame pixels
     std::array<char, ActionCount> ActionKeys{};
-    // The code entry's twelve buttons on the frame (0..9, DEL, OK), as
-    // frame pixels; empty on every other screen.
+    // The code entry's twelve buttons on the frame (0..9, DEL, OK), the
+    // middle of each in frame pixels; empty on every other screen.
     std::vector<std::array<int32_t, 2>> EntryButtons;
 };
 
@@ -150,6 +150,7 @@ class PadTranslator {
     int MovingTicks = 0; // readings the left stick has been out of its dead zone
     bool ClickHeld = false;
     bool DragOpen = false;
+    int EntryButton = -1; // the code entry button the d-pad put the pointer on
     int LastClientX = -1, LastClientY = -1; // where the game's pointer was sent
 };
 

@@ -403,6 +403,11 @@ TEST(GamepadCodeEntry, TheDpadWalksTheButtonsAndTypes) {
     std::vector<PadEvent> back = press(B::DpadLeft);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].X, 45);
+    // A on the button the d-pad chose types it rather than clicking.
+    std::vector<PadEvent> typed = press(B::A);
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].Type, PadEvent::Kind::Character);
+    EXPECT_EQ(typed[0].Character, '1');
     // Up is OK (Enter) and down DEL (Backspace); the ends of the row hold.
     struct Case {
         PadButton button;
@@ -417,6 +422,18 @@ TEST(GamepadCodeEntry, TheDpadWalksTheButtonsAndTypes) {
     for (int i = 0; i < 3; ++i)
         back = press(B::DpadLeft);
     EXPECT_EQ(back[0].X, 20);
+    // Off the row's end there is nothing further: it stays on the last.
+    v.PointerX = 310;
+    t.Step(Pad(), v, s);
+    t.Settle(310, 5, 320, 240);
+    back = press(B::DpadRight);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].X, 20 + 25 * 11);
+    // Once the stick moves the pointer, A is a click again.
+    t.Step(Pad({}, Full, 0), v, s);
+    std::vector<PadEvent> click = press(B::A);
+    ASSERT_FALSE(click.empty());
+    EXPECT_EQ(click.back().Type, PadEvent::Kind::ButtonDown);
 }
 
 TEST_F(GamepadTest, TheCodeEntryButtonsAreWhereTheyArePicked) {

@@ -1,0 +1,370 @@
+// Landscape 0 won with nothing but a controller: SDL's virtual joystick,
+// read by the device layer, its readings turned into the game's events. The
+// player below looks at the picture as a player would (where a square shows,
+// where the pointer is, which way the view faces) and answers with sticks
+// and buttons only. The game is recorded as it is played and replayed to the
+// same frames.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/frame_buffer.h"
+#include "engine/pick.h"
+#include "headless/fnv1a.h"
+#include "platform/clock.h"
+#include "platform/device/sdl_gamepad.h"
+#include "screens/code_entry.h"
+#include "shell/gamepad_input.h"
+#include "shell/recording.h"
+#include "shell/screen_state.h"
+#include "support/clean_start.h"
+#include "ui/virtual_pad.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/generation.h"
+#include "world/land_grid.h"
+#include "world/world_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using B = PadButton;
+constexpr float Pi = 3.14159265f;
+
+ScreenState Current() {
+    return static_cast<ScreenState>(CurrentStateIndex());
+}
+
+// The stick's raw axes for a wanted deflection (each -1..1) past the dead zone.
+void StickFor(float dx, float dy, int16_t& x, int16_t& y) {
+    float length = std::sqrt(dx * dx + dy * dy);
+    x = y = 0;
+    if (length <= 0)
+        return;
+    if (length > 1) {
+        dx /= length;
+        dy /= length;
+        length = 1;
+    }
+    float dead = Gamepad.DeadZone / 100.0f;
+    float raw = (dead + 0.01f + length * (1 - dead - 0.01f)) * 32767 / length;
+    x = static_cast<int16_t>(std::clamp(dx * raw, -32767.0f, 32767.0f));
+    y = static_cast<int16_t>(std::clamp(dy * raw, -32767.0f, 32767.0f));
+}
+
+float Wrap(float a) {
+    a = std::fmod(a, 32768.0f);
+    if (a >= 16384)
+        a -= 32768;
+    if (a < -16384)
+        a += 32768;
+    return a;
+}
+
+class PadPlayer {
+  public:
+    explicit PadPlayer(VirtualPad& pad) : Pad(pad) {}
+    int Ticks = 0;
+
+    // One 30 ms tick: the controller is read and its events handled, then
+    // the state's timer fires.
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            GamepadReading(ReadGamepadDevice());
+            AdvanceClock(30);
+            TickEnabledTimer();
+            ++Ticks;
+        }
+    }
+    void Press(PadButton b) {
+        Pad.Button(b, true);
+        Tick();
+        Pad.Button(b, false);
+        Tick();
+    }
+
+    // Turns with the right stick (the shoulder held for speed) until the
+    // view faces the square.
+    bool LookAt(int x, int z) {
+        for (int tick = 0; tick < 400; ++tick) {
+            float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
+            float heading = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);
+            float d = std::hypot(EyeX - cx, EyeZ - cz);
+            float pitch = static_cast<float>(
+                BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
+            pitch = std::clamp(Wrap(pitch), -8000.0f, 8000.0f);
+            float turn = Wrap(heading - Heading), look = pitch - Pitch;
+            if (std::fabs(turn) < 150 && std::fabs(look) < 150) {
+                Pad.Sticks(0, 0, 0, 0);
+                Pad.Button(B::LeftShoulder, false);
+                Tick();
+                return true;
+            }
+            // 500 units a tick at full deflection with the shoulder held.
+            int16_t rx, ry;
+            StickFor(turn / 500, -look / 500, rx, ry);
+            Pad.Button(B::LeftShoulder, true);
+            Pad.Sticks(0, 0, rx, ry);
+            Tick();
+        }
+        return false;
+    }
+
+    // Steers the pointer with the left stick onto frame pixel (px, py).
+    bool PointAt(int px, int py) {
+        for (int tick = 0; tick < 400; ++tick) {
+            float ex = px - PointerX, ey = py - PointerY;
+            if (ex == 0 && ey == 0) {
+                Pad.Sticks(0, 0);
+                Tick();
+                if (PointerX == px && PointerY == py)
+                    return true;
+                continue;
+            }
+            // Never more than the distance left, at the slowest speed the
+            // stick may have: no overshoot.
+            int16_t lx, ly;
+            const float slowest = Gamepad.PointerSpeed * 0.5f * FrameBuffers[0].Width / 320;
+            StickFor(ex / slowest / 2, ey / slowest / 2, lx, ly);
+            Pad.Sticks(lx, ly);
+            Tick();
+        }
+        return false;
+    }
+
+    // Where the square can be clicked on the last frame: its ground, or a
+    // block or robot on it; the middle of what shows of it.
+    static bool FindSquare(int sx, int sz, int& px, int& py, int stride = 2) {
+        long sumX = 0, sumY = 0, count = 0;
+        std::vector<std::pair<int, int>> hits;
+        for (int y = 0; y < FrameBuffers[0].Height; y += stride) {
+            for (int x = 0; x < FrameBuffers[0].Width; x += stride) {
+                if (IsSquare(x, y, sx, sz)) {
+                    hits.push_back({x, y});
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        }
+        if (count == 0)
+            return stride > 1 && FindSquare(sx, sz, px, py, 1); // a far square may be tiny
+        // The hit nearest the middle of them all (a square seen past a
+        // block may show in two pieces).
+        float mx = float(sumX) / count, my = float(sumY) / count;
+        auto best = hits.front();
+        for (auto h : hits)
+            if (std::hypot(h.first - mx, h.second - my) < std::hypot(best.first - mx, best.second - my))
+                best = h;
+        px = best.first;
+        py = best.second;
+        return true;
+    }
+
+    bool Select(int x, int z) {
+        if (!LookAt(x, z)) {
+            ADD_FAILURE() << "cannot turn to " << x << "," << z << ": heading " << Heading
+                          << " pitch " << Pitch;
+            return false;
+        }
+        int px, py;
+        if (!FindSquare(x, z, px, py)) {
+            ADD_FAILURE() << "square " << x << "," << z << " not in view";
+            return false;
+        }
+        if (!PointAt(px, py)) {
+            ADD_FAILURE() << "pointer stays at " << PointerX << "," << PointerY << " short of "
+                          << px << "," << py;
+            return false;
+        }
+        if (SelectedSquare.X != x || SelectedSquare.Z != z)
+            Press(B::A);
+        return SelectedSquare.X == x && SelectedSquare.Z == z;
+    }
+
+    // On the code entry: the d-pad walks to button b, A presses it.
+    void EntryPress(int b) {
+        for (int guard = 0; guard < 20; ++guard) {
+            int nearest = 0;
+            for (int i = 1; i <= OkButton; ++i)
+                if (std::abs(EntryButtonOnFrame(i).X - PointerX) <
+                    std::abs(EntryButtonOnFrame(nearest).X - PointerX))
+                    nearest = i;
+            bool on = std::abs(EntryButtonOnFrame(nearest).X - PointerX) <= 2;
+            if (on && nearest == b)
+                break;
+            Press(on && nearest > b ? B::DpadLeft : B::DpadRight);
+        }
+        Press(B::A);
+    }
+
+  private:
+    static bool IsSquare(int x, int y, int sx, int sz) {
+        int32_t id = -1, face = -1;
+        PickPolygon(x, y, id, face, WorldScene);
+        if (id == TerrainPickId && face >= 0) {
+            int fx = 0, fz = 0;
+            FaceToSquare(face, fx, fz);
+            return fx == sx && fz == sz;
+        }
+        return id == BlockPickId(sx, sz) || id == RobotPickBase + 31 * sz + sx;
+    }
+
+    VirtualPad& Pad;
+};
+
+// The steps of the win: a square and the buttons pressed on it (X absorb,
+// d-pad up a block, d-pad right a robot, Y transfer), as the keyboard's win
+// takes them.
+struct Step {
+    int X, Z;
+    std::vector<PadButton> Buttons;
+};
+const std::vector<Step> Win = {
+    {3, 10, {B::DpadUp, B::DpadUp, B::DpadUp, B::DpadRight, B::Y}},
+    {1, 10, {B::X}},
+    {3, 12, {B::X}},
+    {3, 14, {B::X}},
+    {1, 14, {B::X}},
+    {3, 6, {B::X}},
+    {8, 16, {B::X}},
+    {1, 18, {B::X}},
+    {3, 6, {B::DpadUp, B::DpadUp, B::DpadUp, B::DpadRight, B::Y}},
+    {3, 10, {B::X}},
+    {3, 10, {B::X}},
+    {3, 10, {B::X}},
+    {3, 10, {B::X}},
+    {11, 4, {B::X}},
+    {12, 2, {B::X}},
+    {11, 20, {B::X}},
+    {12, 20, {B::X}},
+    {0, 25, {B::X}},
+    {14, 22, {B::X}},
+    {5, 26, {B::X}},
+    {0, 27, {B::X}},
+    {1, 6, {B::DpadUp, B::DpadUp, B::DpadUp, B::DpadUp, B::DpadUp, B::DpadUp, B::DpadRight, B::Y}},
+    {3, 6, {B::X}},
+    {0, 2, {B::X}},
+    {0, 2, {B::DpadRight, B::Y}},
+};
+
+struct GamepadPlayTest : ::testing::Test {
+    fs::path OldDir, Run;
+    std::vector<uint64_t> Frames;
+    HeadlessHost* Host = nullptr;
+
+    void SetUp() override {
+        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+            GTEST_SKIP() << "no data folder";
+        OldDir = fs::current_path();
+        Run = fs::temp_directory_path() / ("vantor_padplay_" + std::to_string(getpid()));
+        fs::remove_all(Run);
+        fs::copy(VANTOR_DATA_DIR, Run, fs::copy_options::recursive);
+        fs::current_path(Run);
+        // The player's saved choice of Easy, as the keyboard's win plays it.
+        std::ofstream("Vantor.Ini") << "[Config]\nMode=1\n";
+    }
+    void TearDown() override {
+        StopRecording();
+        StopGamepadDevice();
+        StartClean();
+        if (OldDir.empty())
+            return;
+        fs::current_path(OldDir);
+        fs::remove_all(Run);
+    }
+    // record: a recording to write; replay: one to play instead.
+    void StartGame(const std::string& record, const std::string& replay) {
+        Host = &StartClean();
+        std::string error;
+        if (!record.empty()) {
+            ASSERT_TRUE(StartRecording(record, error)) << error;
+        }
+        if (!replay.empty()) {
+            ASSERT_TRUE(StartReplay(replay, error)) << error;
+        }
+        SetClockStep(0);
+        Frames.clear();
+        Host->FrameShown = [this] {
+            Frames.push_back(Fnv1a(Host->LastPixels.data(), Host->LastPixels.size()));
+        };
+        RunStartup();
+        OnFirstShow();
+    }
+};
+} // namespace
+
+TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControllerAlone) {
+    const std::string recording = (Run / "pad.rec").string();
+    StartGame(recording, "");
+    ASSERT_TRUE(StartGamepadDevice(""));
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    PadPlayer player(pad);
+    player.Tick(3);
+
+    // Title, code entry (landscape 0 needs no code), preview, play.
+    ASSERT_EQ(Current(), ScreenState::Title);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::CodeEntry);
+    player.Press(B::Start);
+    ASSERT_EQ(Current(), ScreenState::LevelPreview);
+    player.Tick(5);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    player.Tick(2);
+
+    for (const Step& step : Win) {
+        SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Z));
+        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Energy;
+        for (PadButton b : step.Buttons)
+            player.Press(b);
+        player.Tick(3);
+        ASSERT_EQ(Current(), ScreenState::Playing);
+    }
+    // From the pedestal, hyperspace: the landscape is cleared.
+    player.Press(B::RightShoulder);
+    player.Tick(100);
+    ASSERT_EQ(Current(), ScreenState::LevelCleared);
+    const int32_t earned = SelectedLevel;
+    EXPECT_GT(earned, 0);
+
+    // The next landscape by its code: the entry offers the code already;
+    // it is typed again anyway, digit by digit, with the d-pad and A.
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::CodeEntry);
+    player.Press(B::DpadUp); // OK: a landscape beyond the highest asks for its code
+    player.Tick(20);
+    ASSERT_EQ(LabelTarget, CodeStage);
+    for (int i = 0; i < 9; ++i)
+        player.Press(B::DpadDown);
+    ASSERT_EQ(EntryNumber, 0);
+    const std::string code = std::to_string(LevelCode(earned));
+    for (char c : code)
+        player.EntryPress(c - '0');
+    EXPECT_EQ(EntryNumber, LevelCode(earned));
+    player.Press(B::Start);
+    EXPECT_EQ(Current(), ScreenState::LevelPreview);
+    EXPECT_EQ(CurrentLevel, earned);
+    pad.Unplug();
+    player.Tick();
+    StopRecording();
+    std::printf("gamepad win: %d ticks, %zu frames\n", player.Ticks, Frames.size());
+
+    // The recording replays the same frames without the controller.
+    std::vector<uint64_t> played = Frames;
+    StopGamepadDevice();
+    StartGame("", recording);
+    while (ReplayStep()) {
+    }
+    EXPECT_EQ(ReplayMismatches(), 0);
+    EXPECT_EQ(Frames.size(), played.size());
+    EXPECT_TRUE(Frames == played);
+    EXPECT_EQ(Current(), ScreenState::LevelPreview);
+    EXPECT_EQ(CurrentLevel, earned);
+}
