@@ -30,7 +30,8 @@ a { color: #78b4ff; }
 <p>Vantor for Linux, version 1.09. A first-person strategy game on a landscape of hills, watched
 from the high ground.</p>
 <p>Contents: <a href="#idea">The idea</a> &middot; <a href="#energy">Energy</a> &middot;
-<a href="#actions">Actions and keys</a> &middot; <a href="#icons">The icon bar</a> &middot;
+<a href="#actions">Actions and keys</a> &middot; <a href="#gamepad">Playing with a controller</a>
+&middot; <a href="#icons">The icon bar</a> &middot;
 <a href="#enemies">Enemies and meanies</a> &middot; <a href="#win">Winning and losing</a> &middot;
 <a href="#codes">Landscapes and codes</a> &middot; <a href="#menus">Menus and settings</a> &middot;
 <a href="#stereo">Stereoscopic glasses</a></p>
@@ -74,6 +75,32 @@ pointer first. Keys can be changed with <em>Settings &rsaquo; Redefine Keys</em>
 <tr><td><kbd>Backspace</kbd></td><td>While playing: back to the overview of the landscape; any key returns to the same game.</td></tr>
 <tr><td><kbd>Esc</kbd></td><td>While playing: to the code screen. On the title screen: quit.</td></tr>
 </table>
+
+<h2 id="gamepad">Playing with a controller</h2>
+<p>A game controller works as soon as it is plugged in, before or during a game; with several, the
+one last used plays. Buttons go by their place on an Xbox-style pad (on other pads, the button in
+the same place: A is the bottom one, B the right, X the left, Y the top). The pointer shows as a
+small ring while the controller moves it.</p>
+<table>
+<tr><th>Controller</th><th>Does</th></tr>
+<tr><td>Left stick</td><td>Moves the pointer; the further you push, the faster.</td></tr>
+<tr><td>Right stick</td><td>Turns and looks, as a right-button drag does; hold <kbd>LB</kbd> to turn faster.</td></tr>
+<tr><td><kbd>A</kbd></td><td>A click: select the square under the pointer, press an icon, go on from a screen.</td></tr>
+<tr><td><kbd>X</kbd> / <kbd>Y</kbd> / <kbd>B</kbd></td><td>Absorb / transfer / look at the enemy that sees you.</td></tr>
+<tr><td>D-pad up / left / right</td><td>Create a block / a tree / a robot.</td></tr>
+<tr><td>D-pad down</td><td>U-turn.</td></tr>
+<tr><td><kbd>RB</kbd></td><td>Hyperspace.</td></tr>
+<tr><td><kbd>Start</kbd></td><td>Pause and resume; on the other screens it goes on, as <kbd>Enter</kbd> does.</td></tr>
+<tr><td><kbd>Back</kbd></td><td>As <kbd>Esc</kbd> on every screen (on the title screen: quit).</td></tr>
+</table>
+<p>On the code screen, the d-pad's left and right walk along the buttons, <kbd>A</kbd> types the
+one the pointer is on, up is OK and down is DEL, so a landscape and its code can be entered
+without a keyboard.</p>
+<p><em>Settings &rsaquo; Gamepad</em> shows the controllers found and lets you choose the button of
+each action (press an action's field, then the button), the stick's dead zone and the pointer's
+speed. <kbd>A</kbd>, <kbd>Back</kbd>, <kbd>Start</kbd>, <kbd>LB</kbd> and the Guide button keep
+their parts. A controller the game does not know can be described in a
+<code>gamecontrollerdb.txt</code> (SDL's mapping format) put beside <code>Vantor.Ini</code>.</p>
 
 <h2 id="icons">The icon bar</h2>
 <p>Along the top of the view, spinning icons show what you can do now; click one to do it. Its
@@ -137,6 +164,7 @@ it, any other key or a click starts the game.</p>
 <tr><td>Settings</td><td>Stereoscopic mode</td><td>Red/Blue, Red/Green or Off (see below).</td></tr>
 <tr><td>Settings</td><td>Difficulty</td><td>Easy, Normal or Pro: how often enemies drain, how fast they turn, how many trees grow.</td></tr>
 <tr><td>Settings</td><td>Redefine Keys</td><td>Choose the letter of each action.</td></tr>
+<tr><td>Settings</td><td>Gamepad</td><td>The controllers found, and the button of each action.</td></tr>
 <tr><td>Settings</td><td>Show icon bar / Show Map</td><td>Show or hide them.</td></tr>
 <tr><td>Pause</td><td></td><td>Pause and resume the game (<kbd>Esc</kbd> resumes too).</td></tr>
 <tr><td>Help</td><td></td><td>This page.</td></tr>

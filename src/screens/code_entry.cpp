@@ -50,8 +50,8 @@ void DrawButtons() {
         const int32_t spin = RoundInt(ButtonSpin[d]);
         DrawModel(DigitModels[d], ButtonX(d), RowY, RowZ, spin, spin, 0, d, WorldScene);
     }
-    DrawModel(DelButtonModel, ButtonX(DelButton), RowY, RowZ, RoundInt(ButtonSpin[DelButton]), 0,
-              0, DelButton, WorldScene);
+    DrawModel(DelButtonModel, ButtonX(DelButton), RowY, RowZ, RoundInt(ButtonSpin[DelButton]), 0, 0,
+              DelButton, WorldScene);
     DrawModel(OkButtonModel, ButtonX(OkButton), RowY, RowZ, RoundInt(ButtonSpin[OkButton]), 0, 0,
               OkButton, WorldScene);
 }

@@ -6,17 +6,35 @@
 
 #include "screens/code_entry.h"
 #include "shell/ini_file.h"
-#include "shell/input.h"
 #include "world/world_state.h"
 
 GamepadSettings Gamepad;
 
 namespace {
 constexpr const char* ButtonNames[PadButtonCount] = {
-    "a",       "b",        "x",        "y",          "back",          "guide",
-    "start",   "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup",
-    "dpdown",  "dpleft",   "dpright",  "misc1",      "paddle1",       "paddle2",
-    "paddle3", "paddle4",  "touchpad", "lefttrigger", "righttrigger",
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+    "misc1",
+    "paddle1",
+    "paddle2",
+    "paddle3",
+    "paddle4",
+    "touchpad",
+    "lefttrigger",
+    "righttrigger",
 };
 
 constexpr float AxisFull = 32767.0f;
@@ -111,7 +129,7 @@ int PadTranslator::ClientY(float y, const PadView& v) const {
 }
 
 int PadTranslator::HeldShift() const {
-    return (ClickHeld ? ssLeft : 0) | (DragOpen ? ssRight : 0);
+    return (ClickHeld ? PadEvent::LeftHeld : 0) | (DragOpen ? PadEvent::RightHeld : 0);
 }
 
 void PadTranslator::Emit(PadEvent::Kind kind, int button, int shift, int x, int y) {
@@ -183,10 +201,10 @@ void PadTranslator::Turn(const PadState& now, const PadView& v, const GamepadSet
     int y = static_cast<int>(std::lround(v.ClientHeight * 0.5 * (1 + d.Y * reach)));
     if (!DragOpen) {
         Emit(PadEvent::Kind::PointerMove, 0, 0, x, y);
-        Emit(PadEvent::Kind::ButtonDown, 1, ssRight, x, y);
+        Emit(PadEvent::Kind::ButtonDown, 1, PadEvent::RightHeld, x, y);
         DragOpen = true;
     } else if (x != LastClientX || y != LastClientY) {
-        Emit(PadEvent::Kind::PointerMove, 0, ssRight, x, y);
+        Emit(PadEvent::Kind::PointerMove, 0, PadEvent::RightHeld, x, y);
     }
 }
 
@@ -229,12 +247,12 @@ void PadTranslator::Press(PadButton b, const PadView& v, const GamepadSettings& 
         // On a code entry button the d-pad walked to, A types it: a click
         // could miss a digit still spinning from the last press.
         if (entry && EntryButton >= 0 && EntryButton <= OkButton)
-            return EmitKey(EntryButton <= 9 ? static_cast<char>('0' + EntryButton)
+            return EmitKey(EntryButton <= 9           ? static_cast<char>('0' + EntryButton)
                            : EntryButton == DelButton ? Backspace
                                                       : Enter);
         EndDrag(v);
         ClickHeld = true;
-        return Emit(PadEvent::Kind::ButtonDown, 0, ssLeft, LastClientX, LastClientY);
+        return Emit(PadEvent::Kind::ButtonDown, 0, PadEvent::LeftHeld, LastClientX, LastClientY);
     case PadButton::Back:
         EndDrag(v);
         return EmitKey(Escape);

@@ -65,12 +65,11 @@ struct PadState {
 // The [Linux] settings of the controller.
 struct GamepadSettings {
     std::array<PadButton, ActionCount> ActionButtons{
-        PadButton::X,        PadButton::DpadUp,        PadButton::DpadLeft,
-        PadButton::DpadRight, PadButton::Y,            PadButton::RightShoulder,
-        PadButton::B,        PadButton::DpadDown,
+        PadButton::X, PadButton::DpadUp,        PadButton::DpadLeft, PadButton::DpadRight,
+        PadButton::Y, PadButton::RightShoulder, PadButton::B,        PadButton::DpadDown,
     };
-    int DeadZone = 20;     // percent of a full deflection that does nothing
-    int PointerSpeed = 8;  // frame pixels per tick at full deflection, 320 pixels wide
+    int DeadZone = 20;    // percent of a full deflection that does nothing
+    int PointerSpeed = 8; // frame pixels per tick at full deflection, 320 pixels wide
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
@@ -81,8 +80,8 @@ extern GamepadSettings Gamepad;
 // is missing or makes no sense means that one entry's default.
 struct IniFile;
 constexpr const char* GamepadActionKeyNames[ActionCount] = {
-    "GamepadAbsorb",   "GamepadBlock",      "GamepadTree",      "GamepadRobot",
-    "GamepadTeleport", "GamepadHyperSpace", "GamepadLookNME",   "GamepadTurn"};
+    "GamepadAbsorb",   "GamepadBlock",      "GamepadTree",    "GamepadRobot",
+    "GamepadTeleport", "GamepadHyperSpace", "GamepadLookNME", "GamepadTurn"};
 GamepadSettings ReadGamepadSettings(const IniFile& ini, const char* section);
 void WriteGamepadSettings(IniFile& ini, const char* section, const GamepadSettings& s);
 
@@ -92,7 +91,9 @@ struct PadEvent {
     enum class Kind { PointerMove, ButtonDown, ButtonUp, Character, Menu };
     Kind Type = Kind::PointerMove;
     int Button = 0; // 0 left, 1 right
-    int Shift = 0;  // ShiftFlag bits, as input.h has them
+    // The mouse buttons held with it, as the window's shift state has them.
+    static constexpr int LeftHeld = 8, RightHeld = 16;
+    int Shift = 0;
     int X = 0, Y = 0;
     char Character = 0;
     MenuId Command = MenuId::Count;
@@ -150,7 +151,7 @@ class PadTranslator {
     int MovingTicks = 0; // readings the left stick has been out of its dead zone
     bool ClickHeld = false;
     bool DragOpen = false;
-    int EntryButton = -1; // the code entry button the d-pad put the pointer on
+    int EntryButton = -1;                   // the code entry button the d-pad put the pointer on
     int LastClientX = -1, LastClientY = -1; // where the game's pointer was sent
 };
 

@@ -9,6 +9,8 @@
 #include "shell/screen_state.h"
 #include "world/world_state.h"
 
+static_assert(PadEvent::LeftHeld == ssLeft && PadEvent::RightHeld == ssRight);
+
 namespace {
 PadTranslator Translator;
 bool Read = false;

@@ -82,13 +82,13 @@ TEST(GamepadSticks, HaveADeadZoneAndReachFullDeflection) {
         float wantX, wantY;
     } cases[] = {
         {0, 0, 20, 0, 0},
-        {6000, 0, 20, 0, 0},           // inside the dead zone
-        {-5000, 3000, 20, 0, 0},       // inside it, diagonally
-        {Full, 0, 20, 1, 0},           // full right
-        {-32768, 0, 20, -1, 0},        // full left, the axis's one extra step
-        {0, Full, 0, 0, 1},            // no dead zone at all
-        {16384, 0, 0, 0.5f, 0},        // half, with none
-        {19660, 0, 20, 0.5f, 0},       // 60 % past a 20 % dead zone is half way
+        {6000, 0, 20, 0, 0},                // inside the dead zone
+        {-5000, 3000, 20, 0, 0},            // inside it, diagonally
+        {Full, 0, 20, 1, 0},                // full right
+        {-32768, 0, 20, -1, 0},             // full left, the axis's one extra step
+        {0, Full, 0, 0, 1},                 // no dead zone at all
+        {16384, 0, 0, 0.5f, 0},             // half, with none
+        {19660, 0, 20, 0.5f, 0},            // 60 % past a 20 % dead zone is half way
         {Full, Full, 20, 0.7071f, 0.7071f}, // a corner is no faster than an edge
     };
     for (const Case& c : cases) {
@@ -222,9 +222,9 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
         PadButton button;
         Action action;
     } cases[] = {
-        {B::X, ActAbsorb},          {B::DpadUp, ActBlock},  {B::DpadLeft, ActTree},
-        {B::DpadRight, ActRobot},   {B::Y, ActTeleport},    {B::RightShoulder, ActHyperSpace},
-        {B::B, ActLookEnemy},       {B::DpadDown, ActTurn},
+        {B::X, ActAbsorb},        {B::DpadUp, ActBlock},  {B::DpadLeft, ActTree},
+        {B::DpadRight, ActRobot}, {B::Y, ActTeleport},    {B::RightShoulder, ActHyperSpace},
+        {B::B, ActLookEnemy},     {B::DpadDown, ActTurn},
     };
     // The letter of each action decides, so a key dialog's choice is kept.
     for (auto keys : {std::array<char, 8>{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'},
@@ -309,11 +309,11 @@ TEST_F(GamepadTest, TheRightStickTurnsAsTheRightButtonDragDoes) {
         bool faster;
         float turn, pitch; // per 90 ms
     } cases[] = {
-        {Full, 0, false, 750, 0},     // the drag at the window's right edge
-        {0, -Full, false, 0, 750},    // stick up looks up
-        {-19660, 0, false, -375, 0},  // half way past the dead zone
-        {Full, 0, true, 1500, 0},     // the left shoulder doubles it, as Control does
-        {4000, 4000, false, 0, 0},    // resting in the dead zone
+        {Full, 0, false, 750, 0},    // the drag at the window's right edge
+        {0, -Full, false, 0, 750},   // stick up looks up
+        {-19660, 0, false, -375, 0}, // half way past the dead zone
+        {Full, 0, true, 1500, 0},    // the left shoulder doubles it, as Control does
+        {4000, 4000, false, 0, 0},   // resting in the dead zone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -451,11 +451,11 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
     SaveSettings();
     IniFile saved = OpenIniFile((Dir / "Vantor.Ini").string());
     const char* defaults[][2] = {
-        {"GamepadAbsorb", "x"},        {"GamepadBlock", "dpup"},
-        {"GamepadTree", "dpleft"},     {"GamepadRobot", "dpright"},
-        {"GamepadTeleport", "y"},      {"GamepadHyperSpace", "rightshoulder"},
-        {"GamepadLookNME", "b"},       {"GamepadTurn", "dpdown"},
-        {"GamepadDeadZone", "20"},     {"GamepadPointerSpeed", "8"},
+        {"GamepadAbsorb", "x"},    {"GamepadBlock", "dpup"},
+        {"GamepadTree", "dpleft"}, {"GamepadRobot", "dpright"},
+        {"GamepadTeleport", "y"},  {"GamepadHyperSpace", "rightshoulder"},
+        {"GamepadLookNME", "b"},   {"GamepadTurn", "dpdown"},
+        {"GamepadDeadZone", "20"}, {"GamepadPointerSpeed", "8"},
     };
     for (auto& d : defaults)
         EXPECT_EQ(ReadIniString(saved, "Linux", d[0], "<missing>"), d[1]) << d[0];
@@ -481,18 +481,13 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
         PadButton absorb;
         int dead, speed;
     } cases[] = {
-        {"GamepadAbsorb=Y", B::Y, 20, 8},
-        {"GamepadAbsorb=nonsense", B::X, 20, 8},
-        {"GamepadAbsorb=a", B::X, 20, 8},      // kept for clicking
-        {"GamepadAbsorb=start", B::X, 20, 8},  // kept for pause
-        {"GamepadAbsorb=", B::X, 20, 8},
-        {"GamepadDeadZone=91", B::X, 20, 8},
-        {"GamepadDeadZone=-1", B::X, 20, 8},
-        {"GamepadDeadZone=0", B::X, 0, 8},
-        {"GamepadDeadZone=lots", B::X, 20, 8},
-        {"GamepadPointerSpeed=0", B::X, 20, 8},
-        {"GamepadPointerSpeed=40", B::X, 20, 40},
-        {"GamepadPointerSpeed=99999999999", B::X, 20, 8},
+        {"GamepadAbsorb=Y", B::Y, 20, 8},         {"GamepadAbsorb=nonsense", B::X, 20, 8},
+        {"GamepadAbsorb=a", B::X, 20, 8},     // kept for clicking
+        {"GamepadAbsorb=start", B::X, 20, 8}, // kept for pause
+        {"GamepadAbsorb=", B::X, 20, 8},          {"GamepadDeadZone=91", B::X, 20, 8},
+        {"GamepadDeadZone=-1", B::X, 20, 8},      {"GamepadDeadZone=0", B::X, 0, 8},
+        {"GamepadDeadZone=lots", B::X, 20, 8},    {"GamepadPointerSpeed=0", B::X, 20, 8},
+        {"GamepadPointerSpeed=40", B::X, 20, 40}, {"GamepadPointerSpeed=99999999999", B::X, 20, 8},
     };
     for (const Case& c : cases) {
         WriteFile("Vantor.Ini", std::string("[Linux]\n") + c.line + "\n");

@@ -26,9 +26,7 @@ struct GamepadDeviceTest : ::testing::Test {
         fs::remove_all(Dir);
     }
     std::string Mappings() const { return (Dir / GamepadMappingsFileName).string(); }
-    void Start() {
-        ASSERT_TRUE(StartGamepadDevice(Mappings())) << GamepadDeviceState().Failure;
-    }
+    void Start() { ASSERT_TRUE(StartGamepadDevice(Mappings())) << GamepadDeviceState().Failure; }
 };
 
 // SDL's own example of a mapping line: a controller no one has, so the
@@ -133,8 +131,8 @@ TEST_F(GamepadDeviceTest, TheMappingFileIsReadOnlyWhenItIsAPlainFileOfReasonable
         const char* note; // what the dialog will say
     } cases[] = {
         {"none", [](const fs::path&) {}, ""},
-        {"one mapping",
-         [](const fs::path& p) { std::ofstream(p) << "# mine\n" << MappingLine; },
+        {"one mapping", [](const fs::path& p) { std::ofstream(p) << "# mine\n"
+                                                                 << MappingLine; },
          "gamecontrollerdb.txt: 1 mappings added"},
         {"nonsense", [](const fs::path& p) { std::ofstream(p) << "\x01\x02garbage,,,\n"; },
          "gamecontrollerdb.txt"},

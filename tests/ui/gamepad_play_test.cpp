@@ -95,8 +95,8 @@ class PadPlayer {
             float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
             float heading = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);
             float d = std::hypot(EyeX - cx, EyeZ - cz);
-            float pitch = static_cast<float>(
-                BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
+            float pitch =
+                static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
             pitch = std::clamp(Wrap(pitch), -8000.0f, 8000.0f);
             float turn = Wrap(heading - Heading), look = pitch - Pitch;
             if (std::fabs(turn) < 150 && std::fabs(look) < 150) {
@@ -159,7 +159,8 @@ class PadPlayer {
         float mx = float(sumX) / count, my = float(sumY) / count;
         auto best = hits.front();
         for (auto h : hits)
-            if (std::hypot(h.first - mx, h.second - my) < std::hypot(best.first - mx, best.second - my))
+            if (std::hypot(h.first - mx, h.second - my) <
+                std::hypot(best.first - mx, best.second - my))
                 best = h;
         px = best.first;
         py = best.second;

@@ -72,8 +72,8 @@ void AddMappingsFile(const std::string& path) {
     const std::string name = GamepadMappingsFileName;
     if (std::filesystem::is_regular_file(path, ec) &&
         std::filesystem::file_size(path, ec) > GamepadMappingsLimit) {
-        Pads.MappingsNote = name + " is larger than " +
-                            std::to_string(GamepadMappingsLimit >> 20) + " MB: not read";
+        Pads.MappingsNote = name + " is larger than " + std::to_string(GamepadMappingsLimit >> 20) +
+                            " MB: not read";
         return;
     }
     std::string text;

@@ -30,9 +30,9 @@ PadState ReadGamepadDevice();
 
 struct GamepadDeviceStatus {
     bool Started = false;
-    std::string Failure;      // why SDL could not start its game-controller part
-    std::string MappingsNote; // what became of gamecontrollerdb.txt, when there is one
+    std::string Failure;            // why SDL could not start its game-controller part
+    std::string MappingsNote;       // what became of gamecontrollerdb.txt, when there is one
     std::vector<std::string> Names; // the controllers open now, in the order they came
-    int Playing = -1;                // index into Names of the one that plays, -1 none
+    int Playing = -1;               // index into Names of the one that plays, -1 none
 };
 GamepadDeviceStatus GamepadDeviceState();

@@ -50,8 +50,7 @@ void FrameView::paintEvent(QPaintEvent* event) {
 void FrameView::SetPointerMarker(bool shown, QPointF at) {
     if (shown == MarkerShown && (!shown || at == MarkerAt))
         return;
-    if (shown != MarkerShown)
-    {
+    if (shown != MarkerShown) {
         if (shown)
             setCursor(Qt::BlankCursor);
         else

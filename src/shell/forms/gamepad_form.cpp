@@ -22,10 +22,14 @@ struct FieldPlace {
 };
 // In the order of the actions, placed as in the key dialog.
 constexpr FieldPlace Places[ActionCount] = {
-    {"Absorb", "AbsorbButton", 16, 130, 84},      {"Create Block", "BlockButton", 16, 130, 56},
-    {"Create Tree", "TreeButton", 16, 130, 112},  {"Create robot husk", "RobotButton", 16, 130, 140},
-    {"Teleport", "TeleportButton", 240, 350, 56}, {"Jump Hyperspace", "HyperButton", 240, 350, 84},
-    {"Look enemy", "LookButton", 240, 350, 140},  {"Fast turn", "TurnButton", 240, 350, 112},
+    {"Absorb", "AbsorbButton", 16, 130, 84},
+    {"Create Block", "BlockButton", 16, 130, 56},
+    {"Create Tree", "TreeButton", 16, 130, 112},
+    {"Create robot husk", "RobotButton", 16, 130, 140},
+    {"Teleport", "TeleportButton", 240, 350, 56},
+    {"Jump Hyperspace", "HyperButton", 240, 350, 84},
+    {"Look enemy", "LookButton", 240, 350, 140},
+    {"Fast turn", "TurnButton", 240, 350, 112},
 };
 constexpr int TabOrder[ActionCount] = {1, 0, 2, 3, 4, 5, 7, 6};
 
@@ -38,8 +42,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, const char* name, 
     return b;
 }
 
-QSpinBox* MakeSpin(QWidget* parent, const char* label, const char* name, int x, int low,
-                   int high) {
+QSpinBox* MakeSpin(QWidget* parent, const char* label, const char* name, int x, int low, int high) {
     auto* l = new QLabel(label, parent);
     l->move(x, 182);
     auto* spin = new QSpinBox(parent);
@@ -111,8 +114,7 @@ void TGamepadForm::Load(const GamepadSettings& s) {
 }
 
 void TGamepadForm::ShowField(int field) {
-    Fields[field]->setText(field == WaitingField ? "press ..."
-                                                 : PadButtonName(Chosen[field]));
+    Fields[field]->setText(field == WaitingField ? "press ..." : PadButtonName(Chosen[field]));
 }
 
 void TGamepadForm::Wait(int field) {

@@ -97,9 +97,9 @@ class TScreenForm : public QMainWindow, public Host {
     bool AltAlone = false;     // Alt is down and nothing else was pressed with it
     QMenu* BarPopup = nullptr; // the menu bar's menus, for full screen
     QTimer* GamepadLoop = nullptr;
-    PadState LastPad;            // the last reading, for the dialog's presses
-    bool PadPointing = false;    // the controller moved the pointer since the mouse did
-    QPoint LastMouse{-1, -1};    // where the desktop's pointer last was, globally
+    PadState LastPad;         // the last reading, for the dialog's presses
+    bool PadPointing = false; // the controller moved the pointer since the mouse did
+    QPoint LastMouse{-1, -1}; // where the desktop's pointer last was, globally
 };
 
 // Program entry: the command line, the data folder, the application object,
