@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/screen_form.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
