@@ -594,3 +594,12 @@ std::vector<std::string> SettingsAtStartup() {
 void ReplaySettings(const std::vector<std::string>* lines) {
     ReplayedSettings = lines;
 }
+
+void ResetDoor() {
+    Observer = nullptr;
+    Held = false;
+    Waiting.clear();
+    ClientSizeFollower = nullptr;
+    Runner = nullptr;
+    ReplayedSettings = nullptr;
+}

@@ -142,6 +142,10 @@ struct RunnerEvents {
 void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
 const RunnerEvents* InstalledRunnerEvents();
 
+// The door as the program starts: nobody watching, nothing held, waiting or
+// installed (ResetShellState).
+void ResetDoor();
+
 // The last pointer position a mouse move reported, in client coordinates.
 extern int32_t MouseX, MouseY;
 // A press of the left button alone, not yet taken by a click in play.

@@ -623,12 +623,14 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         MouseButton b;
-        if (!ToButton(e->button(), b) || Busy)
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        // A press during a sequence is no click; its release still lets go.
+        if (!ToButton(e->button(), b) || (Busy && !release))
             return true;
         QPoint p = e->position().toPoint();
         int shift = ShiftState(e->modifiers(), e->buttons());
         ++Busy;
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (release) {
             Guarded([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
         } else {
             if (event->type() == QEvent::MouseButtonDblClick)
