@@ -5,8 +5,6 @@
 #include "screens/code_entry.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
-#include "shell/recording.h"
-#include "shell/screen_state.h"
 #include "world/world_state.h"
 
 static_assert(PadEvent::LeftHeld == ssLeft && PadEvent::RightHeld == ssRight);
@@ -19,19 +17,20 @@ MouseButton Button(int b) {
     return b == 1 ? MouseButton::Right : MouseButton::Left;
 }
 
-void Post(const PadEvent& e) {
+InputEvent ToInput(const PadEvent& e) {
     switch (e.Type) {
     case PadEvent::Kind::PointerMove:
-        return FormMouseMove(e.Shift, e.X, e.Y);
+        return InputEvent::Move(e.Shift, e.X, e.Y);
     case PadEvent::Kind::ButtonDown:
-        return FormMouseDown(Button(e.Button), e.Shift, e.X, e.Y);
+        return InputEvent::Press(Button(e.Button), e.Shift, e.X, e.Y);
     case PadEvent::Kind::ButtonUp:
-        return FormMouseUp(Button(e.Button), e.Shift, e.X, e.Y);
+        return InputEvent::Release(Button(e.Button), e.Shift, e.X, e.Y);
     case PadEvent::Kind::Character:
-        return FormKeyPress(e.Character);
+        return InputEvent::Typed(e.Character);
     case PadEvent::Kind::Menu:
-        return RunMenuCommand(e.Command);
+        break;
     }
+    return InputEvent::Command(e.Command);
 }
 } // namespace
 
@@ -62,12 +61,12 @@ PadView CurrentPadView() {
 
 bool GamepadReading(const PadState& state) {
     // A recorded game plays by itself; the controller's hands are off.
-    if (Replaying())
+    if (DoorHeld())
         return false;
     Read = true;
     std::vector<PadEvent> events = Translator.Step(state, CurrentPadView(), Gamepad);
     for (const PadEvent& e : events)
-        Post(e);
+        PostEvent(ToInput(e));
     Translator.Settle(PointerX, PointerY, FrameBuffers[0].Width, FrameBuffers[0].Height);
     return !events.empty();
 }

@@ -18,4 +18,6 @@ void ResetShellState() {
     FullScreenOn = false;
     StopRecording();
     ResetGamepadInput();
+    ResetDoor();
+    SettingsFileKept = false;
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/clock.h"
 #include "screens/code_entry.h"
 #include "shell/gamepad.h"
 #include "shell/gamepad_input.h"
@@ -110,7 +111,7 @@ TEST_F(GamepadTest, TheLeftStickMovesThePointerByFramePixelsPerTick) {
         Size(c.w, c.h);
         ResetGamepadInput();
         EnterPlaying();
-        FormMouseMove(0, 10, 20); // where the mouse left it
+        PostEvent(InputEvent::Move(0, 10, 20)); // where the mouse left it
         GamepadReading(Pad());
         float expected = 10.5f;
         for (int tick = 0; tick < 12; ++tick) {
@@ -143,7 +144,7 @@ TEST_F(GamepadTest, ThePointerLandsOnItsPixelInAStretchedOrCentredPicture) {
         Host->Width = c.clientW;
         Host->Height = c.clientH;
         EnterPlaying();
-        FormMouseMove(0, 0, 0);
+        PostEvent(InputEvent::Move(0, 0, 0));
         GamepadReading(Pad());
         for (int tick = 0; tick < 30; ++tick) {
             GamepadReading(Pad({}, 20000, 9000));
@@ -165,7 +166,7 @@ TEST_F(GamepadTest, ThePointerLandsOnItsPixelInAStretchedOrCentredPicture) {
 TEST_F(GamepadTest, TheDeadZoneAndTheSpeedComeFromTheSettings) {
     Size(320, 240);
     EnterPlaying();
-    FormMouseMove(0, 100, 100);
+    PostEvent(InputEvent::Move(0, 100, 100));
     GamepadReading(Pad());
     GamepadReading(Pad({}, 8000, 0)); // inside the usual 20 %
     EXPECT_EQ(PointerX, 100);
@@ -198,7 +199,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     WorldScene.Polygons = {left, right};
     WorldScene.PolygonCapacity = 2;
     WorldScene.PolygonCount = 1;
-    FormMouseMove(0, 20, 120);
+    PostEvent(InputEvent::Move(0, 20, 120));
     GamepadReading(Pad());
     Tap(B::A);
     EXPECT_EQ(SelectedSquare.X, 4);
@@ -211,7 +212,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     GamepadReading(Pad());
     EXPECT_EQ(SelectedSquare.X, 9);
     // A mouse that moves meanwhile takes the pointer; the stick goes on from there.
-    FormMouseMove(0, 30, 30);
+    PostEvent(InputEvent::Move(0, 30, 30));
     GamepadReading(Pad({}, 0, 0));
     Tap(B::A);
     EXPECT_EQ(SelectedSquare.X, 4);
@@ -361,13 +362,24 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfEverythingHeld) {
 }
 
 TEST_F(GamepadTest, NoControllerSendsNothing) {
-    std::string file = (Dir / "quiet.rec").string(), error;
+    // The same recording with readings of no controller and without any.
     EnterPlaying();
-    ASSERT_TRUE(StartRecording(file, error)) << error;
-    for (int i = 0; i < 5; ++i)
-        GamepadReading(PadState{});
-    StopRecording();
-    EXPECT_EQ(ReadFile("quiet.rec"), "vantor-recording 1\n");
+    for (int readings : {0, 5}) {
+        std::string file = (Dir / ("quiet" + std::to_string(readings))).string(), error;
+        UseVirtualClock(1000, 30);
+        ASSERT_TRUE(StartRecording(file, error)) << error;
+        for (int i = 0; i < readings; ++i) {
+            GamepadReading(PadState{});
+            PostEvent(InputEvent::Tick(ScreenState::Playing));
+        }
+        if (readings == 0) {
+            for (int i = 0; i < 5; ++i)
+                PostEvent(InputEvent::Tick(ScreenState::Playing));
+        }
+        StopRecording();
+    }
+    EXPECT_EQ(ReadFile("quiet0"), ReadFile("quiet5"));
+    EXPECT_NE(ReadFile("quiet0").find("t 0"), std::string::npos);
 }
 
 TEST(GamepadCodeEntry, TheDpadWalksTheButtonsAndTypes) {

@@ -259,7 +259,7 @@ void TScreenForm::RunCommand(MenuId id) {
     if (Busy)
         return;
     ++Busy;
-    Guarded([id] { RunMenuCommand(id); });
+    Guarded([id] { PostEvent(InputEvent::Command(id)); });
     --Busy;
     MenuChanged(); // a checkable action toggles itself; the game's mark wins
 }
@@ -322,7 +322,7 @@ void TScreenForm::BuildTimers() {
             if (Busy)
                 return; // a sequence is running: its own paints stand in for ticks
             ++Busy;
-            Guarded([s] { StateTimerTick(s); });
+            Guarded([s] { PostEvent(InputEvent::Tick(s)); });
             --Busy;
         });
         Timers[i] = timer;
@@ -331,10 +331,10 @@ void TScreenForm::BuildTimers() {
     // state timers' own ticks are dropped meanwhile.
     if (Replaying()) {
         // The recorded client size, so clicks land where they were made.
-        ReplayClientSize = [this](int w, int h) {
+        FollowClientSize([this](int w, int h) {
             ++PlacingRound; // the saved bounds still waiting must not undo it
             resize(width() + w - Frame->width(), height() + h - Frame->height());
-        };
+        });
         auto* replay = new QTimer(this);
         replay->setInterval(StateTimerInterval);
         connect(replay, &QTimer::timeout, this, [this, replay] {
@@ -586,7 +586,7 @@ void TScreenForm::closeEvent(QCloseEvent* event) {
 void TScreenForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (Started)
-        Guarded([] { OnWindowResize(); });
+        Guarded([] { PostEvent(InputEvent::Resized()); });
 }
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
@@ -650,11 +650,11 @@ bool TScreenForm::HandleInput(QEvent* event) {
         bool down = event->type() == QEvent::KeyPress;
         int vk = VirtualKey(e->key());
         if (vk >= 0 && !e->isAutoRepeat())
-            Guarded([vk, down] { FormKeyState(vk, down); });
+            Guarded([vk, down] { PostEvent(InputEvent::PolledKey(vk, down)); });
         if (down && !Busy) {
             if (char c = TypedCharacter(e)) {
                 ++Busy;
-                Guarded([c] { FormKeyPress(c); });
+                Guarded([c] { PostEvent(InputEvent::Typed(c)); });
                 --Busy;
             }
         }
@@ -673,7 +673,9 @@ bool TScreenForm::HandleInput(QEvent* event) {
             }
             LastMouse = global;
         }
-        Guarded([&] { FormMouseMove(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()); });
+        Guarded([&] {
+            PostEvent(InputEvent::Move(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()));
+        });
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -681,17 +683,19 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         MouseButton b;
-        if (!ToButton(e->button(), b) || Busy)
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        // A press during a sequence is no click; its release still lets go.
+        if (!ToButton(e->button(), b) || (Busy && !release))
             return true;
         QPoint p = e->position().toPoint();
         int shift = ShiftState(e->modifiers(), e->buttons());
         ++Busy;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            Guarded([&] { FormMouseUp(b, shift, p.x(), p.y()); });
+        if (release) {
+            Guarded([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
         } else {
             if (event->type() == QEvent::MouseButtonDblClick)
                 shift |= ssDouble;
-            Guarded([&] { FormMouseDown(b, shift, p.x(), p.y()); });
+            Guarded([&] { PostEvent(InputEvent::Press(b, shift, p.x(), p.y())); });
         }
         --Busy;
         return true;
@@ -701,7 +705,7 @@ bool TScreenForm::HandleInput(QEvent* event) {
             AltAlone = false;
         return false;
     case QEvent::FocusOut:
-        FormReleaseKeys(); // a key released in another window must not stay held here
+        PostEvent(InputEvent::AllKeysUp()); // a key released in another window must not stay held
         return false;
     default:
         return false;
