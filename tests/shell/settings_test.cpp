@@ -404,3 +404,18 @@ TEST_F(SettingsTest, TheDrawingThreadsComeFromTheLinuxSectionAndStayAsWritten) {
     }
     SetRenderThreads(1);
 }
+
+TEST_F(SettingsTest, ALetterNoKeyTypesKeepsTheUsualOneAndIsSavedWhole) {
+    // "é" in UTF-8 (C3 A9), a Latin-1 "é" (E9) and a control character: none
+    // is a character a key types into the game.
+    WriteFile("Vantor.Ini", "[Config]\nKeyTurn=\xc3\xa9\nKeyLookNME=\xe9\nKeyTree=\x01x\n"
+                            "KeyBlock=b\n");
+    LoadSettings();
+    EXPECT_EQ(std::string(ActionKeys.data(), 8), "QBTRAHLU");
+    SaveSettings();
+    EXPECT_EQ(Value("Config", "KeyTurn"), "U");
+    EXPECT_EQ(Value("Config", "KeyLookNME"), "L");
+    EXPECT_EQ(Value("Config", "KeyTree"), "T");
+    std::string text = ReadFile("Vantor.Ini");
+    EXPECT_EQ(text.find_first_of("\x01\x80\xc3\xe9"), std::string::npos) << text;
+}
