@@ -419,3 +419,28 @@ TEST_F(SettingsTest, ALetterNoKeyTypesKeepsTheUsualOneAndIsSavedWhole) {
     std::string text = ReadFile("Vantor.Ini");
     EXPECT_EQ(text.find_first_of("\x01\x80\xc3\xe9"), std::string::npos) << text;
 }
+
+TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
+    // Settings kept in a synced folder that has no file yet.
+    std::filesystem::create_directory(Dir / "synced");
+    std::filesystem::create_symlink("synced/Vantor.Ini", Dir / "Vantor.Ini");
+    LoadSettings();
+    Difficulty = 3;
+    SaveSettings();
+    EXPECT_TRUE(Host->Messages.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir / "Vantor.Ini"));
+    EXPECT_NE(ReadFile("synced/Vantor.Ini").find("Mode=3"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
+    WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
+    std::filesystem::permissions(Dir / "Vantor.Ini", std::filesystem::perms(0444));
+    Difficulty = 3;
+    EXPECT_NO_THROW(SaveSettings());
+    ASSERT_EQ(Host->Messages.size(), 1u);
+    std::string path = (Dir / "Vantor.Ini").string();
+    EXPECT_NE(Host->Messages[0].find(path + ": the file is read-only"), std::string::npos)
+        << Host->Messages[0];
+    EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\nMode=1\n");
+    EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded); // the game still ends
+}
