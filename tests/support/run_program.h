@@ -5,12 +5,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+// A folder of its own for a test, removed with everything in it.
+struct ScratchFolder {
+    std::filesystem::path Path;
+    ScratchFolder() {
+        std::string t = (std::filesystem::temp_directory_path() / "vantor-run-XXXXXX").string();
+        if (mkdtemp(t.data()))
+            Path = t;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
 
 // One run of a program of ours as a player starts it: in a folder, with an
 // environment of the test's choosing only, its output kept. A run that has

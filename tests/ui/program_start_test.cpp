@@ -12,19 +12,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct TempFolder {
-    fs::path Path;
-    TempFolder() {
-        std::string t = (fs::temp_directory_path() / "vantor-start-XXXXXX").string();
-        if (mkdtemp(t.data()))
-            Path = t;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-};
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -38,7 +25,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> Environment(const TempFolder& home, std::vector<std::string> more = {}) {
+std::vector<std::string> Environment(const ScratchFolder& home,
+                                     std::vector<std::string> more = {}) {
     more.push_back("HOME=" + home.Path.string());
     more.push_back("XDG_RUNTIME_DIR=" + home.Path.string());
     more.push_back("ASAN_OPTIONS=detect_leaks=0");
@@ -55,7 +43,7 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder home;
+        ScratchFolder home;
         ProgramRun run = RunProgram({VANTOR_BIN, "--data", VANTOR_DATA_DIR},
                                     Environment(home, c.display), home.Path);
         ASSERT_TRUE(run.Ended);
@@ -70,7 +58,7 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
 }
 
 TEST(ProgramStart, WithoutASoundDeviceOneLineSaysSo) {
-    TempFolder home;
+    ScratchFolder home;
     // A recorded game that only leaves: the program starts, finds its
     // devices and ends of its own accord.
     std::ofstream(home.Path / "leave.rec") << "vantor-recording 1\ne exit\n";
