@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/audio_state.h"
 #include "world/world_state.h"
@@ -31,7 +32,13 @@ inline bool ActionKeyLetter(uint32_t character, char& letter) {
     return true;
 }
 
-void LoadSettings();
+void LoadSettings(); // ReadSettingsLines, then ApplySettingsLines
+// The settings file's lines, as read from "Vantor.Ini" (none: no file).
+std::vector<std::string> ReadSettingsLines();
+void ApplySettingsLines(const std::vector<std::string>& lines);
+// Set while the game played is not the player's own (a replay): the
+// settings file is then never saved.
+extern bool SettingsFileKept;
 // LoadSettings over a settings file's text already in memory (a recorded
 // game carries the one it started with).
 void LoadSettingsText(const std::string& text);
