@@ -229,7 +229,7 @@ constexpr Addition LinuxKeys[] = {
      "has cores, at most 8; <code>1</code> to <code>8</code> that many."},
     {"GamepadAbsorb",
      "The controller's button for absorbing, by SDL's name (<code>a</code>, <code>b</code>, "
-     "<code>x</code>, <code>y</code>, <code>leftshoulder</code>, <code>dpup</code>, "
+     "<code>x</code>, <code>y</code>, <code>rightshoulder</code>, <code>dpup</code>, "
      "<code>righttrigger</code>, ...); likewise <code>GamepadBlock</code>, "
      "<code>GamepadTree</code>, <code>GamepadRobot</code>, <code>GamepadTeleport</code>, "
      "<code>GamepadHyperSpace</code>, <code>GamepadLookNME</code> and <code>GamepadTurn</code>. "
