@@ -173,6 +173,13 @@ void PadTranslator::MovePointer(const PadState& now, const PadView& v, const Gam
         X = std::clamp(X + d.X * speed, 0.0f, std::max(0.0f, v.FrameWidth - 0.001f));
         Y = std::clamp(Y + d.Y * speed, 0.0f, std::max(0.0f, v.FrameHeight - 0.001f));
     }
+    SyncPointer(v);
+}
+
+// Sends the game's pointer where the controller has it, if it is not there:
+// after a stick's move, and before a press, since a window resized meanwhile
+// puts the same pixel under other client coordinates.
+void PadTranslator::SyncPointer(const PadView& v) {
     if (DragOpen)
         return; // a move now would aim the drag; the pointer comes back when it ends
     int cx = ClientX(X, v), cy = ClientY(Y, v);
@@ -315,8 +322,10 @@ std::vector<PadEvent> PadTranslator::Step(const PadState& reading, const PadView
     MovePointer(now, v, s);
     for (int i = 0; i < PadTriggerFirst + 2; ++i) {
         PadButton b = static_cast<PadButton>(i);
-        if (Pressed(now, Previous, b) && b != PadButton::Guide)
+        if (Pressed(now, Previous, b) && b != PadButton::Guide) {
+            SyncPointer(v);
             Press(b, v, s);
+        }
     }
     Turn(now, v, s);
     Previous = now;

@@ -134,6 +134,7 @@ class PadTranslator {
     void EmitKey(char c);
     void EmitMenu(MenuId id);
     void MovePointer(const PadState& now, const PadView& view, const GamepadSettings& settings);
+    void SyncPointer(const PadView& view);
     void EndDrag(const PadView& view);
     void Turn(const PadState& now, const PadView& view, const GamepadSettings& settings);
     void Press(PadButton b, const PadView& view, const GamepadSettings& settings);

@@ -211,6 +211,17 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     EXPECT_FALSE(LeftClickPending);
     GamepadReading(Pad());
     EXPECT_EQ(SelectedSquare.X, 9);
+    // The window grows: the click still lands on the pixel the pointer is on.
+    SetMenuChecked(MenuId::Stretch, true);
+    Host->Width = 640;
+    Host->Height = 480;
+    Tap(B::A);
+    EXPECT_GE(PointerX, 200);
+    // The same square again, so let go; at the old coordinates it would
+    // have been the left one.
+    EXPECT_EQ(SelectedSquare.X, -1);
+    Host->Width = 320;
+    Host->Height = 240;
     // A mouse that moves meanwhile takes the pointer; the stick goes on from there.
     PostEvent(InputEvent::Move(0, 30, 30));
     GamepadReading(Pad({}, 0, 0));
