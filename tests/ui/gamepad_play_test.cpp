@@ -341,14 +341,14 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     ASSERT_EQ(Current(), ScreenState::CodeEntry);
     player.Press(B::DpadUp); // OK: a landscape beyond the highest asks for its code
     player.Tick(20);
-    ASSERT_EQ(LabelTarget, CodeStage);
+    ASSERT_EQ(CodeEntry.LabelTarget, CodeStage);
     for (int i = 0; i < 9; ++i)
         player.Press(B::DpadDown);
-    ASSERT_EQ(EntryNumber, 0);
+    ASSERT_EQ(CodeEntry.EntryNumber, 0);
     const std::string code = std::to_string(LevelCode(earned));
     for (char c : code)
         player.EntryPress(c - '0');
-    EXPECT_EQ(EntryNumber, LevelCode(earned));
+    EXPECT_EQ(CodeEntry.EntryNumber, LevelCode(earned));
     player.Press(B::Start);
     EXPECT_EQ(Current(), ScreenState::LevelPreview);
     EXPECT_EQ(CurrentLevel, earned);
