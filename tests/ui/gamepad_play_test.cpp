@@ -20,6 +20,8 @@
 #include "platform/device/sdl_gamepad.h"
 #include "screens/code_entry.h"
 #include "shell/gamepad_input.h"
+#include "shell/input.h"
+#include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "support/clean_start.h"
@@ -368,4 +370,58 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     EXPECT_TRUE(Frames == played);
     EXPECT_EQ(Current(), ScreenState::LevelPreview);
     EXPECT_EQ(CurrentLevel, earned);
+}
+
+TEST_F(GamepadPlayTest, AVirtualStickMovesThePointerByFramePixelsPerTickAtEverySize) {
+    StartGame("", "");
+    ASSERT_TRUE(StartGamepadDevice(""));
+    VirtualPad pad;
+    PadPlayer player(pad);
+    struct Case {
+        MenuId resolution;
+        int width, height, step; // pixels a tick, up to speed, pushed all the way
+    } cases[] = {{MenuId::Res320, 320, 240, 8}, {MenuId::Res1280, 1280, 1024, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        PostEvent(InputEvent::Command(c.resolution));
+        Host->Width = c.width; // the picture fills the client
+        Host->Height = c.height;
+        PostEvent(InputEvent::Move(0, 0, c.height / 2));
+        pad.Sticks(0, 0);
+        player.Tick();
+        pad.Sticks(32767, 0);
+        player.Tick(9); // up to speed
+        int before = PointerX;
+        player.Tick();
+        EXPECT_EQ(PointerX - before, c.step);
+        EXPECT_EQ(PointerY, c.height / 2);
+    }
+}
+
+TEST_F(GamepadPlayTest, UnpluggedInTheMiddleOfATurnTheViewStops) {
+    StartGame("", "");
+    ASSERT_TRUE(StartGamepadDevice(""));
+    VirtualPad pad, spare("Spare pad");
+    PadPlayer player(pad);
+    player.Tick();          // plugged in
+    player.Press(B::A);     // the code entry
+    player.Press(B::Start); // landscape 0's preview
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    const float still = Heading;
+    pad.Sticks(0, 0, 32767, 0);
+    player.Tick(3);
+    ASSERT_TRUE(RightDragging);
+    EXPECT_GT(Heading, still);
+    pad.Unplug();
+    player.Tick();
+    EXPECT_FALSE(RightDragging);
+    const float stopped = Heading;
+    player.Tick(5);
+    EXPECT_EQ(Heading, stopped); // no stuck turn
+    // The other controller plays once used, from a clean start.
+    spare.Sticks(0, 0, -32767, 0);
+    player.Tick(2);
+    EXPECT_TRUE(RightDragging);
+    EXPECT_LT(Heading, stopped);
 }
