@@ -639,6 +639,33 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
     return check;
 }
 
+std::vector<RasterSpan> PolygonSpans(const RasterPolygon& polygon, const RasterTarget& target) {
+    std::vector<RasterSpan> spans;
+    Outline o(polygon.Poly, target);
+    RowBand all;
+    Filler f = MakeFiller(polygon, target, all);
+    if (!SetUpFiller(f, o, SamplePath::General))
+        return spans;
+    o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
+        for (int32_t r = from; r < to; ++r) {
+            RasterSpan s{r, 0, 0};
+            if (!ClipSpan(longEdge, shortEdge, r, target.MaxX, s.Left, s.Right))
+                continue;
+            if (f.Image) {
+                if (f.Misses(s.Left, s.Right, r))
+                    return; // the rest of this half is not drawn
+                Texel a, b;
+                int64_t ry = f.RowRay[r], rowTerm = f.RowTerm(r);
+                ExactSample(f.P, f.ColumnRay[s.Left], ry, rowTerm, f.Shift, a);
+                ExactSample(f.P, f.ColumnRay[s.Right], ry, rowTerm, f.Shift, b);
+                s.U0 = a.U, s.V0 = a.V, s.U1 = b.U, s.V1 = b.V;
+            }
+            spans.push_back(s);
+        }
+    });
+    return spans;
+}
+
 void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& scene) {
     if (index < 0 || index >= scene.PolygonCapacity)
         return;

@@ -203,3 +203,14 @@ struct SamplePathCheck {
     int64_t Compared = 0, Differing = 0;
 };
 SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget& target);
+
+// One row of a polygon as the fill walks it: columns [Left, Right) of
+// screen row Row and, for a textured polygon, the texel coordinates of the
+// span's first and last exact samples.
+struct RasterSpan {
+    int32_t Row = 0, Left = 0, Right = 0;
+    int32_t U0 = 0, V0 = 0, U1 = 0, V1 = 0;
+};
+// Every span the polygon fills, top row first: what a fill of the same
+// pixels without the perspective would have to write (for measuring).
+std::vector<RasterSpan> PolygonSpans(const RasterPolygon& polygon, const RasterTarget& target);
