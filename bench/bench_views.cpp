@@ -217,7 +217,7 @@ std::vector<CopySpan> SpansToCopy(const std::vector<DrawCommand>& drawing) {
 
 // Texel addresses as the fill forms them: the accumulators stay within
 // 0..32767, so no mask is needed on u.
-void CopySpans(const std::vector<CopySpan>& spans) {
+[[gnu::noinline]] void CopySpans(const std::vector<CopySpan>& spans) {
     for (const CopySpan& s : spans) {
         uint32_t u = s.U, v = s.V;
         uint8_t* to = s.To;
@@ -255,22 +255,40 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
         lastCounts = CountDrawing(drawing);
         lastKey = key;
     }
+    // One thread's raster is also timed against the copy, pass by pass, so
+    // that a busy machine slows both alike: the median of the ratios.
+    const bool against = part == Part::Raster && threads == 1;
     std::vector<CopySpan> spans;
-    if (part == Part::Copy)
+    if (part == Part::Copy || against)
         spans = SpansToCopy(drawing);
+    std::vector<double> ratios;
     double cpu = 0, wall = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         double start = ProcessSeconds();
-        auto begun = std::chrono::steady_clock::now();
+        auto begun = Clock::now();
         if (part == Part::Raster)
             ReplayDrawing(drawing);
         else if (part == Part::Copy)
             CopySpans(spans);
         else
             StateTimerTick(st);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        double took = std::chrono::duration<double>(Clock::now() - begun).count();
+        wall += took;
         cpu += ProcessSeconds() - start;
         benchmark::ClobberMemory();
+        if (against) {
+            state.PauseTiming();
+            auto copying = Clock::now();
+            CopySpans(spans);
+            ratios.push_back(took / std::chrono::duration<double>(Clock::now() - copying).count());
+            state.ResumeTiming();
+        }
+    }
+    if (!ratios.empty()) {
+        std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2),
+                         ratios.end());
+        state.counters["over_copy"] = ratios[ratios.size() / 2];
     }
     state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
     state.counters["polygons"] = double(lastCounts.Polygons);
