@@ -34,6 +34,7 @@
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -67,7 +68,7 @@ constexpr Size Sizes[] = {{320, 240, true, MenuId::Res320},    {640, 480, true, 
 // height, as the specified sizes take the vertical one.
 void UseSize(const Size& s) {
     if (s.InMenu) {
-        RunMenuCommand(s.Item);
+        PostEvent(InputEvent::Command(s.Item));
         return;
     }
     SetRenderResolution(s.W, s.H, StatePalette());
@@ -102,9 +103,9 @@ bool Started() {
     OnFirstShow();
     SetMenuChecked(MenuId::Stretch, true);
     if (!TexturesOn)
-        RunMenuCommand(MenuId::TexLandscape);
+        PostEvent(InputEvent::Command(MenuId::TexLandscape));
     if (!SkyTextureOn)
-        RunMenuCommand(MenuId::TexSky);
+        PostEvent(InputEvent::Command(MenuId::TexSky));
     started = 1;
     return true;
 }
@@ -112,7 +113,7 @@ bool Started() {
 // Puts the game where the view is seen from; the state whose tick draws it.
 ScreenState ShowView(const View& v, const Size& s, bool stereo) {
     UseSize(s);
-    RunMenuCommand(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff);
+    PostEvent(InputEvent::Command(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff));
     if (v.Level < 0) {
         RandomState = 1999; // the same panorama at every size and mode
         EnterTitle(false);
@@ -127,7 +128,7 @@ ScreenState ShowView(const View& v, const Size& s, bool stereo) {
         EyeY += 3000;
         Pitch = -5000;
     }
-    StateTimerTick(ScreenState::Playing);
+    PostEvent(InputEvent::Tick(ScreenState::Playing));
     return ScreenState::Playing;
 }
 
@@ -247,7 +248,7 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
     }
     UseThreads(threads);
     ScreenState st = ShowView(v, s, stereo);
-    std::vector<DrawCommand> drawing = RecordDrawing([&] { StateTimerTick(st); });
+    std::vector<DrawCommand> drawing = RecordDrawing([&] { PostEvent(InputEvent::Tick(st)); });
     static std::string lastKey;
     static Counts lastCounts;
     std::string key = std::string(v.Name) + std::to_string(s.W) + (stereo ? "s" : "m");
@@ -272,7 +273,7 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
         else if (part == Part::Copy)
             CopySpans(spans);
         else
-            StateTimerTick(st);
+            PostEvent(InputEvent::Tick(st));
         double took = std::chrono::duration<double>(Clock::now() - begun).count();
         wall += took;
         cpu += ProcessSeconds() - start;

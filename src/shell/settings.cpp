@@ -11,10 +11,10 @@
 #include "shell/ini_file.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
-#include "shell/recording.h"
 #include "world/generation.h"
 
 std::string SettingsFolder;
+bool SettingsFileKept = false;
 
 namespace {
 using M = MenuId;
@@ -140,8 +140,12 @@ void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
 void ReadActionKeys(const IniFile& ini) {
     for (int i = 0; i < 8; ++i) {
         std::string text = ReadIniString(ini, Config, KeyNames[i], std::string(1, DefaultKeys[i]));
-        // An empty value names no letter: the action keeps its usual one.
-        ActionKeys[i] = text.empty() ? DefaultKeys[i] : UpperCase(text[0]);
+        // An empty value, or one that starts with a character no key types
+        // (the first byte of "é", say), names no letter: the action keeps
+        // its usual one.
+        char letter = 0;
+        bool named = !text.empty() && ActionKeyLetter(static_cast<unsigned char>(text[0]), letter);
+        ActionKeys[i] = named ? letter : DefaultKeys[i];
     }
 }
 
@@ -177,17 +181,17 @@ void SaveLinuxSettings(IniFile& ini) {
 } // namespace
 
 void LoadSettings() {
-    // The commands the settings run are part of start-up, not events of
-    // their own: a recording has the file's lines instead.
-    EventScope startUp("");
-    if (const std::vector<std::string>* lines = ReplaySettingsLines()) {
-        IniFile ini;
-        ini.Path = SettingsPath();
-        ini.Lines = *lines;
-        return ApplySettings(ini);
-    }
-    IniFile ini = OpenIniFile(SettingsPath());
-    RecordSettingsLines(ini.Lines);
+    ApplySettingsLines(ReadSettingsLines());
+}
+
+std::vector<std::string> ReadSettingsLines() {
+    return OpenIniFile(SettingsPath()).Lines;
+}
+
+void ApplySettingsLines(const std::vector<std::string>& lines) {
+    IniFile ini;
+    ini.Path = SettingsPath();
+    ini.Lines = lines;
     ApplySettings(ini);
 }
 
@@ -234,7 +238,7 @@ void ApplySettings(const IniFile& ini) {
 }
 
 void SaveSettings() {
-    if (Replaying())
+    if (SettingsFileKept)
         return; // a replayed game is not the player's own: their file stays
     IniFile ini = OpenIniFile(SettingsPath());
     WindowBounds b = TheHost().GetWindowBounds();

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/audio_state.h"
 #include "world/world_state.h"
@@ -18,8 +20,25 @@ struct IniFile;
 inline char UpperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+// The one rule for an action's letter, whether it comes from the settings
+// file or the key dialog: the game reads keys as the characters a keyboard
+// types, printable ASCII, so only those can name a key (in capitals). Any
+// other character could never be pressed and counts as no letter at all: the
+// action keeps the one it has, and the file never gets half a character.
+inline bool ActionKeyLetter(uint32_t character, char& letter) {
+    if (character < 32 || character > 126)
+        return false;
+    letter = UpperCase(static_cast<char>(character));
+    return true;
+}
 
-void LoadSettings();
+void LoadSettings(); // ReadSettingsLines, then ApplySettingsLines
+// The settings file's lines, as read from "Vantor.Ini" (none: no file).
+std::vector<std::string> ReadSettingsLines();
+void ApplySettingsLines(const std::vector<std::string>& lines);
+// Set while the game played is not the player's own (a replay): the
+// settings file is then never saved.
+extern bool SettingsFileKept;
 // LoadSettings over a settings file's text already in memory (a recorded
 // game carries the one it started with).
 void LoadSettingsText(const std::string& text);

@@ -1,39 +1,6 @@
 // vantor-run: runs the whole game without a window, from its data folder,
 // following a small script of ticks, keys, clicks and snapshots given on the
-// command line, in order:
-//   --data DIR         run in DIR (default: the current folder)
-//   --script FILE      reads more options from FILE, one per line (# comments)
-//   --res WxH          render resolution (one of the six)
-//   --tick N[,MS]      N ticks of the running state's timer, 30 ms apart (or MS)
-//   --key TEXT         types TEXT (\e Escape, \b Backspace, \n Enter)
-//   --click X,Y        a left click at frame pixel (X, Y)
-//   --hold VK,MS       holds a polled key (37 left, 38 up, 39 right, 40 down) for MS
-//   --png FILE         writes the last shown frame as a PNG
-//   --look X,Z         turns the eye to look at square (X, Z)
-//   --select X,Z       clicks the ground of square (X, Z) where it shows on screen
-//   --menu ITEM        runs a menu command: new, main-menu, about, exit, res160,
-//                      res320, res640, res800, res1024, res1280, stretch, textures,
-//                      sky, sound-on, sound-off, red-blue, red-green, stereo-off,
-//                      easy, normal, pro, keys, iconbar, map, pause, help
-//   --energy N         sets the player's energy (to reach the end of a game quickly)
-//   --cause N          sets what the game over will show (0 drained, 1 own
-//                      hyperspace, 2 a meanie)
-//   --hash             from here on prints one line per frame shown: its number,
-//                      size, where it went, the window fills so far, and hashes of
-//                      its pixels and colour table; at the end a hash of the
-//                      state dump and the messages shown
-//   --pick X,Y         prints the pick id and face under frame pixel (X, Y)
-//   --dump             prints the whole landscape state (with --hash: its hash)
-//   --print            prints one line: state, landscape, energy, player square
-//   --threads N        draws with N threads from here on (1 to 8; the settings'
-//                      RenderThreads, else the machine's cores, until then)
-// and, before everything else (they act on the whole run):
-//   --record FILE      writes everything the run does to FILE as a recorded game
-//                      (docs/recording.md)
-//   --replay FILE      plays the recorded game FILE (with --hash: its frames'
-//                      hashes), then whatever options follow
-//   --soak FRAMES[,SEED]  a random player for FRAMES frames, checking the rules
-//                      after each (with --record, the run is kept to replay)
+// command line. The options are listed in Usage below (`vantor-run --help`).
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -58,9 +25,57 @@
 #include "world/land_grid.h"
 #include "world/state_dump.h"
 
+#include "shortcuts.h"
 #include "soak.h"
 
 namespace {
+const char* const Usage =
+    R"(Usage: vantor-run [--record FILE | --replay FILE] [--soak FRAMES[,SEED]] [OPTION ARG]...
+Runs the whole game without a window, following the options in order.
+
+First, acting on the whole run:
+  --data DIR           run in DIR (default: the current folder)
+  --record FILE        write everything the run does to FILE as a recorded game
+  --replay FILE        play the recorded game FILE (with --hash: its frames), then the rest
+  --soak FRAMES[,SEED] a random player for FRAMES frames, checking the rules after each
+Then, in order:
+  --script FILE        read more options from FILE, one per line (# comments)
+  --res WxH            render resolution (one of the six)
+  --tick N[,MS]        N ticks of the running state's timer, 30 ms apart (or MS)
+  --key TEXT           type TEXT (\e Escape, \b Backspace, \n Enter)
+  --click X,Y          a left click at frame pixel (X, Y)
+  --hold VK,MS         hold a polled key (37 left, 38 up, 39 right, 40 down) for MS
+  --png FILE           write the last shown frame as a PNG
+  --look X,Z           turn the eye to look at square (X, Z)
+  --select X,Z         click the ground of square (X, Z) where it shows on screen
+  --menu ITEM          run a menu command (the items are listed below)
+  --energy N           set the player's energy (to reach the end of a game quickly)
+  --cause N            set what the game over shows (0 drained, 1 own hyperspace, 2 a meanie)
+  --hash               from here on a line per frame shown, at the end the state's hash
+  --pick X,Y           print the pick id and face under frame pixel (X, Y)
+  --dump               print the whole landscape state (with --hash: its hash)
+  --print              print one line: state, landscape, energy, player square
+  --threads N          draw with N threads from here on (1 to 8; before: as the settings say)
+  --help               show this help and exit
+)";
+
+void PrintUsage() {
+    std::fputs(Usage, stdout);
+    std::string items;
+    for (int i = 0; i < MenuCount; ++i) {
+        if (const char* name = MenuCommandName(static_cast<MenuId>(i)))
+            items += std::string(items.empty() ? "" : ", ") + name;
+    }
+    std::printf("Menu items: %s\n", items.c_str());
+}
+
+bool WantsHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
 bool WritePng(const HeadlessHost& host, const char* file) {
     if (host.LastPixels.empty())
         return false;
@@ -90,12 +105,12 @@ std::string Unescape(const char* s) {
 }
 
 void Click(HeadlessHost& host, int x, int y) {
-    RunnerSetStretch(true);
+    PostShortcut(ShortcutStretch, 1);
     host.Width = FrameBuffers[0].Width;
     host.Height = FrameBuffers[0].Height;
-    FormMouseMove(0, x, y);
-    FormMouseDown(MouseButton::Left, ssLeft, x, y);
-    FormMouseUp(MouseButton::Left, 0, x, y);
+    PostEvent(InputEvent::Move(0, x, y));
+    PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, x, y));
+    PostEvent(InputEvent::Release(MouseButton::Left, 0, x, y));
 }
 
 // Where on the last frame the ground of square (sx, sz) can be clicked.
@@ -177,6 +192,10 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
 }
 
 int main(int rawArgc, char** rawArgv) {
+    if (WantsHelp(rawArgc, rawArgv)) {
+        PrintUsage();
+        return 0;
+    }
     std::vector<std::string> expanded = ExpandArguments(rawArgc, rawArgv);
     std::vector<char*> pointers{rawArgv[0]};
     for (std::string& a : expanded)
@@ -185,6 +204,7 @@ int main(int rawArgc, char** rawArgv) {
     char** argv = pointers.data();
     HeadlessHost& host = UseHeadlessHost();
     SetClockStep(0);
+    InstallShortcuts();
     bool hashing = false;
     std::string record, replay, soak;
     int i = 1;
@@ -212,10 +232,10 @@ int main(int rawArgc, char** rawArgv) {
         std::fprintf(stderr, "vantor-run: cannot replay %s: %s\n", replay.c_str(), error.c_str());
         return 2;
     }
-    ReplayClientSize = [&host](int w, int h) {
+    FollowClientSize([&host](int w, int h) {
         host.Width = w;
         host.Height = h;
-    };
+    });
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
         host.FrameShown = [&host] { PrintFrameHash(host); };
@@ -247,7 +267,7 @@ int main(int rawArgc, char** rawArgv) {
             if (opt == "--res") {
                 int w = 0, h = 0;
                 std::sscanf(arg, "%dx%d", &w, &h);
-                RunnerSetResolution(w, h);
+                PostShortcut(ShortcutResolution, w, h);
             } else if (opt == "--hash") {
                 hashing = true;
                 host.FrameShown = [&host] { PrintFrameHash(host); };
@@ -259,12 +279,12 @@ int main(int rawArgc, char** rawArgv) {
             } else if (opt == "--threads") {
                 SetRenderThreads(std::atoi(arg));
             } else if (opt == "--energy") {
-                RunnerSetEnergy(std::atoi(arg));
+                PostShortcut(ShortcutEnergy, std::atoi(arg));
             } else if (opt == "--cause") {
-                RunnerSetCause(std::atoi(arg));
+                PostShortcut(ShortcutCause, std::atoi(arg));
             } else if (opt == "--key") {
                 for (char c : Unescape(arg)) {
-                    FormKeyPress(c);
+                    PostEvent(InputEvent::Typed(c));
                     Tick(1);
                 }
             } else if (opt == "--click") {
@@ -283,7 +303,7 @@ int main(int rawArgc, char** rawArgv) {
                 std::sscanf(arg, "%d,%d", &x, &z);
                 float h = 0, p = 0;
                 LookAtSquare(x, z, h, p);
-                RunnerSetView(h, std::clamp(p, -8100.0f, 8100.0f));
+                PostShortcut(ShortcutView, h, std::clamp(p, -8100.0f, 8100.0f));
                 Tick(1);
             } else if (opt == "--select") {
                 int x = 0, z = 0, px = 0, py = 0;
@@ -297,16 +317,16 @@ int main(int rawArgc, char** rawArgv) {
             } else if (opt == "--hold") {
                 int vk = 0, ms = 0;
                 std::sscanf(arg, "%d,%d", &vk, &ms);
-                FormKeyState(vk, true);
+                PostEvent(InputEvent::PolledKey(vk, true));
                 Tick(ms / 30);
-                FormKeyState(vk, false);
+                PostEvent(InputEvent::PolledKey(vk, false));
             } else if (opt == "--menu") {
                 MenuId item;
                 if (!MenuCommandByName(arg, item)) {
                     std::fprintf(stderr, "vantor-run: unknown menu item %s\n", arg);
                     return 2;
                 }
-                RunMenuCommand(item);
+                PostEvent(InputEvent::Command(item));
                 Tick(1);
             } else if (opt == "--dump" || opt == "--print") {
                 if (opt == "--dump" && hashing) {
