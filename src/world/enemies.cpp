@@ -5,9 +5,9 @@
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
-#include "world/pick_ids.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/pick_ids.h"
 #include "world/world_state.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/scene.h"
-#include "world/pick_ids.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/pick_ids.h"
 #include "world/world_state.h"
 
 namespace {
