@@ -47,9 +47,9 @@ PadView CurrentPadView() {
     v.PictureTop = r.Top;
     v.PictureWidth = r.Width;
     v.PictureHeight = r.Height;
-    v.PointerX = PointerX;
-    v.PointerY = PointerY;
-    v.ActionKeys = ActionKeys;
+    v.PointerX = Input.PointerX;
+    v.PointerY = Input.PointerY;
+    v.ActionKeys = Settings.ActionKeys;
     if (v.State == static_cast<int>(ScreenState::CodeEntry)) {
         for (int b = 0; b <= OkButton; ++b) {
             Point2 p = EntryButtonOnFrame(b);
@@ -67,7 +67,7 @@ bool GamepadReading(const PadState& state) {
     std::vector<PadEvent> events = Translator.Step(state, CurrentPadView(), Gamepad);
     for (const PadEvent& e : events)
         PostEvent(ToInput(e));
-    Translator.Settle(PointerX, PointerY, FrameBuffers[0].Width, FrameBuffers[0].Height);
+    Translator.Settle(Input.PointerX, Input.PointerY, FrameBuffers[0].Width, FrameBuffers[0].Height);
     return !events.empty();
 }
 

@@ -117,18 +117,18 @@ TEST_F(GamepadTest, TheLeftStickMovesThePointerByFramePixelsPerTick) {
         for (int tick = 0; tick < 12; ++tick) {
             GamepadReading(Pad({}, Full, 0));
             expected += c.fullStep * (0.5f + 0.5f * std::min(1.0f, tick / 8.0f));
-            EXPECT_EQ(PointerX, static_cast<int>(expected)) << tick;
-            EXPECT_EQ(PointerY, 20);
+            EXPECT_EQ(Input.PointerX, static_cast<int>(expected)) << tick;
+            EXPECT_EQ(Input.PointerY, 20);
         }
         // Up to speed, one tick is the full step.
-        int before = PointerX;
+        int before = Input.PointerX;
         GamepadReading(Pad({}, Full, 0));
-        EXPECT_EQ(PointerX - before, static_cast<int>(c.fullStep));
+        EXPECT_EQ(Input.PointerX - before, static_cast<int>(c.fullStep));
         // The edge stops it.
         for (int tick = 0; tick < 200; ++tick)
             GamepadReading(Pad({}, Full, Full));
-        EXPECT_EQ(PointerX, c.w - 1);
-        EXPECT_EQ(PointerY, c.h - 1);
+        EXPECT_EQ(Input.PointerX, c.w - 1);
+        EXPECT_EQ(Input.PointerY, c.h - 1);
     }
 }
 
@@ -155,11 +155,11 @@ TEST_F(GamepadTest, ThePointerLandsOnItsPixelInAStretchedOrCentredPicture) {
             int frameX = static_cast<int>((x - r.Left) * 320 / r.Width);
             int frameY = static_cast<int>((y - r.Top) * 240 / r.Height);
             if (r.Width >= 320) { // a client smaller than the frame cannot show every pixel
-                EXPECT_EQ(frameX, PointerX) << tick;
-                EXPECT_EQ(frameY, PointerY) << tick;
+                EXPECT_EQ(frameX, Input.PointerX) << tick;
+                EXPECT_EQ(frameY, Input.PointerY) << tick;
             }
         }
-        EXPECT_GT(PointerX, 100);
+        EXPECT_GT(Input.PointerX, 100);
     }
 }
 
@@ -169,14 +169,14 @@ TEST_F(GamepadTest, TheDeadZoneAndTheSpeedComeFromTheSettings) {
     PostEvent(InputEvent::Move(0, 100, 100));
     GamepadReading(Pad());
     GamepadReading(Pad({}, 8000, 0)); // inside the usual 20 %
-    EXPECT_EQ(PointerX, 100);
+    EXPECT_EQ(Input.PointerX, 100);
     Gamepad.DeadZone = 10;
     Gamepad.PointerSpeed = 20;
     for (int tick = 0; tick < 9; ++tick)
         GamepadReading(Pad({}, Full, 0));
-    int before = PointerX;
+    int before = Input.PointerX;
     GamepadReading(Pad({}, Full, 0));
-    EXPECT_EQ(PointerX - before, 20);
+    EXPECT_EQ(Input.PointerX - before, 20);
 }
 
 TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
@@ -194,7 +194,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     right.Screen1 = {9000, -9000};
     right.Screen2 = {160, 9000};
     right.FaceIndex = 2 * (31 * 5 + 9);
-    LandGrid[4][5].Flat = LandGrid[9][5].Flat = true;
+    Land.LandGrid[4][5].Flat = Land.LandGrid[9][5].Flat = true;
     EnterPlaying();
     WorldScene.Polygons = {left, right};
     WorldScene.PolygonCapacity = 2;
@@ -202,31 +202,31 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     PostEvent(InputEvent::Move(0, 20, 120));
     GamepadReading(Pad());
     Tap(B::A);
-    EXPECT_EQ(SelectedSquare.X, 4);
-    EXPECT_EQ(SelectedSquare.Z, 5);
-    while (PointerX < 200)
+    EXPECT_EQ(Input.SelectedSquare.X, 4);
+    EXPECT_EQ(Input.SelectedSquare.Z, 5);
+    while (Input.PointerX < 200)
         GamepadReading(Pad({}, Full, 0));
     GamepadReading(Pad({B::A}));
-    EXPECT_EQ(SelectedSquare.X, 9); // pressed, not yet let go: the click is done
+    EXPECT_EQ(Input.SelectedSquare.X, 9); // pressed, not yet let go: the click is done
     EXPECT_FALSE(LeftClickPending);
     GamepadReading(Pad());
-    EXPECT_EQ(SelectedSquare.X, 9);
+    EXPECT_EQ(Input.SelectedSquare.X, 9);
     // The window grows: the click still lands on the pixel the pointer is on.
     SetMenuChecked(MenuId::Stretch, true);
     Host->Width = 640;
     Host->Height = 480;
     Tap(B::A);
-    EXPECT_GE(PointerX, 200);
+    EXPECT_GE(Input.PointerX, 200);
     // The same square again, so let go; at the old coordinates it would
     // have been the left one.
-    EXPECT_EQ(SelectedSquare.X, -1);
+    EXPECT_EQ(Input.SelectedSquare.X, -1);
     Host->Width = 320;
     Host->Height = 240;
     // A mouse that moves meanwhile takes the pointer; the stick goes on from there.
     PostEvent(InputEvent::Move(0, 30, 30));
     GamepadReading(Pad({}, 0, 0));
     Tap(B::A);
-    EXPECT_EQ(SelectedSquare.X, 4);
+    EXPECT_EQ(Input.SelectedSquare.X, 4);
 }
 
 TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
@@ -241,26 +241,26 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
     // The letter of each action decides, so a key dialog's choice is kept.
     for (auto keys : {std::array<char, 8>{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'},
                       std::array<char, 8>{'1', '2', '3', '4', '5', '6', '7', '8'}}) {
-        ActionKeys = keys;
+        Settings.ActionKeys = keys;
         for (const Case& c : cases) {
             SCOPED_TRACE(PadButtonName(c.button));
             EnterPlaying();
-            SelectedSquare = SquareRef{3, 3};
-            ActionAvailable.fill(true);
+            Input.SelectedSquare = SquareRef{3, 3};
+            Input.ActionAvailable.fill(true);
             Tap(c.button);
             for (int a = 0; a < ActionCount; ++a)
-                EXPECT_EQ(ActionRequest[a], a == c.action) << a;
+                EXPECT_EQ(Input.ActionRequest[a], a == c.action) << a;
         }
     }
     // A remapped button, and the old one no longer acts.
     Gamepad.ActionButtons[ActAbsorb] = B::LeftTrigger;
     EnterPlaying();
-    SelectedSquare = SquareRef{3, 3};
-    ActionAvailable.fill(true);
+    Input.SelectedSquare = SquareRef{3, 3};
+    Input.ActionAvailable.fill(true);
     Tap(B::X);
-    EXPECT_FALSE(ActionRequest[ActAbsorb]);
+    EXPECT_FALSE(Input.ActionRequest[ActAbsorb]);
     Tap(B::LeftTrigger);
-    EXPECT_TRUE(ActionRequest[ActAbsorb]);
+    EXPECT_TRUE(Input.ActionRequest[ActAbsorb]);
 }
 
 TEST_F(GamepadTest, StartPausesAndResumesAndGoesOnElsewhere) {
@@ -330,34 +330,34 @@ TEST_F(GamepadTest, TheRightStickTurnsAsTheRightButtonDragDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EnterPlaying();
-        Heading = Pitch = 0;
+        Player.Heading = Player.Pitch = 0;
         PadState pad = c.faster ? Pad({B::LeftShoulder}, 0, 0, c.x, c.y) : Pad({}, 0, 0, c.x, c.y);
         GamepadReading(pad);
         PlayingTickInput();
         // The client's pixels round the drag by under 1500 / 387 per 90 ms.
-        EXPECT_NEAR(Heading, c.turn, 8);
-        EXPECT_NEAR(Pitch, c.pitch, 8);
+        EXPECT_NEAR(Player.Heading, c.turn, 8);
+        EXPECT_NEAR(Player.Pitch, c.pitch, 8);
         // The pointer stays where the left stick put it.
         float x = 0, y = 0;
         ASSERT_TRUE(GamepadPointer(x, y));
         GamepadReading(Pad());
-        EXPECT_FALSE(RightDragging);
+        EXPECT_FALSE(Input.RightDragging);
     }
 }
 
 TEST_F(GamepadTest, UnpluggingLetsGoOfEverythingHeld) {
     EnterPlaying();
     GamepadReading(Pad({}, 0, 0, Full, 0));
-    ASSERT_TRUE(RightDragging);
+    ASSERT_TRUE(Input.RightDragging);
     PadState gone; // Connected false: the controller went away with the stick held
     GamepadReading(gone);
-    EXPECT_FALSE(RightDragging);
-    Heading = 0;
+    EXPECT_FALSE(Input.RightDragging);
+    Player.Heading = 0;
     PlayingTickInput();
-    EXPECT_EQ(Heading, 0); // no stuck turn
+    EXPECT_EQ(Player.Heading, 0); // no stuck turn
     // Plugged again with the stick still over: it turns again, and only then.
     GamepadReading(Pad({}, 0, 0, Full, 0));
-    EXPECT_TRUE(RightDragging);
+    EXPECT_TRUE(Input.RightDragging);
     GamepadReading(Pad());
 
     // A held A: the button goes up.

@@ -109,19 +109,21 @@ TEST_F(GamepadFormTest, TheWindowReadsTheControllerAndMarksItsPointer) {
     EXPECT_EQ(Current(), ScreenState::CodeEntry);
     // The stick moves the pointer: the marker follows it and the desktop's
     // pointer hides over the picture.
-    const int before = PointerX;
+    const int before = Input.PointerX;
     pad.Sticks(32767, 0);
     for (int i = 0; i < 5; ++i)
         Form->PollGamepad();
     pad.Sticks(0, 0);
     Form->PollGamepad();
-    EXPECT_GT(PointerX, before);
+    EXPECT_GT(Input.PointerX, before);
     EXPECT_TRUE(Form->View()->PointerMarkerShown());
     EXPECT_EQ(Form->View()->cursor().shape(), Qt::BlankCursor);
     // Over the pixel the game points at (the picture fills the client).
     QPointF at = Form->View()->PointerMarkerAt();
-    EXPECT_EQ(static_cast<int>(at.x() * FrameBuffers[0].Width / Form->View()->width()), PointerX);
-    EXPECT_EQ(static_cast<int>(at.y() * FrameBuffers[0].Height / Form->View()->height()), PointerY);
+    EXPECT_EQ(static_cast<int>(at.x() * FrameBuffers[0].Width / Form->View()->width()),
+              Input.PointerX);
+    EXPECT_EQ(static_cast<int>(at.y() * FrameBuffers[0].Height / Form->View()->height()),
+              Input.PointerY);
     // The mouse takes over again.
     MoveMouse({40, 40});
     EXPECT_FALSE(Form->View()->PointerMarkerShown());

@@ -95,12 +95,13 @@ class PadPlayer {
     bool LookAt(int x, int z) {
         for (int tick = 0; tick < 400; ++tick) {
             float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
-            float heading = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);
-            float d = std::hypot(EyeX - cx, EyeZ - cz);
-            float pitch =
-                static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
+            float heading =
+                static_cast<float>(BearingAngle(Player.EyeZ - cz, cx - Player.EyeX) + 8192);
+            float d = std::hypot(Player.EyeX - cx, Player.EyeZ - cz);
+            float pitch = static_cast<float>(
+                BearingAngle(static_cast<float>(StackTop(x, z)) - Player.EyeY, d));
             pitch = std::clamp(Wrap(pitch), -8000.0f, 8000.0f);
-            float turn = Wrap(heading - Heading), look = pitch - Pitch;
+            float turn = Wrap(heading - Player.Heading), look = pitch - Player.Pitch;
             if (std::fabs(turn) < 150 && std::fabs(look) < 150) {
                 Pad.Sticks(0, 0, 0, 0);
                 Pad.Button(B::LeftShoulder, false);
@@ -120,11 +121,11 @@ class PadPlayer {
     // Steers the pointer with the left stick onto frame pixel (px, py).
     bool PointAt(int px, int py) {
         for (int tick = 0; tick < 400; ++tick) {
-            float ex = px - PointerX, ey = py - PointerY;
+            float ex = px - Input.PointerX, ey = py - Input.PointerY;
             if (ex == 0 && ey == 0) {
                 Pad.Sticks(0, 0);
                 Tick();
-                if (PointerX == px && PointerY == py)
+                if (Input.PointerX == px && Input.PointerY == py)
                     return true;
                 continue;
             }
@@ -171,8 +172,8 @@ class PadPlayer {
 
     bool Select(int x, int z) {
         if (!LookAt(x, z)) {
-            ADD_FAILURE() << "cannot turn to " << x << "," << z << ": heading " << Heading
-                          << " pitch " << Pitch;
+            ADD_FAILURE() << "cannot turn to " << x << "," << z << ": heading " << Player.Heading
+                          << " pitch " << Player.Pitch;
             return false;
         }
         int px, py;
@@ -181,13 +182,13 @@ class PadPlayer {
             return false;
         }
         if (!PointAt(px, py)) {
-            ADD_FAILURE() << "pointer stays at " << PointerX << "," << PointerY << " short of "
-                          << px << "," << py;
+            ADD_FAILURE() << "pointer stays at " << Input.PointerX << "," << Input.PointerY
+                          << " short of " << px << "," << py;
             return false;
         }
-        if (SelectedSquare.X != x || SelectedSquare.Z != z)
+        if (Input.SelectedSquare.X != x || Input.SelectedSquare.Z != z)
             Press(B::A);
-        return SelectedSquare.X == x && SelectedSquare.Z == z;
+        return Input.SelectedSquare.X == x && Input.SelectedSquare.Z == z;
     }
 
     // On the code entry: the d-pad walks to button b, A presses it.
@@ -195,10 +196,10 @@ class PadPlayer {
         for (int guard = 0; guard < 20; ++guard) {
             int nearest = 0;
             for (int i = 1; i <= OkButton; ++i)
-                if (std::abs(EntryButtonOnFrame(i).X - PointerX) <
-                    std::abs(EntryButtonOnFrame(nearest).X - PointerX))
+                if (std::abs(EntryButtonOnFrame(i).X - Input.PointerX) <
+                    std::abs(EntryButtonOnFrame(nearest).X - Input.PointerX))
                     nearest = i;
-            bool on = std::abs(EntryButtonOnFrame(nearest).X - PointerX) <= 2;
+            bool on = std::abs(EntryButtonOnFrame(nearest).X - Input.PointerX) <= 2;
             if (on && nearest == b)
                 break;
             Press(on && nearest > b ? B::DpadLeft : B::DpadRight);
@@ -324,7 +325,7 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
 
     for (const Step& step : Win) {
         SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Z));
-        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Energy;
+        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Player.Energy;
         for (PadButton b : step.Buttons)
             player.Press(b);
         player.Tick(3);
@@ -334,7 +335,7 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     player.Press(B::RightShoulder);
     player.Tick(100);
     ASSERT_EQ(Current(), ScreenState::LevelCleared);
-    const int32_t earned = SelectedLevel;
+    const int32_t earned = Settings.SelectedLevel;
     EXPECT_GT(earned, 0);
 
     // The next landscape by its code: the entry offers the code already;
@@ -353,7 +354,7 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     EXPECT_EQ(CodeEntry.EntryNumber, LevelCode(earned));
     player.Press(B::Start);
     EXPECT_EQ(Current(), ScreenState::LevelPreview);
-    EXPECT_EQ(CurrentLevel, earned);
+    EXPECT_EQ(Land.CurrentLevel, earned);
     pad.Unplug();
     player.Tick();
     StopRecording();
@@ -369,7 +370,7 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     EXPECT_EQ(Frames.size(), played.size());
     EXPECT_TRUE(Frames == played);
     EXPECT_EQ(Current(), ScreenState::LevelPreview);
-    EXPECT_EQ(CurrentLevel, earned);
+    EXPECT_EQ(Land.CurrentLevel, earned);
 }
 
 TEST_F(GamepadPlayTest, AVirtualStickMovesThePointerByFramePixelsPerTickAtEverySize) {
@@ -391,10 +392,10 @@ TEST_F(GamepadPlayTest, AVirtualStickMovesThePointerByFramePixelsPerTickAtEveryS
         player.Tick();
         pad.Sticks(32767, 0);
         player.Tick(9); // up to speed
-        int before = PointerX;
+        int before = Input.PointerX;
         player.Tick();
-        EXPECT_EQ(PointerX - before, c.step);
-        EXPECT_EQ(PointerY, c.height / 2);
+        EXPECT_EQ(Input.PointerX - before, c.step);
+        EXPECT_EQ(Input.PointerY, c.height / 2);
     }
 }
 
@@ -408,20 +409,20 @@ TEST_F(GamepadPlayTest, UnpluggedInTheMiddleOfATurnTheViewStops) {
     player.Press(B::Start); // landscape 0's preview
     player.Press(B::A);
     ASSERT_EQ(Current(), ScreenState::Playing);
-    const float still = Heading;
+    const float still = Player.Heading;
     pad.Sticks(0, 0, 32767, 0);
     player.Tick(3);
-    ASSERT_TRUE(RightDragging);
-    EXPECT_GT(Heading, still);
+    ASSERT_TRUE(Input.RightDragging);
+    EXPECT_GT(Player.Heading, still);
     pad.Unplug();
     player.Tick();
-    EXPECT_FALSE(RightDragging);
-    const float stopped = Heading;
+    EXPECT_FALSE(Input.RightDragging);
+    const float stopped = Player.Heading;
     player.Tick(5);
-    EXPECT_EQ(Heading, stopped); // no stuck turn
+    EXPECT_EQ(Player.Heading, stopped); // no stuck turn
     // The other controller plays once used, from a clean start.
     spare.Sticks(0, 0, -32767, 0);
     player.Tick(2);
-    EXPECT_TRUE(RightDragging);
-    EXPECT_LT(Heading, stopped);
+    EXPECT_TRUE(Input.RightDragging);
+    EXPECT_LT(Player.Heading, stopped);
 }
