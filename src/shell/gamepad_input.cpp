@@ -67,7 +67,8 @@ bool GamepadReading(const PadState& state) {
     std::vector<PadEvent> events = Translator.Step(state, CurrentPadView(), Gamepad);
     for (const PadEvent& e : events)
         PostEvent(ToInput(e));
-    Translator.Settle(Input.PointerX, Input.PointerY, FrameBuffers[0].Width, FrameBuffers[0].Height);
+    Translator.Settle(Input.PointerX, Input.PointerY, FrameBuffers[0].Width,
+                      FrameBuffers[0].Height);
     return !events.empty();
 }
 
