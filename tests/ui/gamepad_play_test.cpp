@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 using B = PadButton;
-constexpr float Pi = 3.14159265f;
 
 ScreenState Current() {
     return static_cast<ScreenState>(CurrentStateIndex());
