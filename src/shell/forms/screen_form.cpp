@@ -29,6 +29,7 @@
 #include "platform/device/sdl_audio.h"
 #include "platform/key_state.h"
 #include "platform/qt/frame_view.h"
+#include "platform/qt/window_manager.h"
 #include "shell/forms/dialogs.h"
 #include "shell/forms/manual_window.h"
 #include "shell/input.h"
@@ -373,7 +374,7 @@ WindowBounds TScreenForm::GetWindowBounds() const {
         return PendingBounds;
     if (HasNormalBounds)
         return NormalBounds; // full screen: the bounds to come back to
-    QRect r = frameGeometry();
+    QRect r = geometry().marginsAdded(FrameMargins());
     return WindowBounds{r.left(), r.top(), r.width(), r.height()};
 }
 
@@ -391,42 +392,72 @@ void TScreenForm::SetWindowBounds(const WindowBounds& b) {
         HasNormalBounds = true;
         return;
     }
-    PlaceWhenFramed(b);
+    PlaceWhenFramed(b, true);
+}
+
+// The frame's margins as the window manager announced them. None until it
+// has (the window is placed as if it had none), and none from one that
+// never does: the toolkit's own guess, from the windows round ours, counts
+// a frame's shadow too, and a window placed by a wrong guess moves at every
+// placement.
+QMargins TScreenForm::FrameMargins() const {
+    QMargins margins;
+    return AnnouncedFrameMargins(this, margins) ? margins : QMargins();
 }
 
 // A window manager that decorates the window reparents it into its frame a
-// little after it is mapped, and only then are the frame's margins known.
-// Until they are (or it is clear that no one will decorate the window) the
-// window is placed as if it had none; then once more, exactly.
-void TScreenForm::PlaceWhenFramed(const WindowBounds& b) {
-    PlaceFramed(b);
+// little after it is mapped (or after it leaves full screen), and only then
+// are the frame's margins known. The window is placed once they are, or
+// once it is clear that they never will be; `now` places it at once as
+// well, as if it had no frame, so that it is near its place meanwhile.
+void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
+    WantedClientSize = QSize();
+    if (now)
+        PlaceFramed(b);
+    if (!WindowManagerRunning()) {
+        if (!now)
+            PlaceFramed(b); // no one to frame it: where it is asked to be is where it is
+        return;
+    }
     int round = ++PlacingRound;
+    WaitingRound = round;
     auto waited = std::make_shared<int>(0);
     auto* poll = new QTimer(this);
     poll->setInterval(10);
     connect(poll, &QTimer::timeout, this, [this, b, round, waited, poll] {
-        bool framed = frameGeometry() != geometry();
         *waited += 10;
         if (round != PlacingRound || isFullScreen()) {
             poll->deleteLater();
             return;
         }
-        if (framed || *waited >= 1000) {
+        QMargins margins;
+        bool announced = AnnouncedFrameMargins(this, margins);
+        if (announced)
+            MarginsExpected = true;
+        // Until the window manager has taken the window out of full screen
+        // it may still restore a place of its own over ours.
+        bool settled = !WindowManagerHasFullScreen(this) && (announced || !MarginsExpected);
+        if (settled || *waited >= 1000) {
+            if (!announced && *waited >= 1000)
+                MarginsExpected = false; // this one never announces them: no more waiting
             poll->deleteLater();
             PlaceFramed(b);
+            WaitingRound = -1;
+            WantedClientSize = QSize();
         }
     });
     poll->start();
 }
 
 void TScreenForm::PlaceFramed(const WindowBounds& b) {
-    QRect outer = frameGeometry(), inner = geometry();
-    int left = inner.left() - outer.left(), top = inner.top() - outer.top();
-    int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
+    QMargins m = FrameMargins();
+    QSize client(b.Width - m.left() - m.right(), b.Height - m.top() - m.bottom());
+    if (WantedClientSize.isValid())
+        client = WantedClientSize; // chosen since: Settings > Window size
     // The client's own geometry: placing the frame through it needs no
     // trust in how a window manager reads a frame position.
-    setGeometry(b.Left + left, b.Top + top, std::max(1, b.Width - left - right),
-                std::max(1, b.Height - top - bottom));
+    setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, client.width()),
+                std::max(1, client.height()));
 }
 
 void TScreenForm::SetFullScreen(bool on) {
@@ -440,23 +471,42 @@ void TScreenForm::SetFullScreen(bool on) {
         ++PlacingRound; // a placement still waiting is for the window left behind
         menuBar()->hide();
         showFullScreen();
+        CoverScreenWithoutManager();
     } else {
         menuBar()->show();
         showNormal();
         if (HasNormalBounds) {
             HasNormalBounds = false;
-            PlaceWhenFramed(NormalBounds);
+            // Not at once: the window manager has yet to put its frame back.
+            PlaceWhenFramed(NormalBounds, false);
         }
     }
     Frame->setFocus();
+}
+
+// Where no window manager takes the window to full screen, asking for it
+// changes nothing: the window covers the screen by its own geometry.
+void TScreenForm::CoverScreenWithoutManager() {
+    if (WindowManagerDoesFullScreen())
+        return;
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (on)
+        setGeometry(on->geometry());
+    raise();
 }
 
 void TScreenForm::SetClientSize(int width, int height) {
     if (isFullScreen())
         return;
     int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
-    ++PlacingRound;
-    resize(std::max(1, width), std::max(1, height) + bar);
+    QSize client(std::max(1, width), std::max(1, height) + bar);
+    if (WaitingRound == PlacingRound) {
+        // A placement is waiting for the frame (the window has just left
+        // full screen): it makes this size, at its place.
+        WantedClientSize = client;
+        return;
+    }
+    resize(client);
 }
 
 void TScreenForm::ShowAsSaved() {
@@ -466,6 +516,7 @@ void TScreenForm::ShowAsSaved() {
         HasPendingBounds = false;
         menuBar()->hide();
         showFullScreen();
+        CoverScreenWithoutManager();
     } else {
         if (HasPendingBounds) // sized before mapping, so the first picture is near right
             setGeometry(PendingBounds.Left, PendingBounds.Top, std::max(1, PendingBounds.Width),
@@ -518,7 +569,7 @@ void TScreenForm::showEvent(QShowEvent* event) {
     if (HasPendingBounds) {
         HasPendingBounds = false;
         if (!FullScreenOn)
-            PlaceWhenFramed(PendingBounds);
+            PlaceWhenFramed(PendingBounds, true);
     }
     Guarded([] { OnFirstShow(); });
     Frame->setFocus();

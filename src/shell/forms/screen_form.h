@@ -72,8 +72,10 @@ class TScreenForm : public QMainWindow, public Host {
     void OpenMenus(QAction* first);
     void ReturnKeysToGame();
     void WatchDialog(QWidget* dialog);
-    void PlaceWhenFramed(const WindowBounds& b);
+    void PlaceWhenFramed(const WindowBounds& b, bool now);
     void PlaceFramed(const WindowBounds& b);
+    QMargins FrameMargins() const;
+    void CoverScreenWithoutManager();
 
     FrameView* Frame = nullptr;
     std::array<QTimer*, ScreenStateCount> Timers{};
@@ -86,9 +88,12 @@ class TScreenForm : public QMainWindow, public Host {
     bool Started = false;
     WindowBounds NormalBounds; // the window's bounds before full screen
     bool HasNormalBounds = false;
-    int PlacingRound = 0;      // which placement a waiting timer belongs to
-    bool AltAlone = false;     // Alt is down and nothing else was pressed with it
-    QMenu* BarPopup = nullptr; // the menu bar's menus, for full screen
+    int PlacingRound = 0;   // which placement a waiting timer belongs to
+    int WaitingRound = -1;  // the placement waiting for the window's frame, if it is PlacingRound
+    QSize WantedClientSize; // the client size that placement makes, when one was chosen
+    bool MarginsExpected = true; // until the window manager shows it never announces them
+    bool AltAlone = false;       // Alt is down and nothing else was pressed with it
+    QMenu* BarPopup = nullptr;   // the menu bar's menus, for full screen
 };
 
 // Program entry: the command line, the data folder, the application object,
