@@ -470,8 +470,8 @@ void TScreenForm::SetFullScreen(bool on) {
         }
         ++PlacingRound; // a placement still waiting is for the window left behind
         menuBar()->hide();
-        showFullScreen();
         CoverScreenWithoutManager();
+        showFullScreen();
     } else {
         menuBar()->show();
         showNormal();
@@ -485,14 +485,14 @@ void TScreenForm::SetFullScreen(bool on) {
 }
 
 // Where no window manager takes the window to full screen, asking for it
-// changes nothing: the window covers the screen by its own geometry.
+// changes nothing: the window covers the screen by its own geometry. (Set
+// before asking: a geometry set afterwards would take it out again.)
 void TScreenForm::CoverScreenWithoutManager() {
     if (WindowManagerDoesFullScreen())
         return;
     QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     if (on)
         setGeometry(on->geometry());
-    raise();
 }
 
 void TScreenForm::SetClientSize(int width, int height) {
@@ -515,8 +515,8 @@ void TScreenForm::ShowAsSaved() {
         HasNormalBounds = true;
         HasPendingBounds = false;
         menuBar()->hide();
-        showFullScreen();
         CoverScreenWithoutManager();
+        showFullScreen();
     } else {
         if (HasPendingBounds) // sized before mapping, so the first picture is near right
             setGeometry(PendingBounds.Left, PendingBounds.Top, std::max(1, PendingBounds.Width),
