@@ -36,6 +36,7 @@
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
+#include "shell/window_place.h"
 
 namespace {
 TScreenForm* TheForm = nullptr;
@@ -378,7 +379,22 @@ WindowBounds TScreenForm::GetWindowBounds() const {
     return WindowBounds{r.left(), r.top(), r.width(), r.height()};
 }
 
-void TScreenForm::SetWindowBounds(const WindowBounds& b) {
+namespace {
+// The screens' areas that windows may use (without the desktop's panels).
+std::vector<ScreenArea> ScreenAreas() {
+    std::vector<ScreenArea> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.width(), r.height()});
+    }
+    return areas;
+}
+} // namespace
+
+void TScreenForm::SetWindowBounds(const WindowBounds& saved) {
+    // A window whose title bar no screen shows could not be dragged back;
+    // the settings file keeps what it says until the next save.
+    const WindowBounds b = ReachableBounds(saved, ScreenAreas());
     // The bounds are the outer frame's. Before the window is shown the frame
     // has no decorations yet, so the bounds wait until it has: applied now,
     // the window would grow by its title bar at every restart.

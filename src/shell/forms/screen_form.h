@@ -36,7 +36,7 @@ class TScreenForm : public QMainWindow, public Host {
     void StateTimersChanged() override;
     void MenuChanged() override;
     WindowBounds GetWindowBounds() const override;
-    void SetWindowBounds(const WindowBounds& b) override;
+    void SetWindowBounds(const WindowBounds& saved) override;
     void OpenDocument(const std::string& path) override;
     void ShowAboutDialog() override;
     void ShowKeyDialog() override;
