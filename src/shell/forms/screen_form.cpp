@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -40,6 +41,26 @@
 
 namespace {
 TScreenForm* TheForm = nullptr;
+
+// The desktop's style lets a menu bar take Alt for itself: released alone,
+// it highlights the bar without opening a menu, and a menu open meanwhile
+// closes. The window handles Alt itself (a menu opens, and a second Alt
+// closes it, in a window and in full screen alike), so its menu bars leave
+// the key alone.
+class AltForTheWindow : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+// One for the run: widgets do not own the style they are given.
+QStyle* WindowAltStyle() {
+    static QStyle* style = new AltForTheWindow;
+    return style;
+}
 
 // Runs one event of the game. An error raised inside (the sound layer's
 // failures) ends that event only: its text is shown and the program goes on,
@@ -169,6 +190,7 @@ TScreenForm::~TScreenForm() {
 }
 
 void TScreenForm::BuildMenuBar() {
+    menuBar()->setStyle(WindowAltStyle());
     for (int i = 0; i < MenuCount; ++i) {
         const MenuItem& m = Menu(static_cast<MenuId>(i));
         bool hasChildren = false;
@@ -182,7 +204,8 @@ void TScreenForm::BuildMenuBar() {
             Menus[i] = menu;
             Actions[i] = menu->menuAction();
             connect(menu, &QMenu::aboutToHide, this,
-                    [this] { QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); });
+                    [this] { QTimer::singleShot(0, this, [this] { MenusClosed(); }); });
+            menu->installEventFilter(this); // F10 and Alt close it again
             if (m.Separator && parentMenu)
                 parentMenu->insertSeparator(menu->menuAction());
             continue;
@@ -197,16 +220,11 @@ void TScreenForm::BuildMenuBar() {
             RunCommand(id);
             // An item of the bar itself opens no menu whose closing would
             // give the keys back.
-            QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); });
+            QTimer::singleShot(0, this, [this] { MenusClosed(); });
         });
         Actions[i] = action;
     }
-    // Full screen hides the bar; its menus then open as one pop-up.
-    BarPopup = new QMenu(this);
-    BarPopup->setObjectName("BarPopup");
-    BarPopup->addActions(menuBar()->actions());
-    connect(BarPopup, &QMenu::aboutToHide, this,
-            [this] { QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); });
+    BuildBarOverlay();
     MenuChanged();
 }
 
@@ -242,16 +260,69 @@ void TScreenForm::WatchDialog(QWidget* dialog) {
         dialog->installEventFilter(this);
 }
 
+// Full screen hides the menu bar. While a menu is open there, a bar of the
+// same menus lies over the top of the picture, so that every menu can be
+// reached from the keyboard (Left and Right) and the mouse as in a window.
+void TScreenForm::BuildBarOverlay() {
+    BarOverlay = new QMenuBar(this);
+    BarOverlay->setObjectName("BarOverlay");
+    BarOverlay->setStyle(WindowAltStyle());
+    BarOverlay->addActions(menuBar()->actions());
+    BarOverlay->hide();
+}
+
 void TScreenForm::OpenMenus(QAction* first) {
     if (menuBar()->isVisible()) {
         menuBar()->setActiveAction(first);
         return;
     }
-    if (first && first->menu()) {
-        first->menu()->popup(mapToGlobal(QPoint(0, 0)));
-    } else {
-        BarPopup->popup(mapToGlobal(QPoint(0, 0)));
+    BarOverlay->setGeometry(0, 0, width(), BarOverlay->sizeHint().height());
+    BarOverlay->show();
+    BarOverlay->raise();
+    BarOverlay->setActiveAction(first);
+}
+
+// Every open menu closes, as a second F10 or Alt asks.
+void TScreenForm::CloseMenus() {
+    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    menuBar()->setActiveAction(nullptr);
+    BarOverlay->setActiveAction(nullptr);
+}
+
+// Called once a menu has gone: moving to the next menu of the bar opens
+// that one first, and then the bar stays.
+void TScreenForm::MenusClosed() {
+    if (!QApplication::activePopupWidget())
+        BarOverlay->hide();
+    ReturnKeysToGame();
+}
+
+// F10 and Alt alone toggle the menus, as on every desktop: pressed with a
+// menu open, they close it rather than leave the next letter to the menu
+// (in "Game", "x" would exit).
+bool TScreenForm::HandleOpenMenuKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    bool press = event->type() == QEvent::KeyPress;
+    if (e->key() == Qt::Key_F10) {
+        if (press && !e->isAutoRepeat())
+            CloseMenus();
+        return true;
     }
+    if (e->key() == Qt::Key_Alt) {
+        if (press && !e->isAutoRepeat())
+            AltAlone = true;
+        if (!press && AltAlone) {
+            AltAlone = false;
+            CloseMenus();
+        }
+        return true;
+    }
+    if (press)
+        AltAlone = false;
+    return false;
 }
 
 void TScreenForm::MenuChanged() {
@@ -608,6 +679,8 @@ void TScreenForm::resizeEvent(QResizeEvent* event) {
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame && HandleInput(event))
+        return true;
+    if (qobject_cast<QMenu*>(watched) && HandleOpenMenuKey(event))
         return true;
     if (watched != Frame && event->type() == QEvent::Hide)
         QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); // a dialog went away

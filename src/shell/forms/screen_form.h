@@ -13,6 +13,7 @@ class FrameView;
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QMenuBar;
 class QTimer;
 
 // The main window: menu bar, client area, the eight state timers, and the
@@ -69,7 +70,11 @@ class TScreenForm : public QMainWindow, public Host {
     bool HandleInput(QEvent* event);
     bool HandleWindowKey(QKeyEvent* event);
     void RunCommand(MenuId id);
+    void BuildBarOverlay();
     void OpenMenus(QAction* first);
+    void CloseMenus();
+    void MenusClosed();
+    bool HandleOpenMenuKey(QEvent* event);
     void ReturnKeysToGame();
     void WatchDialog(QWidget* dialog);
     void PlaceWhenFramed(const WindowBounds& b, bool now);
@@ -91,9 +96,9 @@ class TScreenForm : public QMainWindow, public Host {
     int PlacingRound = 0;   // which placement a waiting timer belongs to
     int WaitingRound = -1;  // the placement waiting for the window's frame, if it is PlacingRound
     QSize WantedClientSize; // the client size that placement makes, when one was chosen
-    bool MarginsExpected = true; // until the window manager shows it never announces them
-    bool AltAlone = false;       // Alt is down and nothing else was pressed with it
-    QMenu* BarPopup = nullptr;   // the menu bar's menus, for full screen
+    bool MarginsExpected = true;    // until the window manager shows it never announces them
+    bool AltAlone = false;          // Alt is down and nothing else was pressed with it
+    QMenuBar* BarOverlay = nullptr; // the menu bar's menus over the picture, for full screen
 };
 
 // Program entry: the command line, the data folder, the application object,
