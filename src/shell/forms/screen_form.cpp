@@ -446,8 +446,7 @@ WindowBounds TScreenForm::GetWindowBounds() const {
         return PendingBounds;
     if (HasNormalBounds)
         return NormalBounds; // full screen: the bounds to come back to
-    QRect r = geometry().marginsAdded(FrameMargins());
-    return WindowBounds{r.left(), r.top(), r.width(), r.height()};
+    return PlacedBounds();
 }
 
 namespace {
@@ -497,8 +496,12 @@ QMargins TScreenForm::FrameMargins() const {
 // are the frame's margins known. The window is placed once they are, or
 // once it is clear that they never will be; `now` places it at once as
 // well, as if it had no frame, so that it is near its place meanwhile.
+// After the placement the margins are watched a little longer: a manager
+// may announce the frame's final margins only just after leaving full
+// screen, and the window is placed again by them.
 void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
-    WantedClientSize = QSize();
+    Placing = Placement{};
+    Placing.Target = b;
     if (now)
         PlaceFramed(b);
     if (!WindowManagerRunning()) {
@@ -506,45 +509,82 @@ void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
             PlaceFramed(b); // no one to frame it: where it is asked to be is where it is
         return;
     }
-    int round = ++PlacingRound;
-    WaitingRound = round;
-    auto waited = std::make_shared<int>(0);
+    Placing.Round = ++PlacingRound;
     auto* poll = new QTimer(this);
     poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [this, b, round, waited, poll] {
-        *waited += 10;
-        if (round != PlacingRound || isFullScreen()) {
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!FollowPlacement()) {
+            poll->stop();
             poll->deleteLater();
-            return;
-        }
-        QMargins margins;
-        bool announced = AnnouncedFrameMargins(this, margins);
-        if (announced)
-            MarginsExpected = true;
-        // Until the window manager has taken the window out of full screen
-        // it may still restore a place of its own over ours.
-        bool settled = !WindowManagerHasFullScreen(this) && (announced || !MarginsExpected);
-        if (settled || *waited >= 1000) {
-            if (!announced && *waited >= 1000)
-                MarginsExpected = false; // this one never announces them: no more waiting
-            poll->deleteLater();
-            PlaceFramed(b);
-            WaitingRound = -1;
-            WantedClientSize = QSize();
         }
     });
     poll->start();
 }
 
+// One look at the window while a placement is under way; false once it is
+// over (done, or overtaken by another placement or by full screen).
+bool TScreenForm::FollowPlacement() {
+    constexpr int Step = 10, Patience = 1000, Watch = 500;
+    Placement& p = Placing;
+    if (p.Round != PlacingRound || isFullScreen())
+        return false;
+    p.Waited += Step;
+    if (WindowManagerHasFullScreen(this) && p.Waited < Patience)
+        return true; // still on its way out of full screen
+    QMargins margins;
+    bool announced = AnnouncedFrameMargins(this, margins);
+    if (announced)
+        MarginsExpected = true;
+    if (!p.Placed) {
+        // Twice the same: margins announced in the middle of a change do
+        // not count.
+        bool ready = (announced || !MarginsExpected) && margins == p.LastMargins && p.Waited > Step;
+        p.LastMargins = margins;
+        if (!ready && p.Waited < Patience)
+            return true;
+        if (!announced)
+            MarginsExpected = false; // this one never announces them: no more waiting
+        PlaceFramed(p.Target);
+        p.Placed = true;
+        p.PlacedMargins = margins;
+        p.PlacedAt = p.Waited;
+        return true;
+    }
+    if (margins != p.PlacedMargins) {
+        PlaceFramed(p.Target);
+        p.PlacedMargins = margins;
+    }
+    if (p.Waited - p.PlacedAt < Watch)
+        return true;
+    p.Round = -1;
+    return false;
+}
+
 void TScreenForm::PlaceFramed(const WindowBounds& b) {
     QMargins m = FrameMargins();
     QSize client(b.Width - m.left() - m.right(), b.Height - m.top() - m.bottom());
-    if (WantedClientSize.isValid())
-        client = WantedClientSize; // chosen since: Settings > Window size
+    if (Placing.Client.isValid())
+        client = Placing.Client; // chosen since: Settings > Window size
     // The client's own geometry: placing the frame through it needs no
     // trust in how a window manager reads a frame position.
     setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, client.width()),
                 std::max(1, client.height()));
+}
+
+// Where the window is to be: the placement under way knows it better than
+// the window, which may not be there yet.
+WindowBounds TScreenForm::PlacedBounds() const {
+    QMargins m = FrameMargins();
+    if (Placing.Round != PlacingRound) {
+        QRect r = geometry().marginsAdded(m);
+        return WindowBounds{r.left(), r.top(), r.width(), r.height()};
+    }
+    WindowBounds b = Placing.Target;
+    if (Placing.Client.isValid()) {
+        b.Width = Placing.Client.width() + m.left() + m.right();
+        b.Height = Placing.Client.height() + m.top() + m.bottom();
+    }
+    return b;
 }
 
 void TScreenForm::SetFullScreen(bool on) {
@@ -587,11 +627,13 @@ void TScreenForm::SetClientSize(int width, int height) {
         return;
     int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
     QSize client(std::max(1, width), std::max(1, height) + bar);
-    if (WaitingRound == PlacingRound) {
-        // A placement is waiting for the frame (the window has just left
-        // full screen): it makes this size, at its place.
-        WantedClientSize = client;
-        return;
+    if (Placing.Round == PlacingRound) {
+        // A placement is under way (the window has just left full screen):
+        // it makes this size, at its place; once it has placed the window
+        // the size is made at once as well.
+        Placing.Client = client;
+        if (!Placing.Placed)
+            return;
     }
     resize(client);
 }

@@ -78,7 +78,9 @@ class TScreenForm : public QMainWindow, public Host {
     void ReturnKeysToGame();
     void WatchDialog(QWidget* dialog);
     void PlaceWhenFramed(const WindowBounds& b, bool now);
+    bool FollowPlacement();
     void PlaceFramed(const WindowBounds& b);
+    WindowBounds PlacedBounds() const;
     QMargins FrameMargins() const;
     void CoverScreenWithoutManager();
 
@@ -93,9 +95,18 @@ class TScreenForm : public QMainWindow, public Host {
     bool Started = false;
     WindowBounds NormalBounds; // the window's bounds before full screen
     bool HasNormalBounds = false;
-    int PlacingRound = 0;   // which placement a waiting timer belongs to
-    int WaitingRound = -1;  // the placement waiting for the window's frame, if it is PlacingRound
-    QSize WantedClientSize; // the client size that placement makes, when one was chosen
+    int PlacingRound = 0; // which placement a waiting timer belongs to
+    // The placement under way, while Round is PlacingRound.
+    struct Placement {
+        int Round = -1;
+        WindowBounds Target; // where the frame goes
+        QSize Client;        // a client size chosen meanwhile (Window size), if valid
+        int Waited = 0;      // ms since it began
+        bool Placed = false; // placed once; watched a little longer
+        int PlacedAt = 0;
+        QMargins LastMargins, PlacedMargins;
+    };
+    Placement Placing;
     bool MarginsExpected = true;    // until the window manager shows it never announces them
     bool AltAlone = false;          // Alt is down and nothing else was pressed with it
     QMenuBar* BarOverlay = nullptr; // the menu bar's menus over the picture, for full screen
