@@ -10,9 +10,15 @@
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
-uint32_t DocStart = 0;
-int32_t DocPageX = 0, DocPageY = 0, DocPageZ = 3000, DocPageYaw = 98304, DocPageRoll = 0;
-int32_t DocItemX = -5000;
+namespace {
+constinit DocPagesState Pages;
+} // namespace
+
+const DocPagesState& DocPages = Pages;
+
+void ResetDocPages() {
+    Pages = {};
+}
 
 namespace {
 // The title picture's palette is the normal one; the brightest shade level
@@ -27,8 +33,8 @@ int32_t Abs(int32_t v) {
 // cleared first because the sky covers all of it.
 void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
     SetCamera(0, 0, 0, h, p, r, WorldScene);
-    AddLight(0, 0, 0, SaturateAdd(Abs(LampRange / 2), 1), WorldScene);
-    DrawModel(SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    AddLight(0, 0, 0, SaturateAdd(Abs(Player.LampRange / 2), 1), WorldScene);
+    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     RenderScene(WorldScene, fb);
 }
 
@@ -37,32 +43,32 @@ void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
 void DrawTitleObjects() {
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& cell = LandGrid[x][z];
+            const LandCell& cell = Land.LandGrid[x][z];
             const int32_t cx = SquareSize * x + 128, cz = SquareSize * z + 128;
             const int32_t g = TerrainHeight(x, z);
             if (cell.Trees > 0)
-                DrawModel(TreeModel, cx, g + SquareSize * cell.Blocks, cz, 0, 0, 0,
+                DrawModel(Models.TreeModel, cx, g + SquareSize * cell.Blocks, cz, 0, 0, 0,
                           TreePickId(x, z), WorldScene);
             for (int k = 0; k < cell.Blocks; ++k)
-                DrawModel(BlockModel, cx, g + SquareSize * k, cz, 0, 0, 0, BlockPickId(x, z),
+                DrawModel(Models.BlockModel, cx, g + SquareSize * k, cz, 0, 0, 0, BlockPickId(x, z),
                           WorldScene);
             if (!cell.HasEnemy)
                 continue;
             const int32_t top = StackTop(x, z);
-            DrawModel(EnemyModel, cell.EnemyX, top, cell.EnemyZ, RoundInt(cell.EnemyHeading), 0, 0,
-                      EnemyPickId(x, z), WorldScene);
-            if (x == PedestalX && z == PedestalZ)
-                DrawModel(SphereModel, cell.EnemyX, top + 196, cell.EnemyZ, SphereSpin, 0, 0, -1,
-                          WorldScene);
+            DrawModel(Models.EnemyModel, cell.EnemyX, top, cell.EnemyZ, RoundInt(cell.EnemyHeading),
+                      0, 0, EnemyPickId(x, z), WorldScene);
+            if (x == Land.PedestalX && z == Land.PedestalZ)
+                DrawModel(Models.SphereModel, cell.EnemyX, top + 196, cell.EnemyZ,
+                          Counters.SphereSpin, 0, 0, -1, WorldScene);
         }
     }
 }
 
 void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
-    const int32_t x = RoundInt(EyeX), y = RoundInt(EyeY), z = RoundInt(EyeZ);
-    SetCamera(x + e * EyeOffsetX, y, z + e * EyeOffsetZ, h, p, r, WorldScene);
-    AddLight(x, y, z, SaturateAdd(Abs(LampRange), 1), WorldScene);
-    DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    const int32_t x = RoundInt(Player.EyeX), y = RoundInt(Player.EyeY), z = RoundInt(Player.EyeZ);
+    SetCamera(x + e * Clock.EyeOffsetX, y, z + e * Clock.EyeOffsetZ, h, p, r, WorldScene);
+    AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), WorldScene);
+    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     DrawTitleObjects();
     RenderScene(WorldScene, fb);
 }
@@ -73,12 +79,14 @@ void Settle(int32_t& v) {
 }
 
 void MovePageIn() {
-    for (int32_t* v : {&DocPageX, &DocPageY, &DocPageZ, &DocPageYaw, &DocPageRoll, &DocItemX})
+    for (int32_t* v : {&Pages.DocPageX, &Pages.DocPageY, &Pages.DocPageZ, &Pages.DocPageYaw,
+                       &Pages.DocPageRoll, &Pages.DocItemX})
         Settle(*v);
 }
 
 void HoldPage() {
-    DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 0;
+    Pages.DocPageX = Pages.DocPageY = Pages.DocPageZ = Pages.DocPageYaw = Pages.DocPageRoll =
+        Pages.DocItemX = 0;
 }
 
 int32_t Scaled(float speed) {
@@ -88,45 +96,48 @@ int32_t Scaled(float speed) {
 // Leaving: the illustration accelerates away to the right and each page
 // leaves its own way.
 void MovePageOut(int page) {
-    DocItemX = SaturateAdd(DocItemX, SaturateAdd(RoundInt(FrameScaled(DocItemX / 5)), 2));
-    DocPageX = 0;
+    Pages.DocItemX =
+        SaturateAdd(Pages.DocItemX, SaturateAdd(RoundInt(FrameScaled(Pages.DocItemX / 5)), 2));
+    Pages.DocPageX = 0;
     switch (page) {
     case 0:
-        DocPageY = 0;
-        DocPageZ = SaturateAdd(DocPageZ, -Scaled(30));
-        DocPageYaw = WrapAdd(DocPageYaw, Scaled(2000));
-        DocPageRoll = 0;
+        Pages.DocPageY = 0;
+        Pages.DocPageZ = SaturateAdd(Pages.DocPageZ, -Scaled(30));
+        Pages.DocPageYaw = WrapAdd(Pages.DocPageYaw, Scaled(2000));
+        Pages.DocPageRoll = 0;
         break;
     case 1:
-        DocPageY = 0;
-        DocPageZ = SaturateAdd(DocPageZ, Scaled(100));
-        DocPageYaw = WrapAdd(DocPageYaw, Scaled(2000));
-        DocPageRoll = WrapAdd(DocPageRoll, Scaled(1000));
+        Pages.DocPageY = 0;
+        Pages.DocPageZ = SaturateAdd(Pages.DocPageZ, Scaled(100));
+        Pages.DocPageYaw = WrapAdd(Pages.DocPageYaw, Scaled(2000));
+        Pages.DocPageRoll = WrapAdd(Pages.DocPageRoll, Scaled(1000));
         break;
     default:
-        DocPageY = SaturateAdd(DocPageY, Scaled(30));
-        DocPageZ = 0;
-        DocPageYaw = 0;
-        DocPageRoll = WrapAdd(DocPageRoll, Scaled(1000));
+        Pages.DocPageY = SaturateAdd(Pages.DocPageY, Scaled(30));
+        Pages.DocPageZ = 0;
+        Pages.DocPageYaw = 0;
+        Pages.DocPageRoll = WrapAdd(Pages.DocPageRoll, Scaled(1000));
         break;
     }
 }
 
 void DrawPageIllustration(int page) {
-    const int32_t x = DocItemX + 412;
+    const int32_t x = Pages.DocItemX + 412;
     switch (page) {
     case 0: // a robot standing on two blocks
-        DrawModel(RobotModel, x, 100, 600, HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(BlockModel, x, -156, 600, HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(BlockModel, x, -412, 600, WrapAdd(HudSpin3, 800), 0, 0, -1, WorldScene);
+        DrawModel(Models.RobotModel, x, 100, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.BlockModel, x, -156, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.BlockModel, x, -412, 600, WrapAdd(Counters.HudSpin3, 800), 0, 0, -1,
+                  WorldScene);
         break;
     case 1: // the Ostrel on one block
-        DrawModel(EnemyModel, x, -100, 600, HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(BlockModel, x, -356, 600, HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.EnemyModel, x, -100, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.BlockModel, x, -356, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
         break;
     default:
-        DrawModel(IconHyperSpace, DocItemX + 128, 0, 200, HudSpin1, 0, 0, -1, WorldScene);
-        DrawModel(IconFrame, DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
+        DrawModel(Models.IconHyperSpace, Pages.DocItemX + 128, 0, 200, Counters.HudSpin1, 0, 0, -1,
+                  WorldScene);
+        DrawModel(Models.IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
         break;
     }
 }
@@ -137,8 +148,9 @@ void DrawPage(int e, int page) {
     ClearFrameBuffer(0, fb);
     SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(-270, 0, 300, 3000, WorldScene);
-    DrawModel(PageModels[page], DocPageX - 270, DocPageY, SaturateAdd(DocPageZ, 470), DocPageYaw,
-              DocPageRoll, 0, -1, WorldScene);
+    DrawModel(Models.PageModels[page], Pages.DocPageX - 270, Pages.DocPageY,
+              SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
+              WorldScene);
     DrawPageIllustration(page);
     RenderScene(WorldScene, fb);
 }
@@ -146,12 +158,13 @@ void DrawPage(int e, int page) {
 
 void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
-    Heading += FrameScaled(100);
-    if (Heading > TitleHeadingEnd) {
+    Player.Heading += FrameScaled(100);
+    if (Player.Heading > TitleHeadingEnd) {
         Shell.EnterDocPages();
         return;
     }
-    const int32_t h = RoundInt(Heading), p = RoundInt(Pitch), r = RoundInt(Roll);
+    const int32_t h = RoundInt(Player.Heading), p = RoundInt(Player.Pitch),
+                  r = RoundInt(Player.Roll);
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
         FrameBuffer& fb = FrameBuffers[e];
@@ -165,20 +178,15 @@ void RenderTitle() {
 }
 
 void PrepareDocPages() {
-    DocStart = TickCount();
-    DocPageX = 0;
-    DocPageY = 0;
-    DocPageZ = 3000;
-    DocPageYaw = 98304;
-    DocPageRoll = 0;
-    DocItemX = -5000;
+    Pages = {};
+    Pages.DocStart = TickCount();
 }
 
 void RenderDocPages() {
     AdvanceHudSpins(100);
     // Signed: the entry reads the clock after this paint did, so the first
     // page's first frame can come a few milliseconds "before" its start.
-    const int32_t t = static_cast<int32_t>(LastPaintTick - DocStart);
+    const int32_t t = static_cast<int32_t>(Clock.LastPaintTick - Pages.DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
         Shell.EnterTitle(false);

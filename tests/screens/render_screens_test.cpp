@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 
@@ -27,49 +28,49 @@ struct Shot {
 
 void EnterTitleScreen() {
     EnterTitle(false);
-    Heading = 4000; // a view with the Ostrel's side of the landscape
+    Player.Heading = 4000; // a view with the Ostrel's side of the landscape
 }
 void EnterPreviewScreen() {
     GenerateLandscape(0, true);
     EnterLevelPreview();
 }
 void EnterCodeScreen() {
-    SelectedLevel = 1234;
+    Settings.SelectedLevel = 1234;
     EnterCodeEntry();
 }
 void EnterCodeStage() {
-    SelectedLevel = 7;
-    HighestLevel = 0;
-    SavedCode = 55;
+    Settings.SelectedLevel = 7;
+    Settings.HighestLevel = 0;
+    Settings.SavedCode = 55;
     EnterCodeEntry();
     EntryValidate();
 }
 void EnterGameOverScreen() {
-    GameOverCause = 0;
+    Player.GameOverCause = 0;
     EnterGameOver();
 }
 void EnterOwnHyperspaceOver() {
-    GameOverCause = 1;
+    Player.GameOverCause = 1;
     EnterGameOver();
 }
 void EnterMeanieOver() {
-    GameOverCause = 2;
+    Player.GameOverCause = 2;
     EnterGameOver();
 }
 void EnterClearedScreen() {
     EnterLevelCleared();
-    ClearedFlyIn = -3;
+    Writable(PlayScreens).ClearedFlyIn = -3;
 }
 void EnterPage1() {
     EnterDocPages();
 }
 void EnterPage2() {
     EnterDocPages();
-    DocStart -= 13000;
+    Writable(DocPages).DocStart -= 13000;
 }
 void EnterPage3() {
     EnterDocPages();
-    DocStart -= 26000;
+    Writable(DocPages).DocStart -= 26000;
 }
 
 const Shot Shots[] = {

@@ -12,6 +12,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 
@@ -21,8 +22,8 @@ constexpr uint16_t PageTags[3] = {240, 241, 242};
 
 class TitlePagesTest : public ScreenTest {
   protected:
-    SlotSwap Page0{PageModels[0], PageTags[0]}, Page1{PageModels[1], PageTags[1]},
-        Page2{PageModels[2], PageTags[2]};
+    SlotSwap Page0{Models.PageModels[0], PageTags[0]}, Page1{Models.PageModels[1], PageTags[1]},
+        Page2{Models.PageModels[2], PageTags[2]};
     int ShownPage() {
         for (int p = 0; p < 3; ++p)
             if (!MarkerPolygons(WorldScene, PageTags[p]).empty())
@@ -50,36 +51,37 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         SCOPED_TRACE(c.Heading);
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
-        Heading = c.Heading;
-        DocPageZ = 12345;
+        Player.Heading = c.Heading;
+        Writable(DocPages).DocPageZ = 12345;
         PaintAfter(c.Pause);
         EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
         EXPECT_EQ(IsState(ScreenState::Title), !c.Pages);
         if (c.Pages) {
             // The entry reset the page and the first arrival step ran, by the
             // same long frame when there was one.
-            EXPECT_EQ(DocPageZ, 3000 - int32_t(std::nearbyint(FrameScaled(600))));
+            EXPECT_EQ(DocPages.DocPageZ, 3000 - int32_t(std::nearbyint(FrameScaled(600))));
             if (c.Pause == 0) {
                 EXPECT_EQ(ShownPage(), 0);
             }
         } else {
-            EXPECT_FLOAT_EQ(Heading, c.Heading + FrameScaled(100));
+            EXPECT_FLOAT_EQ(Player.Heading, c.Heading + FrameScaled(100));
             EXPECT_EQ(ShownPage(), -1);
         }
     }
 }
 
 TEST_F(TitlePagesTest, EnteringThePagesResetsThem) {
-    DocPageX = DocPageY = DocPageRoll = 7;
+    DocPagesState& pages = Writable(DocPages);
+    pages.DocPageX = pages.DocPageY = pages.DocPageRoll = 7;
     EnterDocPages();
     const uint32_t now = TickCount();
-    EXPECT_LE(now - DocStart, 30u);
-    EXPECT_EQ(DocPageX, 0);
-    EXPECT_EQ(DocPageY, 0);
-    EXPECT_EQ(DocPageZ, 3000);
-    EXPECT_EQ(DocPageYaw, 98304);
-    EXPECT_EQ(DocPageRoll, 0);
-    EXPECT_EQ(DocItemX, -5000);
+    EXPECT_LE(now - DocPages.DocStart, 30u);
+    EXPECT_EQ(DocPages.DocPageX, 0);
+    EXPECT_EQ(DocPages.DocPageY, 0);
+    EXPECT_EQ(DocPages.DocPageZ, 3000);
+    EXPECT_EQ(DocPages.DocPageYaw, 98304);
+    EXPECT_EQ(DocPages.DocPageRoll, 0);
+    EXPECT_EQ(DocPages.DocItemX, -5000);
 }
 
 // Arriving, standing and leaving by the time into the page, and a long pause
@@ -105,8 +107,8 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
         SCOPED_TRACE(c.Name);
         WorldScene.PolygonCount = -1;
         EnterDocPages();
-        const uint32_t paint = DocStart + uint32_t(c.Elapsed);
-        LastPaintTick = paint - uint32_t(c.Frame);
+        const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
+        Writable(Clock).LastPaintTick = paint - uint32_t(c.Frame);
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
         EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.State));
@@ -134,19 +136,21 @@ TEST_F(TitlePagesTest, PageMotionByPhase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         EnterDocPages();
-        DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 100;
-        const uint32_t paint = DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
-        LastPaintTick = paint - 90;
+        DocPagesState& pages = Writable(DocPages);
+        pages.DocPageX = pages.DocPageY = pages.DocPageZ = pages.DocPageYaw = pages.DocPageRoll =
+            pages.DocItemX = 100;
+        const uint32_t paint = DocPages.DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
+        Writable(Clock).LastPaintTick = paint - 90;
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
-        ASSERT_EQ(FrameTime, 90);
+        ASSERT_EQ(Clock.FrameTime, 90);
         EXPECT_EQ(ShownPage(), c.Page);
-        EXPECT_EQ(DocPageX, c.X);
-        EXPECT_EQ(DocPageY, c.Y);
-        EXPECT_EQ(DocPageZ, c.Z);
-        EXPECT_EQ(DocPageYaw, c.Yaw);
-        EXPECT_EQ(DocPageRoll, c.Roll);
-        EXPECT_EQ(DocItemX, c.Item);
+        EXPECT_EQ(DocPages.DocPageX, c.X);
+        EXPECT_EQ(DocPages.DocPageY, c.Y);
+        EXPECT_EQ(DocPages.DocPageZ, c.Z);
+        EXPECT_EQ(DocPages.DocPageYaw, c.Yaw);
+        EXPECT_EQ(DocPages.DocPageRoll, c.Roll);
+        EXPECT_EQ(DocPages.DocItemX, c.Item);
         UseVirtualClock(TickCount(), 30);
     }
 }
@@ -162,29 +166,29 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EnterDocPages();
     ASSERT_TRUE(MusicPlaying());
     StopMusicModule();
-    LastPaintTick = DocStart;
-    UseVirtualClock(DocStart + 39000, 30);
+    Writable(Clock).LastPaintTick = DocPages.DocStart;
+    UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     ASSERT_TRUE(IsState(ScreenState::Title));
     EXPECT_FALSE(MusicPlaying());
-    EXPECT_FLOAT_EQ(Heading, 0);
-    EXPECT_EQ(EyeX, 2688);
+    EXPECT_FLOAT_EQ(Player.Heading, 0);
+    EXPECT_EQ(Player.EyeX, 2688);
 
     EnterCodeEntry();
     EntryEscape(); // the code entry's Escape leads to the title with the music
     EXPECT_TRUE(MusicPlaying());
     EnterDocPages();
-    LastPaintTick = DocStart;
-    UseVirtualClock(DocStart + 39000, 30);
+    Writable(Clock).LastPaintTick = DocPages.DocStart;
+    UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     EXPECT_TRUE(MusicPlaying()); // playing on through the return
 }
 
 TEST_F(TitlePagesTest, SecondEyeOfThePages) {
     EnterDocPages();
-    StereoOn = 1;
-    const uint32_t paint = DocStart + 5000; // standing: the page rests at its place
-    LastPaintTick = paint - 30;
+    Settings.StereoOn = 1;
+    const uint32_t paint = DocPages.DocStart + 5000; // standing: the page rests at its place
+    Writable(Clock).LastPaintTick = paint - 30;
     UseVirtualClock(paint, 0);
     TickEnabledTimer();
     EXPECT_EQ(WorldScene.CameraX, 40);
@@ -200,11 +204,11 @@ TEST_F(TitlePagesTest, SecondEyeOfThePages) {
 // eyes identically.
 TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     EnterTitle(false);
-    FrameTime = 30;
-    Heading = 1000;
-    StereoOn = 1;
-    EyeOffsetX = 17;
-    EyeOffsetZ = -33;
+    Writable(Clock).FrameTime = 30;
+    Player.Heading = 1000;
+    Settings.StereoOn = 1;
+    Writable(Clock).EyeOffsetX = 17;
+    Writable(Clock).EyeOffsetZ = -33;
     const FrameBuffer saved = IntroPicture;
     if (IntroPicture.Width == 0)
         CreateFrameBuffer(IntroPicture, 640, 480);
@@ -212,8 +216,8 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     for (int x = 0; x < IntroPicture.Width; ++x)
         IntroPicture.Pixels[x] = 9; // the top row
     RenderTitle();
-    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(EyeX)) + 17);
-    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(EyeZ)) - 33);
+    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
+    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
     EXPECT_EQ(CurrentFrameBuffer, 1);
     const uint8_t mapped = WorldScene.ShadeTables[31][9];
     for (int e = 0; e < 2; ++e) {
