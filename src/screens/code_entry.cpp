@@ -150,8 +150,7 @@ void RenderCodeEntry() {
         Entry.LabelAngle, RoundInt(FrameScaled((Entry.LabelTarget - Entry.LabelAngle) * 0.1f)));
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
-        CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer& fb = FrameBuffers[e];
+        FrameBuffer& fb = PaintEye(e).Target;
         ClearFrameBuffer(0, fb);
         SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
         AddLight(0, 0, 0, 100000, WorldScene);

@@ -165,9 +165,6 @@ void ActionKey(char c) {
         // rules say what that square now offers, without drawing it.
         FormMouseDown(ssLeft, MouseX, MouseY);
         GameFrame(false);
-        // A frame's eye pass leaves the buffer index one past the last eye;
-        // the paint routine resets it after a drawn frame, nobody after this.
-        CurrentFrameBuffer = 0;
     }
     char u = UpperCase(c);
     Input.ActionRequest.fill(false);

@@ -39,7 +39,7 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
     SetMenuEnabled(MenuId::Settings, true);
     SetMenuEnabled(MenuId::GameNew, newEnabled);
     SetMenuEnabled(MenuId::Pause, pauseEnabled);
-    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], StatePalette());
+    SetFrameBufferPalette(FrameBuffers[0], StatePalette());
     after();
 }
 
@@ -64,10 +64,12 @@ void ShowFinishedFrame() {
 }
 } // namespace
 
+// A state is entered between paints, or by a renderer before it draws, so
+// the colours it sets are those of the picture shown: frame buffer 0.
 void BlankWindow() {
     TheHost().FillClientBlack();
-    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], WorldScene.Palette);
-    RealizeFrameBufferPalette(FrameBuffers[CurrentFrameBuffer]);
+    SetFrameBufferPalette(FrameBuffers[0], WorldScene.Palette);
+    RealizeFrameBufferPalette(FrameBuffers[0]);
 }
 
 void EnterTitle(bool restartMusic) {
@@ -144,7 +146,6 @@ void PaintFrame() {
             RenderDocPages();
     }
 
-    CurrentFrameBuffer = 0;
     if (Settings.StereoOn == 1)
         CombineStereoImages();
     ShowFinishedFrame();

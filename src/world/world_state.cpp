@@ -83,6 +83,11 @@ void AdvanceFrameClock(uint32_t now, float heading) {
     TheClock.EyeOffsetZ = static_cast<int32_t>(std::nearbyint(CosAngle(a) * 40));
 }
 
+EyePass PaintEye(int index) {
+    return EyePass{index, FrameBuffers[index], index * TheClock.EyeOffsetX,
+                   index * TheClock.EyeOffsetZ};
+}
+
 void StartFrameClock(uint32_t now) {
     TheClock.LastPaintTick = now;
 }

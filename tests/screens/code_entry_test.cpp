@@ -260,7 +260,6 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
     Writable(Clock).FrameTime = 0;
     Settings.StereoOn = 1;
     RenderCodeEntry();
-    EXPECT_EQ(CurrentFrameBuffer, 1);
     EXPECT_EQ(WorldScene.CameraX, 40);
     EXPECT_EQ(IconScene.CameraX, 40);
     auto button = MarkerPolygons(WorldScene, 211);

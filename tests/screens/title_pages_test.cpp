@@ -218,7 +218,6 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     RenderTitle();
     EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
     EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
-    EXPECT_EQ(CurrentFrameBuffer, 1);
     const uint8_t mapped = WorldScene.ShadeTables[31][9];
     for (int e = 0; e < 2; ++e) {
         EXPECT_EQ(FrameBuffers[e].Row(0)[0], mapped);
