@@ -30,7 +30,7 @@ void PlayKeySound() {
 // A number that passed every check: build its landscape and show it.
 void StartSelectedLevel() {
     GenerateLandscape(Settings.SelectedLevel, true);
-    Shell.EnterLevelPreview();
+    PostTransition(Transition::LevelPreview);
 }
 
 void SpinButtonsDown() {
@@ -110,7 +110,7 @@ void EntryValidate() {
         // Right or wrong, the typed code is the one kept from now on.
         Settings.SavedCode = Entry.EntryNumber;
         if (LevelCode(Settings.SelectedLevel) != Settings.SavedCode) {
-            Shell.EnterTitle(true);
+            PostTransition(Transition::TitleWithMusic);
             return;
         }
         StartSelectedLevel();
@@ -131,7 +131,7 @@ void EntryEscape() {
         Entry.EntryNumber = Settings.SelectedLevel;
         return;
     }
-    Shell.EnterTitle(true);
+    PostTransition(Transition::TitleWithMusic);
 }
 
 void CodeEntryPress(int32_t x, int32_t y) {

@@ -159,7 +159,7 @@ void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
     Player.Heading += FrameScaled(100);
     if (Player.Heading > TitleHeadingEnd) {
-        Shell.EnterDocPages();
+        PostTransition(Transition::DocPages);
         return;
     }
     const int32_t h = RoundInt(Player.Heading), p = RoundInt(Player.Pitch),
@@ -188,7 +188,7 @@ void RenderDocPages() {
     const int32_t t = static_cast<int32_t>(Clock.LastPaintTick - Pages.DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
-        Shell.EnterTitle(false);
+        PostTransition(Transition::Title);
         return;
     }
     const int32_t phase = t % DocPageTime;

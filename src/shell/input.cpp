@@ -165,6 +165,7 @@ void ActionKey(char c) {
         // rules say what that square now offers, without drawing it.
         FormMouseDown(ssLeft, MouseX, MouseY);
         GameFrame(false);
+        EnterPostedState(); // the frame's action may have won the landscape
     }
     char u = UpperCase(c);
     Input.ActionRequest.fill(false);
@@ -401,6 +402,8 @@ void HandleOutermost(const InputEvent& e) {
         Observer->EventTaken(e);
     Scope scope;
     Handle(e);
+    // The code entry's keys and clicks post the state they lead to.
+    EnterPostedState();
 }
 } // namespace
 

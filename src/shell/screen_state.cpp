@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -44,6 +45,22 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
 }
 
 void Nothing() {}
+
+// The renderers in the order the paint routine tests their states.
+struct StateRenderer {
+    ScreenState State;
+    void (*Render)();
+};
+constexpr StateRenderer Renderers[] = {
+    {ScreenState::Playing, [] { GameFrame(true); }},
+    {ScreenState::Paused, RenderPaused},
+    {ScreenState::Title, RenderTitle},
+    {ScreenState::GameOver, RenderGameOver},
+    {ScreenState::LevelCleared, RenderLevelCleared},
+    {ScreenState::LevelPreview, RenderLevelPreview},
+    {ScreenState::CodeEntry, RenderCodeEntry},
+    {ScreenState::DocPages, RenderDocPages},
+};
 
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
@@ -126,24 +143,15 @@ void PaintFrame() {
         // queued, so the second eye is listed while the first is drawn; it
         // is all done when this block ends.
         DeferredDrawing drawing;
-        // One test after another, not alternatives: a renderer that enters
-        // a later state has that state drawn in this same paint.
-        if (IsState(ScreenState::Playing))
-            GameFrame(true);
-        if (IsState(ScreenState::Paused))
-            RenderPaused();
-        if (IsState(ScreenState::Title))
-            RenderTitle();
-        if (IsState(ScreenState::GameOver))
-            RenderGameOver();
-        if (IsState(ScreenState::LevelCleared))
-            RenderLevelCleared();
-        if (IsState(ScreenState::LevelPreview))
-            RenderLevelPreview();
-        if (IsState(ScreenState::CodeEntry))
-            RenderCodeEntry();
-        if (IsState(ScreenState::DocPages))
-            RenderDocPages();
+        // One test after another, not alternatives: the state a renderer
+        // posts is entered as soon as it returns, and a later state is drawn
+        // in this same paint.
+        for (const StateRenderer& r : Renderers) {
+            if (IsState(r.State)) {
+                r.Render();
+                EnterPostedState();
+            }
+        }
     }
 
     if (Settings.StereoOn == 1)
@@ -184,13 +192,30 @@ void ResumeMusic() {
     }
 }
 
-void InstallShellHooks() {
-    Shell.PaintFrame = PaintFrame;
-    Shell.KeepWindowAlive = KeepWindowAlive;
-    Shell.EnterLevelCleared = EnterLevelCleared;
-    Shell.EnterTitle = EnterTitle;
-    Shell.EnterLevelPreview = EnterLevelPreview;
-    Shell.EnterDocPages = EnterDocPages;
+void EnterPostedState() {
+    switch (TakeTransition()) {
+    case Transition::None:
+        return;
+    case Transition::LevelCleared:
+        return EnterLevelCleared();
+    case Transition::Title:
+        return EnterTitle(false);
+    case Transition::TitleWithMusic:
+        return EnterTitle(true);
+    case Transition::LevelPreview:
+        return EnterLevelPreview();
+    case Transition::DocPages:
+        return EnterDocPages();
+    }
+}
+
+void RepaintDuringSequence() {
+    PaintFrame();
+    KeepWindowAlive();
+}
+
+void InstallSequenceRepaint() {
+    SequenceRepaint = RepaintDuringSequence;
 }
 
 void KeepWindowAlive() {

@@ -365,6 +365,16 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     EXPECT_EQ(ObjectRuleFaults(), "");
 }
 
+// The world cannot paint by itself: a sequence with no repaint handed down
+// ends the program with a message rather than calling anything.
+TEST_F(HyperSpaceTest, ASequenceWithoutARepaintEndsWithAMessage) {
+    Standard();
+    SequenceRepaint = nullptr;
+    Request(ActTurn);
+    EXPECT_DEATH(ProcessAction(), "before the shell installed its repaint");
+    SequenceRepaint = RulesFrame;
+}
+
 // The tint goes to the picture that is shown, whatever frames ran before
 // (the action keys run one without drawing to bring the icons up to date).
 TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {

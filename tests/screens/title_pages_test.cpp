@@ -176,6 +176,7 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
 
     EnterCodeEntry();
     EntryEscape(); // the code entry's Escape leads to the title with the music
+    EnterPostedState();
     EXPECT_TRUE(MusicPlaying());
     EnterDocPages();
     Writable(Clock).LastPaintTick = DocPages.DocStart;
