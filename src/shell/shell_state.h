@@ -4,5 +4,6 @@
 // (the start-up defines them), no pointer position or pending click, no
 // welcome pending, the picture filling the window, no settings folder chosen,
 // no recording, no controller held and its settings at their defaults. The
-// hooks it gives the floors below are installed apart (InstallShellHooks).
+// sequence repaint it gives the world is installed apart
+// (InstallSequenceRepaint).
 void ResetShellState();
