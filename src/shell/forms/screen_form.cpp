@@ -24,13 +24,13 @@
 #include <memory>
 
 #include "audio/audio.h"
+#include "frontend/dialogs.h"
+#include "frontend/frame_view.h"
+#include "frontend/manual_window.h"
+#include "frontend/sdl_audio.h"
 #include "platform/clock.h"
 #include "platform/data_location.h"
-#include "platform/device/sdl_audio.h"
 #include "platform/key_state.h"
-#include "platform/qt/frame_view.h"
-#include "shell/forms/dialogs.h"
-#include "shell/forms/manual_window.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
