@@ -291,7 +291,9 @@ void TScreenForm::BuildTimers() {
         auto* replay = new QTimer(this);
         replay->setInterval(StateTimerInterval);
         connect(replay, &QTimer::timeout, this, [this, replay] {
-            if (Busy)
+            // The splash picture lets timers run while the loading goes on;
+            // the recording starts with the game, not before it is loaded.
+            if (Busy || !Started)
                 return;
             ++Busy;
             bool more = false;
