@@ -18,6 +18,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
@@ -95,12 +96,12 @@ class ShellTest : public ::testing::Test {
             WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
             WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
         }
-        StereoOn = 0;
+        Settings.StereoOn = 0;
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
         ResetSettings();
         ResetInput();
-        FrameTime = 90; // FrameScaled(x) == x
+        Writable(Clock).FrameTime = 90; // FrameScaled(x) == x
     }
 
     void TearDown() override {
@@ -113,28 +114,21 @@ class ShellTest : public ::testing::Test {
     }
 
     static void ResetSettings() {
-        TexturesOn = SkyTextureOn = false;
-        SoundEnabled = IconBarShown = true;
-        MapShown = false;
-        Difficulty = 2;
-        StereoOn = 0;
-        StereoColourMode = 0;
-        StereoColours = {0, 230, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255};
-        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-        HighestLevel = SelectedLevel = SavedCode = 0;
+        Settings = {};
+        SoundEnabled = true;
     }
 
     static void ResetInput() {
         MouseX = MouseY = 0;
-        LeftClickPending = RightDragging = false;
-        DragTurnRate = DragPitchRate = 0;
-        SelectedSquare = SquareRef{};
-        ActionRequest.fill(false);
-        ActionAvailable.fill(false);
+        LeftClickPending = Input.RightDragging = false;
+        Input.DragTurnRate = Input.DragPitchRate = 0;
+        Input.SelectedSquare = SquareRef{};
+        Input.ActionRequest.fill(false);
+        Input.ActionAvailable.fill(false);
         EmptyScene(WorldScene);
         EmptyScene(IconScene);
-        Heading = Pitch = 0;
-        for (auto& column : LandGrid)
+        Player.Heading = Player.Pitch = 0;
+        for (auto& column : Land.LandGrid)
             for (LandCell& c : column)
                 c = LandCell{};
     }
