@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/device/sdl_gamepad.h"
+#include "frontend/sdl_gamepad.h"
 #include "ui/virtual_pad.h"
 
 namespace fs = std::filesystem;

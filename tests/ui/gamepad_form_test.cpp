@@ -14,11 +14,11 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "frontend/frame_view.h"
+#include "frontend/gamepad_form.h"
+#include "frontend/sdl_gamepad.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
-#include "platform/device/sdl_gamepad.h"
-#include "platform/qt/frame_view.h"
-#include "shell/forms/gamepad_form.h"
 #include "shell/forms/screen_form.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"

@@ -15,9 +15,9 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "frontend/sdl_gamepad.h"
 #include "headless/fnv1a.h"
 #include "platform/clock.h"
-#include "platform/device/sdl_gamepad.h"
 #include "screens/code_entry.h"
 #include "shell/gamepad_input.h"
 #include "shell/input.h"

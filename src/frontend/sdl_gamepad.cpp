@@ -1,4 +1,4 @@
-#include "platform/device/sdl_gamepad.h"
+#include "frontend/sdl_gamepad.h"
 
 #include <SDL.h>
 

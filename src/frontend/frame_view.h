@@ -4,8 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "frontend/frame_presenter.h"
 #include "platform/host.h"
-#include "platform/qt/frame_presenter.h"
 
 class QPainter;
 

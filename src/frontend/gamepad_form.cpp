@@ -1,4 +1,4 @@
-#include "shell/forms/gamepad_form.h"
+#include "frontend/gamepad_form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QSpinBox>
 
-#include "platform/device/sdl_gamepad.h"
-#include "shell/forms/dialogs.h"
+#include "frontend/dialogs.h"
+#include "frontend/sdl_gamepad.h"
 
 namespace {
 QPointer<TGamepadForm> GamepadForm;
