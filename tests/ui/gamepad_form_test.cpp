@@ -61,10 +61,8 @@ struct GamepadFormTest : ::testing::Test {
         fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
         fs::current_path(run);
         UseVirtualClock(5000, 30);
-        TScreenForm::ModalMessages = false;
-        TScreenForm::ExitForReal = false;
         Gamepad = GamepadSettings{};
-        Form = std::make_unique<TScreenForm>();
+        Form = std::make_unique<TScreenForm>(Unattended);
         Form->show();
         Form->activateWindow();
         Settle();
