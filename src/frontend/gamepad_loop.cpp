@@ -14,7 +14,8 @@
 // controller part failing, nothing changes and nothing is said; the gamepad
 // dialog tells why.
 void TScreenForm::StartGamepad() {
-    std::string folder = SettingsFolder.empty() ? "." : SettingsFolder;
+    const std::string& saved = SettingsFile.SettingsFolder;
+    std::string folder = saved.empty() ? "." : saved;
     StartGamepadDevice(folder + "/" + GamepadMappingsFileName);
     GamepadLoop = new QTimer(this);
     GamepadLoop->setObjectName("GamepadLoop");

@@ -10,14 +10,12 @@
 
 void ResetShellState() {
     ClearMenus();
-    MouseX = MouseY = 0;
-    LeftClickPending = false;
     WelcomePending = false;
-    SettingsFolder.clear();
+    SettingsFile = {};
     Scaling = ScalingMode::Fill;
     FullScreenOn = false;
     StopRecording();
+    StopReplay();
     ResetGamepadInput();
     ResetDoor();
-    SettingsFileKept = false;
 }

@@ -208,7 +208,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
         GamepadReading(Pad({}, Full, 0));
     GamepadReading(Pad({B::A}));
     EXPECT_EQ(Input.SelectedSquare.X, 9); // pressed, not yet let go: the click is done
-    EXPECT_FALSE(LeftClickPending);
+    EXPECT_FALSE(Mouse.LeftClickPending);
     GamepadReading(Pad());
     EXPECT_EQ(Input.SelectedSquare.X, 9);
     // The window grows: the click still lands on the pixel the pointer is on.

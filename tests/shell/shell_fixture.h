@@ -119,8 +119,8 @@ class ShellTest : public ::testing::Test {
     }
 
     static void ResetInput() {
-        MouseX = MouseY = 0;
-        LeftClickPending = Input.RightDragging = false;
+        Writable(Mouse) = {};
+        Input.RightDragging = false;
         Input.DragTurnRate = Input.DragPitchRate = 0;
         Input.SelectedSquare = SquareRef{};
         Input.ActionRequest.fill(false);
