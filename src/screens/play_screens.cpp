@@ -159,6 +159,7 @@ void RenderGameOver() {
 void RenderLevelCleared() {
     AdvanceHudSpins(200);
     // A tenth of the remaining distance per 90 ms; from -3 nothing moves.
+    // NOLINTNEXTLINE(bugprone-integer-division): the tenth is truncated first, on purpose
     ClearedFlyIn = SaturateAdd(ClearedFlyIn, -RoundInt(FrameScaled(ClearedFlyIn / 10)));
     const int32_t depth = SaturateAdd(ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {

@@ -69,6 +69,7 @@ void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r)
 
 // Arriving: a fifth of the remaining offset per 90 ms.
 void Settle(int32_t& v) {
+    // NOLINTNEXTLINE(bugprone-integer-division): truncated first, so small values stop short
     v = SaturateAdd(v, -RoundInt(FrameScaled(v / 5)));
 }
 
@@ -88,6 +89,7 @@ int32_t Scaled(float speed) {
 // Leaving: the illustration accelerates away to the right and each page
 // leaves its own way.
 void MovePageOut(int page) {
+    // NOLINTNEXTLINE(bugprone-integer-division): the fifth is truncated first, as arriving
     DocItemX = SaturateAdd(DocItemX, SaturateAdd(RoundInt(FrameScaled(DocItemX / 5)), 2));
     DocPageX = 0;
     switch (page) {

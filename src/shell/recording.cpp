@@ -7,11 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "engine/frame_buffer.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
+#include "platform/numbers.h"
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "world/land_grid.h"
@@ -119,14 +121,32 @@ void EndReplay() {
     SetClockFilter(nullptr);
 }
 
+// The words of a recorded line, split at blanks.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (size_t at = 0;;) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string_view::npos)
+            return words;
+        const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
 // One recorded line, handled as its event was.
 void Dispatch(const std::string& line) {
-    char kind[16] = {};
-    int a = 0, b = 0, c = 0, d = 0;
+    const std::vector<std::string_view> words = Words(line);
+    const std::string_view k = words.empty() ? std::string_view() : words[0];
+    // n counts the kind and the numbers after it, up to the first word that
+    // is not a number or does not fit in one: a line with such a word where
+    // its event has a number does not match.
+    int numbers[4] = {};
+    size_t n = words.empty() ? 0 : 1;
+    while (n < words.size() && n <= 4 && ReadNumber(words[n], numbers[n - 1]))
+        ++n;
+    const int a = numbers[0], b = numbers[1], c = numbers[2], d = numbers[3];
     float h = 0, p = 0;
-    char name[32] = {};
-    const int n = std::sscanf(line.c_str(), "%15s %d %d %d %d", kind, &a, &b, &c, &d);
-    const std::string k = kind;
     if (k == "t" && n == 2) {
         StateTimerTick(static_cast<ScreenState>(a));
     } else if (k == "k" && n == 2) {
@@ -146,9 +166,9 @@ void Dispatch(const std::string& line) {
     } else if (k == "s" && n == 3) {
         if (ReplayClientSize)
             ReplayClientSize(a, b);
-    } else if (k == "e" && std::sscanf(line.c_str(), "e %31s", name) == 1) {
+    } else if (k == "e" && words.size() == 2) {
         MenuId id;
-        if (MenuCommandByName(name, id))
+        if (MenuCommandByName(std::string(words[1]), id))
             RunMenuCommand(id);
         else
             ++Play.Mismatches;
@@ -156,7 +176,8 @@ void Dispatch(const std::string& line) {
         RunnerSetEnergy(a);
     } else if (k == "cause" && n == 2) {
         RunnerSetCause(a);
-    } else if (k == "view" && std::sscanf(line.c_str(), "view %f %f", &h, &p) == 2) {
+    } else if (k == "view" && words.size() == 3 && ReadNumber(words[1], h) &&
+               ReadNumber(words[2], p)) {
         RunnerSetView(h, p);
     } else if (k == "res" && n == 3) {
         RunnerSetResolution(a, b);
@@ -339,8 +360,8 @@ std::string EventLine(const char* kind, std::initializer_list<int> values) {
 bool MenuCommandByName(const std::string& name, MenuId& id) {
     // Items without a script name go by number: "#13".
     if (name.size() > 1 && name[0] == '#') {
-        const int n = std::atoi(name.c_str() + 1);
-        if (n < 0 || n >= MenuCount)
+        int n = -1;
+        if (!ReadNumber(std::string_view(name).substr(1), n) || n < 0 || n >= MenuCount)
             return false;
         id = static_cast<MenuId>(n);
         return true;

@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame_buffer.h"
@@ -51,6 +52,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
+#include "platform/numbers.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
@@ -147,6 +149,18 @@ void PrintFrameHash(const HeadlessHost& host) {
             Fnv1a(host.LastColourTable.data(), host.LastColourTable.size())));
 }
 
+// A value an option cannot take: the run ends, as for an unknown option.
+struct BadValue {
+    std::string Option, Value;
+};
+
+// An option's numbers, one separator between each ("640x480", "3,30").
+template <class... Places>
+void ReadValue(const std::string& option, const char* value, char separator, Places&... places) {
+    if (!ReadNumbers<int>(value, separator, {&places...}))
+        throw BadValue{option, value};
+}
+
 void PrintMessages(const HeadlessHost& host, FILE* out, const char* prefix) {
     for (const std::string& m : host.Messages)
         std::fprintf(out, "%s%s\n", prefix, m.c_str());
@@ -235,7 +249,11 @@ int main(int rawArgc, char** rawArgv) {
         if (!soak.empty()) {
             long frames = 0;
             unsigned seed = 1;
-            std::sscanf(soak.c_str(), "%ld,%u", &frames, &seed);
+            const std::string_view value = soak;
+            const size_t comma = value.find(',');
+            if (!ReadNumber(value.substr(0, comma), frames) ||
+                (comma != std::string_view::npos && !ReadNumber(value.substr(comma + 1), seed)))
+                throw BadValue{"--soak", soak};
             int result = RunSoak(host, frames, seed);
             StopRecording();
             if (result != 0)
@@ -246,7 +264,7 @@ int main(int rawArgc, char** rawArgv) {
             const char* arg = i + 1 < argc ? argv[i + 1] : "";
             if (opt == "--res") {
                 int w = 0, h = 0;
-                std::sscanf(arg, "%dx%d", &w, &h);
+                ReadValue(opt, arg, 'x', w, h);
                 RunnerSetResolution(w, h);
             } else if (opt == "--hash") {
                 hashing = true;
@@ -254,14 +272,21 @@ int main(int rawArgc, char** rawArgv) {
                 continue; // takes no argument
             } else if (opt == "--tick") {
                 int n = 0, ms = 30;
-                std::sscanf(arg, "%d,%d", &n, &ms);
+                if (!ReadNumber(arg, n))
+                    ReadValue(opt, arg, ',', n, ms);
                 Tick(n, ms);
             } else if (opt == "--threads") {
-                SetRenderThreads(std::atoi(arg));
+                int n = 0;
+                ReadValue(opt, arg, ',', n);
+                SetRenderThreads(n);
             } else if (opt == "--energy") {
-                RunnerSetEnergy(std::atoi(arg));
+                int n = 0;
+                ReadValue(opt, arg, ',', n);
+                RunnerSetEnergy(n);
             } else if (opt == "--cause") {
-                RunnerSetCause(std::atoi(arg));
+                int n = 0;
+                ReadValue(opt, arg, ',', n);
+                RunnerSetCause(n);
             } else if (opt == "--key") {
                 for (char c : Unescape(arg)) {
                     FormKeyPress(c);
@@ -269,25 +294,25 @@ int main(int rawArgc, char** rawArgv) {
                 }
             } else if (opt == "--click") {
                 int x = 0, y = 0;
-                std::sscanf(arg, "%d,%d", &x, &y);
+                ReadValue(opt, arg, ',', x, y);
                 Click(host, x, y);
                 Tick(1);
             } else if (opt == "--pick") {
                 int x = 0, y = 0;
-                std::sscanf(arg, "%d,%d", &x, &y);
+                ReadValue(opt, arg, ',', x, y);
                 int32_t id = -1, face = -1;
                 PickPolygon(x, y, id, face, WorldScene);
                 std::printf("pick %d,%d: id %d face %d\n", x, y, id, face);
             } else if (opt == "--look") {
                 int x = 0, z = 0;
-                std::sscanf(arg, "%d,%d", &x, &z);
+                ReadValue(opt, arg, ',', x, z);
                 float h = 0, p = 0;
                 LookAtSquare(x, z, h, p);
                 RunnerSetView(h, std::clamp(p, -8100.0f, 8100.0f));
                 Tick(1);
             } else if (opt == "--select") {
                 int x = 0, z = 0, px = 0, py = 0;
-                std::sscanf(arg, "%d,%d", &x, &z);
+                ReadValue(opt, arg, ',', x, z);
                 if (!FindSquareOnScreen(x, z, px, py)) {
                     std::fprintf(stderr, "vantor-run: square %d,%d is not in view\n", x, z);
                     return 3;
@@ -296,7 +321,7 @@ int main(int rawArgc, char** rawArgv) {
                 Tick(1);
             } else if (opt == "--hold") {
                 int vk = 0, ms = 0;
-                std::sscanf(arg, "%d,%d", &vk, &ms);
+                ReadValue(opt, arg, ',', vk, ms);
                 FormKeyState(vk, true);
                 Tick(ms / 30);
                 FormKeyState(vk, false);
@@ -328,6 +353,10 @@ int main(int rawArgc, char** rawArgv) {
             }
             ++i;
         }
+    } catch (const BadValue& bad) {
+        std::fprintf(stderr, "vantor-run: %s cannot take \"%s\"\n", bad.Option.c_str(),
+                     bad.Value.c_str());
+        return 2;
     } catch (const ProgramEnded& ended) {
         if (hashing) {
             PrintMessages(host, stdout, "message: ");
