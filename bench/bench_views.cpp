@@ -25,6 +25,7 @@
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -72,17 +73,17 @@ bool Started() {
     OnFirstShow();
     SetMenuChecked(MenuId::Stretch, true);
     if (!TexturesOn)
-        RunMenuCommand(MenuId::TexLandscape);
+        PostEvent(InputEvent::Command(MenuId::TexLandscape));
     if (!SkyTextureOn)
-        RunMenuCommand(MenuId::TexSky);
+        PostEvent(InputEvent::Command(MenuId::TexSky));
     started = 1;
     return true;
 }
 
 // Puts the game where the view is seen from; the state whose tick draws it.
 ScreenState ShowView(const View& v, const Size& s, bool stereo) {
-    RunMenuCommand(s.Item);
-    RunMenuCommand(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff);
+    PostEvent(InputEvent::Command(s.Item));
+    PostEvent(InputEvent::Command(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff));
     if (v.Level < 0) {
         RandomState = 1999; // the same panorama at every size and mode
         EnterTitle(false);
@@ -97,7 +98,7 @@ ScreenState ShowView(const View& v, const Size& s, bool stereo) {
         EyeY += 3000;
         Pitch = -5000;
     }
-    StateTimerTick(ScreenState::Playing);
+    PostEvent(InputEvent::Tick(ScreenState::Playing));
     return ScreenState::Playing;
 }
 
@@ -155,7 +156,7 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
     }
     SetRenderThreads(threads);
     ScreenState st = ShowView(v, s, stereo);
-    std::vector<DrawCommand> drawing = RecordDrawing([&] { StateTimerTick(st); });
+    std::vector<DrawCommand> drawing = RecordDrawing([&] { PostEvent(InputEvent::Tick(st)); });
     static std::string lastKey;
     static Counts lastCounts;
     std::string key = std::string(v.Name) + std::to_string(s.W) + (stereo ? "s" : "m");
@@ -169,7 +170,7 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
         if (rasterOnly)
             ReplayDrawing(drawing);
         else
-            StateTimerTick(st);
+            PostEvent(InputEvent::Tick(st));
         cpu += ProcessSeconds() - start;
     }
     state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());

@@ -1,6 +1,8 @@
 #include "shell/input.h"
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
@@ -10,7 +12,6 @@
 #include "screens/code_entry.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
-#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -21,9 +22,11 @@ int32_t MouseX = 0, MouseY = 0;
 bool LeftClickPending = false;
 
 namespace {
-int ButtonNumber(MouseButton b) {
-    return b == MouseButton::Right ? 1 : b == MouseButton::Middle ? 2 : 0;
-}
+void FormMouseMove(int x, int y);
+void FormMouseDown(int shift, int x, int y);
+void FormMouseUp();
+void FormKeyPress(char key);
+
 constexpr int32_t PitchLimit = 8100;
 constexpr char Escape = 27, Backspace = 8, Enter = 13;
 
@@ -160,7 +163,7 @@ void ActionKey(char c) {
     if (SelectedSquare.None()) {
         // As if the player had clicked where the pointer is, then let the
         // rules say what that square now offers, without drawing it.
-        FormMouseDown(MouseButton::Left, ssLeft, MouseX, MouseY);
+        FormMouseDown(ssLeft, MouseX, MouseY);
         GameFrame(false);
         // A frame's eye pass leaves the buffer index one past the last eye;
         // the paint routine resets it after a drawn frame, nobody after this.
@@ -175,19 +178,7 @@ void ActionKey(char c) {
         }
     }
 }
-} // namespace
-
-void MapPointer(int x, int y) {
-    Host& host = TheHost();
-    PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
-    PointerX = MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width);
-    PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
-}
-
-void FormMouseMove(int shift, int x, int y) {
-    EventScope scope(EventLine("m", {shift, x, y}));
-    if (!scope.Accepted())
-        return;
+void FormMouseMove(int x, int y) {
     MouseX = x;
     MouseY = y;
     MapPointer(x, y);
@@ -196,10 +187,7 @@ void FormMouseMove(int shift, int x, int y) {
     DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
 }
 
-void FormMouseDown(MouseButton button, int shift, int x, int y) {
-    EventScope scope(EventLine("d", {ButtonNumber(button), shift, x, y}));
-    if (!scope.Accepted())
-        return;
+void FormMouseDown(int shift, int x, int y) {
     MapPointer(x, y);
     // Only a button pressed alone counts: no modifier, no other button, and
     // not the second press of a double click.
@@ -230,18 +218,12 @@ void FormMouseDown(MouseButton button, int shift, int x, int y) {
     }
 }
 
-void FormMouseUp(MouseButton button, int shift, int x, int y) {
-    EventScope scope(EventLine("u", {ButtonNumber(button), shift, x, y}));
-    if (!scope.Accepted())
-        return;
+void FormMouseUp() {
     RightDragging = false;
     LeftClickPending = false;
 }
 
 void FormKeyPress(char key) {
-    EventScope scope(EventLine("k", {static_cast<unsigned char>(key)}));
-    if (!scope.Accepted())
-        return;
     int state = CurrentStateIndex();
     if (state < 0)
         return;
@@ -268,6 +250,15 @@ void FormKeyPress(char key) {
     }
 }
 
+} // namespace
+
+void MapPointer(int x, int y) {
+    Host& host = TheHost();
+    PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+    PointerX = MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width);
+    PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
+}
+
 void PlayingTickInput() {
     // Every key is asked once a tick, in this order, so each one's latch
     // (a tap between two ticks) is read exactly once.
@@ -292,4 +283,323 @@ void PlayingTickInput() {
         Pitch = -PitchLimit;
     if (Pitch > PitchLimit)
         Pitch = PitchLimit;
+}
+
+namespace {
+// Every 30 ms in play: the view turns with the held keys, the body the player
+// leaves behind remembers the heading, the frame is drawn, and a player who
+// has run out of energy sees the light go out.
+void GameLoopTick() {
+    PlayingTickInput();
+    int x = static_cast<int>(std::trunc(EyeX / 256)), z = static_cast<int>(std::trunc(EyeZ / 256));
+    if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
+        LandGrid[x][z].RobotHeading = RoundEven(Heading);
+    }
+    PaintFrame();
+    if (Energy < 0)
+        GameOverSequence();
+}
+
+void StateTimerTick(ScreenState s) {
+    if (!StateTimerEnabled(s))
+        return; // a tick that was already queued when the state changed
+    if (s == ScreenState::Playing) {
+        GameLoopTick();
+    } else {
+        PaintFrame();
+    }
+}
+
+EventObserver* Observer = nullptr;
+bool Held = false;
+int Depth = 0; // events being handled, the outermost first
+std::vector<InputEvent> Waiting;
+std::function<void(int, int)> ClientSizeFollower;
+const RunnerEvents* Runner = nullptr;
+const std::vector<std::string>* ReplayedSettings = nullptr;
+
+bool IsPolledKey(int vk) {
+    switch (vk) {
+    case VK_CONTROL:
+    case VK_PAUSE:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTypedCharacter(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == Escape || u == Backspace || u == Enter || (u >= 32 && u <= 126);
+}
+
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+// The events that wait for nobody: posted while another is handled (an
+// animated sequence runs inside its event), they are not handled at all.
+bool DroppedWhenBusy(EventKind k) {
+    switch (k) {
+    case EventKind::TimerTick:
+    case EventKind::Typed:
+    case EventKind::ButtonDown:
+    case EventKind::MenuCommand:
+    case EventKind::Runner:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Handle(const InputEvent& e) {
+    switch (e.Kind) {
+    case EventKind::TimerTick:
+        return StateTimerTick(e.State);
+    case EventKind::Typed:
+        return FormKeyPress(e.Character);
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+        return SetKeyDown(e.Key, e.Kind == EventKind::KeyDown);
+    case EventKind::ReleaseKeys:
+        return ReleaseAllKeys();
+    case EventKind::PointerMove:
+        return FormMouseMove(e.X, e.Y);
+    case EventKind::ButtonDown:
+        return FormMouseDown(e.Shift, e.X, e.Y);
+    case EventKind::ButtonUp:
+        return FormMouseUp();
+    case EventKind::MenuCommand:
+        return RunMenuCommand(e.Menu);
+    case EventKind::ClientSize:
+        if (ClientSizeFollower)
+            ClientSizeFollower(e.X, e.Y);
+        return;
+    case EventKind::Resize:
+        return OnWindowResize();
+    case EventKind::Runner:
+        if (Runner && Runner->Handle)
+            Runner->Handle(e);
+        return;
+    }
+}
+
+// One event from outside and everything it starts, the observer told
+// before and after (after also when a handler throws).
+void HandleOutermost(const InputEvent& e) {
+    struct Scope {
+        Scope() { ++Depth; }
+        ~Scope() {
+            --Depth;
+            if (Observer)
+                Observer->EventDone();
+        }
+    };
+    if (Observer)
+        Observer->EventTaken(e);
+    Scope scope;
+    Handle(e);
+}
+} // namespace
+
+InputEvent InputEvent::Tick(ScreenState s) {
+    InputEvent e;
+    e.Kind = EventKind::TimerTick;
+    e.State = s;
+    return e;
+}
+InputEvent InputEvent::Typed(char c) {
+    InputEvent e;
+    e.Kind = EventKind::Typed;
+    e.Character = c;
+    return e;
+}
+InputEvent InputEvent::PolledKey(int vk, bool down) {
+    InputEvent e;
+    e.Kind = down ? EventKind::KeyDown : EventKind::KeyUp;
+    e.Key = vk;
+    return e;
+}
+InputEvent InputEvent::AllKeysUp() {
+    InputEvent e;
+    e.Kind = EventKind::ReleaseKeys;
+    return e;
+}
+InputEvent InputEvent::Move(int shift, int x, int y) {
+    InputEvent e;
+    e.Kind = EventKind::PointerMove;
+    e.Shift = shift;
+    e.X = x;
+    e.Y = y;
+    return e;
+}
+InputEvent InputEvent::Press(MouseButton b, int shift, int x, int y) {
+    InputEvent e = Move(shift, x, y);
+    e.Kind = EventKind::ButtonDown;
+    e.Button = b;
+    return e;
+}
+InputEvent InputEvent::Release(MouseButton b, int shift, int x, int y) {
+    InputEvent e = Press(b, shift, x, y);
+    e.Kind = EventKind::ButtonUp;
+    return e;
+}
+InputEvent InputEvent::Command(MenuId id) {
+    InputEvent e;
+    e.Kind = EventKind::MenuCommand;
+    e.Menu = id;
+    return e;
+}
+InputEvent InputEvent::Size(int width, int height) {
+    InputEvent e;
+    e.Kind = EventKind::ClientSize;
+    e.X = width;
+    e.Y = height;
+    return e;
+}
+InputEvent InputEvent::Resized() {
+    InputEvent e;
+    e.Kind = EventKind::Resize;
+    return e;
+}
+InputEvent InputEvent::RunnerEvent(int code, double a, double b) {
+    InputEvent e;
+    e.Kind = EventKind::Runner;
+    e.Code = code;
+    e.Values = {a, b};
+    return e;
+}
+
+bool CheckEvent(const InputEvent& e, std::string* why) {
+    const char* fault = nullptr;
+    const bool pointer = InRange(e.Shift, 0, ShiftFlagsAll) &&
+                         InRange(e.X, -FarthestPointer, FarthestPointer) &&
+                         InRange(e.Y, -FarthestPointer, FarthestPointer);
+    switch (e.Kind) {
+    case EventKind::TimerTick:
+        if (!InRange(static_cast<int>(e.State), 0, ScreenStateCount - 1))
+            fault = "the screen state is not one of 0 to 7";
+        break;
+    case EventKind::Typed:
+        if (!IsTypedCharacter(e.Character))
+            fault = "the character is none a key types (8, 13, 27 or 32 to 126)";
+        break;
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+        if (!IsPolledKey(e.Key))
+            fault = "the key is none the game polls (17, 19, 37 to 40)";
+        break;
+    case EventKind::ReleaseKeys:
+    case EventKind::Resize:
+        break;
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp:
+        if (!InRange(static_cast<int>(e.Button), 0, 2)) {
+            fault = "the button is not one of 0 to 2";
+            break;
+        }
+        [[fallthrough]];
+    case EventKind::PointerMove:
+        if (!pointer)
+            fault = "the shift state or the pointer is out of range";
+        break;
+    case EventKind::MenuCommand:
+        if (!MenuCommandName(e.Menu))
+            fault = "the menu item is no command";
+        break;
+    case EventKind::ClientSize:
+        if (!InRange(e.X, 0, LargestClientSize) || !InRange(e.Y, 0, LargestClientSize))
+            fault = "the client size is out of range";
+        break;
+    case EventKind::Runner:
+        if (!Runner)
+            fault = "only the headless runner takes its shortcuts";
+        break;
+    default:
+        fault = "the event is of no known kind";
+        break;
+    }
+    if (fault && why)
+        *why = fault;
+    return fault == nullptr;
+}
+
+bool Dispatch(const InputEvent& e) {
+    if (!CheckEvent(e))
+        return false;
+    if (Depth > 0) {
+        if (DroppedWhenBusy(e.Kind))
+            return false;
+        Waiting.push_back(e);
+        return true;
+    }
+    HandleOutermost(e);
+    while (!Waiting.empty()) {
+        const InputEvent next = Waiting.front();
+        Waiting.erase(Waiting.begin());
+        HandleOutermost(next);
+    }
+    return true;
+}
+
+bool PostEvent(const InputEvent& e) {
+    if (Held)
+        return false; // the player's hands are off while a recording plays
+    return Dispatch(e);
+}
+
+void TickEnabledTimer() {
+    int i = CurrentStateIndex();
+    if (i >= 0)
+        PostEvent(InputEvent::Tick(static_cast<ScreenState>(i)));
+}
+
+bool HandlingEvent() {
+    return Depth > 0;
+}
+
+void SetEventObserver(EventObserver* observer) {
+    Observer = observer;
+}
+
+void HoldDoor(bool held) {
+    Held = held;
+}
+bool DoorHeld() {
+    return Held;
+}
+
+void FollowClientSize(std::function<void(int, int)> follow) {
+    ClientSizeFollower = std::move(follow);
+}
+
+void InstallRunnerEvents(const RunnerEvents* events) {
+    Runner = events;
+}
+const RunnerEvents* InstalledRunnerEvents() {
+    return Runner;
+}
+
+std::vector<std::string> SettingsAtStartup() {
+    std::vector<std::string> lines = ReplayedSettings ? *ReplayedSettings : ReadSettingsLines();
+    if (Observer)
+        Observer->SettingsRead(lines);
+    return lines;
+}
+
+void ReplaySettings(const std::vector<std::string>* lines) {
+    ReplayedSettings = lines;
+}
+
+void ResetDoor() {
+    Observer = nullptr;
+    Held = false;
+    Waiting.clear();
+    ClientSizeFollower = nullptr;
+    Runner = nullptr;
+    ReplayedSettings = nullptr;
 }

@@ -1,9 +1,22 @@
 #pragma once
+// The one way into the game. Whatever reaches it from outside (a timer
+// tick, a typed character, a polled key, the pointer and its buttons, a menu
+// command, the window's size) is an InputEvent, and every front end (the
+// window, the headless runner, the soak, the tests, a gamepad) hands it to
+// PostEvent. The door calls the handlers in their order; a recorder watches
+// what goes through it and a replay feeds it. docs/architecture.md tells
+// the whole story.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
-#include "world/world_state.h" // RightDragging, DragTurnRate, DragPitchRate
+#include "shell/menus.h"
+#include "world/world_state.h" // ScreenState; RightDragging, DragTurnRate, DragPitchRate
 
-// Window events as the main window delivers them, in client coordinates.
+// The modifiers and buttons held with a pointer event, as the old window
+// reported them.
 enum ShiftFlag : int {
     ssShift = 1,
     ssAlt = 2,
@@ -13,18 +26,134 @@ enum ShiftFlag : int {
     ssMiddle = 32,
     ssDouble = 64,
 };
+constexpr int ShiftFlagsAll = 127;
 enum class MouseButton { Left, Right, Middle };
+
+enum class EventKind : uint8_t {
+    TimerTick,   // State: the 30 ms timer of that screen state fired
+    Typed,       // Character: a typed character (Escape 27, Backspace 8, Enter 13)
+    KeyDown,     // Key: a polled key went down (VK_CONTROL, VK_PAUSE, VK_LEFT .. VK_DOWN)
+    KeyUp,       // Key: it went up
+    ReleaseKeys, // every key is up (the window lost the focus)
+    PointerMove, // Shift, X, Y: the pointer moved, in client coordinates
+    ButtonDown,  // Button, Shift, X, Y
+    ButtonUp,    // Button, Shift, X, Y
+    MenuCommand, // Menu: an item of the menu bar was chosen
+    ClientSize,  // X, Y: the client area is this big now (a replay's; see FollowClientSize)
+    Resize,      // the window was resized
+    Runner,      // Code, Values: an event of the front end's own (InstallRunnerEvents)
+};
+
+struct InputEvent {
+    EventKind Kind = EventKind::TimerTick;
+    ScreenState State = ScreenState::Playing;
+    char Character = 0;
+    int Key = 0;
+    MouseButton Button = MouseButton::Left;
+    int Shift = 0;
+    int X = 0, Y = 0;
+    MenuId Menu = MenuId::Game;
+    int Code = 0;
+    std::array<double, 2> Values{};
+
+    static InputEvent Tick(ScreenState s);
+    static InputEvent Typed(char c);
+    static InputEvent PolledKey(int vk, bool down);
+    static InputEvent AllKeysUp();
+    static InputEvent Move(int shift, int x, int y);
+    static InputEvent Press(MouseButton b, int shift, int x, int y);
+    static InputEvent Release(MouseButton b, int shift, int x, int y);
+    static InputEvent Command(MenuId id);
+    static InputEvent Size(int width, int height);
+    static InputEvent Resized();
+    static InputEvent RunnerEvent(int code, double a = 0, double b = 0);
+
+    bool operator==(const InputEvent&) const = default;
+};
+
+// The largest client area and the farthest pointer position an event may
+// carry: more than any screen has, less than the arithmetic can bear.
+constexpr int LargestClientSize = 16384;
+constexpr int FarthestPointer = 65536;
+
+// Whether an event is one the game can take: a known kind with every field
+// in range (a state 0..7, a character the keyboard types, a polled key, a
+// button, a pointer and a size a window can have, a menu item that is a
+// command). False with the reason when it is not.
+bool CheckEvent(const InputEvent& e, std::string* why = nullptr);
+
+// Hands an event to the game. False when the game did not take it: it fails
+// CheckEvent, a recorded game is playing (the player's hands are off), or it
+// came while another event was being handled and is one that waits for
+// nobody (a tick, a typed character, a press, a menu command: the animated
+// sequences handle no input). Key states, releases, pointer moves and the
+// window's size posted meanwhile are handled, in order, right after that
+// event.
+bool PostEvent(const InputEvent& e);
+// The tick of whichever state timer is enabled (headless runs and tests).
+void TickEnabledTimer();
+// Whether an event is being handled right now (the window does not close
+// in the middle of one).
+bool HandlingEvent();
+
+// What watches the door: the recorder. Told of every event the game takes
+// from outside, before it is handled, and when it and whatever it started
+// are done. Events the handlers raise themselves (the click an action key
+// makes, the commands the settings run) are part of the one being handled
+// and are not told.
+class EventObserver {
+  public:
+    virtual ~EventObserver() = default;
+    virtual void EventTaken(const InputEvent& e) = 0;
+    virtual void EventDone() = 0;
+    // The settings file's lines start-up applies.
+    virtual void SettingsRead(const std::vector<std::string>& lines) = 0;
+};
+void SetEventObserver(EventObserver* observer); // nullptr: none
+
+// Start-up reads the settings file through the door as well: the observer
+// is told its lines, and a replay hands in its own instead.
+std::vector<std::string> SettingsAtStartup();
+void ReplaySettings(const std::vector<std::string>* lines); // nullptr: the file's
+
+// While a recorded game plays, the door takes its events only: the replay
+// holds the door and hands each event to Dispatch.
+void HoldDoor(bool held);
+bool DoorHeld();
+// Handles an event as PostEvent does, held door or not (the replay's way in).
+bool Dispatch(const InputEvent& e);
+
+// How the front end follows a ClientSize event (the headless host takes the
+// size; the window resizes its client area). Unset: the event does nothing.
+void FollowClientSize(std::function<void(int width, int height)> follow);
+
+// A front end's own events (the headless runner's shortcuts): the door takes
+// Runner events only while these are installed, and the recording reads and
+// writes them through Write and Read.
+struct RunnerEvents {
+    void (*Handle)(const InputEvent& e) = nullptr;
+    // The line a recording keeps for the event, "kind fields".
+    std::string (*Write)(const InputEvent& e) = nullptr;
+    // The event of a recorded line; false with the reason when the line is
+    // none of these events or its fields are out of range.
+    // An empty reason: the line is none of the front end's.
+    bool (*Read)(const std::string& line, InputEvent& e, std::string& why) = nullptr;
+};
+void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
+const RunnerEvents* InstalledRunnerEvents();
+
+// The door as the program starts: nobody watching, nothing held, waiting or
+// installed (ResetShellState).
+void ResetDoor();
 
 // The last pointer position a mouse move reported, in client coordinates.
 extern int32_t MouseX, MouseY;
 // A press of the left button alone, not yet taken by a click in play.
 extern bool LeftClickPending;
 
-void FormMouseMove(int shift, int x, int y);
-void FormMouseDown(MouseButton button, int shift, int x, int y);
-void FormMouseUp(MouseButton button, int shift, int x, int y);
-void FormKeyPress(char key); // a typed character: Escape 27, Backspace 8, Enter 13
-void PlayingTickInput();     // held arrow keys and right-button dragging, every GameLoop tick
+// Held arrow keys and right-button dragging, the first step of every
+// GameLoop tick.
+void PlayingTickInput();
 
 // Client coordinates to frame-buffer pixels (PointerX, PointerY), for the
 // centred or the stretched picture, clamped to the frame buffer.

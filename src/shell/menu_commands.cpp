@@ -9,7 +9,6 @@
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/picture_place.h"
-#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/generation.h"
@@ -135,10 +134,6 @@ void TogglePause() {
 } // namespace
 
 void RunMenuCommand(MenuId id) {
-    const char* name = MenuCommandName(id);
-    EventScope scope(std::string("e ") + (name ? name : "#" + std::to_string(int(id))));
-    if (!scope.Accepted())
-        return;
     // A greyed item cannot be chosen in the window either.
     if (!Menu(id).Enabled)
         return;

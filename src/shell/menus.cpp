@@ -71,6 +71,68 @@ void ResetMenus() {
     TheHost().MenuChanged();
 }
 
+namespace {
+struct MenuName {
+    const char* Name;
+    MenuId Id;
+};
+// Every item that is a command, by the name scripts and recordings use.
+constexpr MenuName MenuNames[] = {
+    {"new", MenuId::GameNew},
+    {"main-menu", MenuId::GameMainMenu},
+    {"about", MenuId::GameAbout},
+    {"exit", MenuId::GameExit},
+    {"res160", MenuId::Res160},
+    {"res320", MenuId::Res320},
+    {"res640", MenuId::Res640},
+    {"res800", MenuId::Res800},
+    {"res1024", MenuId::Res1024},
+    {"res1280", MenuId::Res1280},
+    {"stretch", MenuId::Stretch},
+    {"textures", MenuId::TexLandscape},
+    {"sky", MenuId::TexSky},
+    {"sound-on", MenuId::SoundOn},
+    {"sound-off", MenuId::SoundOff},
+    {"red-blue", MenuId::StereoRedBlue},
+    {"red-green", MenuId::StereoRedGreen},
+    {"stereo-off", MenuId::StereoOff},
+    {"easy", MenuId::DiffEasy},
+    {"normal", MenuId::DiffNormal},
+    {"pro", MenuId::DiffPro},
+    {"keys", MenuId::RedefineKeys},
+    {"iconbar", MenuId::IconBar},
+    {"map", MenuId::Map},
+    {"pause", MenuId::Pause},
+    {"help", MenuId::Help},
+    {"full-screen", MenuId::FullScreen},
+    {"scale-fill", MenuId::ScaleFill},
+    {"scale-aspect", MenuId::ScaleAspect},
+    {"scale-whole", MenuId::ScaleWhole},
+    {"size1x", MenuId::Size1x},
+    {"size2x", MenuId::Size2x},
+    {"size3x", MenuId::Size3x},
+    {"size4x", MenuId::Size4x},
+};
+} // namespace
+
+bool MenuCommandByName(const std::string& name, MenuId& id) {
+    for (const MenuName& m : MenuNames) {
+        if (name == m.Name) {
+            id = m.Id;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* MenuCommandName(MenuId id) {
+    for (const MenuName& m : MenuNames) {
+        if (m.Id == id)
+            return m.Name;
+    }
+    return nullptr;
+}
+
 void ClearMenus() {
     Items = {};
 }

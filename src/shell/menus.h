@@ -68,5 +68,12 @@ void SetMenuChecked(MenuId id, bool checked);
 void SetMenuEnabled(MenuId id, bool enabled);
 void SetMenuCaption(MenuId id, const std::string& caption);
 
-// Carries out an item's command, as a click on it would.
+// Carries out an item's command, as a click on it would: the handler of a
+// MenuCommand event (shell/input.h), and what the settings file runs.
 void RunMenuCommand(MenuId id);
+
+// The commands by the names scripts and recordings use ("new", "res640",
+// "sound-off", "full-screen", ...): false for a name that is none; nullptr
+// for an item that is no command (a menu that only opens its items).
+bool MenuCommandByName(const std::string& name, MenuId& id);
+const char* MenuCommandName(MenuId id);

@@ -1,74 +1,60 @@
 #include "shell/recording.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
-#include <string_view>
+#include <vector>
 
-#include "engine/frame_buffer.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "platform/key_state.h"
-#include "platform/numbers.h"
-#include "shell/input.h"
-#include "shell/screen_state.h"
-#include "world/land_grid.h"
-#include "world/world_state.h"
-
-std::function<void(int, int)> ReplayClientSize;
+#include "shell/settings.h"
 
 namespace {
 constexpr const char* Header = "vantor-recording 1";
 
-struct MenuName {
-    const char* Name;
-    MenuId Id;
-};
-constexpr MenuName MenuNames[] = {
-    {"new", MenuId::GameNew},
-    {"main-menu", MenuId::GameMainMenu},
-    {"about", MenuId::GameAbout},
-    {"exit", MenuId::GameExit},
-    {"res160", MenuId::Res160},
-    {"res320", MenuId::Res320},
-    {"res640", MenuId::Res640},
-    {"res800", MenuId::Res800},
-    {"res1024", MenuId::Res1024},
-    {"res1280", MenuId::Res1280},
-    {"stretch", MenuId::Stretch},
-    {"textures", MenuId::TexLandscape},
-    {"sky", MenuId::TexSky},
-    {"sound-on", MenuId::SoundOn},
-    {"sound-off", MenuId::SoundOff},
-    {"red-blue", MenuId::StereoRedBlue},
-    {"red-green", MenuId::StereoRedGreen},
-    {"stereo-off", MenuId::StereoOff},
-    {"easy", MenuId::DiffEasy},
-    {"normal", MenuId::DiffNormal},
-    {"pro", MenuId::DiffPro},
-    {"keys", MenuId::RedefineKeys},
-    {"iconbar", MenuId::IconBar},
-    {"map", MenuId::Map},
-    {"pause", MenuId::Pause},
-    {"help", MenuId::Help},
-};
-
-// The file being written; flushed after every tick so that a run that dies
-// leaves all it did up to its last frame.
-struct Recorder {
+// The file being written; flushed after every event so that a run that
+// dies leaves all it did up to its last frame.
+class Recorder final : public EventObserver {
+  public:
     std::FILE* File = nullptr;
     uint32_t LastClock = 0;
     int Width = -1, Height = -1;
+
+    void Write(const std::string& line) {
+        if (File)
+            std::fprintf(File, "%s\n", line.c_str());
+    }
+
+    void EventTaken(const InputEvent& e) override {
+        NoteClientSize();
+        Write(EventText(e));
+    }
+    void EventDone() override {
+        if (File)
+            std::fflush(File);
+    }
+    void SettingsRead(const std::vector<std::string>& lines) override {
+        for (const std::string& l : lines)
+            Write(l.empty() ? "ini" : "ini " + l);
+    }
+
+  private:
+    void NoteClientSize() {
+        const Host& host = TheHost();
+        if (host.ClientWidth() == Width && host.ClientHeight() == Height)
+            return;
+        Width = host.ClientWidth();
+        Height = host.ClientHeight();
+        Write(EventText(InputEvent::Size(Width, Height)));
+    }
 };
 Recorder Rec;
 
 struct Replay {
     bool Active = false;
-    bool Dispatching = false;
     std::vector<std::string> Lines; // events and clock reads, in order
     std::vector<std::string> Settings;
     size_t Next = 0;
@@ -77,15 +63,8 @@ struct Replay {
 };
 Replay Play;
 
-int Depth = 0; // events being handled, outermost first
-
-void Write(const std::string& line) {
-    if (Rec.File)
-        std::fprintf(Rec.File, "%s\n", line.c_str());
-}
-
 uint32_t RecordClock(uint32_t now) {
-    Write("c " + std::to_string(now - Rec.LastClock));
+    Rec.Write("c " + std::to_string(now - Rec.LastClock));
     Rec.LastClock = now;
     return now;
 }
@@ -95,122 +74,197 @@ bool IsClockLine(const std::string& line) {
 }
 
 uint32_t ReplayClock(uint32_t) {
-    if (Play.Next < Play.Lines.size() && IsClockLine(Play.Lines[Play.Next])) {
-        Play.LastClock += static_cast<uint32_t>(std::stoul(Play.Lines[Play.Next++].substr(2)));
+    long long step = 0;
+    if (Play.Next < Play.Lines.size() && IsClockLine(Play.Lines[Play.Next]) &&
+        ReadWholeNumber(std::string_view(Play.Lines[Play.Next]).substr(2), 0, UINT32_MAX, step)) {
+        ++Play.Next;
+        Play.LastClock += static_cast<uint32_t>(step);
     } else {
         ++Play.Mismatches; // the game reads the clock where the recording did not
     }
     return Play.LastClock;
 }
 
-void NoteClientSize() {
-    const Host& host = TheHost();
-    if (host.ClientWidth() == Rec.Width && host.ClientHeight() == Rec.Height)
-        return;
-    Rec.Width = host.ClientWidth();
-    Rec.Height = host.ClientHeight();
-    Write("s " + std::to_string(Rec.Width) + " " + std::to_string(Rec.Height));
-}
-
-MouseButton Button(int b) {
-    return b == 1 ? MouseButton::Right : b == 2 ? MouseButton::Middle : MouseButton::Left;
-}
-
 void EndReplay() {
     Play.Active = false;
     SetClockFilter(nullptr);
+    ReplaySettings(nullptr);
+    HoldDoor(false);
 }
 
-// The words of a recorded line, split at blanks.
+// The words of a line, split at single spaces.
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
-    for (size_t at = 0;;) {
-        at = line.find_first_not_of(" \t\r", at);
-        if (at == std::string_view::npos)
-            return words;
-        const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t space = line.find(' ', start);
+        if (space == std::string_view::npos)
+            space = line.size();
+        words.push_back(line.substr(start, space - start));
+        start = space + 1;
     }
+    return words;
 }
 
-// One recorded line, handled as its event was.
-void Dispatch(const std::string& line) {
-    const std::vector<std::string_view> words = Words(line);
-    const std::string_view k = words.empty() ? std::string_view() : words[0];
-    // n counts the kind and the numbers after it, up to the first word that
-    // is not a number or does not fit in one: a line with such a word where
-    // its event has a number does not match.
-    int numbers[4] = {};
-    size_t n = words.empty() ? 0 : 1;
-    while (n < words.size() && n <= 4 && ReadNumber(words[n], numbers[n - 1]))
-        ++n;
-    const int a = numbers[0], b = numbers[1], c = numbers[2], d = numbers[3];
-    float h = 0, p = 0;
-    if (k == "t" && n == 2) {
-        StateTimerTick(static_cast<ScreenState>(a));
-    } else if (k == "k" && n == 2) {
-        FormKeyPress(static_cast<char>(a));
-    } else if (k == "m" && n == 4) {
-        FormMouseMove(a, b, c);
-    } else if (k == "d" && n == 5) {
-        FormMouseDown(Button(a), b, c, d);
-    } else if (k == "u" && n == 5) {
-        FormMouseUp(Button(a), b, c, d);
-    } else if (k == "v" && n == 3) {
-        FormKeyState(a, b != 0);
-    } else if (k == "r") {
-        FormReleaseKeys();
-    } else if (k == "z") {
-        OnWindowResize();
-    } else if (k == "s" && n == 3) {
-        if (ReplayClientSize)
-            ReplayClientSize(a, b);
-    } else if (k == "e" && words.size() == 2) {
-        MenuId id;
-        if (MenuCommandByName(std::string(words[1]), id))
-            RunMenuCommand(id);
-        else
-            ++Play.Mismatches;
-    } else if (k == "energy" && n == 2) {
-        RunnerSetEnergy(a);
-    } else if (k == "cause" && n == 2) {
-        RunnerSetCause(a);
-    } else if (k == "view" && words.size() == 3 && ReadNumber(words[1], h) &&
-               ReadNumber(words[2], p)) {
-        RunnerSetView(h, p);
-    } else if (k == "res" && n == 3) {
-        RunnerSetResolution(a, b);
-    } else if (k == "stretch" && n == 2) {
-        RunnerSetStretch(a != 0);
-    } else {
-        ++Play.Mismatches; // a line this program does not know
-    }
+const char* ButtonNumber(MouseButton b) {
+    return b == MouseButton::Right ? "1" : b == MouseButton::Middle ? "2" : "0";
 }
 
-std::string FloatText(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+std::string Numbers(std::initializer_list<long long> values) {
+    std::string text;
+    for (long long v : values)
+        text += " " + std::to_string(v);
     return text;
 }
 } // namespace
 
+bool ReadWholeNumber(std::string_view text, long long low, long long high, long long& value) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || v < low || v > high)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ReadFiniteFloat(std::string_view text, double low, double high, double& value) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || v < low || v > high)
+        return false;
+    value = v;
+    return true;
+}
+
+std::string EventText(const InputEvent& e) {
+    const std::string pointer = Numbers({e.Shift, e.X, e.Y});
+    switch (e.Kind) {
+    case EventKind::TimerTick:
+        return "t" + Numbers({static_cast<int>(e.State)});
+    case EventKind::Typed:
+        return "k" + Numbers({static_cast<unsigned char>(e.Character)});
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+        return "v" + Numbers({e.Key, e.Kind == EventKind::KeyDown ? 1 : 0});
+    case EventKind::ReleaseKeys:
+        return "r";
+    case EventKind::PointerMove:
+        return "m" + pointer;
+    case EventKind::ButtonDown:
+        return std::string("d ") + ButtonNumber(e.Button) + pointer;
+    case EventKind::ButtonUp:
+        return std::string("u ") + ButtonNumber(e.Button) + pointer;
+    case EventKind::MenuCommand: {
+        const char* name = MenuCommandName(e.Menu);
+        return std::string("e ") + (name ? name : "?");
+    }
+    case EventKind::ClientSize:
+        return "s" + Numbers({e.X, e.Y});
+    case EventKind::Resize:
+        return "z";
+    case EventKind::Runner: {
+        const RunnerEvents* runner = InstalledRunnerEvents();
+        return runner && runner->Write ? runner->Write(e) : "?";
+    }
+    }
+    return "?";
+}
+
+bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
+    const std::vector<std::string_view> w = Words(line);
+    const std::string_view kind = w[0];
+    long long n[4] = {};
+    auto fields = [&](size_t count, std::initializer_list<std::pair<long long, long long>> ranges) {
+        if (w.size() != count + 1) {
+            why = "it has " + std::to_string(w.size() - 1) + " fields instead of " +
+                  std::to_string(count);
+            return false;
+        }
+        size_t i = 0;
+        for (auto [low, high] : ranges) {
+            if (!ReadWholeNumber(w[i + 1], low, high, n[i])) {
+                why = "field " + std::to_string(i + 1) + " is not a number from " +
+                      std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            ++i;
+        }
+        return true;
+    };
+    constexpr long long P = FarthestPointer;
+    const std::pair<long long, long long> shift{0, ShiftFlagsAll}, coordinate{-P, P}, button{0, 2};
+    if (kind == "t") {
+        if (!fields(1, {{0, ScreenStateCount - 1}}))
+            return false;
+        e = InputEvent::Tick(static_cast<ScreenState>(n[0]));
+    } else if (kind == "k") {
+        if (!fields(1, {{0, 255}}))
+            return false;
+        e = InputEvent::Typed(static_cast<char>(n[0]));
+    } else if (kind == "v") {
+        if (!fields(2, {{0, 255}, {0, 1}}))
+            return false;
+        e = InputEvent::PolledKey(static_cast<int>(n[0]), n[1] == 1);
+    } else if (kind == "r" || kind == "z") {
+        if (!fields(0, {}))
+            return false;
+        e = kind == "r" ? InputEvent::AllKeysUp() : InputEvent::Resized();
+    } else if (kind == "m") {
+        if (!fields(3, {shift, coordinate, coordinate}))
+            return false;
+        e = InputEvent::Move(static_cast<int>(n[0]), static_cast<int>(n[1]),
+                             static_cast<int>(n[2]));
+    } else if (kind == "d" || kind == "u") {
+        if (!fields(4, {button, shift, coordinate, coordinate}))
+            return false;
+        const auto b = static_cast<MouseButton>(n[0]);
+        const int s = static_cast<int>(n[1]), x = static_cast<int>(n[2]),
+                  y = static_cast<int>(n[3]);
+        e = kind == "d" ? InputEvent::Press(b, s, x, y) : InputEvent::Release(b, s, x, y);
+    } else if (kind == "e") {
+        MenuId id;
+        if (w.size() != 2 || !MenuCommandByName(std::string(w[1]), id)) {
+            why = "it names no menu command";
+            return false;
+        }
+        e = InputEvent::Command(id);
+    } else if (kind == "s") {
+        if (!fields(2, {{0, LargestClientSize}, {0, LargestClientSize}}))
+            return false;
+        e = InputEvent::Size(static_cast<int>(n[0]), static_cast<int>(n[1]));
+    } else {
+        const RunnerEvents* runner = InstalledRunnerEvents();
+        why.clear();
+        if (!runner || !runner->Read || !runner->Read(line, e, why)) {
+            if (why.empty())
+                why = "it is no line of a recorded game";
+            return false;
+        }
+    }
+    return CheckEvent(e, &why);
+}
+
 bool StartRecording(const std::string& path, std::string& error) {
     StopRecording();
-    Rec = Recorder{};
     Rec.File = std::fopen(path.c_str(), "w");
+    Rec.LastClock = 0;
+    Rec.Width = Rec.Height = -1;
     if (!Rec.File) {
         error = std::strerror(errno);
         return false;
     }
-    Write(Header);
+    Rec.Write(Header);
     SetClockFilter(RecordClock);
+    SetEventObserver(&Rec);
     return true;
 }
 
 void StopRecording() {
     if (!Rec.File)
         return;
+    SetEventObserver(nullptr);
     SetClockFilter(nullptr);
     std::fclose(Rec.File);
     Rec.File = nullptr;
@@ -241,6 +295,9 @@ bool StartReplay(const std::string& path, std::string& error) {
     }
     Play.Active = true;
     SetClockFilter(ReplayClock);
+    ReplaySettings(&Play.Settings);
+    HoldDoor(true);
+    SettingsFileKept = true;
     return true;
 }
 
@@ -257,15 +314,13 @@ bool ReplayStep() {
             ++Play.Mismatches; // recorded, but this game did not read the clock there
             continue;
         }
-        Play.Dispatching = true;
-        try {
-            Dispatch(line);
-        } catch (...) {
-            Play.Dispatching = false;
-            throw;
+        InputEvent e;
+        std::string why;
+        if (!ReadEventText(line, e, why) || !Dispatch(e)) {
+            ++Play.Mismatches; // a line this program does not know
+            continue;
         }
-        Play.Dispatching = false;
-        if (line[0] == 't')
+        if (e.Kind == EventKind::TimerTick)
             return true;
     }
     EndReplay();
@@ -274,111 +329,4 @@ bool ReplayStep() {
 
 int ReplayMismatches() {
     return Play.Mismatches;
-}
-
-void RecordSettingsLines(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines)
-        Write(l.empty() ? "ini" : "ini " + l);
-}
-
-const std::vector<std::string>* ReplaySettingsLines() {
-    return Play.Active ? &Play.Settings : nullptr;
-}
-
-EventScope::EventScope(const std::string& line) {
-    if (Depth == 0 && !line.empty()) {
-        if (Play.Active && !Play.Dispatching) {
-            Accept = false; // the player's hands are off while a recording plays
-            return;
-        }
-        if (Rec.File) {
-            NoteClientSize();
-            Write(line);
-        }
-    }
-    ++Depth;
-}
-
-EventScope::~EventScope() {
-    if (!Accept)
-        return;
-    if (--Depth == 0 && Rec.File)
-        std::fflush(Rec.File);
-}
-
-void FormKeyState(int vk, bool down) {
-    EventScope scope(EventLine("v", {vk, down ? 1 : 0}));
-    if (scope.Accepted())
-        SetKeyDown(vk, down);
-}
-
-void FormReleaseKeys() {
-    EventScope scope("r");
-    if (scope.Accepted())
-        ReleaseAllKeys();
-}
-
-void RunnerSetEnergy(int energy) {
-    EventScope scope(EventLine("energy", {energy}));
-    if (scope.Accepted())
-        Energy = energy;
-}
-
-void RunnerSetCause(int cause) {
-    EventScope scope(EventLine("cause", {cause}));
-    if (scope.Accepted())
-        GameOverCause = cause;
-}
-
-void RunnerSetView(float heading, float pitch) {
-    EventScope scope("view " + FloatText(heading) + " " + FloatText(pitch));
-    if (scope.Accepted()) {
-        Heading = heading;
-        Pitch = pitch;
-    }
-}
-
-void RunnerSetResolution(int width, int height) {
-    EventScope scope(EventLine("res", {width, height}));
-    if (scope.Accepted())
-        SetRenderResolution(width, height, StatePalette());
-}
-
-void RunnerSetStretch(bool on) {
-    EventScope scope(EventLine("stretch", {on ? 1 : 0}));
-    if (scope.Accepted())
-        SetMenuChecked(MenuId::Stretch, on);
-}
-
-std::string EventLine(const char* kind, std::initializer_list<int> values) {
-    std::string line = kind;
-    for (int v : values)
-        line += " " + std::to_string(v);
-    return line;
-}
-
-bool MenuCommandByName(const std::string& name, MenuId& id) {
-    // Items without a script name go by number: "#13".
-    if (name.size() > 1 && name[0] == '#') {
-        int n = -1;
-        if (!ReadNumber(std::string_view(name).substr(1), n) || n < 0 || n >= MenuCount)
-            return false;
-        id = static_cast<MenuId>(n);
-        return true;
-    }
-    for (const MenuName& m : MenuNames) {
-        if (name == m.Name) {
-            id = m.Id;
-            return true;
-        }
-    }
-    return false;
-}
-
-const char* MenuCommandName(MenuId id) {
-    for (const MenuName& m : MenuNames) {
-        if (m.Id == id)
-            return m.Name;
-    }
-    return nullptr;
 }

@@ -12,11 +12,8 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "screens/screens.h"
-#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
-#include "shell/recording.h"
-#include "shell/settings.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -47,20 +44,6 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
 }
 
 void Nothing() {}
-
-// Every 30 ms in play: the view turns with the held keys, the body the player
-// leaves behind remembers the heading, the frame is drawn, and a player who
-// has run out of energy sees the light go out.
-void GameLoopTick() {
-    PlayingTickInput();
-    int x = static_cast<int>(std::trunc(EyeX / 256)), z = static_cast<int>(std::trunc(EyeZ / 256));
-    if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
-        LandGrid[x][z].RobotHeading = RoundEven(Heading);
-    }
-    PaintFrame();
-    if (Energy < 0)
-        GameOverSequence();
-}
 
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
@@ -131,25 +114,6 @@ void EnterCodeEntry() {
 
 void EnterDocPages() {
     EnterState(ScreenState::DocPages, true, false, PrepareDocPages, Nothing);
-}
-
-void StateTimerTick(ScreenState s) {
-    EventScope scope("t " + std::to_string(static_cast<int>(s)));
-    if (!scope.Accepted())
-        return;
-    if (!StateTimerEnabled(s))
-        return; // a tick that was already queued when the state changed
-    if (s == ScreenState::Playing) {
-        GameLoopTick();
-    } else {
-        PaintFrame();
-    }
-}
-
-void TickEnabledTimer() {
-    int i = CurrentStateIndex();
-    if (i >= 0)
-        StateTimerTick(static_cast<ScreenState>(i));
 }
 
 void PaintFrame() {

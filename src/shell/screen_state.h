@@ -17,11 +17,6 @@ void EnterCodeEntry();
 void EnterDocPages();
 void BlankWindow();
 
-// The timers' tick handlers; the front end calls the one whose timer fired.
-void StateTimerTick(ScreenState s);
-// Runs the tick of whichever timer is enabled (headless runs and tests).
-void TickEnabledTimer();
-
 void PaintFrame();
 // Folds the second eye's image into the first: (a + 16 b) mod 256 per pixel.
 void CombineStereoImages();
@@ -47,6 +42,6 @@ struct StartupSteps {
 };
 void RunStartup(const StartupSteps& window = {});
 void OnFirstShow();
-void OnWindowResize();
+void OnWindowResize(); // the handler of a Resize event (shell/input.h)
 void OnWindowClose();
 [[noreturn]] void SaveAndExit();

@@ -11,10 +11,10 @@
 #include "shell/ini_file.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
-#include "shell/recording.h"
 #include "world/generation.h"
 
 std::string SettingsFolder;
+bool SettingsFileKept = false;
 
 namespace {
 using M = MenuId;
@@ -177,17 +177,17 @@ void SaveLinuxSettings(IniFile& ini) {
 } // namespace
 
 void LoadSettings() {
-    // The commands the settings run are part of start-up, not events of
-    // their own: a recording has the file's lines instead.
-    EventScope startUp("");
-    if (const std::vector<std::string>* lines = ReplaySettingsLines()) {
-        IniFile ini;
-        ini.Path = SettingsPath();
-        ini.Lines = *lines;
-        return ApplySettings(ini);
-    }
-    IniFile ini = OpenIniFile(SettingsPath());
-    RecordSettingsLines(ini.Lines);
+    ApplySettingsLines(ReadSettingsLines());
+}
+
+std::vector<std::string> ReadSettingsLines() {
+    return OpenIniFile(SettingsPath()).Lines;
+}
+
+void ApplySettingsLines(const std::vector<std::string>& lines) {
+    IniFile ini;
+    ini.Path = SettingsPath();
+    ini.Lines = lines;
     ApplySettings(ini);
 }
 
@@ -234,7 +234,7 @@ void ApplySettings(const IniFile& ini) {
 }
 
 void SaveSettings() {
-    if (Replaying())
+    if (SettingsFileKept)
         return; // a replayed game is not the player's own: their file stays
     IniFile ini = OpenIniFile(SettingsPath());
     WindowBounds b = TheHost().GetWindowBounds();

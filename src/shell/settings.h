@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "audio/audio_state.h"
 #include "world/world_state.h"
@@ -19,7 +20,13 @@ inline char UpperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-void LoadSettings();
+void LoadSettings(); // ReadSettingsLines, then ApplySettingsLines
+// The settings file's lines, as read from "Vantor.Ini" (none: no file).
+std::vector<std::string> ReadSettingsLines();
+void ApplySettingsLines(const std::vector<std::string>& lines);
+// Set while the game played is not the player's own (a replay): the
+// settings file is then never saved.
+extern bool SettingsFileKept;
 // LoadSettings over a settings file's text already in memory (a recorded
 // game carries the one it started with).
 void LoadSettingsText(const std::string& text);

@@ -16,4 +16,6 @@ void ResetShellState() {
     Scaling = ScalingMode::Fill;
     FullScreenOn = false;
     StopRecording();
+    ResetDoor();
+    SettingsFileKept = false;
 }

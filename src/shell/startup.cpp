@@ -9,9 +9,9 @@
 #include "engine/textures.h"
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/models.h"
-#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/game_frame.h"
@@ -55,7 +55,7 @@ void RunStartup(const StartupSteps& window) {
     RunStartupLoading();
     if (window.AfterLoading)
         window.AfterLoading();
-    LoadSettings();
+    ApplySettingsLines(SettingsAtStartup());
     EnterTitle(true);
 }
 
@@ -67,9 +67,6 @@ void OnFirstShow() {
 }
 
 void OnWindowResize() {
-    EventScope scope("z");
-    if (!scope.Accepted())
-        return;
     if (!Menu(MenuId::Stretch).Checked)
         TheHost().FillClientBlack();
 }

@@ -7,6 +7,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
 #include "platform/host.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -59,16 +60,17 @@ TEST_F(GameSoundTest, MusicAndLoopsFollowTheStates) {
 }
 
 TEST_F(GameSoundTest, SoundSettingGatesTheEffectsNotTheTitleMusic) {
-    RunMenuCommand(MenuId::SoundOff);
+    PostEvent(InputEvent::Command(MenuId::SoundOff));
     EXPECT_FALSE(MusicPlaying()); // switching off stops it
     EnterCodeEntry();
     EnterPlaying();
     EXPECT_FALSE(LoopRunning());
     EXPECT_EQ(Rms(Render(2000)), 0);
-    RunMenuCommand(MenuId::SoundOn); // during play: the landscape's loop starts at once
+    PostEvent(
+        InputEvent::Command(MenuId::SoundOn)); // during play: the landscape's loop starts at once
     EXPECT_TRUE(LoopRunning());
     EXPECT_GT(Rms(Render(TestRate)), 300);
-    RunMenuCommand(MenuId::SoundOff);
+    PostEvent(InputEvent::Command(MenuId::SoundOff));
     EXPECT_FALSE(LoopRunning());
     EnterTitle(true); // the module is not gated by the setting
     EXPECT_TRUE(MusicPlaying());

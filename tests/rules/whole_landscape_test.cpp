@@ -31,13 +31,13 @@ class WholeLandscapeTest : public ::testing::Test {
     }
     void TearDown() override { StartClean(); }
 
-    static void Tick() { StateTimerTick(ScreenState::Playing); }
+    static void Tick() { PostEvent(InputEvent::Tick(ScreenState::Playing)); }
     // The key for an action, on a square already selected; one tick for the
     // action's availability and one to carry it out.
     static void Act(Action a, int x, int z) {
         SelectedSquare = SquareRef{x, z};
         Tick();
-        FormKeyPress(ActionKeys[a]);
+        PostEvent(InputEvent::Typed(ActionKeys[a]));
         ASSERT_TRUE(ActionRequest[a]) << "action " << a << " not offered";
         Tick();
     }
@@ -69,7 +69,7 @@ TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) 
     EXPECT_GT(host->KeepAlives, 0) << "the transfer kept the window alive";
 
     Tick();
-    FormKeyPress(ActionKeys[ActHyperSpace]);
+    PostEvent(InputEvent::Typed(ActionKeys[ActHyperSpace]));
     Tick();
     EXPECT_TRUE(IsState(ScreenState::LevelCleared));
     EXPECT_EQ(SelectedLevel, start + 1);
@@ -80,7 +80,7 @@ TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) 
 TEST_F(WholeLandscapeTest, AHyperspaceOnTwoUnitsEndsTheGameWithCauseOne) {
     Energy = 2;
     const int64_t total = TotalEnergy();
-    FormKeyPress(ActionKeys[ActHyperSpace]);
+    PostEvent(InputEvent::Typed(ActionKeys[ActHyperSpace]));
     ASSERT_TRUE(ActionRequest[ActHyperSpace]);
     Tick(); // the hyperspace, then the light going out
     EXPECT_EQ(Energy, -1);

@@ -1,4 +1,5 @@
 #include "screens/title_pages.h"
+#include "shell/input.h"
 
 #include <cmath>
 

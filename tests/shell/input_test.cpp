@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screens/code_entry.h"
+#include "shell/input.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
 #include "world/game_frame.h"
@@ -80,16 +81,17 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         SetMenuChecked(MenuId::Stretch, c.stretched);
         Host->Width = c.clientW;
         Host->Height = c.clientH;
-        FormMouseMove(0, c.x, c.y);
+        PostEvent(InputEvent::Move(0, c.x, c.y));
         EXPECT_EQ(PointerX, c.pointerX);
         EXPECT_EQ(PointerY, c.pointerY);
         EXPECT_EQ(MouseX, c.x);
         EXPECT_EQ(MouseY, c.y);
         PointerX = PointerY = -1;
-        FormMouseDown(MouseButton::Right, ssRight | ssShift, c.x, c.y); // a press maps too
+        PostEvent(
+            InputEvent::Press(MouseButton::Right, ssRight | ssShift, c.x, c.y)); // a press maps too
         EXPECT_EQ(PointerX, c.pointerX);
         EXPECT_EQ(PointerY, c.pointerY);
-        FormMouseUp(MouseButton::Right, 0, c.x, c.y);
+        PostEvent(InputEvent::Release(MouseButton::Right, 0, c.x, c.y));
     }
 }
 
@@ -122,7 +124,7 @@ TEST_F(InputTest, PointerMapsAcrossThePictureInEveryScalingMode) {
         Scaling = c.mode;
         Host->Width = c.clientW;
         Host->Height = c.clientH;
-        FormMouseMove(0, c.x, c.y);
+        PostEvent(InputEvent::Move(0, c.x, c.y));
         EXPECT_EQ(PointerX, c.pointerX);
         EXPECT_EQ(PointerY, c.pointerY);
     }
@@ -143,7 +145,7 @@ TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
     Host->Height = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        FormMouseMove(0, c.x, c.y);
+        PostEvent(InputEvent::Move(0, c.x, c.y));
         EXPECT_FLOAT_EQ(DragTurnRate, c.turn);
         EXPECT_FLOAT_EQ(DragPitchRate, c.pitch);
     }
@@ -172,10 +174,10 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         SCOPED_TRACE(c.name);
         // In the preview only a click starts the game.
         EnterLevelPreview();
-        FormMouseDown(c.button, c.shift, 10, 10);
+        PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(IsState(ScreenState::Playing), c.click);
         EXPECT_EQ(RightDragging, c.drag);
-        FormMouseUp(c.button, 0, 10, 10);
+        PostEvent(InputEvent::Release(c.button, 0, 10, 10));
         EXPECT_FALSE(RightDragging);
         EXPECT_FALSE(LeftClickPending);
 
@@ -183,11 +185,11 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         EnterPlaying();
         CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
         LandGrid[4][5].Flat = true;
-        FormMouseDown(c.button, c.shift, 10, 10);
+        PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(SelectedSquare.X == 4 && SelectedSquare.Z == 5, c.click);
         EXPECT_FALSE(LeftClickPending);
         EXPECT_EQ(RightDragging, c.drag);
-        FormMouseUp(c.button, 0, 10, 10);
+        PostEvent(InputEvent::Release(c.button, 0, 10, 10));
         EXPECT_FALSE(RightDragging);
     }
 }
@@ -214,9 +216,9 @@ TEST_F(InputTest, MousePressOfEveryState) {
         Enter(c.from);
         EmptyScene(WorldScene);
         EmptyScene(IconScene);
-        FormMouseDown(c.button, c.shift, 50, 50);
+        PostEvent(InputEvent::Press(c.button, c.shift, 50, 50));
         EXPECT_EQ(Current(), c.to);
-        FormMouseUp(c.button, 0, 50, 50);
+        PostEvent(InputEvent::Release(c.button, 0, 50, 50));
     }
 }
 
@@ -242,12 +244,12 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
         } else {
             CoverScene(WorldScene, c.pickId, 0);
         }
-        FormMouseDown(MouseButton::Right, ssRight, 100, 100);
+        PostEvent(InputEvent::Press(MouseButton::Right, ssRight, 100, 100));
         EXPECT_EQ(Current(), c.to);
         if (c.to == ScreenState::CodeEntry) {
             EXPECT_EQ(EntryNumber, c.entryAfter);
         }
-        FormMouseUp(MouseButton::Right, 0, 100, 100);
+        PostEvent(InputEvent::Release(MouseButton::Right, 0, 100, 100));
     }
 }
 
@@ -305,7 +307,7 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
             CoverScene(IconScene, c.iconId, 0);
         if (c.worldId >= 0)
             CoverScene(WorldScene, c.worldId, c.face);
-        FormMouseDown(MouseButton::Left, ssLeft, 100, 100);
+        PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 100, 100));
         for (int a = 0; a < ActionCount; ++a) {
             bool expected = a == c.request || a == kept;
             EXPECT_EQ(ActionRequest[a], expected) << "action " << a;
@@ -313,7 +315,7 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         EXPECT_EQ(SelectedSquare.X, c.selX);
         EXPECT_EQ(SelectedSquare.Z, c.selZ);
         EXPECT_FALSE(LeftClickPending);
-        FormMouseUp(MouseButton::Left, 0, 100, 100);
+        PostEvent(InputEvent::Release(MouseButton::Left, 0, 100, 100));
     }
 }
 
@@ -345,7 +347,7 @@ TEST_F(InputTest, KeysOfEveryState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " key " << int(c.key));
         Enter(c.from);
-        FormKeyPress(c.key);
+        PostEvent(InputEvent::Typed(c.key));
         EXPECT_EQ(Current(), c.to);
     }
 }
@@ -355,7 +357,7 @@ TEST_F(InputTest, EscapeOnTheTitleScreensSavesAndEnds) {
         SCOPED_TRACE(Name(s));
         std::filesystem::remove(Dir / "Vantor.Ini");
         Enter(s);
-        EXPECT_THROW(FormKeyPress(27), ProgramEnded);
+        EXPECT_THROW(PostEvent(InputEvent::Typed(27)), ProgramEnded);
         EXPECT_NE(ReadFile("Vantor.Ini").find("Resolution=2"), std::string::npos);
     }
 }
@@ -363,22 +365,22 @@ TEST_F(InputTest, EscapeOnTheTitleScreensSavesAndEnds) {
 TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
     SelectedLevel = HighestLevel = 3;
     EnterCodeEntry();
-    FormKeyPress('1');
-    FormKeyPress('2');
+    PostEvent(InputEvent::Typed('1'));
+    PostEvent(InputEvent::Typed('2'));
     EXPECT_EQ(EntryNumber, 312);
-    FormKeyPress(8);
+    PostEvent(InputEvent::Typed(8));
     EXPECT_EQ(EntryNumber, 31);
-    FormKeyPress('a'); // not a digit: nothing
+    PostEvent(InputEvent::Typed('a')); // not a digit: nothing
     EXPECT_EQ(EntryNumber, 31);
-    FormKeyPress(8);
-    FormKeyPress(13);
+    PostEvent(InputEvent::Typed(8));
+    PostEvent(InputEvent::Typed(13));
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
 
     // Escape in the code stage goes back to the number, not to the title.
     EnterCodeEntry();
     LabelTarget = CodeStage;
     EntryNumber = 1234;
-    FormKeyPress(27);
+    PostEvent(InputEvent::Typed(27));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_EQ(LabelTarget, 0);
     EXPECT_EQ(EntryNumber, SelectedLevel);
@@ -412,7 +414,7 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
         ActionAvailable[ActBlock] = c.blockAvailable;
         ActionRequest.fill(false);
         ActionRequest[ActTurn] = true; // an earlier request is dropped by any action key
-        FormKeyPress(c.key);
+        PostEvent(InputEvent::Typed(c.key));
         for (int a = 0; a < ActionCount; ++a)
             EXPECT_EQ(ActionRequest[a], a == c.request) << a;
     }
@@ -429,9 +431,9 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     LandGrid[4][5].Trees = 1;
     LandGrid[20][20].HasEnemy = true; // absorbing needs an enemy left on the landscape
     EnemiesAwake = false;
-    FormMouseMove(0, 100, 100);
+    PostEvent(InputEvent::Move(0, 100, 100));
     CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
-    FormKeyPress('q');
+    PostEvent(InputEvent::Typed('q'));
     EXPECT_EQ(SelectedSquare.X, 4);
     EXPECT_EQ(SelectedSquare.Z, 5);
     EXPECT_TRUE(ActionAvailable[ActAbsorb]);
@@ -441,7 +443,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     ResetInput();
     EnterPlaying();
     CoverScene(IconScene, 6, 0);
-    FormKeyPress('x');
+    PostEvent(InputEvent::Typed('x'));
     for (int a = 0; a < ActionCount; ++a)
         EXPECT_FALSE(ActionRequest[a]) << a;
 }
@@ -474,7 +476,7 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
         SCOPED_TRACE(c.name);
         ReleaseAllKeys();
         Heading = Pitch = 0;
-        FormMouseMove(0, c.mouseX, c.mouseY);
+        PostEvent(InputEvent::Move(0, c.mouseX, c.mouseY));
         RightDragging = c.drag;
         for (int vk : c.keys)
             SetKeyDown(vk, true);

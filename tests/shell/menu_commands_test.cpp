@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/input.h"
 #include "shell/shell_fixture.h"
 #include "world/generation.h"
 
@@ -29,7 +30,7 @@ TEST_F(MenuCommandTest, ResolutionsSetTheFrameBuffersAndTheirMarks) {
         SCOPED_TRACE(testing::Message() << c.width << (c.stretched ? " stretched" : " centred"));
         SetMenuChecked(MenuId::Stretch, c.stretched);
         int fills = Host->BlackFills;
-        RunMenuCommand(c.item);
+        PostEvent(InputEvent::Command(c.item));
         EXPECT_EQ(FrameBuffers[0].Width, c.width);
         EXPECT_EQ(FrameBuffers[0].Height, c.height);
         for (MenuId id : Sizes)
@@ -42,26 +43,26 @@ TEST_F(MenuCommandTest, ResolutionsSetTheFrameBuffersAndTheirMarks) {
 TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
     ASSERT_TRUE(Menu(MenuId::Stretch).Checked);
     int fills = Host->BlackFills;
-    RunMenuCommand(MenuId::Stretch);
+    PostEvent(InputEvent::Command(MenuId::Stretch));
     EXPECT_FALSE(Menu(MenuId::Stretch).Checked);
     EXPECT_EQ(Host->BlackFills, fills + 1); // the centred picture must not sit on old pixels
-    RunMenuCommand(MenuId::Stretch);
+    PostEvent(InputEvent::Command(MenuId::Stretch));
     EXPECT_TRUE(Menu(MenuId::Stretch).Checked);
     EXPECT_EQ(Host->BlackFills, fills + 1);
 
     IconBarShown = true;
-    RunMenuCommand(MenuId::IconBar);
+    PostEvent(InputEvent::Command(MenuId::IconBar));
     EXPECT_FALSE(IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
-    RunMenuCommand(MenuId::IconBar);
+    PostEvent(InputEvent::Command(MenuId::IconBar));
     EXPECT_TRUE(IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
 
     MapShown = false;
-    RunMenuCommand(MenuId::Map);
+    PostEvent(InputEvent::Command(MenuId::Map));
     EXPECT_TRUE(MapShown);
     EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");
-    RunMenuCommand(MenuId::Map);
+    PostEvent(InputEvent::Command(MenuId::Map));
     EXPECT_FALSE(MapShown);
     EXPECT_EQ(Menu(MenuId::Map).Caption, "Show &Map");
 }
@@ -69,21 +70,21 @@ TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
 TEST_F(MenuCommandTest, TexturesRecolourTheLandAndReloadTheSky) {
     GenerateLandscape(0, true);
     ASSERT_TRUE(TerrainModel);
-    RunMenuCommand(MenuId::TexLandscape);
+    PostEvent(InputEvent::Command(MenuId::TexLandscape));
     EXPECT_TRUE(TexturesOn);
     EXPECT_TRUE(Menu(MenuId::TexLandscape).Checked);
     EXPECT_EQ(TerrainModel->Faces[0].Kind, 0); // textured
-    RunMenuCommand(MenuId::TexLandscape);
+    PostEvent(InputEvent::Command(MenuId::TexLandscape));
     EXPECT_FALSE(TexturesOn);
     EXPECT_FALSE(Menu(MenuId::TexLandscape).Checked);
     EXPECT_GE(TerrainModel->Faces[0].Kind, 3); // flat colours
 
-    RunMenuCommand(MenuId::TexSky);
+    PostEvent(InputEvent::Command(MenuId::TexSky));
     EXPECT_TRUE(SkyTextureOn);
     EXPECT_TRUE(Menu(MenuId::TexSky).Checked);
     ASSERT_TRUE(SkyModel);
     EXPECT_EQ(SkyModel->LastVertex + 1, SkyTexturedVertices);
-    RunMenuCommand(MenuId::TexSky);
+    PostEvent(InputEvent::Command(MenuId::TexSky));
     EXPECT_FALSE(SkyTextureOn);
     EXPECT_EQ(SkyModel->LastVertex + 1, SkyVertices);
 }
@@ -117,7 +118,7 @@ TEST_F(MenuCommandTest, ExclusiveGroupsCheckOneItem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Menu(c.item).Caption);
-        RunMenuCommand(c.item);
+        PostEvent(InputEvent::Command(c.item));
         EXPECT_TRUE(c.effect());
         for (MenuId id : c.group)
             EXPECT_EQ(Menu(id).Checked, id == c.item);
@@ -128,22 +129,22 @@ TEST_F(MenuCommandTest, StereoPalettesComeAndGo) {
     const PlanarPalette normal = WorldScene.Palette;
     const PlanarPalette display = DisplayPalette;
     // Off while already off changes no palette.
-    RunMenuCommand(MenuId::StereoOff);
+    PostEvent(InputEvent::Command(MenuId::StereoOff));
     EXPECT_EQ(WorldScene.Palette, normal);
     EXPECT_EQ(DisplayPalette, display);
     EXPECT_EQ(StereoOn, 0);
 
-    RunMenuCommand(MenuId::StereoRedGreen);
+    PostEvent(InputEvent::Command(MenuId::StereoRedGreen));
     EXPECT_NE(WorldScene.Palette, normal);
     EXPECT_EQ(DisplayPalette, WorldScene.Palette); // every screen shows the mixed colours
-    RunMenuCommand(MenuId::StereoRedBlue);
+    PostEvent(InputEvent::Command(MenuId::StereoRedBlue));
     const PlanarPalette direct = WorldScene.Palette;
-    RunMenuCommand(MenuId::StereoOff);
+    PostEvent(InputEvent::Command(MenuId::StereoOff));
     EXPECT_EQ(WorldScene.Palette, normal);
     EXPECT_EQ(DisplayPalette, display);
-    RunMenuCommand(MenuId::StereoRedBlue);
+    PostEvent(InputEvent::Command(MenuId::StereoRedBlue));
     EXPECT_EQ(WorldScene.Palette, direct); // straight from red/green or from off: the same
-    RunMenuCommand(MenuId::StereoOff);
+    PostEvent(InputEvent::Command(MenuId::StereoOff));
 }
 
 TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
@@ -169,31 +170,31 @@ TEST_F(MenuCommandTest, GameCommandsFollowTheState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.from();
-        RunMenuCommand(c.item);
+        PostEvent(InputEvent::Command(c.item));
         EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.to));
     }
     // On the title the main menu does not start it over.
     EnterTitle(false);
     int changes = Host->TimerChanges;
-    RunMenuCommand(MenuId::GameMainMenu);
+    PostEvent(InputEvent::Command(MenuId::GameMainMenu));
     EXPECT_EQ(Host->TimerChanges, changes);
 }
 
 TEST_F(MenuCommandTest, DialogsHelpAndExitGoThroughTheWindow) {
-    RunMenuCommand(MenuId::GameAbout);
+    PostEvent(InputEvent::Command(MenuId::GameAbout));
     EXPECT_EQ(Host->AboutShown, 1);
-    RunMenuCommand(MenuId::RedefineKeys);
+    PostEvent(InputEvent::Command(MenuId::RedefineKeys));
     EXPECT_EQ(Host->KeyDialogShown, 1);
 
-    RunMenuCommand(MenuId::Help);
+    PostEvent(InputEvent::Command(MenuId::Help));
     ASSERT_EQ(Host->OpenedDocuments.size(), 1u);
     EXPECT_EQ(Host->OpenedDocuments[0], "doc/vantdoc.htm");
     std::filesystem::create_directory(Dir / "DOC");
     WriteFile("DOC/VantDoc.HTM", "<html></html>");
-    RunMenuCommand(MenuId::Help);
+    PostEvent(InputEvent::Command(MenuId::Help));
     ASSERT_EQ(Host->OpenedDocuments.size(), 2u);
     EXPECT_EQ(Host->OpenedDocuments[1], "DOC/VantDoc.HTM");
 
-    EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded);
+    EXPECT_THROW(PostEvent(InputEvent::Command(MenuId::GameExit)), ProgramEnded);
     EXPECT_TRUE(std::filesystem::exists(Dir / "Vantor.Ini")); // saved before the end
 }

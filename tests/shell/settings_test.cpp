@@ -7,6 +7,7 @@
 #include "engine/raster_threads.h"
 #include "headless/headless_host.h"
 #include "shell/ini_file.h"
+#include "shell/input.h"
 #include "shell/shell_fixture.h"
 #include "world/generation.h"
 #include "world/world_state.h"
@@ -278,7 +279,7 @@ TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
     LoadSettings();
     EXPECT_EQ(Difficulty, 1);
     EXPECT_EQ(StereoColours[0], 12);
-    RunMenuCommand(MenuId::DiffPro);
+    PostEvent(InputEvent::Command(MenuId::DiffPro));
     SaveSettings();
     std::string after = ReadFile("Vantor.Ini");
     for (const char* line :
@@ -345,7 +346,7 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsReportedAndTheProgramStillEnds)
         EXPECT_NE(message.find("ermission"), std::string::npos) << message;
         EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\nMode=1\n");
     }
-    EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded);
+    EXPECT_THROW(PostEvent(InputEvent::Command(MenuId::GameExit)), ProgramEnded);
     EXPECT_EQ(Host->Messages.size(), 2u);
     std::filesystem::current_path(Dir);
 }

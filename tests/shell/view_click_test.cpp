@@ -103,9 +103,9 @@ class ViewClickTest : public ::testing::Test {
     }
 
     static void Click(Pixel p) {
-        FormMouseMove(0, p.X, p.Y);
-        FormMouseDown(MouseButton::Left, ssLeft, p.X, p.Y);
-        FormMouseUp(MouseButton::Left, 0, p.X, p.Y);
+        PostEvent(InputEvent::Move(0, p.X, p.Y));
+        PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, p.X, p.Y));
+        PostEvent(InputEvent::Release(MouseButton::Left, 0, p.X, p.Y));
     }
 };
 } // namespace
@@ -185,7 +185,7 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     // a key asks for one of them.
     PaintFrame();
     EXPECT_TRUE(ActionAvailable[ActAbsorb]);
-    FormKeyPress('q');
+    PostEvent(InputEvent::Typed('q'));
     EXPECT_TRUE(ActionRequest[ActAbsorb]);
     ActionRequest.fill(false);
 

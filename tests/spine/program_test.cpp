@@ -45,7 +45,7 @@ struct ProgramFixture : ::testing::Test {
         }
     }
     void Type(char c) {
-        FormKeyPress(c);
+        PostEvent(InputEvent::Typed(c));
         Tick();
     }
 };
@@ -109,9 +109,9 @@ TEST_F(ProgramFixture, AnActionKeyWithoutSelectionLeavesTheShownBufferCurrent) {
     ASSERT_TRUE(IsState(ScreenState::Playing));
     // No square selected: the key selects under the pointer and runs a frame
     // without drawing; what follows must still draw into the shown buffer.
-    FormKeyPress('q');
+    PostEvent(InputEvent::Typed('q'));
     EXPECT_EQ(CurrentFrameBuffer, 0);
-    FormKeyPress(27);
+    PostEvent(InputEvent::Typed(27));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_EQ(CurrentFrameBuffer, 0);
 }

@@ -57,7 +57,7 @@ TEST(PresentTest, ThePixelShownUnderThePointerIsThePixelClicked) {
             for (int x = r.Left; x < r.Left + r.Width; x += 5) {
                 if (x < 0 || y < 0 || x >= c.w || y >= c.h)
                     continue;
-                FormMouseMove(0, x, y);
+                PostEvent(InputEvent::Move(0, x, y));
                 uint8_t seen = static_cast<uint8_t>(qBlue(shown.pixel(x - r.Left, y - r.Top)));
                 uint8_t clicked = pixels[static_cast<size_t>(H - 1 - PointerY) * W + PointerX];
                 mismatches += seen != clicked;

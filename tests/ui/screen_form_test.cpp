@@ -16,9 +16,11 @@
 #include "platform/clock.h"
 #include "platform/qt/frame_view.h"
 #include "shell/forms/screen_form.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
+#include "shell/shell_state.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
 
@@ -57,6 +59,7 @@ struct FormFixture : ::testing::Test {
     void TearDown() override {
         Form.reset();
         UseHeadlessHost(); // the game's calls need a host once the window is gone
+        ResetShellState(); // no recording, no replay, the door as at start
         if (OldDir.empty())
             return;
         fs::path run = fs::current_path();

@@ -60,6 +60,7 @@
 #include "world/land_grid.h"
 #include "world/state_dump.h"
 
+#include "shortcuts.h"
 #include "soak.h"
 
 namespace {
@@ -92,12 +93,12 @@ std::string Unescape(const char* s) {
 }
 
 void Click(HeadlessHost& host, int x, int y) {
-    RunnerSetStretch(true);
+    PostShortcut(ShortcutStretch, 1);
     host.Width = FrameBuffers[0].Width;
     host.Height = FrameBuffers[0].Height;
-    FormMouseMove(0, x, y);
-    FormMouseDown(MouseButton::Left, ssLeft, x, y);
-    FormMouseUp(MouseButton::Left, 0, x, y);
+    PostEvent(InputEvent::Move(0, x, y));
+    PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, x, y));
+    PostEvent(InputEvent::Release(MouseButton::Left, 0, x, y));
 }
 
 // Where on the last frame the ground of square (sx, sz) can be clicked.
@@ -199,6 +200,7 @@ int main(int rawArgc, char** rawArgv) {
     char** argv = pointers.data();
     HeadlessHost& host = UseHeadlessHost();
     SetClockStep(0);
+    InstallShortcuts();
     bool hashing = false;
     std::string record, replay, soak;
     int i = 1;
@@ -226,10 +228,10 @@ int main(int rawArgc, char** rawArgv) {
         std::fprintf(stderr, "vantor-run: cannot replay %s: %s\n", replay.c_str(), error.c_str());
         return 2;
     }
-    ReplayClientSize = [&host](int w, int h) {
+    FollowClientSize([&host](int w, int h) {
         host.Width = w;
         host.Height = h;
-    };
+    });
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
         host.FrameShown = [&host] { PrintFrameHash(host); };
@@ -265,7 +267,7 @@ int main(int rawArgc, char** rawArgv) {
             if (opt == "--res") {
                 int w = 0, h = 0;
                 ReadValue(opt, arg, 'x', w, h);
-                RunnerSetResolution(w, h);
+                PostShortcut(ShortcutResolution, w, h);
             } else if (opt == "--hash") {
                 hashing = true;
                 host.FrameShown = [&host] { PrintFrameHash(host); };
@@ -282,14 +284,14 @@ int main(int rawArgc, char** rawArgv) {
             } else if (opt == "--energy") {
                 int n = 0;
                 ReadValue(opt, arg, ',', n);
-                RunnerSetEnergy(n);
+                PostShortcut(ShortcutEnergy, n);
             } else if (opt == "--cause") {
                 int n = 0;
                 ReadValue(opt, arg, ',', n);
-                RunnerSetCause(n);
+                PostShortcut(ShortcutCause, n);
             } else if (opt == "--key") {
                 for (char c : Unescape(arg)) {
-                    FormKeyPress(c);
+                    PostEvent(InputEvent::Typed(c));
                     Tick(1);
                 }
             } else if (opt == "--click") {
@@ -308,7 +310,7 @@ int main(int rawArgc, char** rawArgv) {
                 ReadValue(opt, arg, ',', x, z);
                 float h = 0, p = 0;
                 LookAtSquare(x, z, h, p);
-                RunnerSetView(h, std::clamp(p, -8100.0f, 8100.0f));
+                PostShortcut(ShortcutView, h, std::clamp(p, -8100.0f, 8100.0f));
                 Tick(1);
             } else if (opt == "--select") {
                 int x = 0, z = 0, px = 0, py = 0;
@@ -322,16 +324,16 @@ int main(int rawArgc, char** rawArgv) {
             } else if (opt == "--hold") {
                 int vk = 0, ms = 0;
                 ReadValue(opt, arg, ',', vk, ms);
-                FormKeyState(vk, true);
+                PostEvent(InputEvent::PolledKey(vk, true));
                 Tick(ms / 30);
-                FormKeyState(vk, false);
+                PostEvent(InputEvent::PolledKey(vk, false));
             } else if (opt == "--menu") {
                 MenuId item;
                 if (!MenuCommandByName(arg, item)) {
                     std::fprintf(stderr, "vantor-run: unknown menu item %s\n", arg);
                     return 2;
                 }
-                RunMenuCommand(item);
+                PostEvent(InputEvent::Command(item));
                 Tick(1);
             } else if (opt == "--dump" || opt == "--print") {
                 if (opt == "--dump" && hashing) {

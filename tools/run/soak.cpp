@@ -21,7 +21,6 @@
 #include "platform/key_state.h"
 #include "shell/input.h"
 #include "shell/menus.h"
-#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "world/generation.h"
@@ -106,7 +105,7 @@ struct Player {
         // Escape on the title leaves the program: a player who does is done.
         if (c == 27 && (IsState(ScreenState::Title) || IsState(ScreenState::DocPages)))
             return;
-        FormKeyPress(c);
+        PostEvent(InputEvent::Typed(c));
         Observed();
     }
     void Type(const std::string& text) {
@@ -115,16 +114,17 @@ struct Player {
     }
     void Click(int shift) {
         int x = X(), y = Y();
-        FormMouseMove(0, x, y);
-        FormMouseDown(shift == ssRight ? MouseButton::Right : MouseButton::Left, shift, x, y);
+        const MouseButton button = shift == ssRight ? MouseButton::Right : MouseButton::Left;
+        PostEvent(InputEvent::Move(0, x, y));
+        PostEvent(InputEvent::Press(button, shift, x, y));
         Observed();
         if (shift == ssRight) {
             for (int i = Below(8); i > 0; --i) {
-                FormMouseMove(ssRight, X(), Y());
+                PostEvent(InputEvent::Move(ssRight, X(), Y()));
                 Tick(1);
             }
         }
-        FormMouseUp(shift == ssRight ? MouseButton::Right : MouseButton::Left, 0, x, y);
+        PostEvent(InputEvent::Release(button, 0, x, y));
     }
     void Menu() {
         static const char* const items[] = {
@@ -134,7 +134,7 @@ struct Player {
             "pro",       "iconbar",   "map",       "pause",      "keys",   "about"};
         MenuId id;
         if (MenuCommandByName(items[Below(std::size(items))], id))
-            RunMenuCommand(id);
+            PostEvent(InputEvent::Command(id));
         Observed();
     }
     void Landscape() {
@@ -147,9 +147,9 @@ struct Player {
             Type(clear + std::to_string(LevelCode(n)) + "\r");
     }
     void Hold(int vk) {
-        FormKeyState(vk, true);
+        PostEvent(InputEvent::PolledKey(vk, true));
         Tick(1 + Below(10));
-        FormKeyState(vk, false);
+        PostEvent(InputEvent::PolledKey(vk, false));
     }
     void Act() {
         static const char actions[] = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U', 'q', 'b', 't'};

@@ -212,7 +212,7 @@ void TScreenForm::RunCommand(MenuId id) {
     if (Busy)
         return;
     ++Busy;
-    Guarded([id] { RunMenuCommand(id); });
+    Guarded([id] { PostEvent(InputEvent::Command(id)); });
     --Busy;
     MenuChanged(); // a checkable action toggles itself; the game's mark wins
 }
@@ -275,7 +275,7 @@ void TScreenForm::BuildTimers() {
             if (Busy)
                 return; // a sequence is running: its own paints stand in for ticks
             ++Busy;
-            Guarded([s] { StateTimerTick(s); });
+            Guarded([s] { PostEvent(InputEvent::Tick(s)); });
             --Busy;
         });
         Timers[i] = timer;
@@ -284,10 +284,10 @@ void TScreenForm::BuildTimers() {
     // state timers' own ticks are dropped meanwhile.
     if (Replaying()) {
         // The recorded client size, so clicks land where they were made.
-        ReplayClientSize = [this](int w, int h) {
+        FollowClientSize([this](int w, int h) {
             ++PlacingRound; // the saved bounds still waiting must not undo it
             resize(width() + w - Frame->width(), height() + h - Frame->height());
-        };
+        });
         auto* replay = new QTimer(this);
         replay->setInterval(StateTimerInterval);
         connect(replay, &QTimer::timeout, this, [this, replay] {
@@ -536,7 +536,7 @@ void TScreenForm::closeEvent(QCloseEvent* event) {
 void TScreenForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (Started)
-        Guarded([] { OnWindowResize(); });
+        Guarded([] { PostEvent(InputEvent::Resized()); });
 }
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
@@ -600,11 +600,11 @@ bool TScreenForm::HandleInput(QEvent* event) {
         bool down = event->type() == QEvent::KeyPress;
         int vk = VirtualKey(e->key());
         if (vk >= 0 && !e->isAutoRepeat())
-            Guarded([vk, down] { FormKeyState(vk, down); });
+            Guarded([vk, down] { PostEvent(InputEvent::PolledKey(vk, down)); });
         if (down && !Busy) {
             if (char c = TypedCharacter(e)) {
                 ++Busy;
-                Guarded([c] { FormKeyPress(c); });
+                Guarded([c] { PostEvent(InputEvent::Typed(c)); });
                 --Busy;
             }
         }
@@ -613,7 +613,9 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
         QPoint p = e->position().toPoint();
-        Guarded([&] { FormMouseMove(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()); });
+        Guarded([&] {
+            PostEvent(InputEvent::Move(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()));
+        });
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -621,17 +623,19 @@ bool TScreenForm::HandleInput(QEvent* event) {
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         MouseButton b;
-        if (!ToButton(e->button(), b) || Busy)
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        // A press during a sequence is no click; its release still lets go.
+        if (!ToButton(e->button(), b) || (Busy && !release))
             return true;
         QPoint p = e->position().toPoint();
         int shift = ShiftState(e->modifiers(), e->buttons());
         ++Busy;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            Guarded([&] { FormMouseUp(b, shift, p.x(), p.y()); });
+        if (release) {
+            Guarded([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
         } else {
             if (event->type() == QEvent::MouseButtonDblClick)
                 shift |= ssDouble;
-            Guarded([&] { FormMouseDown(b, shift, p.x(), p.y()); });
+            Guarded([&] { PostEvent(InputEvent::Press(b, shift, p.x(), p.y())); });
         }
         --Busy;
         return true;
@@ -641,7 +645,7 @@ bool TScreenForm::HandleInput(QEvent* event) {
             AltAlone = false;
         return false;
     case QEvent::FocusOut:
-        FormReleaseKeys(); // a key released in another window must not stay held here
+        PostEvent(InputEvent::AllKeysUp()); // a key released in another window must not stay held
         return false;
     default:
         return false;
