@@ -33,7 +33,7 @@ from the high ground.</p>
 <a href="#actions">Actions and keys</a> &middot; <a href="#icons">The icon bar</a> &middot;
 <a href="#enemies">Enemies and meanies</a> &middot; <a href="#win">Winning and losing</a> &middot;
 <a href="#codes">Landscapes and codes</a> &middot; <a href="#menus">Menus and settings</a> &middot;
-<a href="#stereo">Stereoscopic glasses</a></p>
+<a href="#stereo">Stereoscopic glasses</a> &middot; <a href="#linux">On Linux</a></p>
 
 <h2 id="idea">The idea</h2>
 <p>You are the mind of a robot standing on a landscape of 31 by 31 squares. You never walk. You
@@ -69,7 +69,7 @@ pointer first. Keys can be changed with <em>Settings &rsaquo; Redefine Keys</em>
 <tr><td><kbd>H</kbd></td><td>Hyperspace to a random square no higher than your eye (costs 3).</td></tr>
 <tr><td><kbd>L</kbd></td><td>Turn to look at the enemy that sees you.</td></tr>
 <tr><td><kbd>U</kbd></td><td>U-turn: a quick half turn.</td></tr>
-<tr><td>Arrow keys</td><td>Turn left and right, tilt up and down; hold <kbd>Ctrl</kbd> to go faster.</td></tr>
+<tr><td>Arrow keys</td><td>Turn left and right, tilt up and down; hold <kbd>Ctrl</kbd> (or <kbd>Pause</kbd>) to go faster.</td></tr>
 <tr><td>Right mouse button</td><td>Hold and move the mouse to look round.</td></tr>
 <tr><td><kbd>Backspace</kbd></td><td>While playing: back to the overview of the landscape; any key returns to the same game.</td></tr>
 <tr><td><kbd>Esc</kbd></td><td>While playing: to the code screen. On the title screen: quit.</td></tr>
@@ -141,8 +141,8 @@ it, any other key or a click starts the game.</p>
 <tr><td>Pause</td><td></td><td>Pause and resume the game (<kbd>Esc</kbd> resumes too).</td></tr>
 <tr><td>Help</td><td></td><td>This page.</td></tr>
 </table>
-<p class="note">Settings are kept in <code>Vantor.Ini</code> in the game's folder and written when
-you quit.</p>
+<p class="note">Settings are kept in <code>Vantor.Ini</code> and written when you quit; <a
+href="#linux">On Linux</a> says where the file is.</p>
 
 <h2 id="stereo">Stereoscopic glasses</h2>
 <p>With a pair of coloured glasses the landscape stands out in depth. Choose <em>Settings &rsaquo;
@@ -150,9 +150,74 @@ Stereoscopic mode &rsaquo; Red/Green</em> or <em>Red/Blue</em> to match the colo
 glasses. The two eyes' pictures are drawn in the two colours, so the game then shows fewer
 shades. The exact colours can be tuned in the two Stereoscopic sections of <code>Vantor.Ini</code>
 to suit your glasses. <em>Off</em> brings the normal colours back.</p>
-</body>
-</html>
 )";
+
+// What the Linux program adds to the game of 1999, one row each. A feature
+// added to the program gets its row here, so the manual stays true.
+struct Addition {
+    const char* What; // the key, the menu item or the subject
+    const char* How;
+};
+constexpr Addition LinuxAdditions[] = {
+    {"<kbd>F11</kbd> or <kbd>Alt</kbd>+<kbd>Enter</kbd>", "Full screen on or off."},
+    {"<kbd>F10</kbd>, or <kbd>Alt</kbd> pressed alone",
+     "Opens the menus, also in full screen, where the menu bar is hidden. In full screen "
+     "<kbd>Alt</kbd> with a menu's letter opens that menu."},
+    {"<em>Settings &rsaquo; Full screen</em>",
+     "The game fills the whole screen, without the window's frame or the menu bar. Kept for the "
+     "next start."},
+    {"<em>Settings &rsaquo; Scaling</em>",
+     "How the picture fills the window when <em>Stretch to Window</em> is on. <em>Fill the "
+     "window</em> stretches it to the whole window as the game always did; <em>Keep the aspect "
+     "ratio</em> makes it as large as fits without distorting it; <em>Whole multiples</em> makes "
+     "it 1, 2, 3 ... times its size, every pixel the same size. The margins stay black."},
+    {"<em>Settings &rsaquo; Window size</em>",
+     "Makes the window's picture area 1 x, 2 x, 3 x or 4 x the picture (the "
+     "<em>Resolution</em>), leaving full screen first."},
+    {"Where the settings are kept",
+     "Started from a folder that holds the game's data, the game keeps <code>Vantor.Ini</code> "
+     "in that folder. An installed game keeps it in <code>~/.config/vantor/</code> "
+     "(<code>$XDG_CONFIG_HOME/vantor/</code> where that is set). A read-only "
+     "<code>Vantor.Ini</code> is left as it is, and a link stays a link."},
+    {"The command line",
+     "<code>vantor --fullscreen</code> or <code>--window</code> starts in full screen or in a "
+     "window, whatever the settings say; <code>--data DIR</code> reads the game's data from DIR; "
+     "<code>--record FILE</code> records a game and <code>--replay FILE</code> plays it back; "
+     "<code>vantor --help</code> lists them all."},
+};
+
+// The [Linux] section of Vantor.Ini, one row a key.
+constexpr Addition LinuxKeys[] = {
+    {"FullScreen", "<code>yes</code> or <code>no</code>: <em>Settings &rsaquo; Full screen</em>."},
+    {"Scaling",
+     "<code>fill</code>, <code>aspect</code> or <code>whole</code>: <em>Settings &rsaquo; "
+     "Scaling</em>."},
+    {"RenderThreads",
+     "How many threads draw the pictures: <code>0</code> (the default) as many as the computer "
+     "has cores, at most 8; <code>1</code> to <code>8</code> that many."},
+};
+
+std::string LinuxPage() {
+    std::string page = R"(
+<h2 id="linux">On Linux</h2>
+<p>What this Linux version adds to the game of 1999. None of it changes how the game plays.</p>
+<table>
+<tr><th>Key, menu or subject</th><th>What it does</th></tr>
+)";
+    for (const Addition& a : LinuxAdditions)
+        page += std::string("<tr><td>") + a.What + "</td><td>" + a.How + "</td></tr>\n";
+    page += R"(</table>
+<p>These settings are kept in a section of their own, <code>[Linux]</code>, after the game's own
+sections of <code>Vantor.Ini</code>, so a file from the 1999 game reads as it always did:</p>
+<table>
+<tr><th>Key</th><th>Value</th></tr>
+)";
+    for (const Addition& k : LinuxKeys)
+        page +=
+            std::string("<tr><td><code>") + k.What + "</code></td><td>" + k.How + "</td></tr>\n";
+    page += "</table>\n";
+    return page;
+}
 
 const char* const About = R"(Vantor for Linux V1.09
 
@@ -173,6 +238,6 @@ Distribution
 } // namespace
 
 void ForgeDocuments(const std::filesystem::path& data) {
-    WriteDataText(data, "doc/vantdoc.htm", Manual);
+    WriteDataText(data, "doc/vantdoc.htm", Manual + LinuxPage() + "</body>\n</html>\n");
     WriteDataText(data, "doc/about.txt", About);
 }

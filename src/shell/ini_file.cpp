@@ -123,6 +123,40 @@ std::string OneLine(const std::string& value) {
 std::string LineEnd(const IniFile& ini) {
     return ini.CrLf ? "\r\n" : "\n";
 }
+
+// As many links in a row as the system itself follows.
+constexpr int MostLinks = 40;
+
+// The file the new text replaces. A settings file that is a link to one
+// kept elsewhere (a synced folder) stays a link: the text goes to the file
+// at the end of the links, whether or not that file exists yet. False when
+// the links lead nowhere (a loop, or one that cannot be read).
+bool FileBehindLinks(const std::string& path, std::string& file) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    for (int links = 0; links <= MostLinks; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            file = p.string();
+            return true;
+        }
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            return false;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return false;
+}
+
+// A player who took the write permission off the file meant it to stay as
+// it is, even though the folder would let a new file be renamed over it.
+// The permission bits are asked too: they do not stop the superuser.
+bool ReadOnlyFile(const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0)
+        return false; // not there yet
+    return access(file.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
 } // namespace
 
 IniFile OpenIniFile(const std::string& path) {
@@ -269,11 +303,15 @@ bool SaveIniFile(const IniFile& ini, std::string& error) {
     std::string text;
     for (const std::string& line : ini.Lines)
         text += line + LineEnd(ini);
-    // A settings file that is a link to one kept elsewhere stays a link: the
-    // new text goes to the file it points at.
-    std::error_code ec;
-    std::filesystem::path target = std::filesystem::canonical(ini.Path, ec);
-    std::string path = ec ? ini.Path : target.string();
+    std::string path;
+    if (!FileBehindLinks(ini.Path, path)) {
+        error = "the link does not lead to a file, so it was left as it is";
+        return false;
+    }
+    if (ReadOnlyFile(path)) {
+        error = "the file is read-only, so it was left as it is";
+        return false;
+    }
 
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());

@@ -140,8 +140,12 @@ void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
 void ReadActionKeys(const IniFile& ini) {
     for (int i = 0; i < 8; ++i) {
         std::string text = ReadIniString(ini, Config, KeyNames[i], std::string(1, DefaultKeys[i]));
-        // An empty value names no letter: the action keeps its usual one.
-        ActionKeys[i] = text.empty() ? DefaultKeys[i] : UpperCase(text[0]);
+        // An empty value, or one that starts with a character no key types
+        // (the first byte of "é", say), names no letter: the action keeps
+        // its usual one.
+        char letter = 0;
+        bool named = !text.empty() && ActionKeyLetter(static_cast<unsigned char>(text[0]), letter);
+        ActionKeys[i] = named ? letter : DefaultKeys[i];
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ struct IniFile;
 // character as it is.
 inline char UpperCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// The one rule for an action's letter, whether it comes from the settings
+// file or the key dialog: the game reads keys as the characters a keyboard
+// types, printable ASCII, so only those can name a key (in capitals). Any
+// other character could never be pressed and counts as no letter at all: the
+// action keeps the one it has, and the file never gets half a character.
+inline bool ActionKeyLetter(uint32_t character, char& letter) {
+    if (character < 32 || character > 126)
+        return false;
+    letter = UpperCase(static_cast<char>(character));
+    return true;
 }
 
 void LoadSettings(); // ReadSettingsLines, then ApplySettingsLines

@@ -21,6 +21,10 @@
 #include "engine/scene.h"
 #include "engine/textures.h"
 #include "platform/host.h"
+#include "shell/ini_file.h"
+#include "shell/menus.h"
+#include "shell/settings.h"
+#include "support/bare_program.h"
 
 namespace fs = std::filesystem;
 
@@ -447,4 +451,51 @@ TEST_F(ForgedData, ManualIsOneSelfContainedPage) {
     std::ifstream about("doc/about.txt");
     std::string text((std::istreambuf_iterator<char>(about)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Vantor for Linux"), std::string::npos);
+}
+
+// The manual's page on what the Linux program adds names every menu entry
+// it adds and every key of its [Linux] section: a feature added without its
+// line on that page (forge/documents.cpp) fails here.
+TEST_F(ForgedData, TheManualKnowsWhatTheLinuxProgramAdds) {
+    std::ifstream in("doc/vantdoc.htm");
+    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = page.find("<h2 id=\"linux\">");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_NE(page.find("href=\"#linux\""), std::string::npos) << "listed in the contents";
+    std::string section = page.substr(start);
+
+    StartBareProgram();
+    for (int i = static_cast<int>(MenuId::Help) + 1; i < MenuCount; ++i) {
+        const MenuItem& m = Menu(static_cast<MenuId>(i));
+        bool entry = m.Parent == MenuId::Count || Menu(m.Parent).Parent == MenuId::Count;
+        if (!entry)
+            continue; // an item of a menu the page already names
+        std::string caption;
+        for (char c : m.Caption)
+            if (c != '&')
+                caption += c;
+        while (!caption.empty() && (caption.back() == '.' || caption.back() == ' '))
+            caption.pop_back();
+        EXPECT_NE(section.find(caption), std::string::npos) << "menu item " << caption;
+    }
+
+    fs::path folder = fs::temp_directory_path() / ("vantor-manual-" + std::to_string(::getpid()));
+    SettingsFolder = folder.string();
+    SaveSettings();
+    IniFile saved = OpenIniFile((folder / SettingsFileName).string());
+    bool inLinux = false;
+    int keys = 0;
+    for (const std::string& line : saved.Lines) {
+        if (!line.empty() && line[0] == '[')
+            inLinux = line == "[Linux]";
+        size_t eq = line.find('=');
+        if (!inLinux || eq == std::string::npos)
+            continue;
+        ++keys;
+        std::string key = line.substr(0, eq);
+        EXPECT_NE(section.find("<code>" + key + "</code>"), std::string::npos) << "key " << key;
+    }
+    EXPECT_GT(keys, 0);
+    fs::remove_all(folder);
+    StartClean();
 }

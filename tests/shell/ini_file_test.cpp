@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -221,17 +223,86 @@ TEST(IniSave, AReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_EQ(dir.Entries(), 1u);
 }
 
-TEST(IniSave, ALinkedFileStaysALink) {
-    TempFolder dir;
-    fs::create_directory(dir.Path / "kept");
-    std::ofstream(dir.Path / "kept" / "real.ini", std::ios::binary) << "[Config]\nMode=1\n";
-    fs::create_symlink(dir.Path / "kept" / "real.ini", dir.Path / "Vantor.Ini");
-    IniFile ini = OpenIniFile((dir.Path / "Vantor.Ini").string());
-    WriteIniInteger(ini, "Config", "Mode", 3);
-    std::string error;
-    ASSERT_TRUE(SaveIniFile(ini, error)) << error;
-    EXPECT_TRUE(fs::is_symlink(dir.Path / "Vantor.Ini"));
-    EXPECT_EQ(dir.Read("kept/real.ini"), "[Config]\nMode=3\n");
+TEST(IniSave, ALinkStaysALinkAndTheFileBehindItIsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links; // made in order: link, target
+        const char* file;                                       // where the text must go
+        bool exists; // that file is there before the save
+    } cases[] = {
+        {"to a file", {{"Vantor.Ini", "kept/real.ini"}}, "kept/real.ini", true},
+        {"to a file not made yet", {{"Vantor.Ini", "kept/real.ini"}}, "kept/real.ini", false},
+        {"a chain, the last not made yet",
+         {{"kept/second.ini", "real.ini"},
+          {"first.ini", "kept/second.ini"},
+          {"Vantor.Ini", "first.ini"}},
+         "kept/real.ini",
+         false},
+        {"by its whole path", {{"Vantor.Ini", "<dir>/kept/real.ini"}}, "kept/real.ini", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        fs::create_directory(dir.Path / "kept");
+        if (c.exists)
+            std::ofstream(dir.Path / c.file, std::ios::binary) << "[Config]\nMode=1\n";
+        for (auto [link, target] : c.links) {
+            std::string to = target;
+            if (to.rfind("<dir>", 0) == 0)
+                to = dir.Path.string() + to.substr(5);
+            fs::create_symlink(to, dir.Path / link);
+        }
+        IniFile ini = OpenIniFile((dir.Path / "Vantor.Ini").string());
+        WriteIniInteger(ini, "Config", "Mode", 3);
+        std::string error;
+        ASSERT_TRUE(SaveIniFile(ini, error)) << error;
+        for (auto [link, target] : c.links)
+            EXPECT_TRUE(fs::is_symlink(dir.Path / link)) << link;
+        EXPECT_EQ(dir.Read(c.file), "[Config]\nMode=3\n");
+        EXPECT_EQ(
+            ReadIniInteger(OpenIniFile((dir.Path / "Vantor.Ini").string()), "Config", "Mode", 0),
+            3);
+    }
+}
+
+TEST(IniSave, AReadOnlyFileOrALinkThatLeadsNowhereIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;
+        const char* readOnly; // a file made read-only, or nullptr
+        const char* reason;   // part of the error
+    } cases[] = {
+        {"a read-only file", {}, "Vantor.Ini", "read-only"},
+        {"a link to a read-only file", {{"Vantor.Ini", "real.ini"}}, "real.ini", "read-only"},
+        {"links in a loop",
+         {{"Vantor.Ini", "other.ini"}, {"other.ini", "Vantor.Ini"}},
+         nullptr,
+         "link"},
+        {"a link to itself", {{"Vantor.Ini", "Vantor.Ini"}}, nullptr, "link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        if (c.readOnly) {
+            std::ofstream(dir.Path / c.readOnly, std::ios::binary) << "[Config]\nMode=1\n";
+            fs::permissions(dir.Path / c.readOnly, fs::perms(0444));
+        }
+        for (auto [link, target] : c.links)
+            fs::create_symlink(target, dir.Path / link);
+        size_t entries = dir.Entries();
+        IniFile ini = OpenIniFile((dir.Path / "Vantor.Ini").string());
+        WriteIniInteger(ini, "Config", "Mode", 3);
+        std::string error;
+        EXPECT_FALSE(SaveIniFile(ini, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(dir.Entries(), entries); // nothing added, nothing replaced
+        for (auto [link, target] : c.links)
+            EXPECT_TRUE(fs::is_symlink(dir.Path / link)) << link;
+        if (c.readOnly) {
+            EXPECT_EQ(dir.Read(c.readOnly), "[Config]\nMode=1\n");
+            EXPECT_EQ(fs::status(dir.Path / c.readOnly).permissions(), fs::perms(0444));
+        }
+    }
 }
 
 TEST(IniSave, AFileThatCannotBeReadIsNotReplaced) {

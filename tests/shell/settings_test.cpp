@@ -405,3 +405,43 @@ TEST_F(SettingsTest, TheDrawingThreadsComeFromTheLinuxSectionAndStayAsWritten) {
     }
     SetRenderThreads(1);
 }
+
+TEST_F(SettingsTest, ALetterNoKeyTypesKeepsTheUsualOneAndIsSavedWhole) {
+    // "é" in UTF-8 (C3 A9), a Latin-1 "é" (E9) and a control character: none
+    // is a character a key types into the game.
+    WriteFile("Vantor.Ini", "[Config]\nKeyTurn=\xc3\xa9\nKeyLookNME=\xe9\nKeyTree=\x01x\n"
+                            "KeyBlock=b\n");
+    LoadSettings();
+    EXPECT_EQ(std::string(ActionKeys.data(), 8), "QBTRAHLU");
+    SaveSettings();
+    EXPECT_EQ(Value("Config", "KeyTurn"), "U");
+    EXPECT_EQ(Value("Config", "KeyLookNME"), "L");
+    EXPECT_EQ(Value("Config", "KeyTree"), "T");
+    std::string text = ReadFile("Vantor.Ini");
+    EXPECT_EQ(text.find_first_of("\x01\x80\xc3\xe9"), std::string::npos) << text;
+}
+
+TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
+    // Settings kept in a synced folder that has no file yet.
+    std::filesystem::create_directory(Dir / "synced");
+    std::filesystem::create_symlink("synced/Vantor.Ini", Dir / "Vantor.Ini");
+    LoadSettings();
+    Difficulty = 3;
+    SaveSettings();
+    EXPECT_TRUE(Host->Messages.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir / "Vantor.Ini"));
+    EXPECT_NE(ReadFile("synced/Vantor.Ini").find("Mode=3"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
+    WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
+    std::filesystem::permissions(Dir / "Vantor.Ini", std::filesystem::perms(0444));
+    Difficulty = 3;
+    EXPECT_NO_THROW(SaveSettings());
+    ASSERT_EQ(Host->Messages.size(), 1u);
+    std::string path = (Dir / "Vantor.Ini").string();
+    EXPECT_NE(Host->Messages[0].find(path + ": the file is read-only"), std::string::npos)
+        << Host->Messages[0];
+    EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\nMode=1\n");
+    EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded); // the game still ends
+}

@@ -157,6 +157,7 @@ TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
     f->Fields[1]->setText("q");        // block shares absorb's letter
     f->Fields[2]->setText("");         // tree left empty
     f->Fields[7]->setText("9");
+    f->Fields[6]->setText(QString::fromUtf8("\xc3\xa9")); // no key types it: as if empty
     f->OKButton->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(std::string(ActionKeys.data(), 8), "QQTRAHL9");

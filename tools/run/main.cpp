@@ -1,39 +1,6 @@
 // vantor-run: runs the whole game without a window, from its data folder,
 // following a small script of ticks, keys, clicks and snapshots given on the
-// command line, in order:
-//   --data DIR         run in DIR (default: the current folder)
-//   --script FILE      reads more options from FILE, one per line (# comments)
-//   --res WxH          render resolution (one of the six)
-//   --tick N[,MS]      N ticks of the running state's timer, 30 ms apart (or MS)
-//   --key TEXT         types TEXT (\e Escape, \b Backspace, \n Enter)
-//   --click X,Y        a left click at frame pixel (X, Y)
-//   --hold VK,MS       holds a polled key (37 left, 38 up, 39 right, 40 down) for MS
-//   --png FILE         writes the last shown frame as a PNG
-//   --look X,Z         turns the eye to look at square (X, Z)
-//   --select X,Z       clicks the ground of square (X, Z) where it shows on screen
-//   --menu ITEM        runs a menu command: new, main-menu, about, exit, res160,
-//                      res320, res640, res800, res1024, res1280, stretch, textures,
-//                      sky, sound-on, sound-off, red-blue, red-green, stereo-off,
-//                      easy, normal, pro, keys, iconbar, map, pause, help
-//   --energy N         sets the player's energy (to reach the end of a game quickly)
-//   --cause N          sets what the game over will show (0 drained, 1 own
-//                      hyperspace, 2 a meanie)
-//   --hash             from here on prints one line per frame shown: its number,
-//                      size, where it went, the window fills so far, and hashes of
-//                      its pixels and colour table; at the end a hash of the
-//                      state dump and the messages shown
-//   --pick X,Y         prints the pick id and face under frame pixel (X, Y)
-//   --dump             prints the whole landscape state (with --hash: its hash)
-//   --print            prints one line: state, landscape, energy, player square
-//   --threads N        draws with N threads from here on (1 to 8; the settings'
-//                      RenderThreads, else the machine's cores, until then)
-// and, before everything else (they act on the whole run):
-//   --record FILE      writes everything the run does to FILE as a recorded game
-//                      (docs/recording.md)
-//   --replay FILE      plays the recorded game FILE (with --hash: its frames'
-//                      hashes), then whatever options follow
-//   --soak FRAMES[,SEED]  a random player for FRAMES frames, checking the rules
-//                      after each (with --record, the run is kept to replay)
+// command line. The options are listed in Usage below (`vantor-run --help`).
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +31,53 @@
 #include "soak.h"
 
 namespace {
+const char* const Usage =
+    R"(Usage: vantor-run [--record FILE | --replay FILE] [--soak FRAMES[,SEED]] [OPTION ARG]...
+Runs the whole game without a window, following the options in order.
+
+First, acting on the whole run:
+  --data DIR           run in DIR (default: the current folder)
+  --record FILE        write everything the run does to FILE as a recorded game
+  --replay FILE        play the recorded game FILE (with --hash: its frames), then the rest
+  --soak FRAMES[,SEED] a random player for FRAMES frames, checking the rules after each
+Then, in order:
+  --script FILE        read more options from FILE, one per line (# comments)
+  --res WxH            render resolution (one of the six)
+  --tick N[,MS]        N ticks of the running state's timer, 30 ms apart (or MS)
+  --key TEXT           type TEXT (\e Escape, \b Backspace, \n Enter)
+  --click X,Y          a left click at frame pixel (X, Y)
+  --hold VK,MS         hold a polled key (37 left, 38 up, 39 right, 40 down) for MS
+  --png FILE           write the last shown frame as a PNG
+  --look X,Z           turn the eye to look at square (X, Z)
+  --select X,Z         click the ground of square (X, Z) where it shows on screen
+  --menu ITEM          run a menu command (the items are listed below)
+  --energy N           set the player's energy (to reach the end of a game quickly)
+  --cause N            set what the game over shows (0 drained, 1 own hyperspace, 2 a meanie)
+  --hash               from here on a line per frame shown, at the end the state's hash
+  --pick X,Y           print the pick id and face under frame pixel (X, Y)
+  --dump               print the whole landscape state (with --hash: its hash)
+  --print              print one line: state, landscape, energy, player square
+  --threads N          draw with N threads from here on (1 to 8; before: as the settings say)
+  --help               show this help and exit
+)";
+
+void PrintUsage() {
+    std::fputs(Usage, stdout);
+    std::string items;
+    for (int i = 0; i < MenuCount; ++i) {
+        if (const char* name = MenuCommandName(static_cast<MenuId>(i)))
+            items += std::string(items.empty() ? "" : ", ") + name;
+    }
+    std::printf("Menu items: %s\n", items.c_str());
+}
+
+bool WantsHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
 bool WritePng(const HeadlessHost& host, const char* file) {
     if (host.LastPixels.empty())
         return false;
@@ -192,6 +206,10 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
 }
 
 int main(int rawArgc, char** rawArgv) {
+    if (WantsHelp(rawArgc, rawArgv)) {
+        PrintUsage();
+        return 0;
+    }
     std::vector<std::string> expanded = ExpandArguments(rawArgc, rawArgv);
     std::vector<char*> pointers{rawArgv[0]};
     for (std::string& a : expanded)

@@ -1,6 +1,9 @@
 #include "platform/device/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdio>
 
 #include "audio/audio.h"
 
@@ -15,12 +18,41 @@ void Pull(void*, Uint8* stream, int bytes) {
     MixAudio(reinterpret_cast<int16_t*>(stream), bytes / int(2 * sizeof(int16_t)));
 }
 
+// ALSA writes a screenful of its own diagnostics to stderr when it finds no
+// sound card, as SDL looks for one; the player needs one line from us. Its
+// library is the one SDL loads, so its error handler can be quietened while
+// the device is looked for (and put back once one plays).
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa(bool quiet) {
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa)
+        return; // no ALSA here, so nothing of it to hear either
+    using SetHandler = int (*)(AlsaErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set)
+        set(quiet ? IgnoreAlsaError : nullptr);
+}
+
+// Once a run: the music asks for the device again after the effects did.
+void SayNoSound() {
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr, "vantor: no sound device, so the game is silent (%s)\n", SDL_GetError());
+}
+
 bool OpenSdl(int wantedRate, int* obtainedRate) {
     // SDL brings its event subsystem up with the audio, and that would take
     // SIGINT and SIGTERM for itself: the program would no longer end on them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    QuietenAlsa(true);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayNoSound();
         return false;
+    }
     SDL_AudioSpec want{};
     want.freq = wantedRate;
     want.format = AUDIO_S16SYS;
@@ -32,9 +64,11 @@ bool OpenSdl(int wantedRate, int* obtainedRate) {
     // and the mixer resamples to it.
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (Device == 0) {
+        SayNoSound();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    QuietenAlsa(false);
     *obtainedRate = have.freq;
     SDL_PauseAudioDevice(Device, 0);
     return true;

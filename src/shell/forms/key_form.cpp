@@ -119,11 +119,11 @@ void TKeyForm::FieldChanged(QLineEdit* field) {
 void TKeyForm::StoreLetters() {
     for (int i = 0; i < 8; ++i) {
         QString t = Fields[i]->text();
-        // The game reads keys as the characters a keyboard types; a letter
-        // outside them could never be pressed, so such a field counts as empty.
-        if (t.isEmpty() || t.front().unicode() < 32 || t.front().unicode() > 126)
-            continue;
-        ActionKeys[i] = static_cast<char>(t.front().unicode());
+        // The same rule as the settings file's: a field whose character no
+        // key types counts as empty.
+        char letter = 0;
+        if (!t.isEmpty() && ActionKeyLetter(t.front().unicode(), letter))
+            ActionKeys[i] = letter;
     }
 }
 

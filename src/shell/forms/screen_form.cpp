@@ -763,6 +763,43 @@ void UseGameIcon() {
 }
 } // namespace
 
+namespace {
+// Qt that finds no display aborts with advice to reinstall the program; the
+// player needs to hear what is missing instead, and a plain exit code.
+const char* const NoDisplayText =
+    "vantor: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+QtMessageHandler QtMessages = nullptr;
+
+[[noreturn]] void EndForNoDisplay() {
+    std::fputs(NoDisplayText, stderr);
+    std::fflush(stderr);
+    std::_Exit(1); // within Qt's start, nothing of ours to save or close yet
+}
+
+void WatchForNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg)
+        EndForNoDisplay(); // the only fatal a starting application object raises
+    QtMessages(type, context, text);
+}
+
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// Said before Qt tries at all where nothing names a display; where one is
+// named but cannot be opened, Qt's own failure is turned into the same line.
+void RequireDisplay() {
+    if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        EndForNoDisplay();
+    QtMessages = qInstallMessageHandler(WatchForNoDisplay);
+}
+
+void DisplayFound() {
+    qInstallMessageHandler(QtMessages);
+}
+} // namespace
+
 // "--record FILE" and "--replay FILE": a recorded game, written or played.
 static bool StartRecordingOrReplay(const CommandLine& line) {
     bool replay = !line.Replay.isEmpty();
@@ -781,7 +818,9 @@ int RunVantor(int argc, char** argv) {
     CommandLine line;
     if (int code = ReadCommandLine(argc, argv, line))
         return code >= 100 ? code - 100 : code;
+    RequireDisplay();
     QApplication app(argc, argv);
+    DisplayFound();
     QApplication::setApplicationName("Vantor");
     QGuiApplication::setDesktopFileName("vantor");
     if (!EnterDataFolder(line))
