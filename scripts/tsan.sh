@@ -8,4 +8,4 @@ scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libope
 cmake --preset tsan > /dev/null
 cmake --build --preset tsan -j "${JOBS:-$(nproc)}"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/test_engine \
-  --gtest_filter='RenderGolden.EveryThreadCount*'
+  --gtest_filter='RenderGolden.EveryThreadCount*:DrawingQueue.*'
