@@ -40,6 +40,7 @@ First, acting on the whole run:
   --record FILE        write everything the run does to FILE as a recorded game
   --replay FILE        play the recorded game FILE (with --hash: its frames), then the rest
   --soak FRAMES[,SEED] a random player for FRAMES frames, checking the rules after each
+  --png-frame N,FILE   write frame N (counted as --hash counts) as a PNG when it is shown
 Then, in order:
   --script FILE        read more options from FILE, one per line (# comments)
   --res WxH            render resolution (one of the six)
@@ -220,7 +221,7 @@ int main(int rawArgc, char** rawArgv) {
     SetClockStep(0);
     InstallShortcuts();
     bool hashing = false;
-    std::string record, replay, soak;
+    std::string record, replay, soak, pngFrame;
     int i = 1;
     for (; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
@@ -232,6 +233,8 @@ int main(int rawArgc, char** rawArgv) {
             replay = argv[i + 1];
         } else if (opt == "--soak") {
             soak = argv[i + 1];
+        } else if (opt == "--png-frame") {
+            pngFrame = argv[i + 1];
         } else {
             break;
         }
@@ -250,9 +253,25 @@ int main(int rawArgc, char** rawArgv) {
         host.Width = w;
         host.Height = h;
     });
+    int pngAt = 0;
+    std::string pngFile;
+    if (!pngFrame.empty()) {
+        const size_t comma = pngFrame.find(',');
+        if (comma == std::string::npos ||
+            !ReadNumber(std::string_view(pngFrame).substr(0, comma), pngAt) || pngAt < 1) {
+            std::fprintf(stderr, "vantor-run: --png-frame cannot take \"%s\"\n", pngFrame.c_str());
+            return 2;
+        }
+        pngFile = pngFrame.substr(comma + 1);
+    }
+    host.FrameShown = [&host, &hashing, pngAt, pngFile] {
+        if (hashing)
+            PrintFrameHash(host);
+        if (host.FramesShown == pngAt && !WritePng(host, pngFile.c_str()))
+            std::fprintf(stderr, "vantor-run: cannot write %s\n", pngFile.c_str());
+    };
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
-        host.FrameShown = [&host] { PrintFrameHash(host); };
         ++i;
     }
     try {
@@ -288,7 +307,6 @@ int main(int rawArgc, char** rawArgv) {
                 PostShortcut(ShortcutResolution, w, h);
             } else if (opt == "--hash") {
                 hashing = true;
-                host.FrameShown = [&host] { PrintFrameHash(host); };
                 continue; // takes no argument
             } else if (opt == "--tick") {
                 int n = 0, ms = 30;
