@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,10 @@ class ShellTest : public ::testing::Test {
             WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
             WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
         }
-        StereoOn = 0;
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
-        ResetSettings();
-        ResetInput();
         FrameTime = 90; // FrameScaled(x) == x
+        KeepAsStarted();
     }
 
     void TearDown() override {
@@ -112,31 +111,38 @@ class ShellTest : public ::testing::Test {
         StartClean();
     }
 
-    static void ResetSettings() {
-        TexturesOn = SkyTextureOn = false;
-        SoundEnabled = IconBarShown = true;
-        MapShown = false;
-        Difficulty = 2;
-        StereoOn = 0;
-        StereoColourMode = 0;
-        StereoColours = {0, 230, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255};
-        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-        HighestLevel = SelectedLevel = SavedCode = 0;
-    }
+    // The settings values, and the input with what it reads, back as the
+    // program started (StartClean() above): copies taken then, so that no
+    // default is written here a second time and a wrong one in the program
+    // shows in the tests.
+    void ResetSettings() const { Settings.Restore(); }
+    void ResetInput() const { Input.Restore(); }
 
-    static void ResetInput() {
-        MouseX = MouseY = 0;
-        LeftClickPending = RightDragging = false;
-        DragTurnRate = DragPitchRate = 0;
-        SelectedSquare = SquareRef{};
-        ActionRequest.fill(false);
-        ActionAvailable.fill(false);
-        EmptyScene(WorldScene);
-        EmptyScene(IconScene);
-        Heading = Pitch = 0;
-        for (auto& column : LandGrid)
-            for (LandCell& c : column)
-                c = LandCell{};
+    // Copies of some globals, each put back by Restore().
+    class Kept {
+      public:
+        template <class... T> void Keep(T&... values) {
+            (Restores.push_back([&values, copy = values] { values = copy; }), ...);
+        }
+        void Restore() const {
+            for (const auto& r : Restores)
+                r();
+        }
+
+      private:
+        std::vector<std::function<void()>> Restores;
+    };
+    Kept Settings, Input;
+
+    void KeepAsStarted() {
+        Settings = Input = Kept{};
+        Settings.Keep(TexturesOn, SkyTextureOn, SoundEnabled, IconBarShown, MapShown, Difficulty,
+                      StereoOn, StereoColourMode, StereoColours, ActionKeys, HighestLevel,
+                      SelectedLevel, SavedCode);
+        Input.Keep(MouseX, MouseY, LeftClickPending, RightDragging, DragTurnRate, DragPitchRate,
+                   SelectedSquare, ActionRequest, ActionAvailable, WorldScene.Polygons,
+                   WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
+                   IconScene.PolygonCapacity, IconScene.PolygonCount, Heading, Pitch, LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {
