@@ -1,19 +1,28 @@
 // The game's own views, drawn as the game draws them: landscapes 0, 5 and
 // 1234 from the player's eye, landscape 0 from high above, and the title
-// panorama, with textured land and sky, at three sizes, mono and stereo,
-// with 1, 2, 4 and 8 drawing threads. For each:
+// panorama, with textured land and sky, at three of the menu's sizes and at
+// 1920 x 1080, 2560 x 1440 and 3840 x 2160 (square pixels: both focal
+// lengths from the height), mono and stereo, with 1, 2, 4 and 8 drawing
+// threads and the count the game takes by default. For each:
 //   Tick    the whole timer tick (the game frame's rules, listing, lighting,
 //           sorting, drawing, the stereo fold and the present to a headless
 //           window), wall clock;
 //   Raster  only the drawing of that tick's recorded commands (every polygon
 //           list, line, clear and picture), wall clock;
+//   Copy    the yardstick for the fill: the same spans of the same polygons
+//           written by a plain texel copy on one thread (the texture
+//           coordinates stepped straight from the span's first exact sample
+//           to its last, no division, no shading), wall clock;
 // with the polygons drawn, the pixels written (overdraw included) and the
 // processor time of the whole process (every thread) per tick or pass as
-// counters. Needs the forged data folder.
+// counters, and the wall time per pixel written. Needs the forged data
+// folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <time.h>
@@ -48,10 +57,31 @@ constexpr View Views[] = {
 };
 struct Size {
     int W, H;
+    bool InMenu;
     MenuId Item;
 };
-constexpr Size Sizes[] = {
-    {320, 240, MenuId::Res320}, {640, 480, MenuId::Res640}, {1280, 1024, MenuId::Res1280}};
+constexpr Size Sizes[] = {{320, 240, true, MenuId::Res320},    {640, 480, true, MenuId::Res640},
+                          {1280, 1024, true, MenuId::Res1280}, {1920, 1080, false, MenuId::Game},
+                          {2560, 1440, false, MenuId::Game},   {3840, 2160, false, MenuId::Game}};
+
+// A size outside the menu, its pixels square: both focal lengths from the
+// height, as the specified sizes take the vertical one.
+void UseSize(const Size& s) {
+    if (s.InMenu) {
+        PostEvent(InputEvent::Command(s.Item));
+        return;
+    }
+    SetRenderResolution(s.W, s.H, StatePalette());
+    const int focal = s.H * 128 / 240;
+    SetViewport(WorldScene, s.W / 2, s.H / 2, focal, focal, 16, 10, 5, 10000);
+    SetViewport(IconScene, s.W / 2, s.H / 2, focal, focal, s.W / 40, 10, 5, 5000);
+}
+
+// The drawing threads the game takes when the settings leave the count open.
+constexpr int DefaultThreads = 0;
+void UseThreads(int threads) {
+    SetRenderThreads(threads == DefaultThreads ? DefaultRenderThreads() : threads);
+}
 
 bool Started() {
     static int started = -1;
@@ -82,7 +112,7 @@ bool Started() {
 
 // Puts the game where the view is seen from; the state whose tick draws it.
 ScreenState ShowView(const View& v, const Size& s, bool stereo) {
-    PostEvent(InputEvent::Command(s.Item));
+    UseSize(s);
     PostEvent(InputEvent::Command(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff));
     if (v.Level < 0) {
         RandomState = 1999; // the same panorama at every size and mode
@@ -148,13 +178,75 @@ Counts CountDrawing(const std::vector<DrawCommand>& drawing) {
     return n;
 }
 
+// The spans of every polygon of a tick, ready to be copied: where, from
+// which image, and the 8.8 texel steps worked out beforehand.
+struct CopySpan {
+    uint8_t* To;
+    int32_t Count;
+    const uint8_t* Image; // null: flat
+    uint8_t Colour;
+    bool Holes;
+    uint32_t U, V, Du, Dv;
+};
+
+std::vector<CopySpan> SpansToCopy(const std::vector<DrawCommand>& drawing) {
+    std::vector<CopySpan> spans;
+    for (const DrawCommand& c : drawing) {
+        if (c.What != DrawCommand::Kind::Polygons)
+            continue;
+        const RasterTarget& t = c.Batch->Target;
+        for (const RasterPolygon& p : c.Batch->Polygons) {
+            uint8_t colour = p.Shade[p.Poly.Kind >= 3 ? (p.Poly.Texture & 0xFF) : 255];
+            for (const RasterSpan& r : PolygonSpans(p, t)) {
+                CopySpan s{t.Pixels + size_t(t.MaxY - r.Row) * size_t(t.Width) + size_t(r.Left),
+                           std::max(r.Right - r.Left, 1),
+                           p.Image,
+                           colour,
+                           p.Poly.Kind == 1,
+                           uint32_t(r.U0) << 8,
+                           uint32_t(r.V0) << 8,
+                           0,
+                           0};
+                s.Du = uint32_t(((r.U1 - r.U0) * 256) / s.Count);
+                s.Dv = uint32_t(((r.V1 - r.V0) * 256) / s.Count);
+                spans.push_back(s);
+            }
+        }
+    }
+    return spans;
+}
+
+// Texel addresses as the fill forms them: the accumulators stay within
+// 0..32767, so no mask is needed on u.
+[[gnu::noinline]] void CopySpans(const std::vector<CopySpan>& spans) {
+    for (const CopySpan& s : spans) {
+        uint32_t u = s.U, v = s.V;
+        uint8_t* to = s.To;
+        const uint8_t* image = s.Image;
+        if (!image) {
+            std::memset(to, s.Colour, size_t(s.Count));
+        } else if (s.Holes) {
+            for (int32_t i = 0; i < s.Count; ++i, u += s.Du, v += s.Dv) {
+                uint8_t texel = image[((v >> 1) & 0x3F80u) | (u >> 8)];
+                if (texel)
+                    to[i] = texel;
+            }
+        } else {
+            for (int32_t i = 0; i < s.Count; ++i, u += s.Du, v += s.Dv)
+                to[i] = image[((v >> 1) & 0x3F80u) | (u >> 8)];
+        }
+    }
+}
+
+enum class Part { Tick, Raster, Copy };
+
 void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo, int threads,
-             bool rasterOnly) {
+             Part part) {
     if (!Started()) {
         state.SkipWithError("no forged data: build the data target first");
         return;
     }
-    SetRenderThreads(threads);
+    UseThreads(threads);
     ScreenState st = ShowView(v, s, stereo);
     std::vector<DrawCommand> drawing = RecordDrawing([&] { PostEvent(InputEvent::Tick(st)); });
     static std::string lastKey;
@@ -164,18 +256,58 @@ void Measure(benchmark::State& state, const View& v, const Size& s, bool stereo,
         lastCounts = CountDrawing(drawing);
         lastKey = key;
     }
-    double cpu = 0;
+    // One thread's raster is also timed against the copy, pass by pass, so
+    // that a busy machine slows both alike: the median of the ratios.
+    const bool against = part == Part::Raster && threads == 1;
+    std::vector<CopySpan> spans;
+    if (part == Part::Copy || against)
+        spans = SpansToCopy(drawing);
+    std::vector<double> ratios;
+    double cpu = 0, wall = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         double start = ProcessSeconds();
-        if (rasterOnly)
+        auto begun = Clock::now();
+        if (part == Part::Raster)
             ReplayDrawing(drawing);
+        else if (part == Part::Copy)
+            CopySpans(spans);
         else
             PostEvent(InputEvent::Tick(st));
+        double took = std::chrono::duration<double>(Clock::now() - begun).count();
+        wall += took;
         cpu += ProcessSeconds() - start;
+        benchmark::ClobberMemory();
+        if (against) {
+            state.PauseTiming();
+            auto copying = Clock::now();
+            CopySpans(spans);
+            ratios.push_back(took / std::chrono::duration<double>(Clock::now() - copying).count());
+            state.ResumeTiming();
+        }
+    }
+    if (!ratios.empty()) {
+        std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2),
+                         ratios.end());
+        state.counters["over_copy"] = ratios[ratios.size() / 2];
     }
     state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
     state.counters["polygons"] = double(lastCounts.Polygons);
     state.counters["px"] = double(lastCounts.Pixels);
+    if (lastCounts.Pixels > 0)
+        state.counters["ns_px"] =
+            1e9 * wall / double(state.iterations()) / double(lastCounts.Pixels);
+}
+
+void Register(const View& v, const Size& s, bool stereo, Part part, int threads) {
+    static const char* const Parts[] = {"Tick/", "Raster/", "Copy/"};
+    std::string name = std::string(Parts[int(part)]) + v.Name + "/" + std::to_string(s.W) + "x" +
+                       std::to_string(s.H) + (stereo ? "/stereo" : "/mono") + "/threads:" +
+                       (threads == DefaultThreads ? "default" : std::to_string(threads));
+    benchmark::RegisterBenchmark(
+        name.c_str(), [=](benchmark::State& st) { Measure(st, v, s, stereo, threads, part); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 } // namespace
@@ -184,20 +316,11 @@ int main(int argc, char** argv) {
     for (const View& v : Views) {
         for (const Size& s : Sizes) {
             for (bool stereo : {false, true}) {
-                for (bool raster : {false, true}) {
-                    for (int threads : {1, 2, 4, 8}) {
-                        std::string name = std::string(raster ? "Raster/" : "Tick/") + v.Name +
-                                           "/" + std::to_string(s.W) + "x" + std::to_string(s.H) +
-                                           (stereo ? "/stereo" : "/mono") +
-                                           "/threads:" + std::to_string(threads);
-                        benchmark::RegisterBenchmark(name.c_str(),
-                                                     [=](benchmark::State& st) {
-                                                         Measure(st, v, s, stereo, threads, raster);
-                                                     })
-                            ->Unit(benchmark::kMillisecond)
-                            ->UseRealTime();
-                    }
+                for (Part part : {Part::Tick, Part::Raster}) {
+                    for (int threads : {1, 2, 4, 8, DefaultThreads})
+                        Register(v, s, stereo, part, threads);
                 }
+                Register(v, s, stereo, Part::Copy, 1);
             }
         }
     }

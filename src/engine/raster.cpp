@@ -1,6 +1,7 @@
 #include "engine/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -189,6 +190,122 @@ inline Texel LeanSample(const Plane& p, const Lean& l, int64_t rx, int64_t ry, i
     return {l.Quotient(di * l.U1 - dj * l.U2), l.Quotient(dj * l.V1 - di * l.V2)};
 }
 
+// The lean samples two at a time in double precision, where the set-up also
+// proves every intermediate a whole number of at most 53 bits (so exact in
+// a double) and the ray parameter and the sample point within 31 bits (for
+// the conversions to whole numbers):
+//  - floor(t rx / 2^shift) is the floor of the exact product scaled by a
+//    power of two;
+//  - n div d, for 0 <= n < 128 d and 1 <= d < 2^24, is the truncation of
+//    n times 1/d made larger by a factor 1 + 2^-40: never below n / d, and
+//    less than 2^-32 above it, where the next whole number is at least 1/d
+//    away.
+struct Lanes {
+    static constexpr int64_t Exact = int64_t{1} << 53;
+    static constexpr int64_t Word = (int64_t{1} << 31) - 2;
+    bool Usable = false;
+    double Nx = 0, D = 0, AI = 0, AJ = 0, U1 = 0, U2 = 0, V1 = 0, V2 = 0;
+    double Limit = 0, Reciprocal = 0, Scale = 1;
+    int32_t Mask = 0;
+};
+
+// Every bound of the lane samples for a polygon whose lean ones hold; the
+// products' factors at their largest.
+Lanes SetUpLanes(const Plane& p, const Lean& l, int64_t nearest, int64_t rxMax, int64_t ryMax,
+                 int32_t shift) {
+    Lanes k;
+#if defined(__SSE2__)
+    if (!l.Usable)
+        return k;
+    using W = __int128;
+    const int64_t tMax = std::abs(p.D) / nearest + 1;
+    const W rowTerm = W(std::abs(p.Nz)) * (int64_t{1} << shift) + W(ryMax) * std::abs(p.Ny);
+    if (tMax > Lanes::Word || W(rxMax) * std::abs(p.Nx) >= Lanes::Exact || rowTerm >= Lanes::Exact)
+        return k;
+    const int64_t pxMax = ((tMax * rxMax) >> shift) + 1, pyMax = ((tMax * ryMax) >> shift) + 1;
+    if (pxMax > Lanes::Word || pyMax > Lanes::Word)
+        return k;
+    // The coordinates that u and v are made of, by mode, as in LeanSample.
+    const int64_t iMax = p.Mode == 1 ? pxMax : p.Mode == 2 ? tMax : pyMax;
+    const int64_t jMax = p.Mode == 1 ? pyMax : p.Mode == 2 ? pxMax : tMax;
+    const W di = W(iMax) + std::abs(l.AI), dj = W(jMax) + std::abs(l.AJ);
+    if (di * std::abs(l.U1) + dj * std::abs(l.U2) >= Lanes::Exact ||
+        dj * std::abs(l.V1) + di * std::abs(l.V2) >= Lanes::Exact)
+        return k;
+    const int64_t divisor = l.Limit / 128;
+    k.Usable = true;
+    k.Nx = double(p.Nx);
+    k.D = double(p.D);
+    k.AI = double(l.AI);
+    k.AJ = double(l.AJ);
+    k.U1 = double(l.U1);
+    k.U2 = double(l.U2);
+    k.V1 = double(l.V1);
+    k.V2 = double(l.V2);
+    k.Limit = double(l.Limit - 1);
+    k.Reciprocal = (1.0 / double(divisor)) * (1.0 + 0x1p-40);
+    k.Scale = 1.0 / double(int64_t{1} << shift);
+    k.Mask = l.Mask;
+#else
+    (void)p, (void)l, (void)nearest, (void)rxMax, (void)ryMax, (void)shift;
+#endif
+    return k;
+}
+
+#if defined(__SSE2__)
+inline __m128d FloorLanes(__m128d x) {
+    __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+    return _mm_sub_pd(t, _mm_and_pd(_mm_cmplt_pd(x, t), _mm_set1_pd(1.0)));
+}
+
+// The lane constants of a polygon, made once for all its spans.
+struct LaneSet {
+    __m128d Nx, D, AI, AJ, U1, U2, V1, V2, Limit, Reciprocal, Scale;
+    __m128i Mask;
+    LaneSet() = default;
+    explicit LaneSet(const Lanes& k)
+        : Nx(_mm_set1_pd(k.Nx)), D(_mm_set1_pd(k.D)), AI(_mm_set1_pd(k.AI)), AJ(_mm_set1_pd(k.AJ)),
+          U1(_mm_set1_pd(k.U1)), U2(_mm_set1_pd(k.U2)), V1(_mm_set1_pd(k.V1)),
+          V2(_mm_set1_pd(k.V2)), Limit(_mm_set1_pd(k.Limit)), Reciprocal(_mm_set1_pd(k.Reciprocal)),
+          Scale(_mm_set1_pd(k.Scale)), Mask(_mm_set1_epi32(k.Mask)) {}
+};
+
+// The samples at columns at[0..count) of a row, two at a time; at[] holds
+// one column more than count when count is odd.
+template <int Mode>
+inline void LaneSamples(const LaneSet& k, const double* rays, const int32_t* at, int count,
+                        int64_t rowTerm, int64_t ry, int32_t* us, int32_t* vs) {
+    const __m128d row = _mm_set1_pd(double(rowTerm));
+    const __m128d rowRay = _mm_mul_pd(_mm_set1_pd(double(ry)), k.Scale);
+    for (int i = 0; i < count; i += 2) {
+        __m128d rx = _mm_loadh_pd(_mm_load_sd(rays + at[i]), rays + at[i + 1]);
+        __m128d den = _mm_add_pd(row, _mm_mul_pd(rx, k.Nx));
+        __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(k.D, den)));
+        __m128d di, dj;
+        if constexpr (Mode == 1) {
+            di = FloorLanes(_mm_mul_pd(_mm_mul_pd(t, rx), k.Scale));
+            dj = FloorLanes(_mm_mul_pd(t, rowRay));
+        } else if constexpr (Mode == 2) {
+            di = t;
+            dj = FloorLanes(_mm_mul_pd(_mm_mul_pd(t, rx), k.Scale));
+        } else {
+            di = FloorLanes(_mm_mul_pd(t, rowRay));
+            dj = t;
+        }
+        di = _mm_sub_pd(di, k.AI);
+        dj = _mm_sub_pd(dj, k.AJ);
+        __m128d nu = _mm_sub_pd(_mm_mul_pd(di, k.U1), _mm_mul_pd(dj, k.U2));
+        __m128d nv = _mm_sub_pd(_mm_mul_pd(dj, k.V1), _mm_mul_pd(di, k.V2));
+        nu = _mm_min_pd(_mm_max_pd(nu, _mm_setzero_pd()), k.Limit);
+        nv = _mm_min_pd(_mm_max_pd(nv, _mm_setzero_pd()), k.Limit);
+        __m128i qu = _mm_xor_si128(_mm_cvttpd_epi32(_mm_mul_pd(nu, k.Reciprocal)), k.Mask);
+        __m128i qv = _mm_xor_si128(_mm_cvttpd_epi32(_mm_mul_pd(nv, k.Reciprocal)), k.Mask);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(us + i), qu);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(vs + i), qv);
+    }
+}
+#endif
+
 // The piece steps of every piece length a span can ask for in practice;
 // longer pieces divide.
 constexpr int32_t TabledPiece = 4096;
@@ -248,6 +365,108 @@ void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
         u += du;
         v += dv;
     }
+}
+
+#if defined(__SSE2__)
+// n pixels from their texel addresses.
+template <bool Holes>
+inline void WritePixels(uint8_t* dst, const uint16_t* at, int32_t n, const uint8_t* image,
+                        const uint8_t* shade) {
+    int32_t i = 0;
+    if constexpr (!Holes && std::endian::native == std::endian::little) {
+        // Eight pixels to a store.
+        for (; i + 8 <= n; i += 8) {
+            uint64_t eight = 0;
+            for (int k = 0; k < 8; ++k)
+                eight |= uint64_t(shade[image[at[i + k]]]) << (8 * k);
+            std::memcpy(dst + i, &eight, 8);
+        }
+    }
+    for (; i < n; ++i) {
+        uint8_t texel = image[at[i]];
+        if (!Holes || texel != 0)
+            dst[i] = shade[texel];
+    }
+}
+
+// Both halves of every 32-bit lane: two moves where set1_epi16 takes three.
+inline __m128i EveryLane(int32_t x) {
+    return _mm_set1_epi32(int32_t(uint32_t(uint16_t(x)) * 0x10001u));
+}
+
+// The 8.8 steps of a piece of len pixels from (u0, v0) to (u1, v1); a
+// piece of the usual length, when 2^usualShift of them make 256, steps by
+// a shift.
+inline void PieceStepLanes(int32_t len, int32_t u0, int32_t v0, int32_t u1, int32_t v1,
+                           int32_t usual, int usualShift, __m128i& du, __m128i& dv) {
+    if (len == usual && usualShift >= 0) {
+        du = EveryLane((u1 - u0) * (int32_t{1} << usualShift));
+        dv = EveryLane((v1 - v0) * (int32_t{1} << usualShift));
+    } else {
+        du = EveryLane(PieceStep(u1 - u0, len));
+        dv = EveryLane(PieceStep(v1 - v0, len));
+    }
+}
+
+// The texel addresses of len pixels from (u0, v0) by (du, dv), eight lanes
+// at a time: up to seven more than len are written, each an address inside
+// the image, whatever it holds. Counting from u0 x 256 keeps the
+// accumulators of the pixels asked for within 0..32767.
+inline void TexelAddresses(uint16_t* at, int32_t len, int32_t u0, int32_t v0, __m128i du,
+                           __m128i dv) {
+    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i rows = _mm_set1_epi16(0x3F80);
+    __m128i u = _mm_add_epi16(EveryLane(u0 * 256), _mm_mullo_epi16(lane, du));
+    __m128i v = _mm_add_epi16(EveryLane(v0 * 256), _mm_mullo_epi16(lane, dv));
+    const __m128i eightU = _mm_slli_epi16(du, 3), eightV = _mm_slli_epi16(dv, 3);
+    for (int32_t k = 0; k < len; k += 8) {
+        __m128i index =
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 1), rows), _mm_srli_epi16(u, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), index);
+        u = _mm_add_epi16(u, eightU);
+        v = _mm_add_epi16(v, eightV);
+    }
+}
+#endif
+
+// The pixels of a span from its count exact samples (us, vs) at columns
+// at[]: the texel addresses of a run of pieces first, then the pixels in
+// one plain loop, so a piece costs no more than its steps. The addresses
+// past the end of a piece are overwritten by the next piece or left unread.
+// A span of no length is still one pixel wide.
+template <bool Holes>
+void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
+                 const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift) {
+#if defined(__SSE2__)
+    constexpr int32_t Room = 512;
+    alignas(16) uint16_t texels[Room + 8];
+    int32_t held = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int32_t len = std::max(at[k + 1] - at[k], 1);
+        if (held + len > Room) {
+            WritePixels<Holes>(dst, texels, held, image, shade);
+            dst += held;
+            held = 0;
+            if (len > Room) {
+                FillPiece<Holes>(dst, len, {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, image, shade);
+                dst += len;
+                continue;
+            }
+        }
+        __m128i du, dv;
+        PieceStepLanes(len, us[k], vs[k], us[k + 1], vs[k + 1], usual, usualShift, du, dv);
+        TexelAddresses(texels + held, len, us[k], vs[k], du, dv);
+        held += len;
+    }
+    WritePixels<Holes>(dst, texels, held, image, shade);
+#else
+    (void)usual, (void)usualShift;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int32_t len = std::max(at[k + 1] - at[k], 1);
+        FillPiece<Holes>(dst, len, {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, image, shade);
+        dst += len;
+    }
+#endif
 }
 
 struct Edge {
@@ -322,14 +541,23 @@ struct Filler {
     bool Holes;
     Plane P;
     Lean L;
+    Lanes K;
+#if defined(__SSE2__)
+    LaneSet KSet{};
+#endif
+    int32_t Step = 1;       // the span length, at least 1
+    int32_t StepShift = -1; // a piece of Step pixels steps by this shift, if any
     // Whether some ray of the polygon's rows may run parallel to its plane:
     // only then can a row above the band end the half the band is in.
     bool MayMiss = false;
     const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
-    const int64_t* RowRay = nullptr;    // ray of each row 0..MaxY
+    const double* ColumnRayAsDouble = nullptr;
+    const int64_t* RowRay = nullptr; // ray of each row 0..MaxY
     int32_t Shift = 7;
 
-    int64_t RowTerm(int32_t r) const { return P.Nz * (int64_t{1} << Shift) + RowRay[r] * P.Ny; }
+    int64_t RowTerm(int32_t r) const {
+        return P.Nz * (int64_t{1} << Shift) + RowRay[r] * P.Ny;
+    }
 
     // The first row below r whose memory row the band owns, or to.
     int32_t NextOwnedRow(int32_t r, int32_t to) const {
@@ -344,6 +572,24 @@ struct Filler {
     // a ray missed the plane, which abandons the rest of this half, on any
     // row of it, drawn here or not.
     bool Rows(const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) const {
+#if defined(__SSE2__)
+        if (Image && K.Usable) {
+            switch (P.Mode * 2 + Holes) {
+            case 2:
+                return LaneRows<1, false>(longEdge, shortEdge, from, to);
+            case 3:
+                return LaneRows<1, true>(longEdge, shortEdge, from, to);
+            case 4:
+                return LaneRows<2, false>(longEdge, shortEdge, from, to);
+            case 5:
+                return LaneRows<2, true>(longEdge, shortEdge, from, to);
+            case 6:
+                return LaneRows<3, false>(longEdge, shortEdge, from, to);
+            default:
+                return LaneRows<3, true>(longEdge, shortEdge, from, to);
+            }
+        }
+#endif
         for (int32_t r = from; r < to;) {
             int32_t left = 0, right = 0;
             if (!Band.Owns(T.MaxY - r)) {
@@ -362,6 +608,85 @@ struct Filler {
         }
         return true;
     }
+
+    // The last row of the run of rows the band owns from row r on, which r
+    // starts; r must be owned.
+    int32_t OwnedThrough(int32_t r) const {
+        if (Band.Count == 1)
+            return T.MaxY;
+        return T.MaxY - ((T.MaxY - r) / Band.Chunk) * Band.Chunk;
+    }
+
+#if defined(__SSE2__)
+    // The band's rows of [from, to) for a polygon whose samples go in lanes,
+    // a batch of rows at a time: first where every span's samples fall,
+    // then all the samples, then all the pixels. A span's pixels wait on
+    // its divisions; rows taken together keep the divider busy meanwhile.
+    template <int Mode, bool HasHoles>
+    bool LaneRows(const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) const {
+        constexpr int MostRows = 32, MostSamples = 512;
+        struct RowJob {
+            uint8_t* Dst;
+            int32_t First, Count;
+        };
+        RowJob jobs[MostRows];
+        alignas(16) int32_t at[MostSamples + MostRows], us[MostSamples + MostRows],
+            vs[MostSamples + MostRows];
+        int64_t rowTerms[MostRows], rowRays[MostRows];
+        const int32_t step = Step;
+        int32_t r = from, ownedTo = -1;
+        while (r < to) {
+            int count = 0, taken = 0;
+            for (; r < to && count < MostRows; ++r) {
+                if (r > ownedTo) {
+                    if (!Band.Owns(T.MaxY - r)) {
+                        r = NextOwnedRow(r, to) - 1;
+                        continue;
+                    }
+                    ownedTo = OwnedThrough(r);
+                }
+                int32_t left = 0, right = 0;
+                if (!ClipSpan(longEdge, shortEdge, r, T.MaxX, left, right))
+                    continue;
+                uint8_t* row = T.Pixels + int64_t{T.MaxY - r} * T.Width;
+                const int32_t need = (right - left) / step + 3;
+                if (need > MostSamples) {
+                    Span(row, left, right, r); // a span length near 1: in turn
+                    continue;
+                }
+                if (taken + need > MostSamples)
+                    break; // this row starts the next batch
+                // As WalkSpan walks: a sample every step from left and one at
+                // right; the count is made even for the pairs.
+                RowJob& job = jobs[count];
+                job.Dst = row + left;
+                job.First = taken;
+                at[taken++] = left;
+                for (int32_t x = left + step; x < right; x += step)
+                    at[taken++] = x;
+                at[taken++] = right;
+                job.Count = taken - job.First;
+                if (job.Count % 2)
+                    at[taken] = right, ++taken;
+                rowTerms[count] = RowTerm(r);
+                rowRays[count] = RowRay[r];
+                ++count;
+            }
+            for (int j = 0; j < count; ++j) {
+                const RowJob& job = jobs[j];
+                LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + job.First, job.Count, rowTerms[j],
+                                  rowRays[j], us + job.First, vs + job.First);
+            }
+            for (int j = 0; j < count; ++j) {
+                const RowJob& job = jobs[j];
+                FillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
+                                      vs + job.First, Image, Shade, Step, StepShift);
+            }
+        }
+        return true;
+    }
+
+#endif
 
     // Whether the walk of this span would meet a ray parallel to the plane.
     bool Misses(int32_t left, int32_t right, int32_t r) const {
@@ -423,19 +748,15 @@ struct Filler {
         // The walk first, then every sample of the span at once (none waits
         // for the division of the one before), then the pieces.
         constexpr int MostSamples = 256;
-        if (right - left <= 2 * T.SpanLength)
+        const int32_t step = Step;
+        if (right - left <= 2 * step || (right - left) / step + 2 > MostSamples)
             return LeanSpanInTurn<Mode, HasHoles>(row, left, right, r); // too few to gain
-        int32_t at[MostSamples], pieces[MostSamples];
-        int count = 0, filled = 0;
-        bool fits = WalkSpan(
-            left, right, T.SpanLength,
-            [&](int32_t x) {
-                at[count] = x;
-                return ++count < MostSamples;
-            },
-            [&](int32_t n) { pieces[filled++] = n; });
-        if (!fits)
-            return LeanSpanInTurn<Mode, HasHoles>(row, left, right, r);
+        // As WalkSpan walks: a sample every step from left and one at right.
+        int32_t at[MostSamples];
+        int count = 0;
+        for (int32_t x = left; x < right; x += step)
+            at[count++] = x;
+        at[count++] = right;
         int64_t ry = RowRay[r];
         int64_t rowTerm = RowTerm(r);
         // Raw words: a Texel array would be cleared on every span.
@@ -445,12 +766,7 @@ struct Filler {
             us[k] = t.U;
             vs[k] = t.V;
         }
-        uint8_t* dst = row + left;
-        for (int k = 0; k < filled; ++k) {
-            FillPiece<HasHoles>(dst, pieces[k], {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, Image,
-                                Shade);
-            dst += pieces[k];
-        }
+        FillSamples<HasHoles>(row + left, at, count, us, vs, Image, Shade, step, StepShift);
         return true;
     }
 
@@ -487,6 +803,11 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     const RasterTarget& t = f.T;
     f.Shift = t.Rays->Shift;
     f.ColumnRay = t.Rays->Column.data();
+    f.ColumnRayAsDouble = t.Rays->ColumnAsDouble.data();
+    f.Step = std::max(t.SpanLength, 1);
+    for (int k = 0; k <= 8; ++k)
+        if ((int32_t{1} << k) * f.Step == 256)
+            f.StepShift = k;
     f.RowRay = t.Rays->Row.data();
     if (f.P.Divisor == 0)
         return false; // the first sample of every half misses
@@ -504,9 +825,16 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     int64_t base = f.P.Nz * (int64_t{1} << f.Shift);
     int64_t denLo = base + xLo + yLo, denHi = base + xHi + yHi;
     f.MayMiss = denLo <= 0 && denHi >= 0;
-    if (path == SamplePath::Fastest && !f.MayMiss) {
-        f.L = SetUpLean(f.P, denLo, denHi, std::max(std::abs(rx0), std::abs(rx1)),
-                        std::max(std::abs(ry0), std::abs(ry1)), f.Shift);
+    if (path != SamplePath::General && !f.MayMiss) {
+        int64_t rxMax = std::max(std::abs(rx0), std::abs(rx1));
+        int64_t ryMax = std::max(std::abs(ry0), std::abs(ry1));
+        f.L = SetUpLean(f.P, denLo, denHi, rxMax, ryMax, f.Shift);
+        if (path == SamplePath::Fastest)
+            f.K = SetUpLanes(f.P, f.L, denLo > 0 ? denLo : -denHi, rxMax, ryMax, f.Shift);
+#if defined(__SSE2__)
+        if (f.K.Usable)
+            f.KSet = LaneSet(f.K);
+#endif
     }
     return true;
 }
@@ -520,6 +848,7 @@ Filler MakeFiller(const RasterPolygon& rp, const RasterTarget& t, const RowBand&
              // Flat colours are byte indices into a 256-entry shade table.
              static_cast<uint8_t>(poly.Kind >= 3 ? (poly.Texture & 0xFF) : MissingTextureColour),
              poly.Kind == 1,
+             {},
              {},
              {}};
     if (rp.Image)
@@ -552,6 +881,7 @@ std::shared_ptr<const ViewRays> RaysFor(const Scene& scene) {
     for (int32_t i = 0; i < columns; ++i)
         rays->Column[size_t(i)] =
             (int64_t{i - rays->CentreX} * (int64_t{1} << shift)) / rays->FocalX;
+    rays->ColumnAsDouble.assign(rays->Column.begin(), rays->Column.end());
     rays->Row.resize(size_t(rows));
     for (int32_t i = 0; i < rows; ++i)
         rays->Row[size_t(i)] =
@@ -610,33 +940,88 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
     if (!SetUpFiller(f, o, SamplePath::Fastest) || !f.L.Usable)
         return check;
     check.Lean = true;
+    check.Lanes = f.K.Usable;
+    auto lean = [&](int64_t rx, int64_t ry, int64_t rowTerm) {
+        switch (f.P.Mode) {
+        case 1:
+            return LeanSample<1>(f.P, f.L, rx, ry, rowTerm, f.Shift);
+        case 2:
+            return LeanSample<2>(f.P, f.L, rx, ry, rowTerm, f.Shift);
+        default:
+            return LeanSample<3>(f.P, f.L, rx, ry, rowTerm, f.Shift);
+        }
+    };
+    // Both lanes of each pair of columns x, x + 1 (the last one twice).
+    auto lanes = [&](int32_t x, int32_t right, int64_t ry, int64_t rowTerm, Texel out[2]) {
+        int32_t at[2] = {x, std::min(x + 1, right)}, us[2] = {}, vs[2] = {};
+#if defined(__SSE2__)
+        const double* rays = f.ColumnRayAsDouble;
+        switch (f.P.Mode) {
+        case 1:
+            LaneSamples<1>(f.KSet, rays, at, 2, rowTerm, ry, us, vs);
+            break;
+        case 2:
+            LaneSamples<2>(f.KSet, rays, at, 2, rowTerm, ry, us, vs);
+            break;
+        default:
+            LaneSamples<3>(f.KSet, rays, at, 2, rowTerm, ry, us, vs);
+            break;
+        }
+#endif
+        out[0] = {us[0], vs[0]};
+        out[1] = {us[1], vs[1]};
+    };
     o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
         for (int32_t r = from; r < to; ++r) {
             int32_t left = 0, right = 0;
             if (!ClipSpan(longEdge, shortEdge, r, target.MaxX, left, right))
                 continue;
             int64_t ry = f.RowRay[r], rowTerm = f.RowTerm(r);
+            Texel pair[2];
             for (int32_t x = left; x <= right; ++x) {
-                Texel general, lean;
+                Texel general;
                 int64_t rx = f.ColumnRay[x];
                 bool hit = ExactSample(f.P, rx, ry, rowTerm, f.Shift, general);
-                switch (f.P.Mode) {
-                case 1:
-                    lean = LeanSample<1>(f.P, f.L, rx, ry, rowTerm, f.Shift);
-                    break;
-                case 2:
-                    lean = LeanSample<2>(f.P, f.L, rx, ry, rowTerm, f.Shift);
-                    break;
-                default:
-                    lean = LeanSample<3>(f.P, f.L, rx, ry, rowTerm, f.Shift);
-                    break;
-                }
+                Texel fast = lean(rx, ry, rowTerm);
                 ++check.Compared;
-                check.Differing += !hit || general.U != lean.U || general.V != lean.V;
+                check.Differing += !hit || general.U != fast.U || general.V != fast.V;
+                if (!f.K.Usable)
+                    continue;
+                if ((x - left) % 2 == 0)
+                    lanes(x, right, ry, rowTerm, pair);
+                const Texel& lane = pair[(x - left) % 2];
+                check.Differing += general.U != lane.U || general.V != lane.V;
             }
         }
     });
     return check;
+}
+
+std::vector<RasterSpan> PolygonSpans(const RasterPolygon& polygon, const RasterTarget& target) {
+    std::vector<RasterSpan> spans;
+    Outline o(polygon.Poly, target);
+    RowBand all;
+    Filler f = MakeFiller(polygon, target, all);
+    if (!SetUpFiller(f, o, SamplePath::General))
+        return spans;
+    o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
+        for (int32_t r = from; r < to; ++r) {
+            RasterSpan s{r, 0, 0};
+            if (!ClipSpan(longEdge, shortEdge, r, target.MaxX, s.Left, s.Right))
+                continue;
+            if (f.Image) {
+                if (f.Misses(s.Left, s.Right, r))
+                    return; // the rest of this half is not drawn
+                Texel a, b;
+                int64_t ry = f.RowRay[r], rowTerm = f.RowTerm(r);
+                ExactSample(f.P, f.ColumnRay[s.Left], ry, rowTerm, f.Shift, a);
+                ExactSample(f.P, f.ColumnRay[s.Right], ry, rowTerm, f.Shift, b);
+                s.U0 = a.U, s.V0 = a.V, s.U1 = b.U, s.V1 = b.V;
+            }
+            spans.push_back(s);
+        }
+    });
+    return spans;
 }
 
 void DrawPolygon(int index, const uint8_t* image, FrameBuffer& fb, const Scene& scene) {

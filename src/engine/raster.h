@@ -154,6 +154,7 @@ struct ViewRays {
     int32_t CentreX = 0, CentreY = 0, FocalX = 1, FocalY = 1;
     int32_t Columns = 0, Rows = 0, Shift = 0;
     std::vector<int64_t> Column, Row;
+    std::vector<double> ColumnAsDouble; // the same rays, for the samples taken in lanes
 };
 // The rays of the scene's viewport at the current perspective shift, from a
 // small cache of the last viewports used. Window thread only.
@@ -184,11 +185,14 @@ struct RasterPolygon {
 RasterPolygon PreparePolygon(const ScreenPolygon& poly, const uint8_t* image,
                              const ShadeTableSet& shades);
 
-// The exact samples of a textured polygon go one of two ways: the general
+// The exact samples of a textured polygon go one of three ways: the general
 // one holds every intermediate within bounds whatever the polygon; the lean
 // one, taken when the polygon's plane, screen extent and viewport prove
-// those bounds can never bite, skips the checks. Both give the same texels.
-enum class SamplePath { Fastest, General };
+// those bounds can never bite, skips the checks; the lane one, taken where
+// the bounds also keep every intermediate exact in a double, takes the lean
+// samples of a span several at a time. All give the same texels; Lean
+// stops short of the lanes.
+enum class SamplePath { Fastest, Lean, General };
 
 // Draws the rows of the polygon that the band owns, exactly as drawing the
 // whole polygon would leave them.
@@ -196,10 +200,22 @@ void DrawRasterPolygon(const RasterPolygon& polygon, const RasterTarget& target,
                        const RowBand& band, SamplePath path = SamplePath::Fastest);
 
 // Every exact sample the polygon's rows could take, at every column of
-// every row, by both paths, where the lean one applies; Lean false and
-// nothing compared where it does not.
+// every row, by the general path and each faster one that applies (the
+// lanes in pairs of neighbouring columns); Lean false and nothing compared
+// where none does.
 struct SamplePathCheck {
-    bool Lean = false;
+    bool Lean = false, Lanes = false;
     int64_t Compared = 0, Differing = 0;
 };
 SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget& target);
+
+// One row of a polygon as the fill walks it: columns [Left, Right) of
+// screen row Row and, for a textured polygon, the texel coordinates of the
+// span's first and last exact samples.
+struct RasterSpan {
+    int32_t Row = 0, Left = 0, Right = 0;
+    int32_t U0 = 0, V0 = 0, U1 = 0, V1 = 0;
+};
+// Every span the polygon fills, top row first: what a fill of the same
+// pixels without the perspective would have to write (for measuring).
+std::vector<RasterSpan> PolygonSpans(const RasterPolygon& polygon, const RasterTarget& target);

@@ -9,10 +9,15 @@
 #include "world/generation.h"
 #include "world/world_state.h"
 
-int32_t EntryNumber = 0;
-std::array<float, 12> ButtonSpin{};
-int32_t LabelTarget = 0;
-int32_t LabelAngle = 0;
+namespace {
+constinit CodeEntryState Entry;
+} // namespace
+
+const CodeEntryState& CodeEntry = Entry;
+
+void ResetCodeEntry() {
+    Entry = {};
+}
 
 namespace {
 constexpr int32_t MaxEntryBeforeDigit = 9999999; // one more digit still fits in eight
@@ -30,7 +35,7 @@ void StartSelectedLevel() {
 
 void SpinButtonsDown() {
     const float step = FrameScaled(2400);
-    for (float& spin : ButtonSpin) {
+    for (float& spin : Entry.ButtonSpin) {
         if (spin <= 0)
             continue;
         spin -= step;
@@ -41,29 +46,30 @@ void SpinButtonsDown() {
 
 void DrawButtons() {
     for (int d = 0; d < 10; ++d) {
-        const int32_t spin = RoundInt(ButtonSpin[d]);
+        const int32_t spin = RoundInt(Entry.ButtonSpin[d]);
         DrawModel(DigitModels[d], -3410 + ButtonSpacing * d, -2100, 3000, spin, spin, 0, d,
                   WorldScene);
     }
-    DrawModel(DelButtonModel, 2790, -2100, 3000, RoundInt(ButtonSpin[DelButton]), 0, 0, DelButton,
-              WorldScene);
-    DrawModel(OkButtonModel, 3410, -2100, 3000, RoundInt(ButtonSpin[OkButton]), 0, 0, OkButton,
-              WorldScene);
+    DrawModel(DelButtonModel, 2790, -2100, 3000, RoundInt(Entry.ButtonSpin[DelButton]), 0, 0,
+              DelButton, WorldScene);
+    DrawModel(OkButtonModel, 3410, -2100, 3000, RoundInt(Entry.ButtonSpin[OkButton]), 0, 0,
+              OkButton, WorldScene);
 }
 
 // "Level" while it faces the viewer, "Code" once the label has turned past
 // edge-on.
 void DrawLabel() {
-    if (CosAngle(LabelAngle) >= 0)
-        DrawModel(LevelLabelModel, 0, 700, 1400, LabelAngle, 0, 0, -1, WorldScene);
+    if (CosAngle(Entry.LabelAngle) >= 0)
+        DrawModel(LevelLabelModel, 0, 700, 1400, Entry.LabelAngle, 0, 0, -1, WorldScene);
     else
-        DrawModel(CodeLabelModel, 0, 700, 1400, WrapAdd(LabelAngle, -16384), 0, 0, -1, WorldScene);
+        DrawModel(CodeLabelModel, 0, 700, 1400, WrapAdd(Entry.LabelAngle, -16384), 0, 0, -1,
+                  WorldScene);
 }
 
 // The digits stand 620 apart; one or two are centred, and an odd count of
 // three or more sits half a spacing to the left.
 void DrawTypedNumber() {
-    int64_t n = std::llabs(static_cast<int64_t>(EntryNumber));
+    int64_t n = std::llabs(static_cast<int64_t>(Entry.EntryNumber));
     int count = 1;
     for (int64_t rest = n; rest > 9; rest /= 10)
         ++count;
@@ -74,35 +80,34 @@ void DrawTypedNumber() {
 } // namespace
 
 void PrepareCodeEntry() {
-    ButtonSpin.fill(0);
-    LabelAngle = LabelTarget = 0;
-    EntryNumber = SelectedLevel;
+    Entry = {};
+    Entry.EntryNumber = SelectedLevel;
 }
 
 void EntryAddDigit(int d) {
-    if (d < 0 || d > 9 || EntryNumber > MaxEntryBeforeDigit)
+    if (d < 0 || d > 9 || Entry.EntryNumber > MaxEntryBeforeDigit)
         return;
-    ButtonSpin[d] = FullTurn;
-    EntryNumber = EntryNumber * 10 + d;
+    Entry.ButtonSpin[d] = FullTurn;
+    Entry.EntryNumber = Entry.EntryNumber * 10 + d;
     PlayKeySound();
 }
 
 void EntryDeleteDigit() {
-    if (EntryNumber < 10) {
-        EntryNumber = 0;
+    if (Entry.EntryNumber < 10) {
+        Entry.EntryNumber = 0;
         return;
     }
-    ButtonSpin[DelButton] = FullTurn;
-    EntryNumber /= 10;
+    Entry.ButtonSpin[DelButton] = FullTurn;
+    Entry.EntryNumber /= 10;
     PlayKeySound();
 }
 
 void EntryValidate() {
     PlayEffect(SndClick, 0, 0, false);
-    ButtonSpin[OkButton] = FullTurn;
-    if (LabelTarget > 7000) {
+    Entry.ButtonSpin[OkButton] = FullTurn;
+    if (Entry.LabelTarget > 7000) {
         // Right or wrong, the typed code is the one kept from now on.
-        SavedCode = EntryNumber;
+        SavedCode = Entry.EntryNumber;
         if (LevelCode(SelectedLevel) != SavedCode) {
             Shell.EnterTitle(true);
             return;
@@ -110,19 +115,19 @@ void EntryValidate() {
         StartSelectedLevel();
         return;
     }
-    SelectedLevel = EntryNumber;
+    SelectedLevel = Entry.EntryNumber;
     if (SelectedLevel <= HighestLevel) {
         StartSelectedLevel();
         return;
     }
-    EntryNumber = SavedCode;
-    LabelTarget = WrapAdd(LabelTarget, CodeStage);
+    Entry.EntryNumber = SavedCode;
+    Entry.LabelTarget = WrapAdd(Entry.LabelTarget, CodeStage);
 }
 
 void EntryEscape() {
-    if (LabelTarget > 0) {
-        LabelTarget = 0;
-        EntryNumber = SelectedLevel;
+    if (Entry.LabelTarget > 0) {
+        Entry.LabelTarget = 0;
+        Entry.EntryNumber = SelectedLevel;
         return;
     }
     Shell.EnterTitle(true);
@@ -140,7 +145,8 @@ void CodeEntryPress(int32_t x, int32_t y) {
 }
 
 void RenderCodeEntry() {
-    LabelAngle = WrapAdd(LabelAngle, RoundInt(FrameScaled((LabelTarget - LabelAngle) * 0.1f)));
+    Entry.LabelAngle = WrapAdd(
+        Entry.LabelAngle, RoundInt(FrameScaled((Entry.LabelTarget - Entry.LabelAngle) * 0.1f)));
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);

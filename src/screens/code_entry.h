@@ -4,10 +4,16 @@
 #include <array>
 #include <cstdint>
 
-extern int32_t EntryNumber;              // never negative, at most eight digits
-extern std::array<float, 12> ButtonSpin; // 0..9 the digits, 10 DEL, 11 OK
-extern int32_t LabelTarget;              // 0 the Level stage, 16384 the Code stage
-extern int32_t LabelAngle;               // follows LabelTarget
+struct CodeEntryState {
+    int32_t EntryNumber = 0;            // never negative, at most eight digits
+    std::array<float, 12> ButtonSpin{}; // 0..9 the digits, 10 DEL, 11 OK
+    int32_t LabelTarget = 0;            // 0 the Level stage, 16384 the Code stage
+    int32_t LabelAngle = 0;             // follows LabelTarget
+    bool operator==(const CodeEntryState&) const = default;
+};
+// Written by code_entry.cpp alone, through the operations below.
+extern const CodeEntryState& CodeEntry;
+void ResetCodeEntry(); // as a fresh program has it
 
 constexpr int DelButton = 10;
 constexpr int OkButton = 11;

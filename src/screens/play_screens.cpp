@@ -10,10 +10,17 @@
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
-int32_t ClearedFlyIn = 20000;
+namespace {
+constinit PlayScreensState Screens;
+} // namespace
+
+const PlayScreensState& PlayScreens = Screens;
 int32_t& OrbitYaw = HudSpin1;
 int32_t& OrbitPitch = HudSpin2;
-int32_t PreviewLight = 0;
+
+void ResetPlayScreens() {
+    Screens = {};
+}
 
 int EyePassCount() {
     return StereoOn == 1 ? 2 : 1;
@@ -116,11 +123,11 @@ void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t& x, int
 }
 
 void PrepareLevelCleared() {
-    ClearedFlyIn = RandomBelow(2) == 1 ? -3 : 20000;
+    Screens.ClearedFlyIn = RandomBelow(2) == 1 ? -3 : 20000;
 }
 
 void PrepareLevelPreview() {
-    PreviewLight = 0;
+    Screens.PreviewLight = 0;
     OrbitYaw = 0;
     OrbitPitch = 3000;
 }
@@ -159,9 +166,9 @@ void RenderGameOver() {
 void RenderLevelCleared() {
     AdvanceHudSpins(200);
     // A tenth of the remaining distance per 90 ms; from -3 nothing moves.
-    // NOLINTNEXTLINE(bugprone-integer-division): the tenth is truncated first, on purpose
-    ClearedFlyIn = SaturateAdd(ClearedFlyIn, -RoundInt(FrameScaled(ClearedFlyIn / 10)));
-    const int32_t depth = SaturateAdd(ClearedFlyIn, 1500);
+    const int32_t tenth = Screens.ClearedFlyIn / 10; // truncated first
+    Screens.ClearedFlyIn = SaturateAdd(Screens.ClearedFlyIn, -RoundInt(FrameScaled(tenth)));
+    const int32_t depth = SaturateAdd(Screens.ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
         FrameBuffer& fb = BeginFixedCameraPass(e, 300);
         DrawModel(LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, WorldScene);
@@ -197,7 +204,7 @@ void RenderLevelPreview() {
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw, 16384), -OrbitPitch, 0,
                   WorldScene);
-        AddLight(0, 0, 0, SaturateAdd(PreviewLight, 1), WorldScene);
+        AddLight(0, 0, 0, SaturateAdd(Screens.PreviewLight, 1), WorldScene);
         DrawModel(TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, WorldScene);
         DrawModel(RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId, WorldScene);
         DrawPreviewEnemies();
@@ -205,6 +212,6 @@ void RenderLevelPreview() {
     }
 
     // The light spreads from the centre; the last step may pass the limit.
-    if (PreviewLight < PreviewLightFull)
-        PreviewLight = SaturateAdd(PreviewLight, RoundInt(FrameScaled(200)));
+    if (Screens.PreviewLight < PreviewLightFull)
+        Screens.PreviewLight = SaturateAdd(Screens.PreviewLight, RoundInt(FrameScaled(200)));
 }

@@ -4,16 +4,22 @@
 // (HudSpin1..3, SphereSpin, SelectionBlink) live in world/game_frame.h.
 #include <cstdint>
 
-// Depth offset of the "Level" and "Cleared" words: -3 (they stand still) or
-// 20000 (they fly in), drawn when the win screen is entered.
-extern int32_t ClearedFlyIn;
+struct PlayScreensState {
+    // Depth offset of the "Level" and "Cleared" words: -3 (they stand still)
+    // or 20000 (they fly in), drawn when the win screen is entered.
+    int32_t ClearedFlyIn = 20000;
+    // Range - 1 of the preview's central light; grows until it passes 8192.
+    int32_t PreviewLight = 0;
+    bool operator==(const PlayScreensState&) const = default;
+};
+// Written by play_screens.cpp alone, in the entries and the renderers.
+extern const PlayScreensState& PlayScreens;
+void ResetPlayScreens(); // as a fresh program has it
 
 // The preview camera's heading and elevation around the landscape. They are
 // the storage of HudSpin1 and HudSpin2, which the preview's entry overwrites.
 extern int32_t& OrbitYaw;
 extern int32_t& OrbitPitch;
-// Range - 1 of the preview's central light; grows until it passes 8192.
-extern int32_t PreviewLight;
 
 constexpr int32_t OrbitRadius = 5851;
 constexpr int32_t OrbitPitchMax = 8192;

@@ -5,15 +5,7 @@
 #include "screens/title_pages.h"
 
 void ResetScreensState() {
-    EntryNumber = 0;
-    ButtonSpin.fill(0);
-    LabelTarget = LabelAngle = 0;
-    ClearedFlyIn = 20000;
-    PreviewLight = 0;
-    DocStart = 0;
-    DocPageX = DocPageY = 0;
-    DocPageZ = 3000;
-    DocPageYaw = 98304;
-    DocPageRoll = 0;
-    DocItemX = -5000;
+    ResetCodeEntry();
+    ResetPlayScreens();
+    ResetDocPages();
 }

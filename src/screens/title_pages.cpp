@@ -10,9 +10,15 @@
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
-uint32_t DocStart = 0;
-int32_t DocPageX = 0, DocPageY = 0, DocPageZ = 3000, DocPageYaw = 98304, DocPageRoll = 0;
-int32_t DocItemX = -5000;
+namespace {
+constinit DocPagesState Pages;
+} // namespace
+
+const DocPagesState& DocPages = Pages;
+
+void ResetDocPages() {
+    Pages = {};
+}
 
 namespace {
 // The title picture's palette is the normal one; the brightest shade level
@@ -69,17 +75,19 @@ void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r)
 
 // Arriving: a fifth of the remaining offset per 90 ms.
 void Settle(int32_t& v) {
-    // NOLINTNEXTLINE(bugprone-integer-division): truncated first, so small values stop short
-    v = SaturateAdd(v, -RoundInt(FrameScaled(v / 5)));
+    const int32_t fifth = v / 5; // truncated first, so small values stop short
+    v = SaturateAdd(v, -RoundInt(FrameScaled(fifth)));
 }
 
 void MovePageIn() {
-    for (int32_t* v : {&DocPageX, &DocPageY, &DocPageZ, &DocPageYaw, &DocPageRoll, &DocItemX})
+    for (int32_t* v : {&Pages.DocPageX, &Pages.DocPageY, &Pages.DocPageZ, &Pages.DocPageYaw,
+                       &Pages.DocPageRoll, &Pages.DocItemX})
         Settle(*v);
 }
 
 void HoldPage() {
-    DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 0;
+    Pages.DocPageX = Pages.DocPageY = Pages.DocPageZ = Pages.DocPageYaw = Pages.DocPageRoll =
+        Pages.DocItemX = 0;
 }
 
 int32_t Scaled(float speed) {
@@ -89,33 +97,33 @@ int32_t Scaled(float speed) {
 // Leaving: the illustration accelerates away to the right and each page
 // leaves its own way.
 void MovePageOut(int page) {
-    // NOLINTNEXTLINE(bugprone-integer-division): the fifth is truncated first, as arriving
-    DocItemX = SaturateAdd(DocItemX, SaturateAdd(RoundInt(FrameScaled(DocItemX / 5)), 2));
-    DocPageX = 0;
+    const int32_t fifth = Pages.DocItemX / 5; // truncated first, as arriving
+    Pages.DocItemX = SaturateAdd(Pages.DocItemX, SaturateAdd(RoundInt(FrameScaled(fifth)), 2));
+    Pages.DocPageX = 0;
     switch (page) {
     case 0:
-        DocPageY = 0;
-        DocPageZ = SaturateAdd(DocPageZ, -Scaled(30));
-        DocPageYaw = WrapAdd(DocPageYaw, Scaled(2000));
-        DocPageRoll = 0;
+        Pages.DocPageY = 0;
+        Pages.DocPageZ = SaturateAdd(Pages.DocPageZ, -Scaled(30));
+        Pages.DocPageYaw = WrapAdd(Pages.DocPageYaw, Scaled(2000));
+        Pages.DocPageRoll = 0;
         break;
     case 1:
-        DocPageY = 0;
-        DocPageZ = SaturateAdd(DocPageZ, Scaled(100));
-        DocPageYaw = WrapAdd(DocPageYaw, Scaled(2000));
-        DocPageRoll = WrapAdd(DocPageRoll, Scaled(1000));
+        Pages.DocPageY = 0;
+        Pages.DocPageZ = SaturateAdd(Pages.DocPageZ, Scaled(100));
+        Pages.DocPageYaw = WrapAdd(Pages.DocPageYaw, Scaled(2000));
+        Pages.DocPageRoll = WrapAdd(Pages.DocPageRoll, Scaled(1000));
         break;
     default:
-        DocPageY = SaturateAdd(DocPageY, Scaled(30));
-        DocPageZ = 0;
-        DocPageYaw = 0;
-        DocPageRoll = WrapAdd(DocPageRoll, Scaled(1000));
+        Pages.DocPageY = SaturateAdd(Pages.DocPageY, Scaled(30));
+        Pages.DocPageZ = 0;
+        Pages.DocPageYaw = 0;
+        Pages.DocPageRoll = WrapAdd(Pages.DocPageRoll, Scaled(1000));
         break;
     }
 }
 
 void DrawPageIllustration(int page) {
-    const int32_t x = DocItemX + 412;
+    const int32_t x = Pages.DocItemX + 412;
     switch (page) {
     case 0: // a robot standing on two blocks
         DrawModel(RobotModel, x, 100, 600, HudSpin3, 0, 0, -1, WorldScene);
@@ -127,8 +135,8 @@ void DrawPageIllustration(int page) {
         DrawModel(BlockModel, x, -356, 600, HudSpin3, 0, 0, -1, WorldScene);
         break;
     default:
-        DrawModel(IconHyperSpace, DocItemX + 128, 0, 200, HudSpin1, 0, 0, -1, WorldScene);
-        DrawModel(IconFrame, DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
+        DrawModel(IconHyperSpace, Pages.DocItemX + 128, 0, 200, HudSpin1, 0, 0, -1, WorldScene);
+        DrawModel(IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
         break;
     }
 }
@@ -139,8 +147,9 @@ void DrawPage(int e, int page) {
     ClearFrameBuffer(0, fb);
     SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(-270, 0, 300, 3000, WorldScene);
-    DrawModel(PageModels[page], DocPageX - 270, DocPageY, SaturateAdd(DocPageZ, 470), DocPageYaw,
-              DocPageRoll, 0, -1, WorldScene);
+    DrawModel(PageModels[page], Pages.DocPageX - 270, Pages.DocPageY,
+              SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
+              WorldScene);
     DrawPageIllustration(page);
     RenderScene(WorldScene, fb);
 }
@@ -167,20 +176,15 @@ void RenderTitle() {
 }
 
 void PrepareDocPages() {
-    DocStart = TickCount();
-    DocPageX = 0;
-    DocPageY = 0;
-    DocPageZ = 3000;
-    DocPageYaw = 98304;
-    DocPageRoll = 0;
-    DocItemX = -5000;
+    Pages = {};
+    Pages.DocStart = TickCount();
 }
 
 void RenderDocPages() {
     AdvanceHudSpins(100);
     // Signed: the entry reads the clock after this paint did, so the first
     // page's first frame can come a few milliseconds "before" its start.
-    const int32_t t = static_cast<int32_t>(LastPaintTick - DocStart);
+    const int32_t t = static_cast<int32_t>(LastPaintTick - Pages.DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
         Shell.EnterTitle(false);

@@ -13,12 +13,15 @@ constexpr int32_t ScreenLimitForTests = int32_t{1} << 28;
 
 // A 320 x 240 scene aimed as the program aims WorldScene, one polygon slot,
 // and shade tables where level 0 is the identity and level l adds l.
+// With square true, both focal lengths come from the height, as for the
+// sizes outside the menu.
 struct Raster {
     Scene scene;
     FrameBuffer fb;
-    explicit Raster(int w = 320, int h = 240, uint8_t background = 0) {
+    explicit Raster(int w = 320, int h = 240, uint8_t background = 0, bool square = false) {
         PerspectiveShift = 7;
-        SetViewport(scene, w / 2, h / 2, w * 128 / 320, h * 128 / 240, 16, 10, 5, 4);
+        const int fy = h * 128 / 240, fx = square ? fy : w * 128 / 320;
+        SetViewport(scene, w / 2, h / 2, fx, fy, 16, 10, 5, 4);
         fb.Width = w;
         fb.Height = h;
         fb.Pixels.assign(size_t(w) * size_t(h), background);
@@ -391,19 +394,49 @@ ScreenPolygon RandomPolygon(std::mt19937_64& random, const Scene& scene) {
     return p;
 }
 
+// A triangle as the game lists them: a few hundred units across, anywhere
+// from just past the near plane to far away, projected where it is.
+ScreenPolygon GameLikePolygon(std::mt19937_64& random, const Scene& scene) {
+    auto any = [&](int64_t lo, int64_t hi) {
+        return int32_t(lo + int64_t(random() % uint64_t(hi - lo + 1)));
+    };
+    ScreenPolygon p;
+    const int32_t z = any(11, 1 << any(5, 15)), x = any(-2 * z, 2 * z), y = any(-z, z);
+    const int32_t size = any(16, 600);
+    Point3* corners[3] = {&p.A, &p.B, &p.C};
+    Point2* screen[3] = {&p.Screen0, &p.Screen1, &p.Screen2};
+    for (int i = 0; i < 3; ++i) {
+        *corners[i] = {x + any(-size, size), y + any(-size, size),
+                       std::max(11, z + any(-size, size))};
+        *screen[i] = ProjectPoint(scene, *corners[i]);
+    }
+    p.Kind = int32_t(random() % 2);
+    p.Mirror = int32_t(random() % 2);
+    p.Shade = int32_t(random() % 32);
+    return p;
+}
+
 TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
     std::vector<uint8_t> image = QuadrantImage();
     std::mt19937_64 random(2024);
-    const int sizes[][2] = {{160, 120}, {320, 240}, {640, 480}, {1280, 1024}};
-    int64_t compared = 0, lean = 0, polygons = 0;
-    for (auto [w, h] : sizes) {
-        Raster r(w, h, 0), general(w, h, 0);
+    struct Size {
+        int w, h;
+        bool square;
+        int random, gameLike; // few at the large sizes, where one takes millions of samples
+    } sizes[] = {{160, 120, false, 400, 200}, {320, 240, false, 400, 200},
+                 {640, 480, false, 400, 200}, {1280, 1024, false, 400, 200},
+                 {1920, 1080, true, 20, 40},  {3840, 2160, true, 5, 12}};
+    int64_t compared = 0, lean = 0, lanes = 0, polygons = 0;
+    for (auto [w, h, square, randomCount, gameLikeCount] : sizes) {
+        Raster r(w, h, 0, square), general(w, h, 0, square);
         RasterTarget fast, slow;
         ASSERT_TRUE(MakeRasterTarget(r.scene, r.fb, fast));
         ASSERT_TRUE(MakeRasterTarget(general.scene, general.fb, slow));
         std::vector<ScreenPolygon> polys;
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < randomCount; ++i)
             polys.push_back(RandomPolygon(random, r.scene));
+        for (int i = 0; i < gameLikeCount; ++i)
+            polys.push_back(GameLikePolygon(random, r.scene));
         // At the bounds: corners on and past the clamp, the eye on the plane,
         // the largest screen coordinates.
         const int32_t big = 1 << 20;
@@ -425,6 +458,7 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
             ASSERT_EQ(check.Differing, 0) << w << " x " << h;
             compared += check.Compared;
             lean += check.Lean;
+            lanes += check.Lanes;
             ++polygons;
             RasterPolygon rp = PreparePolygon(p, image.data(), r.scene.ShadeTables);
             DrawRasterPolygon(rp, fast, RowBand{}, SamplePath::Fastest);
@@ -432,9 +466,11 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
             ASSERT_TRUE(r.fb.Pixels == general.fb.Pixels) << w << " x " << h;
         }
     }
-    // The sample shows both paths at work.
+    // The sample shows every path at work: the game's triangles nearly all
+    // take the lanes, the extreme ones often none of the faster paths.
     EXPECT_GT(compared, 100000);
-    EXPECT_GT(lean, polygons / 5);
+    EXPECT_GT(lean, polygons / 4);
+    EXPECT_GT(lanes, polygons / 4);
     EXPECT_LT(lean, polygons);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 
@@ -46,7 +47,7 @@ class CodeEntryTest : public ScreenTest {
     }
     void Type(const std::string& keys) {
         for (char k : keys) {
-            SpinsBeforeLast = ButtonSpin;
+            SpinsBeforeLast = CodeEntry.ButtonSpin;
             SilenceTestSounds();
             if (k >= '0' && k <= '9')
                 EntryAddDigit(k - '0');
@@ -60,7 +61,7 @@ class CodeEntryTest : public ScreenTest {
             } else if (k == 'M') {
                 FrameTime = 0; // a still frame, so that the pick looks at this screen
                 RenderCodeEntry();
-                SpinsBeforeLast = ButtonSpin;
+                SpinsBeforeLast = CodeEntry.ButtonSpin;
                 CodeEntryPress(1, 1);
             } else if (k == 'C') {
                 Type(std::to_string(LevelCode(SelectedLevel)));
@@ -119,17 +120,17 @@ TEST_F(CodeEntryTest, TypingDeletingAndValidating) {
         Type(c.Keys);
         EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.State));
         if (c.State == ScreenState::CodeEntry) {
-            EXPECT_EQ(EntryNumber, c.Entry);
-            EXPECT_EQ(LabelTarget, c.Target);
+            EXPECT_EQ(CodeEntry.EntryNumber, c.Entry);
+            EXPECT_EQ(CodeEntry.LabelTarget, c.Target);
         }
         EXPECT_EQ(SavedCode, c.SavedAfter < 0 ? LevelCode(c.SelectedAfter) : c.SavedAfter);
         EXPECT_EQ(SelectedLevel, c.SelectedAfter);
         EXPECT_EQ(LastHeard(), c.LastSound);
         for (int b = 0; b < 12; ++b) {
             if (b == c.SpunButton)
-                EXPECT_EQ(ButtonSpin[b], 32768.0f) << "button " << b;
+                EXPECT_EQ(CodeEntry.ButtonSpin[b], 32768.0f) << "button " << b;
             else
-                EXPECT_EQ(ButtonSpin[b], SpinsBeforeLast[b]) << "button " << b;
+                EXPECT_EQ(CodeEntry.ButtonSpin[b], SpinsBeforeLast[b]) << "button " << b;
         }
     }
 }
@@ -148,26 +149,26 @@ TEST_F(CodeEntryTest, AWrongCodeIsOfferedAgain) {
     Type("EBBBBBBBB31E");
     ASSERT_TRUE(IsState(ScreenState::Title));
     EnterCodeEntry();
-    EXPECT_EQ(EntryNumber, 6);
-    EXPECT_EQ(LabelTarget, 0);
+    EXPECT_EQ(CodeEntry.EntryNumber, 6);
+    EXPECT_EQ(CodeEntry.LabelTarget, 0);
     Type("E");
-    EXPECT_EQ(LabelTarget, CodeStage);
-    EXPECT_EQ(EntryNumber, 31);
+    EXPECT_EQ(CodeEntry.LabelTarget, CodeStage);
+    EXPECT_EQ(CodeEntry.EntryNumber, 31);
 }
 
 TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
     Start(5, 9, 0);
     Type("1E");
-    ButtonSpin.fill(100);
-    LabelAngle = 1234;
-    LabelTarget = CodeStage;
+    Writable(CodeEntry).ButtonSpin.fill(100);
+    Writable(CodeEntry).LabelAngle = 1234;
+    Writable(CodeEntry).LabelTarget = CodeStage;
     SelectedLevel = 42;
     EnterCodeEntry();
-    for (float s : ButtonSpin)
+    for (float s : CodeEntry.ButtonSpin)
         EXPECT_EQ(s, 0.0f);
-    EXPECT_EQ(LabelAngle, 0);
-    EXPECT_EQ(LabelTarget, 0);
-    EXPECT_EQ(EntryNumber, 42);
+    EXPECT_EQ(CodeEntry.LabelAngle, 0);
+    EXPECT_EQ(CodeEntry.LabelTarget, 0);
+    EXPECT_EQ(CodeEntry.EntryNumber, 42);
 }
 
 // A spin runs down by 2400 per 90 ms without rounding and stops at zero; the
@@ -175,16 +176,16 @@ TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
 TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
     Start(0, 0, 0);
     EntryAddDigit(4);
-    LabelTarget = CodeStage;
+    Writable(CodeEntry).LabelTarget = CodeStage;
     FrameTime = 30;
     RenderCodeEntry();
-    EXPECT_FLOAT_EQ(ButtonSpin[4], 32768.0f - 800.0f);
-    EXPECT_EQ(LabelAngle, 546); // Round(16384 x 0.1 / 3)
+    EXPECT_FLOAT_EQ(CodeEntry.ButtonSpin[4], 32768.0f - 800.0f);
+    EXPECT_EQ(CodeEntry.LabelAngle, 546); // Round(16384 x 0.1 / 3)
     for (int i = 0; i < 400; ++i)
         RenderCodeEntry();
-    EXPECT_EQ(ButtonSpin[4], 0.0f);
-    EXPECT_LT(LabelAngle, CodeStage);
-    EXPECT_GE(LabelAngle, CodeStage - 15);
+    EXPECT_EQ(CodeEntry.ButtonSpin[4], 0.0f);
+    EXPECT_LT(CodeEntry.LabelAngle, CodeStage);
+    EXPECT_GE(CodeEntry.LabelAngle, CodeStage - 15);
 }
 
 // Where the screen puts its models, read back from the listed polygons of
@@ -215,7 +216,8 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
         uint16_t Shown;
     } labels[] = {{0, 212}, {8000, 212}, {8300, 213}, {16384, 213}, {26000, 212}};
     for (const LabelCase& l : labels) {
-        LabelAngle = LabelTarget = l.Angle;
+        CodeEntryState& entry = Writable(CodeEntry);
+        entry.LabelAngle = entry.LabelTarget = l.Angle;
         RenderCodeEntry();
         EXPECT_EQ(MarkerPolygons(WorldScene, l.Shown).size(), 1u) << l.Angle;
         EXPECT_TRUE(MarkerPolygons(WorldScene, l.Shown == 212 ? 213 : 212).empty()) << l.Angle;
@@ -235,7 +237,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     };
     for (const NumberCase& n : numbers) {
         SCOPED_TRACE(n.Number);
-        EntryNumber = n.Number;
+        Writable(CodeEntry).EntryNumber = n.Number;
         RenderCodeEntry();
         auto listed = ListedPolygons(IconScene);
         ASSERT_EQ(listed.size(), n.Xs.size());
@@ -290,9 +292,9 @@ TEST_F(CodeEntryTest, PressingTheButtons) {
         CodeEntryPress(s.X, s.Y);
     };
     pressOn(5);
-    EXPECT_EQ(EntryNumber, 35);
+    EXPECT_EQ(CodeEntry.EntryNumber, 35);
     pressOn(DelButton);
-    EXPECT_EQ(EntryNumber, 3);
+    EXPECT_EQ(CodeEntry.EntryNumber, 3);
     pressOn(OkButton);
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
     EXPECT_EQ(SelectedLevel, 3);

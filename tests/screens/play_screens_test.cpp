@@ -10,6 +10,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -119,19 +120,19 @@ TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
     } cases[] = {{-3, 1497}, {20000, 1500 + 20000 - 667}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
-        ClearedFlyIn = c.Start;
+        Writable(PlayScreens).ClearedFlyIn = c.Start;
         FrameTime = 30;
         RenderLevelCleared();
         EXPECT_TRUE(HasMarkerAt(WorldScene, LevelTag, {0, 950, c.FirstDepth}));
         EXPECT_TRUE(HasMarkerAt(WorldScene, ClearedTag, {0, -1100, c.FirstDepth}));
-        int32_t last = ClearedFlyIn;
+        int32_t last = PlayScreens.ClearedFlyIn;
         for (int i = 0; i < 2000; ++i) {
             RenderLevelCleared();
-            EXPECT_LE(ClearedFlyIn, last);
-            EXPECT_GE(ClearedFlyIn, c.Start < 0 ? -3 : 0); // never overshoots
-            last = ClearedFlyIn;
+            EXPECT_LE(PlayScreens.ClearedFlyIn, last);
+            EXPECT_GE(PlayScreens.ClearedFlyIn, c.Start < 0 ? -3 : 0); // never overshoots
+            last = PlayScreens.ClearedFlyIn;
         }
-        EXPECT_LT(ClearedFlyIn, 20);
+        EXPECT_LT(PlayScreens.ClearedFlyIn, 20);
     }
 }
 
@@ -139,8 +140,8 @@ TEST_F(PlayScreensTest, EnteringTheWinScreenDrawsTheFlyIn) {
     int fly = 0, still = 0;
     for (int i = 0; i < 40; ++i) {
         EnterLevelCleared();
-        EXPECT_TRUE(ClearedFlyIn == -3 || ClearedFlyIn == 20000);
-        (ClearedFlyIn == -3 ? still : fly)++;
+        EXPECT_TRUE(PlayScreens.ClearedFlyIn == -3 || PlayScreens.ClearedFlyIn == 20000);
+        (PlayScreens.ClearedFlyIn == -3 ? still : fly)++;
     }
     EXPECT_GT(fly, 0);
     EXPECT_GT(still, 0);
@@ -164,7 +165,7 @@ class PreviewTest : public PlayScreensTest {
 TEST_F(PreviewTest, EntryResetsTheCamera) {
     EXPECT_EQ(OrbitYaw, 0);
     EXPECT_EQ(OrbitPitch, 3000);
-    EXPECT_EQ(PreviewLight, 0);
+    EXPECT_EQ(PlayScreens.PreviewLight, 0);
     // The orbit shares its storage with the first two HUD spins.
     EXPECT_EQ(&OrbitYaw, &HudSpin1);
     EXPECT_EQ(&OrbitPitch, &HudSpin2);
@@ -260,11 +261,11 @@ TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
                  {8192, 30, 8192}, {9000, 30, 9000}, {0, 1000, 2222}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
-        PreviewLight = c.Start;
+        Writable(PlayScreens).PreviewLight = c.Start;
         FrameTime = c.Frame;
         RenderLevelPreview();
         EXPECT_EQ(WorldScene.Lights[0].Range, c.Start + 1); // this frame's central light
-        EXPECT_EQ(PreviewLight, c.After);
+        EXPECT_EQ(PlayScreens.PreviewLight, c.After);
     }
 }
 

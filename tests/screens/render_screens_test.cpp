@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 
@@ -58,18 +59,18 @@ void EnterMeanieOver() {
 }
 void EnterClearedScreen() {
     EnterLevelCleared();
-    ClearedFlyIn = -3;
+    Writable(PlayScreens).ClearedFlyIn = -3;
 }
 void EnterPage1() {
     EnterDocPages();
 }
 void EnterPage2() {
     EnterDocPages();
-    DocStart -= 13000;
+    Writable(DocPages).DocStart -= 13000;
 }
 void EnterPage3() {
     EnterDocPages();
-    DocStart -= 26000;
+    Writable(DocPages).DocStart -= 26000;
 }
 
 const Shot Shots[] = {

@@ -12,6 +12,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 
@@ -51,14 +52,14 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
         Heading = c.Heading;
-        DocPageZ = 12345;
+        Writable(DocPages).DocPageZ = 12345;
         PaintAfter(c.Pause);
         EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
         EXPECT_EQ(IsState(ScreenState::Title), !c.Pages);
         if (c.Pages) {
             // The entry reset the page and the first arrival step ran, by the
             // same long frame when there was one.
-            EXPECT_EQ(DocPageZ, 3000 - int32_t(std::nearbyint(FrameScaled(600))));
+            EXPECT_EQ(DocPages.DocPageZ, 3000 - int32_t(std::nearbyint(FrameScaled(600))));
             if (c.Pause == 0) {
                 EXPECT_EQ(ShownPage(), 0);
             }
@@ -70,16 +71,17 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
 }
 
 TEST_F(TitlePagesTest, EnteringThePagesResetsThem) {
-    DocPageX = DocPageY = DocPageRoll = 7;
+    DocPagesState& pages = Writable(DocPages);
+    pages.DocPageX = pages.DocPageY = pages.DocPageRoll = 7;
     EnterDocPages();
     const uint32_t now = TickCount();
-    EXPECT_LE(now - DocStart, 30u);
-    EXPECT_EQ(DocPageX, 0);
-    EXPECT_EQ(DocPageY, 0);
-    EXPECT_EQ(DocPageZ, 3000);
-    EXPECT_EQ(DocPageYaw, 98304);
-    EXPECT_EQ(DocPageRoll, 0);
-    EXPECT_EQ(DocItemX, -5000);
+    EXPECT_LE(now - DocPages.DocStart, 30u);
+    EXPECT_EQ(DocPages.DocPageX, 0);
+    EXPECT_EQ(DocPages.DocPageY, 0);
+    EXPECT_EQ(DocPages.DocPageZ, 3000);
+    EXPECT_EQ(DocPages.DocPageYaw, 98304);
+    EXPECT_EQ(DocPages.DocPageRoll, 0);
+    EXPECT_EQ(DocPages.DocItemX, -5000);
 }
 
 // Arriving, standing and leaving by the time into the page, and a long pause
@@ -105,7 +107,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
         SCOPED_TRACE(c.Name);
         WorldScene.PolygonCount = -1;
         EnterDocPages();
-        const uint32_t paint = DocStart + uint32_t(c.Elapsed);
+        const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
         LastPaintTick = paint - uint32_t(c.Frame);
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
@@ -134,19 +136,21 @@ TEST_F(TitlePagesTest, PageMotionByPhase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         EnterDocPages();
-        DocPageX = DocPageY = DocPageZ = DocPageYaw = DocPageRoll = DocItemX = 100;
-        const uint32_t paint = DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
+        DocPagesState& pages = Writable(DocPages);
+        pages.DocPageX = pages.DocPageY = pages.DocPageZ = pages.DocPageYaw = pages.DocPageRoll =
+            pages.DocItemX = 100;
+        const uint32_t paint = DocPages.DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
         LastPaintTick = paint - 90;
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
         ASSERT_EQ(FrameTime, 90);
         EXPECT_EQ(ShownPage(), c.Page);
-        EXPECT_EQ(DocPageX, c.X);
-        EXPECT_EQ(DocPageY, c.Y);
-        EXPECT_EQ(DocPageZ, c.Z);
-        EXPECT_EQ(DocPageYaw, c.Yaw);
-        EXPECT_EQ(DocPageRoll, c.Roll);
-        EXPECT_EQ(DocItemX, c.Item);
+        EXPECT_EQ(DocPages.DocPageX, c.X);
+        EXPECT_EQ(DocPages.DocPageY, c.Y);
+        EXPECT_EQ(DocPages.DocPageZ, c.Z);
+        EXPECT_EQ(DocPages.DocPageYaw, c.Yaw);
+        EXPECT_EQ(DocPages.DocPageRoll, c.Roll);
+        EXPECT_EQ(DocPages.DocItemX, c.Item);
         UseVirtualClock(TickCount(), 30);
     }
 }
@@ -162,8 +166,8 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EnterDocPages();
     ASSERT_TRUE(MusicPlaying());
     StopMusicModule();
-    LastPaintTick = DocStart;
-    UseVirtualClock(DocStart + 39000, 30);
+    LastPaintTick = DocPages.DocStart;
+    UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     ASSERT_TRUE(IsState(ScreenState::Title));
     EXPECT_FALSE(MusicPlaying());
@@ -174,8 +178,8 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EntryEscape(); // the code entry's Escape leads to the title with the music
     EXPECT_TRUE(MusicPlaying());
     EnterDocPages();
-    LastPaintTick = DocStart;
-    UseVirtualClock(DocStart + 39000, 30);
+    LastPaintTick = DocPages.DocStart;
+    UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     EXPECT_TRUE(MusicPlaying()); // playing on through the return
 }
@@ -183,7 +187,7 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
 TEST_F(TitlePagesTest, SecondEyeOfThePages) {
     EnterDocPages();
     StereoOn = 1;
-    const uint32_t paint = DocStart + 5000; // standing: the page rests at its place
+    const uint32_t paint = DocPages.DocStart + 5000; // standing: the page rests at its place
     LastPaintTick = paint - 30;
     UseVirtualClock(paint, 0);
     TickEnabledTimer();

@@ -9,6 +9,7 @@
 #include "shell/input.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 
 namespace {
@@ -247,7 +248,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
         PostEvent(InputEvent::Press(MouseButton::Right, ssRight, 100, 100));
         EXPECT_EQ(Current(), c.to);
         if (c.to == ScreenState::CodeEntry) {
-            EXPECT_EQ(EntryNumber, c.entryAfter);
+            EXPECT_EQ(CodeEntry.EntryNumber, c.entryAfter);
         }
         PostEvent(InputEvent::Release(MouseButton::Right, 0, 100, 100));
     }
@@ -367,23 +368,23 @@ TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
     EnterCodeEntry();
     PostEvent(InputEvent::Typed('1'));
     PostEvent(InputEvent::Typed('2'));
-    EXPECT_EQ(EntryNumber, 312);
+    EXPECT_EQ(CodeEntry.EntryNumber, 312);
     PostEvent(InputEvent::Typed(8));
-    EXPECT_EQ(EntryNumber, 31);
+    EXPECT_EQ(CodeEntry.EntryNumber, 31);
     PostEvent(InputEvent::Typed('a')); // not a digit: nothing
-    EXPECT_EQ(EntryNumber, 31);
+    EXPECT_EQ(CodeEntry.EntryNumber, 31);
     PostEvent(InputEvent::Typed(8));
     PostEvent(InputEvent::Typed(13));
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
 
     // Escape in the code stage goes back to the number, not to the title.
     EnterCodeEntry();
-    LabelTarget = CodeStage;
-    EntryNumber = 1234;
+    Writable(CodeEntry).LabelTarget = CodeStage;
+    Writable(CodeEntry).EntryNumber = 1234;
     PostEvent(InputEvent::Typed(27));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
-    EXPECT_EQ(LabelTarget, 0);
-    EXPECT_EQ(EntryNumber, SelectedLevel);
+    EXPECT_EQ(CodeEntry.LabelTarget, 0);
+    EXPECT_EQ(CodeEntry.EntryNumber, SelectedLevel);
 }
 
 TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
