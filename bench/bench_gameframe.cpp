@@ -45,18 +45,17 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
     }
     SetRenderResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                         StatePalette());
-    TexturesOn = textures;
-    SkyTextureOn = textures;
+    Settings.TexturesOn = textures;
+    Settings.SkyTextureOn = textures;
     LoadSkyModel();
-    MapShown = true;
-    IconBarShown = true;
-    StereoOn = 0;
-    FrameTime = 30;
+    Settings.MapShown = true;
+    Settings.IconBarShown = true;
+    Settings.StereoOn = 0;
     GenerateLandscape(0, true);
     // Looking along the landscape rather than at the wall beside the start.
-    Heading = 8192;
+    Player.Heading = 8192;
     for (auto _ : state) {
-        LastPaintTick += 30;
+        AdvanceFrameClock(Clock.LastPaintTick + 30, Player.Heading);
         GameFrame(true);
         CurrentFrameBuffer = 0;
         benchmark::DoNotOptimize(FrameBuffers[0].Pixels.data());

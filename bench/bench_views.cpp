@@ -102,9 +102,9 @@ bool Started() {
     RunStartup();
     OnFirstShow();
     SetMenuChecked(MenuId::Stretch, true);
-    if (!TexturesOn)
+    if (!Settings.TexturesOn)
         PostEvent(InputEvent::Command(MenuId::TexLandscape));
-    if (!SkyTextureOn)
+    if (!Settings.SkyTextureOn)
         PostEvent(InputEvent::Command(MenuId::TexSky));
     started = 1;
     return true;
@@ -122,11 +122,11 @@ ScreenState ShowView(const View& v, const Size& s, bool stereo) {
     GenerateLandscape(v.Level, true);
     EnterPlaying();
     // Looking along the land rather than at the wall beside the start.
-    Heading = 8192;
-    Pitch = 0;
+    Player.Heading = 8192;
+    Player.Pitch = 0;
     if (v.High) {
-        EyeY += 3000;
-        Pitch = -5000;
+        Player.EyeY += 3000;
+        Player.Pitch = -5000;
     }
     PostEvent(InputEvent::Tick(ScreenState::Playing));
     return ScreenState::Playing;

@@ -29,7 +29,7 @@ void PlayKeySound() {
 
 // A number that passed every check: build its landscape and show it.
 void StartSelectedLevel() {
-    GenerateLandscape(SelectedLevel, true);
+    GenerateLandscape(Settings.SelectedLevel, true);
     Shell.EnterLevelPreview();
 }
 
@@ -47,12 +47,12 @@ void SpinButtonsDown() {
 void DrawButtons() {
     for (int d = 0; d < 10; ++d) {
         const int32_t spin = RoundInt(Entry.ButtonSpin[d]);
-        DrawModel(DigitModels[d], -3410 + ButtonSpacing * d, -2100, 3000, spin, spin, 0, d,
+        DrawModel(Models.DigitModels[d], -3410 + ButtonSpacing * d, -2100, 3000, spin, spin, 0, d,
                   WorldScene);
     }
-    DrawModel(DelButtonModel, 2790, -2100, 3000, RoundInt(Entry.ButtonSpin[DelButton]), 0, 0,
+    DrawModel(Models.DelButtonModel, 2790, -2100, 3000, RoundInt(Entry.ButtonSpin[DelButton]), 0, 0,
               DelButton, WorldScene);
-    DrawModel(OkButtonModel, 3410, -2100, 3000, RoundInt(Entry.ButtonSpin[OkButton]), 0, 0,
+    DrawModel(Models.OkButtonModel, 3410, -2100, 3000, RoundInt(Entry.ButtonSpin[OkButton]), 0, 0,
               OkButton, WorldScene);
 }
 
@@ -60,10 +60,10 @@ void DrawButtons() {
 // edge-on.
 void DrawLabel() {
     if (CosAngle(Entry.LabelAngle) >= 0)
-        DrawModel(LevelLabelModel, 0, 700, 1400, Entry.LabelAngle, 0, 0, -1, WorldScene);
+        DrawModel(Models.LevelLabelModel, 0, 700, 1400, Entry.LabelAngle, 0, 0, -1, WorldScene);
     else
-        DrawModel(CodeLabelModel, 0, 700, 1400, WrapAdd(Entry.LabelAngle, -16384), 0, 0, -1,
-                  WorldScene);
+        DrawModel(Models.CodeLabelModel(), 0, 700, 1400, WrapAdd(Entry.LabelAngle, -16384), 0, 0,
+                  -1, WorldScene);
 }
 
 // The digits stand 620 apart; one or two are centred, and an odd count of
@@ -75,13 +75,14 @@ void DrawTypedNumber() {
         ++count;
     const int32_t x0 = (count / 2) * ButtonSpacing - (n > 9 ? ButtonSpacing / 2 : 0);
     for (int k = 0; k < count; ++k, n /= 10)
-        DrawModel(DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1, IconScene);
+        DrawModel(Models.DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1,
+                  IconScene);
 }
 } // namespace
 
 void PrepareCodeEntry() {
     Entry = {};
-    Entry.EntryNumber = SelectedLevel;
+    Entry.EntryNumber = Settings.SelectedLevel;
 }
 
 void EntryAddDigit(int d) {
@@ -107,27 +108,27 @@ void EntryValidate() {
     Entry.ButtonSpin[OkButton] = FullTurn;
     if (Entry.LabelTarget > 7000) {
         // Right or wrong, the typed code is the one kept from now on.
-        SavedCode = Entry.EntryNumber;
-        if (LevelCode(SelectedLevel) != SavedCode) {
+        Settings.SavedCode = Entry.EntryNumber;
+        if (LevelCode(Settings.SelectedLevel) != Settings.SavedCode) {
             Shell.EnterTitle(true);
             return;
         }
         StartSelectedLevel();
         return;
     }
-    SelectedLevel = Entry.EntryNumber;
-    if (SelectedLevel <= HighestLevel) {
+    Settings.SelectedLevel = Entry.EntryNumber;
+    if (Settings.SelectedLevel <= Settings.HighestLevel) {
         StartSelectedLevel();
         return;
     }
-    Entry.EntryNumber = SavedCode;
+    Entry.EntryNumber = Settings.SavedCode;
     Entry.LabelTarget = WrapAdd(Entry.LabelTarget, CodeStage);
 }
 
 void EntryEscape() {
     if (Entry.LabelTarget > 0) {
         Entry.LabelTarget = 0;
-        Entry.EntryNumber = SelectedLevel;
+        Entry.EntryNumber = Settings.SelectedLevel;
         return;
     }
     Shell.EnterTitle(true);

@@ -15,21 +15,21 @@ constinit PlayScreensState Screens;
 } // namespace
 
 const PlayScreensState& PlayScreens = Screens;
-int32_t& OrbitYaw = HudSpin1;
-int32_t& OrbitPitch = HudSpin2;
+int32_t& OrbitYaw = Counters.HudSpin1;
+int32_t& OrbitPitch = Counters.HudSpin2;
 
 void ResetPlayScreens() {
     Screens = {};
 }
 
 int EyePassCount() {
-    return StereoOn == 1 ? 2 : 1;
+    return Settings.StereoOn == 1 ? 2 : 1;
 }
 
 void AdvanceHudSpins(float third) {
-    HudSpin1 = WrapAdd(HudSpin1, RoundInt(FrameScaled(800)));
-    HudSpin2 = WrapAdd(HudSpin2, RoundInt(FrameScaled(400)));
-    HudSpin3 = WrapAdd(HudSpin3, RoundInt(FrameScaled(third)));
+    Counters.HudSpin1 = WrapAdd(Counters.HudSpin1, RoundInt(FrameScaled(800)));
+    Counters.HudSpin2 = WrapAdd(Counters.HudSpin2, RoundInt(FrameScaled(400)));
+    Counters.HudSpin3 = WrapAdd(Counters.HudSpin3, RoundInt(FrameScaled(third)));
 }
 
 namespace {
@@ -61,10 +61,10 @@ void TurnPreviewByKeys() {
 // tick was, from the pointer's distance to the middle of the frame.
 void TurnPreviewByDrag() {
     const double w = FrameBuffers[0].Width, h = FrameBuffers[0].Height;
-    if (!RightDragging || w <= 0 || h <= 0)
+    if (!Input.RightDragging || w <= 0 || h <= 0)
         return;
-    OrbitYaw = RoundInt(OrbitYaw - (PointerX - w * 0.5) * 1500 / w);
-    OrbitPitch = RoundInt(OrbitPitch - (PointerY - h * 0.5) * 1500 / h);
+    OrbitYaw = RoundInt(OrbitYaw - (Input.PointerX - w * 0.5) * 1500 / w);
+    OrbitPitch = RoundInt(OrbitPitch - (Input.PointerY - h * 0.5) * 1500 / h);
 }
 
 bool InGrid(int x, int z) {
@@ -73,18 +73,18 @@ bool InGrid(int x, int z) {
 
 // The player's square alternates between the highlight and its own colours.
 void BlinkPlayerSquare(int px, int pz) {
-    SelectionBlink = !SelectionBlink;
-    if (!InGrid(px, pz) || !TerrainModel)
+    Counters.SelectionBlink = !Counters.SelectionBlink;
+    if (!InGrid(px, pz) || !Land.TerrainModel)
         return;
-    if (!SelectionBlink) {
+    if (!Counters.SelectionBlink) {
         RecolourSquare(px, pz);
         return;
     }
-    Model3D& terrain = *TerrainModel;
-    const int32_t f = LandGrid[px][pz].FaceIndex;
+    Model3D& terrain = *Land.TerrainModel;
+    const int32_t f = Land.LandGrid[px][pz].FaceIndex;
     for (int32_t i = f; i <= f + 1; ++i) {
         if (i >= 0 && i < static_cast<int32_t>(terrain.Faces.size()))
-            terrain.Faces[i].Texture = static_cast<uint16_t>(HighlightColour);
+            terrain.Faces[i].Texture = static_cast<uint16_t>(Land.HighlightColour);
     }
 }
 
@@ -94,14 +94,15 @@ void DrawPreviewEnemies() {
     constexpr int32_t shift = 4096;
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
-            const LandCell& cell = LandGrid[i][j];
+            const LandCell& cell = Land.LandGrid[i][j];
             if (!cell.HasEnemy)
                 continue;
             const int32_t x = cell.EnemyX - shift, z = cell.EnemyZ - shift, top = StackTop(i, j);
-            DrawModel(EnemyModel, x, top, z, RoundInt(cell.EnemyHeading), 0, 0, EnemyPickId(i, j),
-                      WorldScene);
-            if (i == PedestalX && j == PedestalZ)
-                DrawModel(SphereModel, x, top + 196, z, SphereSpin, 0, 0, -1, WorldScene);
+            DrawModel(Models.EnemyModel, x, top, z, RoundInt(cell.EnemyHeading), 0, 0,
+                      EnemyPickId(i, j), WorldScene);
+            if (i == Land.PedestalX && j == Land.PedestalZ)
+                DrawModel(Models.SphereModel, x, top + 196, z, Counters.SphereSpin, 0, 0, -1,
+                          WorldScene);
             AddLight(x, top, z, 768, WorldScene);
         }
     }
@@ -136,8 +137,8 @@ void RenderPaused() {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
         FrameBuffer& fb = BeginFixedCameraPass(e, 0);
-        DrawModel(PauseModel, 0, 0, 600, HudSpin2, 0, RoundInt(CosAngle(HudSpin2) * 5000.0), -1,
-                  WorldScene);
+        DrawModel(Models.PauseModel, 0, 0, 600, Counters.HudSpin2, 0,
+                  RoundInt(CosAngle(Counters.HudSpin2) * 5000.0), -1, WorldScene);
         RenderScene(WorldScene, fb);
     }
 }
@@ -146,15 +147,15 @@ void RenderGameOver() {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
         FrameBuffer& fb = BeginFixedCameraPass(e, 0);
-        switch (GameOverCause) {
+        switch (Player.GameOverCause) {
         case 0:
-            DrawModel(EnemyModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene);
+            DrawModel(Models.EnemyModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, WorldScene);
             break;
         case 1:
-            DrawModel(RobotModel, 0, -128, 240, HudSpin2, 0, 0, -1, WorldScene);
+            DrawModel(Models.RobotModel, 0, -128, 240, Counters.HudSpin2, 0, 0, -1, WorldScene);
             break;
         case 2:
-            DrawModel(MeanieModel, 0, -256, 550, HudSpin2, 0, 0, -1, WorldScene);
+            DrawModel(Models.MeanieModel, 0, -256, 550, Counters.HudSpin2, 0, 0, -1, WorldScene);
             break;
         default:
             break; // nothing to show for a cause nobody sets
@@ -171,15 +172,15 @@ void RenderLevelCleared() {
     const int32_t depth = SaturateAdd(Screens.ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
         FrameBuffer& fb = BeginFixedCameraPass(e, 300);
-        DrawModel(LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, WorldScene);
-        DrawModel(ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, WorldScene);
-        DrawModel(RobotModel, 0, -128, 300, HudSpin2, 0, 0, -1, WorldScene);
+        DrawModel(Models.LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, WorldScene);
+        DrawModel(Models.ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, WorldScene);
+        DrawModel(Models.RobotModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, WorldScene);
         RenderScene(WorldScene, fb);
     }
 }
 
 void RenderLevelPreview() {
-    SphereSpin = static_cast<uint16_t>((SphereSpin + 8192) % 32768);
+    Counters.SphereSpin = static_cast<uint16_t>((Counters.SphereSpin + 8192) % 32768);
     AnimateTextures(WorldScene);
     TurnPreviewByKeys();
     TurnPreviewByDrag();
@@ -192,7 +193,7 @@ void RenderLevelPreview() {
     PreviewCameraPosition(OrbitYaw, OrbitPitch, cx, cy, cz);
     PreviewEyeOffset(OrbitYaw, dx, dz);
 
-    const int32_t eyeX = RoundInt(EyeX), eyeZ = RoundInt(EyeZ);
+    const int32_t eyeX = RoundInt(Player.EyeX), eyeZ = RoundInt(Player.EyeZ);
     const int px = eyeX / SquareSize, pz = eyeZ / SquareSize;
     BlinkPlayerSquare(px, pz);
     const int32_t ground = InGrid(px, pz) ? TerrainHeight(px, pz) : 0;
@@ -205,8 +206,9 @@ void RenderLevelPreview() {
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw, 16384), -OrbitPitch, 0,
                   WorldScene);
         AddLight(0, 0, 0, SaturateAdd(Screens.PreviewLight, 1), WorldScene);
-        DrawModel(TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, WorldScene);
-        DrawModel(RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId, WorldScene);
+        DrawModel(Land.TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, WorldScene);
+        DrawModel(Models.RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId,
+                  WorldScene);
         DrawPreviewEnemies();
         RenderScene(WorldScene, fb);
     }

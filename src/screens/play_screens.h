@@ -1,7 +1,7 @@
 #pragma once
 // The values of the four small screens around play: the level preview, pause,
 // game over and the win screen. The spins they share with the game frame
-// (HudSpin1..3, SphereSpin, SelectionBlink) live in world/game_frame.h.
+// (HudSpin1..3, SphereSpin, SelectionBlink) live in world/world_state.h.
 #include <cstdint>
 
 struct PlayScreensState {

@@ -16,7 +16,7 @@ struct Rgb {
 // The first eye's colour sits in the low nibble, the second's in the high.
 void ChooseEyeColours(bool redBlue, Rgb& first, Rgb& second) {
     const int base = redBlue ? 6 : 0;
-    const auto& c = StereoColours;
+    const auto& c = Settings.StereoColours;
     first = {c[base], c[base + 1], c[base + 2]};
     second = {c[base + 3], c[base + 4], c[base + 5]};
 }
@@ -37,7 +37,7 @@ void BuildBrightnessTables(Scene& scene) {
 
 uint8_t MixComponent(int j, int32_t second, int k, int32_t first) {
     const int32_t sum = ((j * second) / 16 + (k * first) / 16) / 2;
-    return static_cast<uint8_t>(std::min(255L, std::lrint(sum * StereoGain)));
+    return static_cast<uint8_t>(std::min(255L, std::lrint(sum * Settings.StereoGain)));
 }
 
 // Entry 16j + k shows the second eye at level j over the first at level k.
@@ -56,7 +56,7 @@ void BuildMixedPalette(PlanarPalette& pal, const Rgb& first, const Rgb& second) 
 void BuildStereoPalette(bool redBlue) {
     // Levels are always taken from the normal colours, so switching straight
     // from one pair to the other goes through them first.
-    if (StereoOn == 1)
+    if (Settings.StereoOn == 1)
         RestoreNormalPalettes();
     Rgb first, second;
     ChooseEyeColours(redBlue, first, second);
@@ -70,7 +70,7 @@ void BuildStereoPalette(bool redBlue) {
 }
 
 void RestoreNormalPalettes() {
-    if (StereoOn != 1)
+    if (Settings.StereoOn != 1)
         return;
     WorldScene.Palette = BasePalette;
     DisplayPalette = BasePalette;
@@ -82,18 +82,18 @@ void RestoreNormalPalettes() {
 }
 
 void SelectStereoRedGreen() {
-    StereoColourMode = 0;
+    Settings.StereoColourMode = 0;
     BuildStereoPalette(false);
-    StereoOn = 1;
+    Settings.StereoOn = 1;
 }
 
 void SelectStereoRedBlue() {
-    StereoColourMode = 1;
+    Settings.StereoColourMode = 1;
     BuildStereoPalette(true);
-    StereoOn = 1;
+    Settings.StereoOn = 1;
 }
 
 void SelectStereoOff() {
     RestoreNormalPalettes();
-    StereoOn = 0;
+    Settings.StereoOn = 0;
 }

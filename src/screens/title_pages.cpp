@@ -33,8 +33,8 @@ int32_t Abs(int32_t v) {
 // cleared first because the sky covers all of it.
 void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
     SetCamera(0, 0, 0, h, p, r, WorldScene);
-    AddLight(0, 0, 0, SaturateAdd(Abs(LampRange / 2), 1), WorldScene);
-    DrawModel(SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    AddLight(0, 0, 0, SaturateAdd(Abs(Player.LampRange / 2), 1), WorldScene);
+    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     RenderScene(WorldScene, fb);
 }
 
@@ -43,32 +43,32 @@ void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
 void DrawTitleObjects() {
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& cell = LandGrid[x][z];
+            const LandCell& cell = Land.LandGrid[x][z];
             const int32_t cx = SquareSize * x + 128, cz = SquareSize * z + 128;
             const int32_t g = TerrainHeight(x, z);
             if (cell.Trees > 0)
-                DrawModel(TreeModel, cx, g + SquareSize * cell.Blocks, cz, 0, 0, 0,
+                DrawModel(Models.TreeModel, cx, g + SquareSize * cell.Blocks, cz, 0, 0, 0,
                           TreePickId(x, z), WorldScene);
             for (int k = 0; k < cell.Blocks; ++k)
-                DrawModel(BlockModel, cx, g + SquareSize * k, cz, 0, 0, 0, BlockPickId(x, z),
+                DrawModel(Models.BlockModel, cx, g + SquareSize * k, cz, 0, 0, 0, BlockPickId(x, z),
                           WorldScene);
             if (!cell.HasEnemy)
                 continue;
             const int32_t top = StackTop(x, z);
-            DrawModel(EnemyModel, cell.EnemyX, top, cell.EnemyZ, RoundInt(cell.EnemyHeading), 0, 0,
-                      EnemyPickId(x, z), WorldScene);
-            if (x == PedestalX && z == PedestalZ)
-                DrawModel(SphereModel, cell.EnemyX, top + 196, cell.EnemyZ, SphereSpin, 0, 0, -1,
-                          WorldScene);
+            DrawModel(Models.EnemyModel, cell.EnemyX, top, cell.EnemyZ, RoundInt(cell.EnemyHeading),
+                      0, 0, EnemyPickId(x, z), WorldScene);
+            if (x == Land.PedestalX && z == Land.PedestalZ)
+                DrawModel(Models.SphereModel, cell.EnemyX, top + 196, cell.EnemyZ,
+                          Counters.SphereSpin, 0, 0, -1, WorldScene);
         }
     }
 }
 
 void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
-    const int32_t x = RoundInt(EyeX), y = RoundInt(EyeY), z = RoundInt(EyeZ);
-    SetCamera(x + e * EyeOffsetX, y, z + e * EyeOffsetZ, h, p, r, WorldScene);
-    AddLight(x, y, z, SaturateAdd(Abs(LampRange), 1), WorldScene);
-    DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    const int32_t x = RoundInt(Player.EyeX), y = RoundInt(Player.EyeY), z = RoundInt(Player.EyeZ);
+    SetCamera(x + e * Clock.EyeOffsetX, y, z + e * Clock.EyeOffsetZ, h, p, r, WorldScene);
+    AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), WorldScene);
+    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     DrawTitleObjects();
     RenderScene(WorldScene, fb);
 }
@@ -126,17 +126,19 @@ void DrawPageIllustration(int page) {
     const int32_t x = Pages.DocItemX + 412;
     switch (page) {
     case 0: // a robot standing on two blocks
-        DrawModel(RobotModel, x, 100, 600, HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(BlockModel, x, -156, 600, HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(BlockModel, x, -412, 600, WrapAdd(HudSpin3, 800), 0, 0, -1, WorldScene);
+        DrawModel(Models.RobotModel, x, 100, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.BlockModel, x, -156, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.BlockModel, x, -412, 600, WrapAdd(Counters.HudSpin3, 800), 0, 0, -1,
+                  WorldScene);
         break;
     case 1: // the Ostrel on one block
-        DrawModel(EnemyModel, x, -100, 600, HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(BlockModel, x, -356, 600, HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.EnemyModel, x, -100, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.BlockModel, x, -356, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
         break;
     default:
-        DrawModel(IconHyperSpace, Pages.DocItemX + 128, 0, 200, HudSpin1, 0, 0, -1, WorldScene);
-        DrawModel(IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
+        DrawModel(Models.IconHyperSpace, Pages.DocItemX + 128, 0, 200, Counters.HudSpin1, 0, 0, -1,
+                  WorldScene);
+        DrawModel(Models.IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
         break;
     }
 }
@@ -147,7 +149,7 @@ void DrawPage(int e, int page) {
     ClearFrameBuffer(0, fb);
     SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(-270, 0, 300, 3000, WorldScene);
-    DrawModel(PageModels[page], Pages.DocPageX - 270, Pages.DocPageY,
+    DrawModel(Models.PageModels[page], Pages.DocPageX - 270, Pages.DocPageY,
               SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
               WorldScene);
     DrawPageIllustration(page);
@@ -157,12 +159,13 @@ void DrawPage(int e, int page) {
 
 void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
-    Heading += FrameScaled(100);
-    if (Heading > TitleHeadingEnd) {
+    Player.Heading += FrameScaled(100);
+    if (Player.Heading > TitleHeadingEnd) {
         Shell.EnterDocPages();
         return;
     }
-    const int32_t h = RoundInt(Heading), p = RoundInt(Pitch), r = RoundInt(Roll);
+    const int32_t h = RoundInt(Player.Heading), p = RoundInt(Player.Pitch),
+                  r = RoundInt(Player.Roll);
     for (int e = 0; e < EyePassCount(); ++e) {
         CurrentFrameBuffer = static_cast<uint8_t>(e);
         FrameBuffer& fb = FrameBuffers[e];
@@ -184,7 +187,7 @@ void RenderDocPages() {
     AdvanceHudSpins(100);
     // Signed: the entry reads the clock after this paint did, so the first
     // page's first frame can come a few milliseconds "before" its start.
-    const int32_t t = static_cast<int32_t>(LastPaintTick - Pages.DocStart);
+    const int32_t t = static_cast<int32_t>(Clock.LastPaintTick - Pages.DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
         Shell.EnterTitle(false);

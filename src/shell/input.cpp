@@ -77,11 +77,11 @@ void Click(void (*enter)()) {
 
 bool PickIcon() {
     int32_t id, face;
-    PickPolygon(PointerX, PointerY, id, face, IconScene);
+    PickPolygon(Input.PointerX, Input.PointerY, id, face, IconScene);
     for (const IconAction& icon : IconActions) {
-        if (icon.Id != id || (icon.NeedsSquare && SelectedSquare.None()))
+        if (icon.Id != id || (icon.NeedsSquare && Input.SelectedSquare.None()))
             continue;
-        ActionRequest[icon.Request] = true;
+        Input.ActionRequest[icon.Request] = true;
         return true;
     }
     return false;
@@ -91,7 +91,7 @@ bool PickIcon() {
 // the square it stands on.
 bool PickSquareFace(int32_t& face) {
     int32_t id;
-    PickPolygon(PointerX, PointerY, id, face, WorldScene);
+    PickPolygon(Input.PointerX, Input.PointerY, id, face, WorldScene);
     if (id >= RobotPickBase && id < EnemyPickBase) {
         face = (id - RobotPickBase) * 2;
         id = TerrainPickId;
@@ -109,23 +109,23 @@ void GameClick() {
     int32_t face;
     if (!PickSquareFace(face))
         return;
-    if (!SelectedSquare.None())
-        RecolourSquare(SelectedSquare.X, SelectedSquare.Z);
+    if (!Input.SelectedSquare.None())
+        RecolourSquare(Input.SelectedSquare.X, Input.SelectedSquare.Z);
     int32_t k = face / 2;
     // Only the terrain's own triangles name a square.
     if (face < 0 || k >= GridSize * GridSize)
         return;
     int32_t x = k % GridSize, z = k / GridSize;
-    if (!LandGrid[x][z].Flat)
+    if (!Land.LandGrid[x][z].Flat)
         return;
     int32_t width = FrameBuffers[0].Width > 0 ? FrameBuffers[0].Width : 1;
-    PlayEffect(SndSelect, 0, static_cast<int32_t>(int64_t{PointerX} * 20000 / width) - 10000,
+    PlayEffect(SndSelect, 0, static_cast<int32_t>(int64_t{Input.PointerX} * 20000 / width) - 10000,
                false);
-    if (SelectedSquare.X == x && SelectedSquare.Z == z) {
-        SelectedSquare = SquareRef{};
-        SelectionBlink = false;
+    if (Input.SelectedSquare.X == x && Input.SelectedSquare.Z == z) {
+        Input.SelectedSquare = SquareRef{};
+        Counters.SelectionBlink = false;
     } else {
-        SelectedSquare = SquareRef{x, z};
+        Input.SelectedSquare = SquareRef{x, z};
     }
 }
 
@@ -160,7 +160,7 @@ void CodeEntryKey(char c) {
 }
 
 void ActionKey(char c) {
-    if (SelectedSquare.None()) {
+    if (Input.SelectedSquare.None()) {
         // As if the player had clicked where the pointer is, then let the
         // rules say what that square now offers, without drawing it.
         FormMouseDown(ssLeft, MouseX, MouseY);
@@ -170,10 +170,10 @@ void ActionKey(char c) {
         CurrentFrameBuffer = 0;
     }
     char u = UpperCase(c);
-    ActionRequest.fill(false);
+    Input.ActionRequest.fill(false);
     for (int i = 0; i < ActionCount; ++i) {
-        if (ActionKeys[i] == u && ActionAvailable[i]) {
-            ActionRequest[i] = true;
+        if (Settings.ActionKeys[i] == u && Input.ActionAvailable[i]) {
+            Input.ActionRequest[i] = true;
             return;
         }
     }
@@ -183,8 +183,8 @@ void FormMouseMove(int x, int y) {
     MouseY = y;
     MapPointer(x, y);
     Host& host = TheHost();
-    DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
-    DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
+    Input.DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
+    Input.DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
 }
 
 void FormMouseDown(int shift, int x, int y) {
@@ -192,7 +192,7 @@ void FormMouseDown(int shift, int x, int y) {
     // Only a button pressed alone counts: no modifier, no other button, and
     // not the second press of a double click.
     if (shift == ssRight)
-        RightDragging = true;
+        Input.RightDragging = true;
     if (shift == ssLeft)
         LeftClickPending = true;
     switch (static_cast<ScreenState>(CurrentStateIndex())) {
@@ -208,7 +208,7 @@ void FormMouseDown(int shift, int x, int y) {
     case ScreenState::GameOver:
         return MainMenuCommand();
     case ScreenState::CodeEntry:
-        return CodeEntryPress(PointerX, PointerY);
+        return CodeEntryPress(Input.PointerX, Input.PointerY);
     case ScreenState::Playing:
         if (LeftClickPending)
             GameClick();
@@ -219,7 +219,7 @@ void FormMouseDown(int shift, int x, int y) {
 }
 
 void FormMouseUp() {
-    RightDragging = false;
+    Input.RightDragging = false;
     LeftClickPending = false;
 }
 
@@ -255,8 +255,8 @@ void FormKeyPress(char key) {
 void MapPointer(int x, int y) {
     Host& host = TheHost();
     PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
-    PointerX = MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width);
-    PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
+    Input.PointerX = MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width);
+    Input.PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
 }
 
 void PlayingTickInput() {
@@ -268,21 +268,21 @@ void PlayingTickInput() {
     if (KeyDown(VK_PAUSE))
         speed = 1000;
     if (KeyDown(VK_RIGHT))
-        Heading += FrameScaled(speed);
+        Player.Heading += FrameScaled(speed);
     if (KeyDown(VK_LEFT))
-        Heading -= FrameScaled(speed);
+        Player.Heading -= FrameScaled(speed);
     if (KeyDown(VK_UP))
-        Pitch += FrameScaled(speed);
+        Player.Pitch += FrameScaled(speed);
     if (KeyDown(VK_DOWN))
-        Pitch -= FrameScaled(speed);
-    if (RightDragging) {
-        Heading += FrameScaled(DragTurnRate);
-        Pitch += FrameScaled(DragPitchRate);
+        Player.Pitch -= FrameScaled(speed);
+    if (Input.RightDragging) {
+        Player.Heading += FrameScaled(Input.DragTurnRate);
+        Player.Pitch += FrameScaled(Input.DragPitchRate);
     }
-    if (!(Pitch >= -PitchLimit))
-        Pitch = -PitchLimit;
-    if (Pitch > PitchLimit)
-        Pitch = PitchLimit;
+    if (!(Player.Pitch >= -PitchLimit))
+        Player.Pitch = -PitchLimit;
+    if (Player.Pitch > PitchLimit)
+        Player.Pitch = PitchLimit;
 }
 
 namespace {
@@ -291,12 +291,13 @@ namespace {
 // has run out of energy sees the light go out.
 void GameLoopTick() {
     PlayingTickInput();
-    int x = static_cast<int>(std::trunc(EyeX / 256)), z = static_cast<int>(std::trunc(EyeZ / 256));
+    int x = static_cast<int>(std::trunc(Player.EyeX / 256)),
+        z = static_cast<int>(std::trunc(Player.EyeZ / 256));
     if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
-        LandGrid[x][z].RobotHeading = RoundEven(Heading);
+        Land.LandGrid[x][z].RobotHeading = RoundEven(Player.Heading);
     }
     PaintFrame();
-    if (Energy < 0)
+    if (Player.Energy < 0)
         GameOverSequence();
 }
 

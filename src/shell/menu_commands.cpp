@@ -47,15 +47,15 @@ void ToggleStretch() {
 }
 
 void ToggleLandTextures() {
-    TexturesOn = !TexturesOn;
-    SetMenuChecked(M::TexLandscape, TexturesOn);
+    Settings.TexturesOn = !Settings.TexturesOn;
+    SetMenuChecked(M::TexLandscape, Settings.TexturesOn);
     ApplyLandColours();
 }
 
 void ToggleSkyTexture() {
-    SkyTextureOn = !SkyTextureOn;
-    LoadModel(SkyTextureOn ? "3DO\\SkyT.3do" : "3DO\\Sky.3do", SkyModel);
-    SetMenuChecked(M::TexSky, SkyTextureOn);
+    Settings.SkyTextureOn = !Settings.SkyTextureOn;
+    LoadModel(Settings.SkyTextureOn ? "3DO\\SkyT.3do" : "3DO\\Sky.3do", Models.SkyModel);
+    SetMenuChecked(M::TexSky, Settings.SkyTextureOn);
 }
 
 void SetSound(bool on) {
@@ -72,29 +72,29 @@ void SetSound(bool on) {
 void SetStereo(MenuId item) {
     if (item == M::StereoOff) {
         RestoreNormalPalettes();
-        StereoOn = 0;
+        Settings.StereoOn = 0;
     } else {
         bool redBlue = item == M::StereoRedBlue;
-        StereoColourMode = redBlue ? 1 : 0;
+        Settings.StereoColourMode = redBlue ? 1 : 0;
         BuildStereoPalette(redBlue);
-        StereoOn = 1;
+        Settings.StereoOn = 1;
     }
     CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
 }
 
 void SetDifficulty(MenuId item, int32_t level) {
-    Difficulty = level;
+    Settings.Difficulty = level;
     CheckOnly(item, {M::DiffEasy, M::DiffNormal, M::DiffPro});
 }
 
 void ToggleIconBar() {
-    IconBarShown = !IconBarShown;
-    SetMenuCaption(M::IconBar, IconBarShown ? "Hide &icon bar" : "Show &icon bar");
+    Settings.IconBarShown = !Settings.IconBarShown;
+    SetMenuCaption(M::IconBar, Settings.IconBarShown ? "Hide &icon bar" : "Show &icon bar");
 }
 
 void ToggleMap() {
-    MapShown = !MapShown;
-    SetMenuCaption(M::Map, MapShown ? "Hide &Map" : "Show &Map");
+    Settings.MapShown = !Settings.MapShown;
+    SetMenuCaption(M::Map, Settings.MapShown ? "Hide &Map" : "Show &Map");
 }
 
 void MainMenu() {

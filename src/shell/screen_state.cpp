@@ -73,9 +73,9 @@ void BlankWindow() {
 void EnterTitle(bool restartMusic) {
     EnterState(ScreenState::Title, true, false, Nothing, [&] {
         GenerateLandscape(static_cast<int32_t>(RandomBelow(10000)), false);
-        EyeX = EyeZ = 2688; // the centre of square (10, 10)
-        EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
-        Heading = 0;
+        Player.EyeX = Player.EyeZ = 2688; // the centre of square (10, 10)
+        Player.EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
+        Player.Heading = 0;
         if (restartMusic)
             PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     });
@@ -96,10 +96,10 @@ void EnterPaused() {
 
 void EnterPlaying() {
     EnterState(ScreenState::Playing, false, true, Nothing, [] {
-        SelectedSquare = SquareRef{};
-        GameOverCause = 0;
-        PlayEffect(SndMusic[ColourScheme], 0, 0, true);
-        RecolourSquare(RoundEven(EyeX) / 256, RoundEven(EyeZ) / 256);
+        Input.SelectedSquare = SquareRef{};
+        Player.GameOverCause = 0;
+        PlayEffect(SndMusic[Land.ColourScheme], 0, 0, true);
+        RecolourSquare(RoundEven(Player.EyeX) / 256, RoundEven(Player.EyeZ) / 256);
     });
 }
 
@@ -117,13 +117,7 @@ void EnterDocPages() {
 }
 
 void PaintFrame() {
-    uint32_t now = TickCount();
-    FrameTime = static_cast<int32_t>(now - LastPaintTick);
-    LastPaintTick = now;
-
-    int32_t a = (RoundEven(Heading) + 8192) % 32768;
-    EyeOffsetX = RoundEven(SinAngle(a) * 40);
-    EyeOffsetZ = RoundEven(CosAngle(a) * 40);
+    AdvanceFrameClock(TickCount(), Player.Heading);
 
     {
         // The renderers' pixel work goes to the drawing threads as it is
@@ -151,7 +145,7 @@ void PaintFrame() {
     }
 
     CurrentFrameBuffer = 0;
-    if (StereoOn == 1)
+    if (Settings.StereoOn == 1)
         CombineStereoImages();
     ShowFinishedFrame();
 }
@@ -170,11 +164,11 @@ void GameOverSequence() {
     uint32_t t0 = TickCount();
     PlayEffect(SndGameOver, 0, 0, false);
     do {
-        int32_t r = LampRange;
+        int32_t r = Player.LampRange;
         r = r - 1 - RoundEven(FrameScaled(static_cast<float>(r) / 15));
         if (r < 1)
             r = 1;
-        LampRange = r;
+        Player.LampRange = r;
         PaintFrame();
         KeepWindowAlive();
     } while (TickCount() - t0 <= 4000);
@@ -184,8 +178,8 @@ void GameOverSequence() {
 void ResumeMusic() {
     if (IsState(ScreenState::Title))
         PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
-    if (IsState(ScreenState::Playing) && ColourScheme >= 0 && ColourScheme < 3) {
-        PlayEffect(SndMusic[ColourScheme], 0, 0, true);
+    if (IsState(ScreenState::Playing) && Land.ColourScheme >= 0 && Land.ColourScheme < 3) {
+        PlayEffect(SndMusic[Land.ColourScheme], 0, 0, true);
     }
 }
 

@@ -45,7 +45,7 @@ constexpr ScalingName ScalingNames[] = {
     {ScalingMode::WholeMultiple, "whole", MenuId::ScaleWhole},
 };
 
-constexpr std::array<char, 8> DefaultKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+constexpr std::array<char, 8> DefaultKeys = SettingsValues{}.ActionKeys;
 constexpr const char* KeyNames[8] = {"KeyAbsorb",   "KeyBlock",      "KeyTree",    "KeyRobot",
                                      "KeyTeleport", "KeyHyperSpace", "KeyLookNME", "KeyTurn"};
 
@@ -126,9 +126,9 @@ MenuId DifficultyItem(int32_t mode) {
 void ApplyStereo(const std::string& reliefMode) {
     if (!IsYes(reliefMode))
         return RunMenuCommand(M::StereoOff);
-    if (StereoColourMode == 0)
+    if (Settings.StereoColourMode == 0)
         RunMenuCommand(M::StereoRedGreen);
-    if (StereoColourMode == 1)
+    if (Settings.StereoColourMode == 1)
         RunMenuCommand(M::StereoRedBlue);
 }
 
@@ -145,7 +145,7 @@ void ReadActionKeys(const IniFile& ini) {
         // its usual one.
         char letter = 0;
         bool named = !text.empty() && ActionKeyLetter(static_cast<unsigned char>(text[0]), letter);
-        ActionKeys[i] = named ? letter : DefaultKeys[i];
+        Settings.ActionKeys[i] = named ? letter : DefaultKeys[i];
     }
 }
 
@@ -211,29 +211,31 @@ void ApplySettings(const IniFile& ini) {
     std::string sound = ReadIniString(ini, Config, "Sound", "yes");
     std::string iconBar = ReadIniString(ini, Config, "IconBar", "yes");
     std::string reliefMode = ReadIniString(ini, Config, "ReliefMode", "no");
-    StereoColourMode = static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0));
+    Settings.StereoColourMode =
+        static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0));
     std::string showMap = ReadIniString(ini, Config, "ShowMap", "no");
-    Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
+    Settings.Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
     std::string stretch = ReadIniString(ini, Config, "Stretch", "yes");
     for (int i = 0; i < 12; ++i) {
         const StereoKey& k = StereoKeys[i];
-        StereoColours[i] = static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
+        Settings.StereoColours[i] =
+            static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
     }
-    StereoGain = 1.4f;
-    SelectedLevel = HighestLevel = ReadLevel(ini);
-    SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
+    Settings.StereoGain = SettingsValues{}.StereoGain;
+    Settings.SelectedLevel = Settings.HighestLevel = ReadLevel(ini);
+    Settings.SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
     ReadActionKeys(ini);
 
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
-    RunMenuCommand(DifficultyItem(Difficulty));
-    ApplyToggle(IconBarShown, iconBar, M::IconBar);
-    ApplyToggle(MapShown, showMap, M::Map);
+    RunMenuCommand(DifficultyItem(Settings.Difficulty));
+    ApplyToggle(Settings.IconBarShown, iconBar, M::IconBar);
+    ApplyToggle(Settings.MapShown, showMap, M::Map);
     ApplyStereo(reliefMode);
     RunMenuCommand(IsYes(sound) ? M::SoundOn : M::SoundOff);
-    ApplyToggle(TexturesOn, texture, M::TexLandscape);
+    ApplyToggle(Settings.TexturesOn, texture, M::TexLandscape);
     SetMenuChecked(M::Stretch, IsYes(stretch));
-    ApplyToggle(SkyTextureOn, skyTexture, M::TexSky);
+    ApplyToggle(Settings.SkyTextureOn, skyTexture, M::TexSky);
     LoadLinuxSettings(ini);
 }
 
@@ -247,21 +249,21 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "Width", b.Width);
     WriteIniInteger(ini, Config, "Height", b.Height);
     WriteIniInteger(ini, Config, "Resolution", ResolutionValue(FrameBuffers[0].Width));
-    WriteIniInteger(ini, Config, "Mode", Difficulty);
+    WriteIniInteger(ini, Config, "Mode", Settings.Difficulty);
     WriteIniString(ini, Config, "Stretch", YesNo(Menu(M::Stretch).Checked));
-    WriteIniString(ini, Config, "Texture", YesNo(TexturesOn));
-    WriteIniString(ini, Config, "SkyTexture", YesNo(SkyTextureOn));
+    WriteIniString(ini, Config, "Texture", YesNo(Settings.TexturesOn));
+    WriteIniString(ini, Config, "SkyTexture", YesNo(Settings.SkyTextureOn));
     WriteIniString(ini, Config, "Sound", YesNo(SoundEnabled));
-    WriteIniString(ini, Config, "IconBar", YesNo(IconBarShown));
-    WriteIniString(ini, Config, "ShowMap", YesNo(MapShown));
-    WriteIniString(ini, Config, "ReliefMode", YesNo(StereoOn != 0));
-    WriteIniInteger(ini, Config, "ReliefColorMode", StereoColourMode);
+    WriteIniString(ini, Config, "IconBar", YesNo(Settings.IconBarShown));
+    WriteIniString(ini, Config, "ShowMap", YesNo(Settings.MapShown));
+    WriteIniString(ini, Config, "ReliefMode", YesNo(Settings.StereoOn != 0));
+    WriteIniInteger(ini, Config, "ReliefColorMode", Settings.StereoColourMode);
     for (int i = 0; i < 8; ++i)
-        WriteIniString(ini, Config, KeyNames[i], std::string(1, ActionKeys[i]));
+        WriteIniString(ini, Config, KeyNames[i], std::string(1, Settings.ActionKeys[i]));
     // The saved level never goes down, and its code always goes with it.
-    if (ReadIniInteger(ini, SaveSection, "Level", 0) < HighestLevel) {
-        WriteIniInteger(ini, SaveSection, "Level", HighestLevel);
-        WriteIniInteger(ini, SaveSection, "Code", LevelCode(HighestLevel));
+    if (ReadIniInteger(ini, SaveSection, "Level", 0) < Settings.HighestLevel) {
+        WriteIniInteger(ini, SaveSection, "Level", Settings.HighestLevel);
+        WriteIniInteger(ini, SaveSection, "Code", LevelCode(Settings.HighestLevel));
     }
     SaveLinuxSettings(ini);
     if (!ini.Changed)

@@ -27,10 +27,10 @@ bool WelcomePending = false;
 // recolours it.
 void RunStartupLoading() {
     InstallShellHooks();
-    CurrentLevel = 0;
-    HighestLevel = 0;
-    TexturesOn = false;
-    SkyTextureOn = false;
+    Land.CurrentLevel = 0;
+    Settings.HighestLevel = 0;
+    Settings.TexturesOn = false;
+    Settings.SkyTextureOn = false;
     SoundEnabled = true;
     SetMenuChecked(MenuId::Res320, true);
     SetRenderResolution(320, 240, StatePalette());
@@ -39,8 +39,8 @@ void RunStartupLoading() {
     CreateFrameBuffer(IntroPicture, 640, 480);
     LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels.data(), 640, 480, DisplayPalette);
     LoadAllModels();
-    LastPaintTick = TickCount();
-    LastDrainTick = LastPaintTick;
+    StartFrameClock(TickCount());
+    Counters.LastDrainTick = Clock.LastPaintTick;
     GenerateLandscape(0, true);
     WelcomePending = true;
     AudioStartup();

@@ -45,86 +45,87 @@ void UsePalette(const PlanarPalette& palette) {
 }
 
 void ClearSelection() {
-    SelectedSquare.X = -1;
+    Input.SelectedSquare.X = -1;
 }
 
 // Nothing on top and nobody standing there: a tree, a robot or the player can go here.
 bool SquareFree(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
 // Where a robot would stand on the square: on top of its blocks.
 int32_t StandingHeight(int x, int z) {
-    return TerrainHeight(x, z) + 256 * LandGrid[x][z].Blocks;
+    return TerrainHeight(x, z) + 256 * Land.LandGrid[x][z].Blocks;
 }
 
 // A new robot looks at whoever made it.
 int32_t HeadingTowardPlayer(int x, int z) {
     const float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
-    return WrapAngle(BearingAngle(EyeZ - cz, cx - EyeX) + 8192 + 16384);
+    return WrapAngle(BearingAngle(Player.EyeZ - cz, cx - Player.EyeX) + 8192 + 16384);
 }
 
 void UTurn() {
-    const float from = Heading, to = Heading + 16384;
+    const float from = Player.Heading, to = Player.Heading + 16384;
     const uint32_t start = TickCount();
     do {
         const float t = std::min(1.0f, Elapsed(start) * 0.001f);
-        Heading = from + (to - from) * t;
+        Player.Heading = from + (to - from) * t;
         Repaint();
     } while (Elapsed(start) <= 1000);
-    Heading = to > 32768 ? to - 32768 : to;
+    Player.Heading = to > 32768 ? to - 32768 : to;
 }
 
 void LookAtEnemy() {
-    if (SeenByIndex < 0 || SeenByIndex >= EnemyList.Count)
+    if (Watchers.SeenByIndex < 0 || Watchers.SeenByIndex >= Watchers.EnemyList.Count)
         return;
-    const WatcherEntry& e = EnemyList.Entries[SeenByIndex];
+    const WatcherEntry& e = Watchers.EnemyList.Entries[Watchers.SeenByIndex];
     float h, p;
     LookAtSquare(e.X, e.Z, h, p);
-    const float fromH = Heading, fromP = Pitch;
+    const float fromH = Player.Heading, fromP = Player.Pitch;
     const uint32_t start = TickCount();
     do {
         const float t = std::min(1.0f, Elapsed(start) * 0.0005f);
-        Heading = fromH + (h - fromH) * t;
-        Pitch = fromP + (p - fromP) * t;
+        Player.Heading = fromH + (h - fromH) * t;
+        Player.Pitch = fromP + (p - fromP) * t;
         Repaint();
     } while (Elapsed(start) <= 2000);
-    Heading = h;
-    Pitch = p;
+    Player.Heading = h;
+    Player.Pitch = p;
 }
 
 bool OnWinningSquare() {
-    return EnemyList.Count == 0 && PlayerSquareX() == PedestalX && PlayerSquareZ() == PedestalZ;
+    return Watchers.EnemyList.Count == 0 && PlayerSquareX() == Land.PedestalX &&
+           PlayerSquareZ() == Land.PedestalZ;
 }
 
 void Win() {
     StopEffect(SndWrap);
-    SelectedLevel = CurrentLevel + Energy;
-    SavedCode = LevelCode(SelectedLevel);
+    Settings.SelectedLevel = Land.CurrentLevel + Player.Energy;
+    Settings.SavedCode = LevelCode(Settings.SelectedLevel);
     Shell.EnterLevelCleared();
 }
 
 // Returns true when the landscape was won; the caller then leaves ActionBusy set.
 bool HyperSpace() {
     int x = 0, z = 0;
-    const bool canLand = FindLandingSquare(static_cast<int32_t>(std::nearbyint(EyeY)), x, z);
+    const bool canLand = FindLandingSquare(static_cast<int32_t>(std::nearbyint(Player.EyeY)), x, z);
     // A landscape so full that no free flat square is left: the hyperspace has
     // nowhere to go, and does not start unless it is the winning one.
     if (!canLand && !OnWinningSquare())
         return false;
-    const float startEyeY = EyeY;
+    const float startEyeY = Player.EyeY;
 
     UsePalette(AmberPalette);
-    InTransit = true;
+    Player.InTransit = true;
     PlayEffect(SndWrap, 0, 0, false);
     uint32_t start = TickCount();
     do { // the view spins faster and faster as it climbs
         const float e = Elapsed(start);
-        Heading += FrameScaled(e);
-        EyeY += FrameScaled(e * 0.05f);
+        Player.Heading += FrameScaled(e);
+        Player.EyeY += FrameScaled(e * 0.05f);
         Repaint();
     } while (Elapsed(start) <= 4000);
 
@@ -134,58 +135,60 @@ bool HyperSpace() {
     }
     float landingHeight = startEyeY; // back into the same body when there is nowhere to go
     if (canLand) {
-        EyeX = 256.0f * x + 128;
-        EyeZ = 256.0f * z + 128;
+        Player.EyeX = 256.0f * x + 128;
+        Player.EyeZ = 256.0f * z + 128;
         landingHeight = static_cast<float>(StandingHeight(x, z) + EyeHeight);
-        Energy -= HyperSpaceCost; // left behind as the old body
-        if (Energy < 0 && GameOverCause != 2)
-            GameOverCause = 1;
-        LandGrid[x][z].Robots = 1;
-        LandGrid[x][z].RobotHeading = WrapAngle(static_cast<int32_t>(std::nearbyint(Heading)));
+        Player.Energy -= HyperSpaceCost; // left behind as the old body
+        if (Player.Energy < 0 && Player.GameOverCause != 2)
+            Player.GameOverCause = 1;
+        Land.LandGrid[x][z].Robots = 1;
+        Land.LandGrid[x][z].RobotHeading =
+            WrapAngle(static_cast<int32_t>(std::nearbyint(Player.Heading)));
     }
-    if (!SelectedSquare.None()) {
-        RecolourSquare(SelectedSquare.X, SelectedSquare.Z);
+    if (!Input.SelectedSquare.None()) {
+        RecolourSquare(Input.SelectedSquare.X, Input.SelectedSquare.Z);
         ClearSelection();
     }
     start = TickCount();
     do { // the spin slows down as the view sinks
         const float e = Elapsed(start);
-        Heading += FrameScaled(4000 - e);
-        EyeY += FrameScaled((landingHeight - EyeY) * 0.1f);
+        Player.Heading += FrameScaled(4000 - e);
+        Player.EyeY += FrameScaled((landingHeight - Player.EyeY) * 0.1f);
         Repaint();
     } while (Elapsed(start) <= 4000);
-    EyeY = landingHeight;
-    Heading = std::fmod(std::nearbyint(Heading), 32768.0f); // the remainder keeps the sign
-    InTransit = false;
+    Player.EyeY = landingHeight;
+    Player.Heading =
+        std::fmod(std::nearbyint(Player.Heading), 32768.0f); // the remainder keeps the sign
+    Player.InTransit = false;
     UsePalette(DisplayPalette);
     return false;
 }
 
 void Absorb(int x, int z) {
     if (AbsorbPossible(x, z)) {
-        LandCell& c = LandGrid[x][z];
+        LandCell& c = Land.LandGrid[x][z];
         // The top of the stack goes first.
         if (c.Trees > 0) {
             --c.Trees;
-            Energy += 1;
+            Player.Energy += 1;
         } else if (c.HasMeanie) {
             c.HasMeanie = false;
-            Energy += 1;
+            Player.Energy += 1;
         } else if (c.Robots > 0) {
             --c.Robots;
-            Energy += 3;
+            Player.Energy += 3;
         } else if (c.HasEnemy) {
             // An enemy gives what it holds, at most 4 a time.
             const int32_t take = std::clamp(c.EnemyEnergy, 0, 4);
             c.EnemyEnergy -= take;
-            Energy += take;
+            Player.Energy += take;
             if (c.EnemyEnergy <= 0)
                 c.HasEnemy = false;
-            if (!c.HasEnemy && EnemyList.Count == 1)
+            if (!c.HasEnemy && Watchers.EnemyList.Count == 1)
                 PlayEffect(SndLevelCleared, 0, 0, false);
         } else {
             --c.Blocks;
-            Energy += 2;
+            Player.Energy += 2;
         }
     }
     StartEffect(x, z, true);
@@ -194,23 +197,23 @@ void Absorb(int x, int z) {
 }
 
 void Create(Action action, int x, int z) {
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     if (action == ActBlock) {
         if (!BlockPossible(x, z))
             return;
         ++c.Blocks;
-        Energy -= 2;
+        Player.Energy -= 2;
     } else if (action == ActTree) {
         if (!TreePossible(x, z))
             return;
         c.Trees = 1;
-        Energy -= 1;
+        Player.Energy -= 1;
     } else {
         if (!RobotPossible(x, z))
             return;
         c.Robots = 1;
         c.RobotHeading = HeadingTowardPlayer(x, z);
-        Energy -= 3;
+        Player.Energy -= 3;
     }
     StartEffect(x, z, false); // the selection stays, so the action can be repeated
 }
@@ -219,42 +222,42 @@ void Teleport(int sx, int sz) {
     if (!TeleportPossible(sx, sz))
         return;
     UsePalette(AmberPalette);
-    InTransit = true;
-    const float fromX = EyeX, fromY = EyeY, fromZ = EyeZ;
+    Player.InTransit = true;
+    const float fromX = Player.EyeX, fromY = Player.EyeY, fromZ = Player.EyeZ;
     const float toX = 256.0f * sx + 128, toZ = 256.0f * sz + 128;
     const float toY = static_cast<float>(StandingHeight(sx, sz) + EyeHeight);
-    const float startH = Heading, startP = Pitch, startR = Roll;
+    const float startH = Player.Heading, startP = Player.Pitch, startR = Player.Roll;
     // Look back from the new eye at the square being left.
-    EyeX = toX;
-    EyeY = toY;
-    EyeZ = toZ;
+    Player.EyeX = toX;
+    Player.EyeY = toY;
+    Player.EyeZ = toZ;
     float endH, endP;
     LookAtSquare(static_cast<int>(std::trunc(fromX / 256)),
                  static_cast<int>(std::trunc(fromZ / 256)), endH, endP);
-    EyeX = fromX;
-    EyeY = fromY;
-    EyeZ = fromZ;
-    const float endR = Roll;
+    Player.EyeX = fromX;
+    Player.EyeY = fromY;
+    Player.EyeZ = fromZ;
+    const float endR = Player.Roll;
     PlayEffect(SndMove, 0, 0, false);
     const uint32_t start = TickCount();
     float t = 0;
     do {
-        EyeX = fromX + (toX - fromX) * t;
-        EyeY = fromY + (toY - fromY) * t;
-        EyeZ = fromZ + (toZ - fromZ) * t;
-        Heading = startH + (endH - startH) * t;
-        Pitch = startP + (endP - startP) * t;
-        Roll = startR + (endR - startR) * t;
+        Player.EyeX = fromX + (toX - fromX) * t;
+        Player.EyeY = fromY + (toY - fromY) * t;
+        Player.EyeZ = fromZ + (toZ - fromZ) * t;
+        Player.Heading = startH + (endH - startH) * t;
+        Player.Pitch = startP + (endP - startP) * t;
+        Player.Roll = startR + (endR - startR) * t;
         Repaint();
         t = Elapsed(start) * 0.0005f;
     } while (t < 1);
-    EyeX = toX;
-    EyeY = toY;
-    EyeZ = toZ;
-    Heading = endH;
-    Pitch = endP;
-    Roll = endR;
-    InTransit = false;
+    Player.EyeX = toX;
+    Player.EyeY = toY;
+    Player.EyeZ = toZ;
+    Player.Heading = endH;
+    Player.Pitch = endP;
+    Player.Roll = endR;
+    Player.InTransit = false;
     RecolourSquare(sx, sz);
     ClearSelection();
     UsePalette(DisplayPalette);
@@ -264,7 +267,7 @@ constexpr Action SquareActions[] = {ActAbsorb, ActBlock, ActTree, ActRobot, ActT
 
 // The five actions on the selected square, the first one requested.
 void SquareAction(Action action) {
-    const int x = SelectedSquare.X, z = SelectedSquare.Z;
+    const int x = Input.SelectedSquare.X, z = Input.SelectedSquare.Z;
     if (!OnGrid(x, z)) {
         // A selection can only come from a click on the landscape; anything
         // else is dropped rather than read outside the grid.
@@ -275,13 +278,13 @@ void SquareAction(Action action) {
     } else {
         Create(action, x, z);
     }
-    ActionRequest[action] = false;
+    Input.ActionRequest[action] = false;
 }
 
 // The first square action requested, or -1.
 int FirstSquareRequest() {
     for (Action a : SquareActions) {
-        if (ActionRequest[a])
+        if (Input.ActionRequest[a])
             return a;
     }
     return -1;
@@ -289,19 +292,19 @@ int FirstSquareRequest() {
 
 // Room on the square for something new on top, made from the player's energy.
 bool CreationPossible(int x, int z, int32_t cost) {
-    return SquareFree(x, z) && !IsPlayerSquare(x, z) && Energy >= cost;
+    return SquareFree(x, z) && !IsPlayerSquare(x, z) && Player.Energy >= cost;
 }
 } // namespace
 
 bool AbsorbPossible(int x, int z) {
-    if (!OnGrid(x, z) || IsPlayerSquare(x, z) || EnemyList.Count == 0)
+    if (!OnGrid(x, z) || IsPlayerSquare(x, z) || Watchers.EnemyList.Count == 0)
         return false;
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     return c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
 }
 
 bool BlockPossible(int x, int z) {
-    return CreationPossible(x, z, 2) && LandGrid[x][z].Blocks < MaxBlocks;
+    return CreationPossible(x, z, 2) && Land.LandGrid[x][z].Blocks < MaxBlocks;
 }
 bool TreePossible(int x, int z) {
     return CreationPossible(x, z, 1);
@@ -311,7 +314,7 @@ bool RobotPossible(int x, int z) {
 }
 
 bool TeleportPossible(int x, int z) {
-    return OnGrid(x, z) && !IsPlayerSquare(x, z) && LandGrid[x][z].Robots == 1;
+    return OnGrid(x, z) && !IsPlayerSquare(x, z) && Land.LandGrid[x][z].Robots == 1;
 }
 
 bool FindLandingSquare(int32_t limit, int& x, int& z) {
@@ -348,8 +351,8 @@ bool FindLandingSquare(int32_t limit, int& x, int& z) {
 }
 
 int64_t TotalEnergy() {
-    int64_t total = Energy;
-    for (const auto& column : LandGrid) {
+    int64_t total = Player.Energy;
+    for (const auto& column : Land.LandGrid) {
         for (const LandCell& c : column) {
             total += c.Trees + 2 * c.Blocks + 3 * c.Robots;
             if (c.HasEnemy)
@@ -362,31 +365,31 @@ int64_t TotalEnergy() {
 }
 
 void ProcessAction() {
-    if (ActionBusy)
+    if (Player.ActionBusy)
         return;
-    ActionBusy = true;
-    if (ActionRequest[ActTurn]) {
+    Player.ActionBusy = true;
+    if (Input.ActionRequest[ActTurn]) {
         UTurn(); // the one action that lets the enemies sleep on
-        ActionRequest[ActTurn] = false;
-    } else if (ActionRequest[ActLookEnemy]) {
-        EnemiesAwake = true;
+        Input.ActionRequest[ActTurn] = false;
+    } else if (Input.ActionRequest[ActLookEnemy]) {
+        Player.EnemiesAwake = true;
         LookAtEnemy();
-        ActionRequest[ActLookEnemy] = false;
-    } else if (ActionRequest[ActHyperSpace]) {
-        EnemiesAwake = true;
-        ActionRequest[ActHyperSpace] = false;
+        Input.ActionRequest[ActLookEnemy] = false;
+    } else if (Input.ActionRequest[ActHyperSpace]) {
+        Player.EnemiesAwake = true;
+        Input.ActionRequest[ActHyperSpace] = false;
         // Won: the level-cleared state has taken over, and the next
         // landscape's generation clears ActionBusy and InTransit.
         if (HyperSpace())
             return;
     } else if (const int a = FirstSquareRequest(); a >= 0) {
-        if (SelectedSquare.None()) {
+        if (Input.SelectedSquare.None()) {
             for (Action s : SquareActions)
-                ActionRequest[s] = false; // nothing to act on
+                Input.ActionRequest[s] = false; // nothing to act on
         } else {
-            EnemiesAwake = true;
+            Player.EnemiesAwake = true;
             SquareAction(static_cast<Action>(a));
         }
     }
-    ActionBusy = false;
+    Player.ActionBusy = false;
 }

@@ -5,9 +5,9 @@
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
-#include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/pick_ids.h"
 #include "world/world_state.h"
 
 namespace {
@@ -52,8 +52,8 @@ bool IsPlayerSquare(int x, int z) {
 // tree elsewhere. When the landscape has no room left for the tree, the unit
 // stays where it was: energy is never lost.
 void DrainAndRegrow(int x, int z) {
-    LandCell& c = LandGrid[x][z];
-    const int32_t trees = c.Trees, blocks = c.Blocks, robots = c.Robots, energy = Energy;
+    LandCell& c = Land.LandGrid[x][z];
+    const int32_t trees = c.Trees, blocks = c.Blocks, robots = c.Robots, energy = Player.Energy;
     if (!DrainSquare(x, z))
         return;
     if (PlaceNewTree())
@@ -61,14 +61,14 @@ void DrainAndRegrow(int x, int z) {
     c.Trees = trees;
     c.Blocks = blocks;
     c.Robots = robots;
-    Energy = energy;
+    Player.Energy = energy;
 }
 
 // Enemy E looks at square T; returns true when it fully sees it (and so is
 // busy for the rest of this frame).
 bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
-    WatcherEntry& e = EnemyList.Entries[index];
-    const LandCell& ec = LandGrid[e.X][e.Z];
+    WatcherEntry& e = Watchers.EnemyList.Entries[index];
+    const LandCell& ec = Land.LandGrid[e.X][e.Z];
     const float tx = Centre(x), tz = Centre(z);
     const float ex = static_cast<float>(ec.EnemyX), ez = static_cast<float>(ec.EnemyZ);
     if (!InFieldOfView(ex, ez, ec.EnemyHeading, tx, tz))
@@ -76,37 +76,37 @@ bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
     const float ey = static_cast<float>(StackTop(e.X, e.Z) + EnemyEyeHeight);
     // Aimed 6 above the base of the topmost object: the whole of it is in view.
     if (LineOfSight(tx, top - 250, tz, ex, ey, ez)) {
-        SeenOnlyPartly = false;
+        Watchers.SeenOnlyPartly = false;
         e.Busy = true;
         if (playerSquare)
-            SeenByIndex = index;
+            Watchers.SeenByIndex = index;
         return true;
     }
     // Only the top of the player's robot shows over the ridge: a meanie comes.
     if (playerSquare && LineOfSight(tx, top, tz, ex, ey, ez)) {
-        SeenByIndex = index;
+        Watchers.SeenByIndex = index;
         SpawnMeanie();
     }
     return false;
 }
 
 void GazeAtSquare(int x, int z, bool& nobodySees) {
-    LandCell& t = LandGrid[x][z];
+    LandCell& t = Land.LandGrid[x][z];
     t.Seen = false;
     // Lone trees and empty ground are not worth an enemy's look.
-    if (t.HasEnemy || t.HasMeanie || SquareEnergy(x, z) <= 1 || EnemyList.Count == 0)
+    if (t.HasEnemy || t.HasMeanie || SquareEnergy(x, z) <= 1 || Watchers.EnemyList.Count == 0)
         return;
     const float top = static_cast<float>(StackTop(x, z));
     const bool playerSquare = IsPlayerSquare(x, z);
-    for (int i = 0; i < EnemyList.Count; ++i) {
-        if (EnemyList.Entries[i].Busy)
+    for (int i = 0; i < Watchers.EnemyList.Count; ++i) {
+        if (Watchers.EnemyList.Entries[i].Busy)
             continue;
         if (!EnemyWatches(i, x, z, top, playerSquare))
             continue;
         PlayEffectAt(SndAbsorb, true, Centre(x), static_cast<float>(TerrainHeight(x, z)), Centre(z),
                      WorldScene);
         nobodySees = false;
-        if (DrainTick)
+        if (Counters.DrainTick)
             DrainAndRegrow(x, z);
         t.Seen = true;
     }
@@ -154,11 +154,11 @@ bool DrainSquare(int x, int z) {
     if (!OnGrid(x, z))
         return false;
     StartEffect(x, z, true);
-    if (IsPlayerSquare(x, z) && !InTransit) {
-        --Energy;
+    if (IsPlayerSquare(x, z) && !Player.InTransit) {
+        --Player.Energy;
         return true;
     }
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     if (!c.Flat)
         return false;
     if (c.Robots > 0) { // the robot becomes a block
@@ -178,7 +178,7 @@ bool DrainSquare(int x, int z) {
 bool TreeCanGrow(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -193,7 +193,7 @@ bool PlaceNewTree() {
     // So many misses mean the land is nearly full: look at every square once.
     if (!found && !FirstSquareWhere(TreeCanGrow, x, z))
         return false;
-    ++LandGrid[x][z].Trees;
+    ++Land.LandGrid[x][z].Trees;
     StartEffect(x, z, false);
     return true;
 }
@@ -204,13 +204,13 @@ void SpawnMeanie() {
     const int z0 = std::max(0, pz - 3), z1 = std::min(GridSize - 1, pz + 3);
     for (int x = x0; x <= x1; ++x) {
         for (int z = z0; z <= z1; ++z) {
-            if (LandGrid[x][z].HasMeanie)
+            if (Land.LandGrid[x][z].HasMeanie)
                 return;
         }
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            LandCell& c = LandGrid[x][z];
+            LandCell& c = Land.LandGrid[x][z];
             if (c.Trees <= 0)
                 continue;
             c.HasMeanie = true;
@@ -233,7 +233,7 @@ void SpawnMeanie() {
 }
 
 void EnemiesGaze(bool& nobodySees) {
-    if (!EnemiesAwake)
+    if (!Player.EnemiesAwake)
         return;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z)
@@ -242,45 +242,45 @@ void EnemiesGaze(bool& nobodySees) {
 }
 
 void MeaniesGaze(bool&) {
-    for (int i = 0; i < MeanieList.Count; ++i) {
-        WatcherEntry& m = MeanieList.Entries[i];
-        LandCell& c = LandGrid[m.X][m.Z];
+    for (int i = 0; i < Watchers.MeanieList.Count; ++i) {
+        WatcherEntry& m = Watchers.MeanieList.Entries[i];
+        LandCell& c = Land.LandGrid[m.X][m.Z];
         if (m.Busy || !c.HasMeanie)
             continue;
         const float mx = static_cast<float>(c.MeanieX), mz = static_cast<float>(c.MeanieZ);
-        if (!InFieldOfView(mx, mz, c.MeanieHeading, EyeX, EyeZ))
+        if (!InFieldOfView(mx, mz, c.MeanieHeading, Player.EyeX, Player.EyeZ))
             continue;
         const float my = static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight);
-        if (!LineOfSight(EyeX, EyeY, EyeZ, mx, my, mz))
+        if (!LineOfSight(Player.EyeX, Player.EyeY, Player.EyeZ, mx, my, mz))
             continue;
         m.Busy = true;
-        if (!DrainTick)
+        if (!Counters.DrainTick)
             continue;
         // Caught: the meanie goes back to being the tree it came from, and
         // the player is thrown into hyperspace by the next frame.
         ++c.Trees;
         c.HasMeanie = false;
         StartEffect(m.X, m.Z, false);
-        GameOverCause = 2;
-        ActionRequest[ActHyperSpace] = true;
+        Player.GameOverCause = 2;
+        Input.ActionRequest[ActHyperSpace] = true;
     }
 }
 
 void TurnEnemiesAndMeanies(int turnSpeed) {
-    if (!EnemiesAwake)
+    if (!Player.EnemiesAwake)
         return;
-    for (int i = 0; i < EnemyList.Count; ++i) {
-        const WatcherEntry& e = EnemyList.Entries[i];
+    for (int i = 0; i < Watchers.EnemyList.Count; ++i) {
+        const WatcherEntry& e = Watchers.EnemyList.Entries[i];
         if (e.Busy)
             continue;
-        LandCell& c = LandGrid[e.X][e.Z];
+        LandCell& c = Land.LandGrid[e.X][e.Z];
         c.EnemyHeading += FrameScaled(static_cast<float>(c.EnemyTurn * turnSpeed));
     }
-    for (int i = 0; i < MeanieList.Count; ++i) {
-        const WatcherEntry& m = MeanieList.Entries[i];
+    for (int i = 0; i < Watchers.MeanieList.Count; ++i) {
+        const WatcherEntry& m = Watchers.MeanieList.Entries[i];
         if (m.Busy)
             continue;
-        LandCell& c = LandGrid[m.X][m.Z];
+        LandCell& c = Land.LandGrid[m.X][m.Z];
         PlayEffectAt(SndMeany, true, static_cast<float>(c.MeanieX),
                      static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight),
                      static_cast<float>(c.MeanieZ), WorldScene);

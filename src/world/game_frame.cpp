@@ -13,12 +13,6 @@
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
-uint32_t LastDrainTick = 0;
-bool DrainTick = false;
-bool SelectionBlink = false;
-uint16_t SphereSpin = 0;
-int32_t HudSpin1 = 0, HudSpin2 = 0, HudSpin3 = 0;
-
 namespace {
 
 // The spins grow for as long as the game runs; they wrap around (two's
@@ -29,34 +23,35 @@ void Spin(int32_t& spin, float step) {
 }
 
 void AdvanceHudSpins() {
-    Spin(HudSpin1, 800);
-    Spin(HudSpin2, 400);
-    Spin(HudSpin3, 200);
+    Spin(Counters.HudSpin1, 800);
+    Spin(Counters.HudSpin2, 400);
+    Spin(Counters.HudSpin3, 200);
 }
 
 void UpdateDrainTick(uint32_t drainPeriod) {
-    if (LastPaintTick - LastDrainTick > drainPeriod && !InTransit) {
-        DrainTick = true;
-        LastDrainTick = LastPaintTick;
+    if (Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit) {
+        Counters.DrainTick = true;
+        Counters.LastDrainTick = Clock.LastPaintTick;
     } else {
-        DrainTick = false;
+        Counters.DrainTick = false;
     }
 }
 
 // The selected square alternates between the highlight and its own colour.
 void BlinkSelection() {
-    if (SelectedSquare.X < 0)
+    if (Input.SelectedSquare.X < 0)
         return;
-    SelectionBlink = !SelectionBlink;
-    int x = SelectedSquare.X, z = SelectedSquare.Z;
+    Counters.SelectionBlink = !Counters.SelectionBlink;
+    int x = Input.SelectedSquare.X, z = Input.SelectedSquare.Z;
     // A selection can only name a square of the grid; anything else is left
     // unpainted rather than written past the terrain's faces.
-    if (!OnGrid(x, z) || !TerrainModel)
+    if (!OnGrid(x, z) || !Land.TerrainModel)
         return;
-    if (SelectionBlink) {
-        int f = LandGrid[x][z].FaceIndex;
-        TerrainModel->Faces[f].Texture = static_cast<uint16_t>(HighlightColour & 0xFFFF);
-        TerrainModel->Faces[f + 1].Texture = static_cast<uint16_t>(HighlightColour & 0xFFFF);
+    if (Counters.SelectionBlink) {
+        int f = Land.LandGrid[x][z].FaceIndex;
+        Land.TerrainModel->Faces[f].Texture = static_cast<uint16_t>(Land.HighlightColour & 0xFFFF);
+        Land.TerrainModel->Faces[f + 1].Texture =
+            static_cast<uint16_t>(Land.HighlightColour & 0xFFFF);
     } else {
         RecolourSquare(x, z);
     }
@@ -65,15 +60,15 @@ void BlinkSelection() {
 // While an enemy fully sees the player the lamp flickers.
 int32_t LampThisFrame() {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
-    if (OnGrid(px, pz) && LandGrid[px][pz].Seen) {
-        return static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(LampRange / 2))) +
-               LampRange / 2;
+    if (OnGrid(px, pz) && Land.LandGrid[px][pz].Seen) {
+        return static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(Player.LampRange / 2))) +
+               Player.LampRange / 2;
     }
-    return LampRange;
+    return Player.LampRange;
 }
 
 void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
-    uint32_t age = LastPaintTick - c.EffectStart;
+    uint32_t age = Clock.LastPaintTick - c.EffectStart;
     if (age >= 500) {
         c.EffectActive = false;
         return;
@@ -81,58 +76,59 @@ void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
     // The light shrinks from 1001 to 3 over the half second.
     int32_t range = std::abs(1000 - static_cast<int32_t>(age * 1000 / 500)) + 1;
     AddLight(cx, top - 256, cz, range, WorldScene);
-    DrawModel(EffectModel, cx, c.EffectOnTop ? top : top - 256, cz, 0, 0, 0, -1, WorldScene);
+    DrawModel(Models.EffectModel, cx, c.EffectOnTop ? top : top - 256, cz, 0, 0, 0, -1, WorldScene);
 }
 
 void DrawSquareObjects(int x, int z) {
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     int32_t cx = 256 * x + 128, cz = 256 * z + 128;
     int32_t g = TerrainHeight(x, z), top = StackTop(x, z);
     int32_t base = g + 256 * c.Blocks;
     if (c.EffectActive)
         DrawEffect(c, cx, top, cz);
     if (c.Trees > 0)
-        DrawModel(TreeModel, cx, base, cz, 0, 0, 0, TreePickId(x, z), WorldScene);
+        DrawModel(Models.TreeModel, cx, base, cz, 0, 0, 0, TreePickId(x, z), WorldScene);
     for (int k = 0; k < c.Blocks; ++k) {
-        DrawModel(BlockModel, cx, g + 256 * k, cz, 0, 0, 0, BlockPickId(x, z), WorldScene);
+        DrawModel(Models.BlockModel, cx, g + 256 * k, cz, 0, 0, 0, BlockPickId(x, z), WorldScene);
     }
     if (c.Robots > 0) {
         // The player's own body stands within a robot's height of the eye.
-        double dy = base - static_cast<double>(EyeY);
-        double dx = cx - static_cast<double>(EyeX);
-        double dz = cz - static_cast<double>(EyeZ);
+        double dy = base - static_cast<double>(Player.EyeY);
+        double dx = cx - static_cast<double>(Player.EyeX);
+        double dz = cz - static_cast<double>(Player.EyeZ);
         if (dy * dy + dx * dx + dz * dz > 65536) {
-            DrawModel(RobotModel, cx, base, cz, c.RobotHeading, 0, 0, RobotPickId(x, z),
+            DrawModel(Models.RobotModel, cx, base, cz, c.RobotHeading, 0, 0, RobotPickId(x, z),
                       WorldScene);
         }
     }
     if (c.HasEnemy) {
-        DrawModel(EnemyModel, c.EnemyX, top, c.EnemyZ, WatcherHeading(c.EnemyHeading), 0, 0,
+        DrawModel(Models.EnemyModel, c.EnemyX, top, c.EnemyZ, WatcherHeading(c.EnemyHeading), 0, 0,
                   EnemyPickId(x, z), WorldScene);
-        if (x == PedestalX && z == PedestalZ) {
-            DrawModel(SphereModel, c.EnemyX, top + 196, c.EnemyZ, SphereSpin, 0, 0, -1, WorldScene);
+        if (x == Land.PedestalX && z == Land.PedestalZ) {
+            DrawModel(Models.SphereModel, c.EnemyX, top + 196, c.EnemyZ, Counters.SphereSpin, 0, 0,
+                      -1, WorldScene);
         }
     }
     if (c.HasMeanie) {
-        DrawModel(MeanieModel, c.MeanieX, top, c.MeanieZ, WatcherHeading(c.MeanieHeading), 0, 0,
-                  MeaniePickId(x, z), WorldScene);
+        DrawModel(Models.MeanieModel, c.MeanieX, top, c.MeanieZ, WatcherHeading(c.MeanieHeading), 0,
+                  0, MeaniePickId(x, z), WorldScene);
     }
     if (c.Seen)
-        DrawModel(StarsModel, cx, top - 256, cz, 0, 0, 0, -1, WorldScene);
+        DrawModel(Models.StarsModel, cx, top - 256, cz, 0, 0, 0, -1, WorldScene);
 }
 
 } // namespace
 
 void RebuildWatcherLists() {
-    SeenByIndex = -1;
-    EnemyList.Clear();
-    MeanieList.Clear();
+    Watchers.SeenByIndex = -1;
+    Watchers.EnemyList.Clear();
+    Watchers.MeanieList.Clear();
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            if (LandGrid[x][z].HasEnemy)
-                EnemyList.Add(x, z);
-            if (LandGrid[x][z].HasMeanie)
-                MeanieList.Add(x, z);
+            if (Land.LandGrid[x][z].HasEnemy)
+                Watchers.EnemyList.Add(x, z);
+            if (Land.LandGrid[x][z].HasMeanie)
+                Watchers.MeanieList.Add(x, z);
         }
     }
 }
@@ -147,18 +143,18 @@ uint32_t DrainPeriodFor(int32_t difficulty) {
 
 void DrawWorldView(int pass, int32_t lamp) {
     FrameBuffer& fb = FrameBuffers[pass];
-    int32_t h = RoundEven(Heading), p = RoundEven(Pitch), r = RoundEven(Roll);
+    int32_t h = RoundEven(Player.Heading), p = RoundEven(Player.Pitch), r = RoundEven(Player.Roll);
     // The sky turns with the view but never moves.
     SetCamera(0, 0, 0, h, p, r, WorldScene);
     AddLight(0, 0, 0, std::abs(lamp / 2) + 1, WorldScene);
-    DrawModel(SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     RenderScene(WorldScene, fb);
 
-    int32_t ex = RoundEven(EyeX), ey = RoundEven(EyeY), ez = RoundEven(EyeZ);
-    SetCamera(ex + pass * EyeOffsetX, ey, ez + pass * EyeOffsetZ, h, p, r, WorldScene);
+    int32_t ex = RoundEven(Player.EyeX), ey = RoundEven(Player.EyeY), ez = RoundEven(Player.EyeZ);
+    SetCamera(ex + pass * Clock.EyeOffsetX, ey, ez + pass * Clock.EyeOffsetZ, h, p, r, WorldScene);
     // The lamp stays at the first eye in both passes.
     AddLight(ex, ey, ez, std::abs(lamp) + 1, WorldScene);
-    DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z)
             DrawSquareObjects(x, z);
@@ -167,34 +163,34 @@ void DrawWorldView(int pass, int32_t lamp) {
 }
 
 void GameFrame(bool draw) {
-    int32_t turnSpeed = TurnSpeedFor(Difficulty);
+    int32_t turnSpeed = TurnSpeedFor(Settings.Difficulty);
     AdvanceHudSpins();
     ProcessAction();
-    UpdateDrainTick(DrainPeriodFor(Difficulty));
-    SphereSpin = static_cast<uint16_t>((SphereSpin + 8192) % 32768);
+    UpdateDrainTick(DrainPeriodFor(Settings.Difficulty));
+    Counters.SphereSpin = static_cast<uint16_t>((Counters.SphereSpin + 8192) % 32768);
     AnimateTextures(WorldScene);
     RebuildWatcherLists();
     BlinkSelection();
     bool nobodySees = true;
-    SeenOnlyPartly = true;
-    if (EnemiesAwake)
+    Watchers.SeenOnlyPartly = true;
+    if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);
     if (nobodySees)
         StopEffect(SndAbsorb);
-    if (EnemiesAwake)
+    if (Player.EnemiesAwake)
         TurnEnemiesAndMeanies(turnSpeed);
-    if (MeanieList.Count == 0)
+    if (Watchers.MeanieList.Count == 0)
         StopEffect(SndMeany);
     int32_t lamp = LampThisFrame();
 
-    int passes = StereoOn == 1 && draw ? 2 : 1;
+    int passes = Settings.StereoOn == 1 && draw ? 2 : 1;
     CurrentFrameBuffer = 0;
     for (int e = 0; e < passes; ++e) {
         if (draw) {
             DrawWorldView(e, lamp);
             DrawCrosshair();
-            if (MapShown)
+            if (Settings.MapShown)
                 DrawMap();
         }
         RunIconBar(draw, e);

@@ -18,9 +18,19 @@ constexpr int ActionCount = 8;
 struct SquareRef {
     int32_t X = -1, Z = -1;
     bool None() const { return X < 0; }
+    bool operator==(const SquareRef&) const = default;
 };
 
-extern SquareRef SelectedSquare;
-extern std::array<bool, ActionCount> ActionRequest;
-extern std::array<bool, ActionCount> ActionAvailable;
-extern int32_t PointerX, PointerY;
+struct InputValues {
+    SquareRef SelectedSquare;
+    std::array<bool, ActionCount> ActionRequest{};
+    std::array<bool, ActionCount> ActionAvailable{};
+    int32_t PointerX = 0, PointerY = 0; // frame-buffer pixels, y down
+    // A press of the right button alone: the view follows the pointer.
+    bool RightDragging = false;
+    // Heading and pitch change per 90 ms while dragging, from the pointer's
+    // distance to the middle of the window.
+    float DragTurnRate = 0, DragPitchRate = 0;
+    bool operator==(const InputValues&) const = default;
+};
+extern InputValues Input;

@@ -14,16 +14,16 @@ namespace {
 
 // Height point (x, z) of the terrain, x and z from 0 to 31.
 int32_t& H(int x, int z) {
-    return TerrainModel->Ys[PointsSize * z + x];
+    return Land.TerrainModel->Ys[PointsSize * z + x];
 }
 
 void BuildTerrainModel() {
-    AllocateModel(TerrainModel, 1024, 4096);
+    AllocateModel(Land.TerrainModel, 1024, 4096);
     // An allocation that failed leaves the variable empty; there is no
     // landscape to play without it.
-    if (!TerrainModel)
+    if (!Land.TerrainModel)
         FatalMessage("Not enough memory to build the landscape");
-    Model3D& m = *TerrainModel;
+    Model3D& m = *Land.TerrainModel;
     m.Xs.resize(std::max<size_t>(m.Xs.size(), 1025));
     m.Ys.resize(std::max<size_t>(m.Ys.size(), 1025));
     m.Zs.resize(std::max<size_t>(m.Zs.size(), 1025));
@@ -122,7 +122,8 @@ bool CornersEqual(int x, int z, int32_t& v) {
 // Low flat squares get a flat neighbour at the same height, so the valleys
 // offer the player room.
 void WidenLowGround() {
-    int32_t low = *std::min_element(TerrainModel->Ys.begin(), TerrainModel->Ys.begin() + 1024);
+    int32_t low =
+        *std::min_element(Land.TerrainModel->Ys.begin(), Land.TerrainModel->Ys.begin() + 1024);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             int32_t v;
@@ -151,11 +152,11 @@ void ShapeHeights() {
 void FillCells() {
     // The settings file could hold any number; a difficulty outside 1..3
     // would divide by zero or draw from an empty range.
-    int32_t difficulty = std::clamp<int32_t>(Difficulty, 1, 3);
+    int32_t difficulty = std::clamp<int32_t>(Settings.Difficulty, 1, 3);
     uint32_t treeOdds = static_cast<uint32_t>(32 / (4 - difficulty) - 1);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            LandCell& c = LandGrid[x][z];
+            LandCell& c = Land.LandGrid[x][z];
             c = LandCell{};
             c.FaceIndex = 2 * (GridSize * z + x);
             int32_t v;
@@ -171,7 +172,7 @@ bool IsFree(const LandCell& c) {
 }
 
 int32_t Ground(int x, int z) {
-    return TerrainHeight(x, z) + 256 * LandGrid[x][z].Blocks;
+    return TerrainHeight(x, z) + 256 * Land.LandGrid[x][z].Blocks;
 }
 
 void PlacePlayer() {
@@ -179,23 +180,23 @@ void PlacePlayer() {
     int32_t best = INT32_MAX;
     for (int x = 1; x < GridSize; ++x) {
         for (int z = 1; z < GridSize; ++z) {
-            if (IsFree(LandGrid[x][z]) && Ground(x, z) < best) {
+            if (IsFree(Land.LandGrid[x][z]) && Ground(x, z) < best) {
                 best = Ground(x, z);
                 bx = x;
                 bz = z;
             }
         }
     }
-    EyeX = 256.0f * bx + 128;
-    EyeZ = 256.0f * bz + 128;
-    EyeY = static_cast<float>(TerrainHeight(bx, bz) + EyeHeight);
-    Heading = static_cast<float>(RandomBelow(32768));
-    Pitch = -400;
-    Roll = 0;
-    DragTurnRate = 0;
-    DragPitchRate = 0;
-    Energy = 10;
-    LandGrid[bx][bz].Robots = 1;
+    Player.EyeX = 256.0f * bx + 128;
+    Player.EyeZ = 256.0f * bz + 128;
+    Player.EyeY = static_cast<float>(TerrainHeight(bx, bz) + EyeHeight);
+    Player.Heading = static_cast<float>(RandomBelow(32768));
+    Player.Pitch = -400;
+    Player.Roll = 0;
+    Input.DragTurnRate = 0;
+    Input.DragPitchRate = 0;
+    Player.Energy = 10;
+    Land.LandGrid[bx][bz].Robots = 1;
 }
 
 void HighestFreeSquare(int& bx, int& bz) {
@@ -204,7 +205,7 @@ void HighestFreeSquare(int& bx, int& bz) {
     int32_t best = INT32_MIN;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            if (IsFree(LandGrid[x][z]) && Ground(x, z) > best) {
+            if (IsFree(Land.LandGrid[x][z]) && Ground(x, z) > best) {
                 best = Ground(x, z);
                 bx = x;
                 bz = z;
@@ -216,16 +217,16 @@ void HighestFreeSquare(int& bx, int& bz) {
 void MakeSlopingAndBare(int x, int z) {
     if (x < 0 || x >= GridSize || z < 0 || z >= GridSize)
         return;
-    LandGrid[x][z].Flat = false;
+    Land.LandGrid[x][z].Flat = false;
     RecolourSquare(x, z);
-    LandGrid[x][z].Trees = 0;
+    Land.LandGrid[x][z].Trees = 0;
 }
 
 // The pedestal stands two object heights above its old ground; its four
 // sides become slopes nobody can build on.
 void RaisePedestal(int x, int z) {
-    PedestalX = x;
-    PedestalZ = z;
+    Land.PedestalX = x;
+    Land.PedestalZ = z;
     H(x, z) += 512;
     H(x, z + 1) += 512;
     H(x + 1, z + 1) += 512;
@@ -243,7 +244,7 @@ void RaisePedestal(int x, int z) {
             int nx = x + dx, nz = z + dz;
             if (nx < 0 || nx >= GridSize || nz < 0 || nz >= GridSize)
                 continue;
-            if (LandGrid[nx][nz].Robots > 0)
+            if (Land.LandGrid[nx][nz].Robots > 0)
                 continue;
             int32_t v;
             if (!CornersEqual(nx, nz, v))
@@ -258,7 +259,7 @@ void PlaceEnemies(int count) {
         HighestFreeSquare(x, z);
         if (i == 0)
             RaisePedestal(x, z);
-        LandCell& c = LandGrid[x][z];
+        LandCell& c = Land.LandGrid[x][z];
         c.HasEnemy = true;
         c.EnemyEnergy = 4;
         c.EnemyHeading = static_cast<float>(RandomBelow(32768));
@@ -290,13 +291,13 @@ int EnemyCap(int32_t number) {
 
 void GenerateLandscape(int32_t number, bool isGame) {
     if (isGame) {
-        CurrentLevel = number;
-        HighestLevel = std::max(HighestLevel, number);
+        Land.CurrentLevel = number;
+        Settings.HighestLevel = std::max(Settings.HighestLevel, number);
     }
     RandomState = static_cast<uint32_t>(number) + SeedOffset;
     int enemyCount = static_cast<int>(RandomBelow(8)) + 1;
     int32_t lampDraw = static_cast<int32_t>(RandomBelow(7680)) + 2560;
-    ColourScheme = static_cast<int32_t>(RandomBelow(3));
+    Land.ColourScheme = static_cast<int32_t>(RandomBelow(3));
     enemyCount = std::min(enemyCount, EnemyCap(number));
     int32_t lamp = number < 20 ? 7680 : lampDraw;
 
@@ -304,13 +305,13 @@ void GenerateLandscape(int32_t number, bool isGame) {
     ShapeHeights();
     FillCells();
     PlacePlayer();
-    LampRange = lamp;
-    InTransit = false;
-    ActionRequest.fill(false);
+    Player.LampRange = lamp;
+    Player.InTransit = false;
+    Input.ActionRequest.fill(false);
     PlaceEnemies(enemyCount);
-    SelectedSquare = SquareRef{};
-    ActionBusy = false;
-    EnemiesAwake = false;
+    Input.SelectedSquare = SquareRef{};
+    Player.ActionBusy = false;
+    Player.EnemiesAwake = false;
     ApplyLandColours();
 }
 
@@ -320,27 +321,27 @@ void ApplyLandColours() {
                                                   static_cast<uint8_t>(g), static_cast<uint8_t>(b),
                                                   1, 255));
     };
-    MapWhite = static_cast<uint8_t>(nearest(255, 255, 255));
-    MapRed = static_cast<uint8_t>(nearest(255, 0, 0));
-    MapGreen = static_cast<uint8_t>(nearest(0, 255, 0));
-    int scheme = std::clamp<int32_t>(ColourScheme, 0, 2);
-    if (TexturesOn) {
+    Land.MapWhite = static_cast<uint8_t>(nearest(255, 255, 255));
+    Land.MapRed = static_cast<uint8_t>(nearest(255, 0, 0));
+    Land.MapGreen = static_cast<uint8_t>(nearest(0, 255, 0));
+    int scheme = std::clamp<int32_t>(Land.ColourScheme, 0, 2);
+    if (Settings.TexturesOn) {
         int32_t t = 100 * (scheme + 1);
-        FlatColourOdd = t;
-        FlatColourEven = t + 1;
-        HighlightColour = t + 2;
+        Land.FlatColourOdd = t;
+        Land.FlatColourEven = t + 1;
+        Land.HighlightColour = t + 2;
         for (int k = 0; k < 8; ++k)
-            SlopeColours[k] = t + 3 + k;
+            Land.SlopeColours[k] = t + 3 + k;
     } else {
         static constexpr int Odd[3][3] = {{0, 0, 255}, {115, 24, 74}, {200, 180, 0}};
-        FlatColourOdd = nearest(Odd[scheme][0], Odd[scheme][1], Odd[scheme][2]);
-        FlatColourEven = nearest(255, 255, 255);
-        HighlightColour = nearest(255, 0, 0);
+        Land.FlatColourOdd = nearest(Odd[scheme][0], Odd[scheme][1], Odd[scheme][2]);
+        Land.FlatColourEven = nearest(255, 255, 255);
+        Land.HighlightColour = nearest(255, 0, 0);
         for (int k = 0; k < 8; ++k) {
             int v = 32 + 16 * k;
-            SlopeColours[k] = scheme == 0   ? nearest(v, v, v)
-                              : scheme == 1 ? nearest(v, v / 2 + 7, v / 2)
-                                            : nearest(0, v, v / 2);
+            Land.SlopeColours[k] = scheme == 0   ? nearest(v, v, v)
+                                   : scheme == 1 ? nearest(v, v / 2 + 7, v / 2)
+                                                 : nearest(0, v, v / 2);
         }
     }
     for (int x = 0; x < GridSize; ++x) {

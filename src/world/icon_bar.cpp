@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/scene.h"
-#include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/pick_ids.h"
 #include "world/world_state.h"
 
 namespace {
@@ -51,11 +51,11 @@ struct IconPass {
 // previous frame's icons.
 void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& at, int32_t yaw,
               int32_t roll, int32_t pitch, bool hot) {
-    if (!pass.Draw || !IconBarShown)
+    if (!pass.Draw || !Settings.IconBarShown)
         return;
     DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, IconScene);
-    DrawModel(hot ? IconFrameHot : IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0, 0, at.Id,
-              IconScene);
+    DrawModel(hot ? Models.IconFrameHot : Models.IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0,
+              0, at.Id, IconScene);
 }
 
 void DrawSpinningIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& at, int32_t yaw,
@@ -75,72 +75,77 @@ struct SquareActions {
 
 SquareActions SquareActionsFor(int sx, int sz) {
     SquareActions a;
-    const LandCell& c = LandGrid[sx][sz];
+    const LandCell& c = Land.LandGrid[sx][sz];
     bool own = sx == PlayerSquareX() && sz == PlayerSquareZ();
     if (own)
         return a;
     bool holds = c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
     bool clear = c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
-    a.Absorb = holds && EnemyList.Count > 0;
-    a.Block = clear && c.Blocks < 40 && Energy >= 2;
-    a.Tree = clear && Energy >= 1;
-    a.Robot = clear && Energy >= 3;
+    a.Absorb = holds && Watchers.EnemyList.Count > 0;
+    a.Block = clear && c.Blocks < 40 && Player.Energy >= 2;
+    a.Tree = clear && Player.Energy >= 1;
+    a.Robot = clear && Player.Energy >= 3;
     a.Teleport = c.Robots == 1;
     return a;
 }
 
 void RunSquareIcons(const IconPass& pass) {
-    int sx = SelectedSquare.X, sz = SelectedSquare.Z;
+    int sx = Input.SelectedSquare.X, sz = Input.SelectedSquare.Z;
     if (sx < 0)
         return;
     // A selection off the grid offers nothing rather than reading past it.
     SquareActions a;
     if (sx < GridSize && sz >= 0 && sz < GridSize)
         a = SquareActionsFor(sx, sz);
-    ActionAvailable[ActRobot] = a.Robot;
+    Input.ActionAvailable[ActRobot] = a.Robot;
     if (a.Robot)
-        DrawSpinningIcon(pass, IconRobot, RobotPlace, HudSpin1, HudSpin2, 0);
-    ActionAvailable[ActTeleport] = a.Teleport;
+        DrawSpinningIcon(pass, Models.IconRobot, RobotPlace, Counters.HudSpin1, Counters.HudSpin2,
+                         0);
+    Input.ActionAvailable[ActTeleport] = a.Teleport;
     if (a.Teleport) {
-        DrawSpinningIcon(pass, IconTeleport, TeleportPlace, HudSpin1, HudSpin2, HudSpin3);
+        DrawSpinningIcon(pass, Models.IconTeleport, TeleportPlace, Counters.HudSpin1,
+                         Counters.HudSpin2, Counters.HudSpin3);
     }
-    ActionAvailable[ActTree] = a.Tree;
+    Input.ActionAvailable[ActTree] = a.Tree;
     if (a.Tree)
-        DrawSpinningIcon(pass, IconTree, TreePlace, HudSpin1, HudSpin2, HudSpin3);
-    ActionAvailable[ActAbsorb] = a.Absorb;
+        DrawSpinningIcon(pass, Models.IconTree, TreePlace, Counters.HudSpin1, Counters.HudSpin2,
+                         Counters.HudSpin3);
+    Input.ActionAvailable[ActAbsorb] = a.Absorb;
     if (a.Absorb)
-        DrawSpinningIcon(pass, IconAbsorb, AbsorbPlace, HudSpin1, HudSpin2, HudSpin3);
-    ActionAvailable[ActBlock] = a.Block;
+        DrawSpinningIcon(pass, Models.IconAbsorb, AbsorbPlace, Counters.HudSpin1, Counters.HudSpin2,
+                         Counters.HudSpin3);
+    Input.ActionAvailable[ActBlock] = a.Block;
     if (a.Block) {
-        DrawSpinningIcon(pass, IconBlock, BlockPlace, Twice(HudSpin1), Twice(HudSpin2),
-                         Twice(HudSpin3));
+        DrawSpinningIcon(pass, Models.IconBlock, BlockPlace, Twice(Counters.HudSpin1),
+                         Twice(Counters.HudSpin2), Twice(Counters.HudSpin3));
     }
 }
 
 // One face of the energy model per unit, up to 40; more shows the extra part.
 void RunEnergyDisplay(const IconPass& pass) {
-    if (Energy <= 0)
+    if (Player.Energy <= 0)
         return;
-    if (EnergyModel && !EnergyModel->Faces.empty()) {
+    if (Models.EnergyModel && !Models.EnergyModel->Faces.empty()) {
         // A model with fewer faces than units shows what it has.
-        auto faces = static_cast<int32_t>(EnergyModel->Faces.size());
-        EnergyModel->LastFace = static_cast<uint16_t>(std::min({Energy, 40, faces}) - 1);
+        auto faces = static_cast<int32_t>(Models.EnergyModel->Faces.size());
+        Models.EnergyModel->LastFace =
+            static_cast<uint16_t>(std::min({Player.Energy, 40, faces}) - 1);
     }
     if (!pass.Draw)
         return;
-    if (Energy > 40)
-        DrawModel(EnergyPlusModel, 700, -550, 800, 0, 0, 0, IconIdEnergy, IconScene);
-    DrawModel(EnergyModel, 700, -550, 800, 16384, 0, 0, IconIdEnergy, IconScene);
+    if (Player.Energy > 40)
+        DrawModel(Models.EnergyPlusModel, 700, -550, 800, 0, 0, 0, IconIdEnergy, IconScene);
+    DrawModel(Models.EnergyModel, 700, -550, 800, 16384, 0, 0, IconIdEnergy, IconScene);
 }
 
 void RunEyeIndicator(const IconPass& pass) {
-    if (SeenByIndex < 0) {
-        ActionAvailable[ActLookEnemy] = false;
+    if (Watchers.SeenByIndex < 0) {
+        Input.ActionAvailable[ActLookEnemy] = false;
         return;
     }
-    ActionAvailable[ActLookEnemy] = true;
-    DrawIcon(pass, SeenOnlyPartly ? HalfEyeModel : EyeModel, EyePlace, 0, 0, 0,
-             pass.Hover >= IconIdLookEnemy);
+    Input.ActionAvailable[ActLookEnemy] = true;
+    DrawIcon(pass, Watchers.SeenOnlyPartly ? Models.HalfEyeModel : Models.EyeModel, EyePlace, 0, 0,
+             0, pass.Hover >= IconIdLookEnemy);
 }
 
 } // namespace
@@ -158,8 +163,8 @@ int MapScale(int width) {
 void DrawCrosshair() {
     FrameBuffer& fb = Current();
     int w = fb.Width, h = fb.Height, t = CrosshairArm(w);
-    DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, MapWhite, fb);
-    DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, MapWhite, fb);
+    DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, Land.MapWhite, fb);
+    DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, Land.MapWhite, fb);
 }
 
 namespace {
@@ -200,25 +205,27 @@ void DrawMap() {
         int col = m.Column(px) + i - 1;
         DrawLine(col, m.Row(pz), col, m.Row(pz) - 1, c, fb);
     }
-    FieldOfView(px, pz, RoundEven(Heading), 1, c);
+    FieldOfView(px, pz, RoundEven(Player.Heading), 1, c);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            if (LandGrid[x][z].HasEnemy) {
-                FieldOfView(x, z, WatcherHeading(LandGrid[x][z].EnemyHeading), -1, MapRed);
+            if (Land.LandGrid[x][z].HasEnemy) {
+                FieldOfView(x, z, WatcherHeading(Land.LandGrid[x][z].EnemyHeading), -1,
+                            Land.MapRed);
             }
         }
     }
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            if (LandGrid[x][z].HasMeanie) {
-                FieldOfView(x, z, WatcherHeading(LandGrid[x][z].MeanieHeading), -1, MapGreen);
+            if (Land.LandGrid[x][z].HasMeanie) {
+                FieldOfView(x, z, WatcherHeading(Land.LandGrid[x][z].MeanieHeading), -1,
+                            Land.MapGreen);
             }
         }
     }
-    MapLine(-1, -1, 33, -1, MapWhite);
-    MapLine(33, -1, 33, 33, MapWhite);
-    MapLine(33, 33, -1, 33, MapWhite);
-    MapLine(-1, 33, -1, -1, MapWhite);
+    MapLine(-1, -1, 33, -1, Land.MapWhite);
+    MapLine(33, -1, 33, 33, Land.MapWhite);
+    MapLine(33, 33, -1, 33, Land.MapWhite);
+    MapLine(-1, 33, -1, -1, Land.MapWhite);
 }
 
 void RunIconBar(bool draw, int pass) {
@@ -226,15 +233,15 @@ void RunIconBar(bool draw, int pass) {
     int32_t face = -1;
     // The hover id comes from the icons of the previous frame: the camera is
     // only set below.
-    PickPolygon(PointerX, PointerY, p.Hover, face, IconScene);
+    PickPolygon(Input.PointerX, Input.PointerY, p.Hover, face, IconScene);
     if (draw) {
         SetCamera(0, 0, 0, 0, 0, 0, IconScene);
         AddLight(0, 0, 0, 100000, IconScene);
     }
-    ActionAvailable[ActHyperSpace] = true;
-    DrawSpinningIcon(p, IconHyperSpace, HyperSpacePlace, HudSpin1, 0, 0);
-    ActionAvailable[ActTurn] = true;
-    DrawSpinningIcon(p, IconTurn, TurnPlace, HudSpin1, 0, 0);
+    Input.ActionAvailable[ActHyperSpace] = true;
+    DrawSpinningIcon(p, Models.IconHyperSpace, HyperSpacePlace, Counters.HudSpin1, 0, 0);
+    Input.ActionAvailable[ActTurn] = true;
+    DrawSpinningIcon(p, Models.IconTurn, TurnPlace, Counters.HudSpin1, 0, 0);
     RunSquareIcons(p);
     RunEnergyDisplay(p);
     RunEyeIndicator(p);

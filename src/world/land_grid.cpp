@@ -6,28 +6,9 @@
 #include "engine/scene.h"
 #include "world/world_state.h"
 
-std::array<std::array<LandCell, GridSize>, GridSize> LandGrid;
-ModelVar TerrainModel;
-
-float EyeX = 0, EyeY = 0, EyeZ = 0;
-float Heading = 0, Pitch = 0, Roll = 0;
-int32_t Energy = 10;
-int32_t LampRange = 0;
-bool InTransit = false;
-bool EnemiesAwake = false;
-bool ActionBusy = false;
-
-int32_t CurrentLevel = 0;
-int32_t PedestalX = 0, PedestalZ = 0;
-int32_t ColourScheme = 0;
-int32_t FlatColourOdd = 0, FlatColourEven = 0, HighlightColour = 0;
-std::array<int32_t, 8> SlopeColours{};
-uint8_t MapWhite = 0, MapRed = 0, MapGreen = 0;
-int32_t GameOverCause = 0;
-
-WatcherList EnemyList, MeanieList;
-int32_t SeenByIndex = -1;
-bool SeenOnlyPartly = true;
+constinit Landscape Land;
+constinit PlayerState Player;
+constinit WatcherState Watchers;
 
 // A full-period linear congruential generator (a - 1 divisible by 4, c odd).
 // Landscapes are seeded with consecutive numbers, and the first draw of an
@@ -54,55 +35,55 @@ uint32_t RandomBelow(uint32_t n) {
 }
 
 int32_t TerrainHeight(int x, int z) {
-    if (!OnGrid(x, z) || !TerrainModel)
+    if (!OnGrid(x, z) || !Land.TerrainModel)
         return -1;
-    const Face& f = TerrainModel->Faces[LandGrid[x][z].FaceIndex];
-    return TerrainModel->Ys[f.V0];
+    const Face& f = Land.TerrainModel->Faces[Land.LandGrid[x][z].FaceIndex];
+    return Land.TerrainModel->Ys[f.V0];
 }
 
 int32_t StackTop(int x, int z) {
     if (!OnGrid(x, z))
         return -1;
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     return TerrainHeight(x, z) + 256 * (c.Blocks + c.Trees + c.Robots);
 }
 
 int PlayerSquareX() {
-    return static_cast<int>(std::trunc(EyeX / 256));
+    return static_cast<int>(std::trunc(Player.EyeX / 256));
 }
 int PlayerSquareZ() {
-    return static_cast<int>(std::trunc(EyeZ / 256));
+    return static_cast<int>(std::trunc(Player.EyeZ / 256));
 }
 
 int32_t SquareEnergy(int x, int z) {
     if (!OnGrid(x, z))
         return 0;
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     int32_t e = c.Flat ? c.Trees + 2 * c.Blocks + 3 * c.Robots : 0;
-    if (x == PlayerSquareX() && z == PlayerSquareZ() && !InTransit)
-        e += Energy;
+    if (x == PlayerSquareX() && z == PlayerSquareZ() && !Player.InTransit)
+        e += Player.Energy;
     return e;
 }
 
 void RecolourSquare(int x, int z) {
-    if (!OnGrid(x, z) || !TerrainModel)
+    if (!OnGrid(x, z) || !Land.TerrainModel)
         return;
-    const LandCell& c = LandGrid[x][z];
-    uint16_t kind = TexturesOn ? 0 : 3;
-    int32_t colour =
-        c.Flat ? ((x + z) % 2 ? FlatColourOdd : FlatColourEven) : SlopeColours[(x * z) % 8];
+    const LandCell& c = Land.LandGrid[x][z];
+    uint16_t kind = Settings.TexturesOn ? 0 : 3;
+    int32_t colour = c.Flat ? ((x + z) % 2 ? Land.FlatColourOdd : Land.FlatColourEven)
+                            : Land.SlopeColours[(x * z) % 8];
     for (int f = c.FaceIndex; f <= c.FaceIndex + 1; ++f) {
-        TerrainModel->Faces[f].Kind = kind;
-        TerrainModel->Faces[f].Texture = static_cast<uint16_t>(colour & 0xFFFF);
+        Land.TerrainModel->Faces[f].Kind = kind;
+        Land.TerrainModel->Faces[f].Texture = static_cast<uint16_t>(colour & 0xFFFF);
     }
 }
 
 void StartEffect(int x, int z, bool onTop) {
     if (!OnGrid(x, z))
         return;
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     c.EffectActive = true;
-    c.EffectStart = LastPaintTick;
+    c.EffectStart = Clock.LastPaintTick;
     c.EffectOnTop = onTop;
     PlayEffectAt(SndExplode, false, 256.0f * x + 128, static_cast<float>(TerrainHeight(x, z)),
                  256.0f * z + 128, WorldScene);
@@ -130,13 +111,13 @@ int32_t WatcherHeading(float heading) {
 
 void LookAtSquare(int x, int z, float& heading, float& pitch) {
     float cx = 256.0f * x + 128, cz = 256.0f * z + 128;
-    float h = static_cast<float>(BearingAngle(EyeZ - cz, cx - EyeX) + 8192);
-    double dx = EyeX - cx, dz = EyeZ - cz;
+    float h = static_cast<float>(BearingAngle(Player.EyeZ - cz, cx - Player.EyeX) + 8192);
+    double dx = Player.EyeX - cx, dz = Player.EyeZ - cz;
     float d = static_cast<float>(std::sqrt(dx * dx + dz * dz));
-    float p = static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - EyeY, d));
-    if (std::fabs(p - Pitch) >= 16384)
+    float p = static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - Player.EyeY, d));
+    if (std::fabs(p - Player.Pitch) >= 16384)
         p -= 32768;
-    Heading = static_cast<float>(RoundedTurn(Heading));
+    Player.Heading = static_cast<float>(RoundedTurn(Player.Heading));
     heading = static_cast<float>(RoundedTurn(h));
     pitch = p;
 }

@@ -25,6 +25,7 @@ struct LandCell {
     bool HasMeanie = false;
     float MeanieHeading = 0;
     int32_t MeanieX = 0, MeanieZ = 0;
+    bool operator==(const LandCell&) const = default;
 };
 
 constexpr int GridSize = 31;   // squares per side
@@ -32,42 +33,54 @@ constexpr int PointsSize = 32; // height points per side
 constexpr int SquareSize = 256;
 constexpr int EyeHeight = 250;
 
-// Indexed [x][z].
-extern std::array<std::array<LandCell, GridSize>, GridSize> LandGrid;
-extern ModelVar TerrainModel;
+// The landscape: its squares, its terrain and what its number decided.
+struct Landscape {
+    std::array<std::array<LandCell, GridSize>, GridSize> LandGrid{}; // indexed [x][z]
+    ModelVar TerrainModel;
+    int32_t CurrentLevel = 0;
+    int32_t PedestalX = 0, PedestalZ = 0;
+    int32_t ColourScheme = 0;
+    int32_t FlatColourOdd = 0, FlatColourEven = 0, HighlightColour = 0;
+    std::array<int32_t, 8> SlopeColours{};
+    uint8_t MapWhite = 0, MapRed = 0, MapGreen = 0;
+    bool operator==(const Landscape&) const = default;
+};
+extern Landscape Land;
 
 // The player.
-extern float EyeX, EyeY, EyeZ;
-extern float Heading, Pitch, Roll;
-extern int32_t Energy;
-extern int32_t LampRange;
-extern bool InTransit;
-extern bool EnemiesAwake;
-extern bool ActionBusy;
-
-// The landscape.
-extern int32_t CurrentLevel;
-extern int32_t PedestalX, PedestalZ;
-extern int32_t ColourScheme;
-extern int32_t FlatColourOdd, FlatColourEven, HighlightColour;
-extern std::array<int32_t, 8> SlopeColours;
-extern uint8_t MapWhite, MapRed, MapGreen;
-extern int32_t GameOverCause; // 0 drained, 1 own hyperspace, 2 a meanie's
+struct PlayerState {
+    float EyeX = 0, EyeY = 0, EyeZ = 0;
+    float Heading = 0, Pitch = 0, Roll = 0;
+    int32_t Energy = 10;
+    int32_t LampRange = 0;
+    bool InTransit = false;
+    bool EnemiesAwake = false;
+    bool ActionBusy = false;
+    int32_t GameOverCause = 0; // 0 drained, 1 own hyperspace, 2 a meanie's
+    bool operator==(const PlayerState&) const = default;
+};
+extern PlayerState Player;
 
 // Rebuilt at the start of every game frame.
 struct WatcherEntry {
     int32_t X = 0, Z = 0;
     bool Busy = false;
+    bool operator==(const WatcherEntry&) const = default;
 };
 struct WatcherList {
-    std::array<WatcherEntry, GridSize * GridSize> Entries;
+    std::array<WatcherEntry, GridSize * GridSize> Entries{};
     int Count = 0;
     void Clear() { Count = 0; }
     void Add(int32_t x, int32_t z) { Entries[Count++] = WatcherEntry{x, z, false}; }
+    bool operator==(const WatcherList&) const = default;
 };
-extern WatcherList EnemyList, MeanieList;
-extern int32_t SeenByIndex;
-extern bool SeenOnlyPartly;
+struct WatcherState {
+    WatcherList EnemyList, MeanieList;
+    int32_t SeenByIndex = -1;
+    bool SeenOnlyPartly = true;
+    bool operator==(const WatcherState&) const = default;
+};
+extern WatcherState Watchers;
 
 // The one random generator of the whole program.
 extern uint32_t RandomState;

@@ -42,18 +42,20 @@ std::string SquareToken(const LandCell& c) {
 
 std::string DumpLandscapeState() {
     std::string out;
-    Line(out, "level %d scheme %d lamp %d pedestal %d %d", CurrentLevel, ColourScheme, LampRange,
-         PedestalX, PedestalZ);
-    Line(out, "energy %d awake %d transit %d", Energy, EnemiesAwake ? 1 : 0, InTransit ? 1 : 0);
-    Line(out, "eye %.2f %.2f %.2f heading %.2f pitch %.2f roll %.2f", static_cast<double>(EyeX),
-         static_cast<double>(EyeY), static_cast<double>(EyeZ), static_cast<double>(Heading),
-         static_cast<double>(Pitch), static_cast<double>(Roll));
+    Line(out, "level %d scheme %d lamp %d pedestal %d %d", Land.CurrentLevel, Land.ColourScheme,
+         Player.LampRange, Land.PedestalX, Land.PedestalZ);
+    Line(out, "energy %d awake %d transit %d", Player.Energy, Player.EnemiesAwake ? 1 : 0,
+         Player.InTransit ? 1 : 0);
+    Line(out, "eye %.2f %.2f %.2f heading %.2f pitch %.2f roll %.2f",
+         static_cast<double>(Player.EyeX), static_cast<double>(Player.EyeY),
+         static_cast<double>(Player.EyeZ), static_cast<double>(Player.Heading),
+         static_cast<double>(Player.Pitch), static_cast<double>(Player.Roll));
     out += "heights (z rows, x columns)\n";
     for (int z = 0; z < PointsSize; ++z) {
         std::string row;
         for (int x = 0; x < PointsSize; ++x) {
-            int32_t h = TerrainModel && TerrainModel->Ys.size() >= 1024
-                            ? TerrainModel->Ys[PointsSize * z + x]
+            int32_t h = Land.TerrainModel && Land.TerrainModel->Ys.size() >= 1024
+                            ? Land.TerrainModel->Ys[PointsSize * z + x]
                             : 0;
             if (x)
                 row += ' ';
@@ -68,14 +70,14 @@ std::string DumpLandscapeState() {
         for (int x = 0; x < GridSize; ++x) {
             if (x)
                 row += ' ';
-            row.append(SquareToken(LandGrid[x][z]));
+            row.append(SquareToken(Land.LandGrid[x][z]));
         }
         out.append(row);
         out += '\n';
     }
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& c = LandGrid[x][z];
+            const LandCell& c = Land.LandGrid[x][z];
             if (c.Robots > 0)
                 Line(out, "robot %d %d heading %d", x, z, c.RobotHeading);
             if (c.HasEnemy) {

@@ -1,40 +1,20 @@
 #include "world/world_state.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/scene.h"
 #include "platform/host.h"
 
-uint32_t LastPaintTick = 0;
-int32_t FrameTime = 0;
-int32_t EyeOffsetX = 0, EyeOffsetZ = 0;
+namespace {
+constinit FrameClock TheClock;
+} // namespace
 
-bool TexturesOn = false;
-bool SkyTextureOn = false;
-bool IconBarShown = true;
-bool MapShown = false;
-int32_t Difficulty = 2;
-int32_t StereoOn = 0;
-uint8_t StereoColourMode = 0;
-std::array<uint16_t, 12> StereoColours{0, 230, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255};
-float StereoGain = 1.4f;
-std::array<char, 8> ActionKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
-int32_t HighestLevel = 0;
-int32_t SelectedLevel = 0;
-int32_t SavedCode = 0;
-
-bool RightDragging = false;
-float DragTurnRate = 0, DragPitchRate = 0;
-
-ModelVar EffectModel, StarsModel, SphereModel, SkyModel, TreeModel, BlockModel, RobotModel,
-    EnemyModel, MeanieModel;
-ModelVar IconTree, IconTeleport, IconBlock, IconFrame, IconFrameHot, EnergyModel, EnergyPlusModel,
-    IconHyperSpace, IconAbsorb, IconRobot, IconTurn, EyeModel, HalfEyeModel;
-ModelVar PauseModel;
-std::array<ModelVar, 11> DigitModels;
-ModelVar& CodeLabelModel = DigitModels[10];
-ModelVar LevelLabelModel, ClearedLabelModel, DelButtonModel, OkButtonModel;
-std::array<ModelVar, 3> PageModels;
+const FrameClock& Clock = TheClock;
+constinit SettingsValues Settings;
+constinit FrameCounters Counters;
+constinit GameModels Models;
 
 namespace {
 std::array<bool, ScreenStateCount> TimerEnabled{};
@@ -91,5 +71,22 @@ const PlanarPalette& StatePalette() {
 }
 
 float FrameScaled(float x) {
-    return static_cast<float>(static_cast<long double>(x) * FrameTime * (1.0L / 90));
+    return static_cast<float>(static_cast<long double>(x) * TheClock.FrameTime * (1.0L / 90));
+}
+
+void AdvanceFrameClock(uint32_t now, float heading) {
+    TheClock.FrameTime = static_cast<int32_t>(now - TheClock.LastPaintTick);
+    TheClock.LastPaintTick = now;
+    // The remainder keeps the sign: a heading of -9000 gives -808.
+    const int32_t a = (static_cast<int32_t>(std::nearbyint(heading)) + 8192) % 32768;
+    TheClock.EyeOffsetX = static_cast<int32_t>(std::nearbyint(SinAngle(a) * 40));
+    TheClock.EyeOffsetZ = static_cast<int32_t>(std::nearbyint(CosAngle(a) * 40));
+}
+
+void StartFrameClock(uint32_t now) {
+    TheClock.LastPaintTick = now;
+}
+
+void ResetFrameClock() {
+    TheClock = {};
 }

@@ -37,47 +37,76 @@ void ClearStateTimers();
 // the bright grey palette, every other state the display palette.
 const PlanarPalette& StatePalette();
 
-// Frame timing. LastPaintTick is "now" for the renderers and the rules.
-extern uint32_t LastPaintTick;
-extern int32_t FrameTime;
+// Frame timing, advanced by the paint routine (AdvanceFrameClock) and started
+// by the loading (StartFrameClock). LastPaintTick is "now" for the renderers
+// and the rules.
+struct FrameClock {
+    uint32_t LastPaintTick = 0;
+    int32_t FrameTime = 0;
+    int32_t EyeOffsetX = 0, EyeOffsetZ = 0; // the second eye beside the first
+    bool operator==(const FrameClock&) const = default;
+};
+extern const FrameClock& Clock;
 float FrameScaled(float x);
-extern int32_t EyeOffsetX, EyeOffsetZ;
+// A paint at tick now, for a view along heading: the time since the last
+// paint, then the second eye 40 units to the side of the first.
+void AdvanceFrameClock(uint32_t now, float heading);
+// The first paint measures its frame time from here.
+void StartFrameClock(uint32_t now);
+void ResetFrameClock(); // as a fresh program has it
 
 // The player's choices, read across the program. They hold their defaults
-// from the first moment on; the settings file and the menu change them.
-extern bool TexturesOn;
-extern bool SkyTextureOn;
-extern bool IconBarShown;
-extern bool MapShown;
-extern int32_t Difficulty;       // 1 Easy, 2 Normal, 3 Pro
-extern int32_t StereoOn;         // 0 or 1
-extern uint8_t StereoColourMode; // 0 red/green, 1 red/blue
-extern std::array<uint16_t, 12> StereoColours;
-extern float StereoGain;
-extern std::array<char, 8>
-    ActionKeys; // absorb, block, tree, robot, teleport, hyperspace, look, turn
-extern int32_t HighestLevel;
-extern int32_t SelectedLevel;
-extern int32_t SavedCode;
+// from the first moment on; the settings file, the menu, the key dialog and
+// the progress through the landscapes change them.
+struct SettingsValues {
+    bool TexturesOn = false;
+    bool SkyTextureOn = false;
+    bool IconBarShown = true;
+    bool MapShown = false;
+    int32_t Difficulty = 2;       // 1 Easy, 2 Normal, 3 Pro
+    int32_t StereoOn = 0;         // 0 or 1
+    uint8_t StereoColourMode = 0; // 0 red/green, 1 red/blue
+    std::array<uint16_t, 12> StereoColours{0, 230, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255};
+    float StereoGain = 1.4f;
+    // absorb, block, tree, robot, teleport, hyperspace, look, turn
+    std::array<char, 8> ActionKeys{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+    int32_t HighestLevel = 0;
+    int32_t SelectedLevel = 0;
+    int32_t SavedCode = 0;
+    bool operator==(const SettingsValues&) const = default;
+};
+extern SettingsValues Settings;
 
-// A press of the right button alone: the view follows the pointer.
-extern bool RightDragging;
-// Heading and pitch change per 90 ms while dragging, from the pointer's
-// distance to the middle of the window.
-extern float DragTurnRate, DragPitchRate;
+// The counters the game frame advances and the screens around play share:
+// the spins of the icons and of the Ostrel's sphere, the blink of a selected
+// square, and the drain clock.
+struct FrameCounters {
+    uint32_t LastDrainTick = 0;
+    bool DrainTick = false;
+    bool SelectionBlink = false;
+    uint16_t SphereSpin = 0;
+    int32_t HudSpin1 = 0, HudSpin2 = 0, HudSpin3 = 0;
+    bool operator==(const FrameCounters&) const = default;
+};
+extern FrameCounters Counters;
 
-// The models loaded once at start-up, each in its own slot.
-extern ModelVar EffectModel, StarsModel, SphereModel, SkyModel, TreeModel, BlockModel, RobotModel,
-    EnemyModel, MeanieModel;
-extern ModelVar IconTree, IconTeleport, IconBlock, IconFrame, IconFrameHot, EnergyModel,
-    EnergyPlusModel, IconHyperSpace, IconAbsorb, IconRobot, IconTurn, EyeModel, HalfEyeModel;
-extern ModelVar PauseModel;
-// The ten digits followed directly by the "Code" label: the code entry
-// screen addresses the label as digit slot 10.
-extern std::array<ModelVar, 11> DigitModels;
-extern ModelVar& CodeLabelModel;
-extern ModelVar LevelLabelModel, ClearedLabelModel, DelButtonModel, OkButtonModel;
-extern std::array<ModelVar, 3> PageModels;
+// The models loaded once at start-up (shell/models.cpp), each in its own slot.
+struct GameModels {
+    ModelVar EffectModel, StarsModel, SphereModel, SkyModel, TreeModel, BlockModel, RobotModel,
+        EnemyModel, MeanieModel;
+    ModelVar IconTree, IconTeleport, IconBlock, IconFrame, IconFrameHot, EnergyModel,
+        EnergyPlusModel, IconHyperSpace, IconAbsorb, IconRobot, IconTurn, EyeModel, HalfEyeModel;
+    ModelVar PauseModel;
+    // The ten digits followed directly by the "Code" label: the code entry
+    // screen addresses the label as digit slot 10.
+    std::array<ModelVar, 11> DigitModels;
+    ModelVar LevelLabelModel, ClearedLabelModel, DelButtonModel, OkButtonModel;
+    std::array<ModelVar, 3> PageModels;
+    ModelVar& CodeLabelModel() { return DigitModels[10]; }
+    const ModelVar& CodeLabelModel() const { return DigitModels[10]; }
+    bool operator==(const GameModels&) const = default;
+};
+extern GameModels Models;
 
 // What the world and the screens call up into the shell: its paint routine,
 // the breath a nested sequence gives the window, and the state entries. The

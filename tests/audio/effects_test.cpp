@@ -132,7 +132,7 @@ TEST_F(EffectsTest, SoundOffPlaysNothing) {
 }
 
 TEST_F(EffectsTest, ResumeMusicStartsTheLandscapesLoop) {
-    ColourScheme = 2;
+    Land.ColourScheme = 2;
     SetStateTimerEnabled(ScreenState::Title, false);
     SetStateTimerEnabled(ScreenState::Playing, true);
     SoundEnabled = false;

@@ -16,7 +16,7 @@
 
 namespace {
 bool LoopRunning() {
-    return SoundSlots[size_t(SndMusic[ColourScheme])]->IsLooping();
+    return SoundSlots[size_t(SndMusic[Land.ColourScheme])]->IsLooping();
 }
 
 class GameSoundTest : public testing::Test {

@@ -33,13 +33,13 @@ std::ostream& operator<<(std::ostream& out, const Stack& s) {
     return out << "{trees " << s.trees << ", blocks " << s.blocks << ", robots " << s.robots << "}";
 }
 Stack StackOf(int x, int z) {
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     return {c.Trees, c.Blocks, c.Robots};
 }
 void SetStack(int x, int z, Stack s) {
-    LandGrid[x][z].Trees = s.trees;
-    LandGrid[x][z].Blocks = s.blocks;
-    LandGrid[x][z].Robots = s.robots;
+    Land.LandGrid[x][z].Trees = s.trees;
+    Land.LandGrid[x][z].Blocks = s.blocks;
+    Land.LandGrid[x][z].Robots = s.robots;
 }
 
 TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
@@ -77,15 +77,15 @@ TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
         const int64_t total = TotalEnergy();
         Request(c.action, 15, 18);
         RulesFrame();
-        EXPECT_EQ(Energy, 10 + c.energyChange) << c.what;
+        EXPECT_EQ(Player.Energy, 10 + c.energyChange) << c.what;
         EXPECT_EQ(StackOf(15, 18), c.after) << c.what;
-        EXPECT_FALSE(LandGrid[15][18].HasMeanie) << c.what;
-        EXPECT_FALSE(LandGrid[15][18].HasEnemy) << c.what;
-        EXPECT_EQ(SelectedSquare.X >= 0, c.selectionStays) << c.what;
-        EXPECT_FALSE(ActionRequest[c.action]) << c.what;
-        EXPECT_TRUE(EnemiesAwake) << c.what;
-        EXPECT_FALSE(ActionBusy) << c.what;
-        EXPECT_TRUE(LandGrid[15][18].EffectActive) << c.what;
+        EXPECT_FALSE(Land.LandGrid[15][18].HasMeanie) << c.what;
+        EXPECT_FALSE(Land.LandGrid[15][18].HasEnemy) << c.what;
+        EXPECT_EQ(Input.SelectedSquare.X >= 0, c.selectionStays) << c.what;
+        EXPECT_FALSE(Input.ActionRequest[c.action]) << c.what;
+        EXPECT_TRUE(Player.EnemiesAwake) << c.what;
+        EXPECT_FALSE(Player.ActionBusy) << c.what;
+        EXPECT_TRUE(Land.LandGrid[15][18].EffectActive) << c.what;
         EXPECT_EQ(TotalEnergy(), total) << c.what;
         EXPECT_EQ(ObjectRuleFaults(), "") << c.what;
     }
@@ -99,12 +99,12 @@ TEST_F(ActionsTest, AbsorbTakesTheTopOfTheStackFirst) {
         Stack after;
     } steps[] = {{1, {0, 3, 0}}, {2, {0, 2, 0}}, {2, {0, 1, 0}}, {2, {0, 0, 0}}, {0, {0, 0, 0}}};
     for (const auto& s : steps) {
-        const int32_t energy = Energy;
+        const int32_t energy = Player.Energy;
         Request(ActAbsorb, 15, 18); // selected again each time
         RulesFrame();
-        EXPECT_EQ(Energy - energy, s.gain);
+        EXPECT_EQ(Player.Energy - energy, s.gain);
         EXPECT_EQ(StackOf(15, 18), s.after);
-        EXPECT_TRUE(SelectedSquare.None());
+        EXPECT_TRUE(Input.SelectedSquare.None());
     }
 }
 
@@ -112,14 +112,14 @@ TEST_F(ActionsTest, BlockKeepsTheSelectionSoBlocksPileUpAbsorbClearsIt) {
     Standard();
     Request(ActBlock, 15, 18);
     RulesFrame();
-    EXPECT_EQ(SelectedSquare.X, 15);
+    EXPECT_EQ(Input.SelectedSquare.X, 15);
     Request(ActBlock); // the same square, still selected
     RulesFrame();
     EXPECT_EQ(StackOf(15, 18), (Stack{0, 2, 0}));
-    EXPECT_EQ(Energy, 6);
+    EXPECT_EQ(Player.Energy, 6);
     Request(ActAbsorb);
     RulesFrame();
-    EXPECT_TRUE(SelectedSquare.None());
+    EXPECT_TRUE(Input.SelectedSquare.None());
     EXPECT_EQ(StackOf(15, 18), (Stack{0, 1, 0}));
 }
 
@@ -164,18 +164,18 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
             PlaceEnemy(c.x, c.z, 0);
         if (c.meanie)
             PlaceMeanie(c.x, c.z, 0);
-        Energy = c.energy;
+        Player.Energy = c.energy;
         RulesFrame();
         const Stack before = StackOf(c.x, c.z);
         const int64_t total = TotalEnergy();
         Request(c.action, c.x, c.z);
         RulesFrame();
         EXPECT_EQ(StackOf(c.x, c.z), before) << c.what;
-        EXPECT_EQ(Energy, c.energy) << c.what;
+        EXPECT_EQ(Player.Energy, c.energy) << c.what;
         EXPECT_EQ(PlayerSquareX(), 15) << c.what;
         EXPECT_EQ(PlayerSquareZ(), 15) << c.what;
-        EXPECT_FALSE(ActionRequest[c.action]) << c.what;
-        EXPECT_TRUE(EnemiesAwake) << c.what;
+        EXPECT_FALSE(Input.ActionRequest[c.action]) << c.what;
+        EXPECT_TRUE(Player.EnemiesAwake) << c.what;
         EXPECT_EQ(TotalEnergy(), total) << c.what;
         EXPECT_EQ(ObjectRuleFaults(), "") << c.what;
     }
@@ -184,47 +184,48 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
-        ActionRequest[a] = true;
+        Input.ActionRequest[a] = true;
     RulesFrame();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
-        EXPECT_FALSE(ActionRequest[a]) << a;
-    EXPECT_FALSE(EnemiesAwake);
-    EXPECT_FALSE(ActionBusy);
-    EXPECT_EQ(Energy, 10);
+        EXPECT_FALSE(Input.ActionRequest[a]) << a;
+    EXPECT_FALSE(Player.EnemiesAwake);
+    EXPECT_FALSE(Player.ActionBusy);
+    EXPECT_EQ(Player.Energy, 10);
     // A selection off the landscape acts on nothing.
     for (SquareRef s : {SquareRef{31, 5}, SquareRef{5, 31}, SquareRef{3, -1}}) {
         for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport}) {
-            SelectedSquare = s;
-            ActionRequest[a] = true;
+            Input.SelectedSquare = s;
+            Input.ActionRequest[a] = true;
             RulesFrame();
-            EXPECT_FALSE(ActionRequest[a]) << a;
-            EXPECT_EQ(Energy, 10) << a;
+            EXPECT_FALSE(Input.ActionRequest[a]) << a;
+            EXPECT_EQ(Player.Energy, 10) << a;
         }
     }
 }
 
 TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
     Standard();
-    SelectedSquare = SquareRef{15, 18};
-    ActionRequest.fill(true);
+    Input.SelectedSquare = SquareRef{15, 18};
+    Input.ActionRequest.fill(true);
     RulesFrame();
-    EXPECT_FALSE(ActionRequest[ActTurn]);
-    EXPECT_TRUE(ActionRequest[ActLookEnemy] && ActionRequest[ActHyperSpace] &&
-                ActionRequest[ActBlock]);
-    EXPECT_FALSE(EnemiesAwake) << "a U-turn lets the enemies sleep on";
+    EXPECT_FALSE(Input.ActionRequest[ActTurn]);
+    EXPECT_TRUE(Input.ActionRequest[ActLookEnemy] && Input.ActionRequest[ActHyperSpace] &&
+                Input.ActionRequest[ActBlock]);
+    EXPECT_FALSE(Player.EnemiesAwake) << "a U-turn lets the enemies sleep on";
     RulesFrame();
-    EXPECT_FALSE(ActionRequest[ActLookEnemy]);
-    EXPECT_TRUE(EnemiesAwake) << "looking for an enemy wakes them, even when none sees the player";
-    EXPECT_TRUE(ActionRequest[ActHyperSpace]);
-    const int32_t energy = Energy;
+    EXPECT_FALSE(Input.ActionRequest[ActLookEnemy]);
+    EXPECT_TRUE(Player.EnemiesAwake)
+        << "looking for an enemy wakes them, even when none sees the player";
+    EXPECT_TRUE(Input.ActionRequest[ActHyperSpace]);
+    const int32_t energy = Player.Energy;
     RulesFrame();
-    EXPECT_FALSE(ActionRequest[ActHyperSpace]);
-    EXPECT_EQ(Energy, energy - 3);
-    EXPECT_TRUE(SelectedSquare.None()) << "a hyperspace drops the selection";
+    EXPECT_FALSE(Input.ActionRequest[ActHyperSpace]);
+    EXPECT_EQ(Player.Energy, energy - 3);
+    EXPECT_TRUE(Input.SelectedSquare.None()) << "a hyperspace drops the selection";
     RulesFrame(); // the square requests find nothing selected
-    for (bool r : ActionRequest)
+    for (bool r : Input.ActionRequest)
         EXPECT_FALSE(r);
-    EXPECT_EQ(Energy, energy - 3);
+    EXPECT_EQ(Player.Energy, energy - 3);
 }
 
 TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
@@ -233,18 +234,18 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
     };
     for (const Case c : {Case{0, 16384}, Case{20000, 3616}, Case{16384, 32768}}) {
         Standard();
-        Heading = c.from;
+        Player.Heading = c.from;
         std::vector<float> seen;
         static std::vector<float>* record;
         record = &seen;
         SequenceRepaint = [] {
-            record->push_back(Heading);
+            record->push_back(Player.Heading);
             RulesFrame();
         };
         Request(ActTurn);
         RulesFrame();
-        EXPECT_EQ(Heading, c.to) << c.from;
-        EXPECT_FALSE(EnemiesAwake);
+        EXPECT_EQ(Player.Heading, c.to) << c.from;
+        EXPECT_FALSE(Player.EnemiesAwake);
         ASSERT_GT(seen.size(), 2u);
         EXPECT_LT(seen.front() - c.from, 16384 * 0.1f) << "starts where the view was";
         for (size_t i = 1; i < seen.size(); ++i)
@@ -257,18 +258,18 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
 TEST_F(ActionsTest, LookEnemyTurnsTheViewToTheEnemyThatSeesThePlayer) {
     FlatLand();
     PlacePlayer(15, 15);
-    PlaceEnemy(20, 12, HeadingToward(20 * 256 + 128, 12 * 256 + 128, EyeX, EyeZ));
-    EnemiesAwake = true;
-    Heading = 100;
+    PlaceEnemy(20, 12, HeadingToward(20 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ));
+    Player.EnemiesAwake = true;
+    Player.Heading = 100;
     RulesFrame();
-    ASSERT_EQ(SeenByIndex, 0);
+    ASSERT_EQ(Watchers.SeenByIndex, 0);
     float h, p;
     LookAtSquare(20, 12, h, p);
-    Heading = 100;
+    Player.Heading = 100;
     Request(ActLookEnemy);
     RulesFrame();
-    EXPECT_EQ(Heading, h);
-    EXPECT_EQ(Pitch, p);
+    EXPECT_EQ(Player.Heading, h);
+    EXPECT_EQ(Player.Pitch, p);
 }
 
 TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
@@ -280,26 +281,26 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
         {15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192}, {18, 18, 20480}};
     for (const Case& c : cases) {
         Standard();
-        LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
+        Land.LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
         Request(ActRobot, c.x, c.z);
         RulesFrame();
-        ASSERT_EQ(LandGrid[c.x][c.z].Robots, 1);
-        EXPECT_EQ(LandGrid[c.x][c.z].RobotHeading, c.heading) << c.x << "," << c.z;
+        ASSERT_EQ(Land.LandGrid[c.x][c.z].Robots, 1);
+        EXPECT_EQ(Land.LandGrid[c.x][c.z].RobotHeading, c.heading) << c.x << "," << c.z;
     }
 }
 
 TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     Standard();
     SetStack(15, 20, {0, 2, 1});
-    LandGrid[15][20].RobotHeading = 5;
-    Heading = 70000; // never reduced by the turning keys
-    Pitch = 300;
+    Land.LandGrid[15][20].RobotHeading = 5;
+    Player.Heading = 70000; // never reduced by the turning keys
+    Player.Pitch = 300;
     static std::vector<float>* record;
     std::vector<float> headings;
     record = &headings;
     SequenceRepaint = [] {
-        EXPECT_TRUE(InTransit);
-        record->push_back(Heading);
+        EXPECT_TRUE(Player.InTransit);
+        record->push_back(Player.Heading);
         RulesFrame();
     };
     const int64_t total = TotalEnergy();
@@ -308,13 +309,13 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     SequenceRepaint = RulesFrame;
     EXPECT_EQ(PlayerSquareX(), 15);
     EXPECT_EQ(PlayerSquareZ(), 20);
-    EXPECT_EQ(EyeY, 512 + 250);
-    EXPECT_EQ(Heading, 16384) << "looking back at the square left";
-    EXPECT_LT(Pitch, 0);
-    EXPECT_EQ(Energy, 10);
+    EXPECT_EQ(Player.EyeY, 512 + 250);
+    EXPECT_EQ(Player.Heading, 16384) << "looking back at the square left";
+    EXPECT_LT(Player.Pitch, 0);
+    EXPECT_EQ(Player.Energy, 10);
     EXPECT_EQ(StackOf(15, 15), (Stack{0, 0, 1})) << "the old body stays";
-    EXPECT_TRUE(SelectedSquare.None());
-    EXPECT_FALSE(InTransit);
+    EXPECT_TRUE(Input.SelectedSquare.None());
+    EXPECT_FALSE(Player.InTransit);
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_EQ(ObjectRuleFaults(), "");
     ASSERT_GT(headings.size(), 2u);
@@ -341,11 +342,11 @@ uint8_t ShownRed() {
 
 TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Standard();
-    Energy = 2;
+    Player.Energy = 2;
     static int amberFrames;
     amberFrames = 0;
     SequenceRepaint = [] {
-        if (InTransit && ShownRed() == 0x11)
+        if (Player.InTransit && ShownRed() == 0x11)
             ++amberFrames;
         RulesFrame();
     };
@@ -353,12 +354,12 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Request(ActHyperSpace);
     RulesFrame();
     SequenceRepaint = RulesFrame;
-    EXPECT_EQ(Energy, -1);
-    EXPECT_EQ(GameOverCause, 1);
+    EXPECT_EQ(Player.Energy, -1);
+    EXPECT_EQ(Player.GameOverCause, 1);
     EXPECT_GT(amberFrames, 10);
     EXPECT_EQ(ShownRed(), 0x22) << "the display palette is back";
-    EXPECT_FALSE(InTransit);
-    EXPECT_EQ(LandGrid[15][15].Robots, 1);
+    EXPECT_FALSE(Player.InTransit);
+    EXPECT_EQ(Land.LandGrid[15][15].Robots, 1);
     EXPECT_FALSE(PlayerSquareX() == 15 && PlayerSquareZ() == 15);
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_EQ(ObjectRuleFaults(), "");
@@ -374,7 +375,7 @@ TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {
         static int amberFrames, otherFrames;
         amberFrames = otherFrames = 0;
         SequenceRepaint = [] {
-            ++(InTransit && ShownRed() == 0x11 ? amberFrames : otherFrames);
+            ++(Player.InTransit && ShownRed() == 0x11 ? amberFrames : otherFrames);
             RulesFrame();
         };
         CurrentFrameBuffer = 1;
@@ -393,23 +394,23 @@ TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
     BuildLand([](int x, int z) { return 256 * ((x / 4 + z / 5) % 4); });
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (LandGrid[x][z].Flat)
-                LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
+            if (Land.LandGrid[x][z].Flat)
+                Land.LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
     int px = 0, pz = 0;
     ASSERT_TRUE(FindLandingSquare(100000, px, pz));
     PlacePlayer(px, pz);
-    Energy = 1000;
+    Player.Energy = 1000;
     PlaceEnemy(0, 0, 0);
-    LandGrid[0][0].Blocks = 0;
+    Land.LandGrid[0][0].Blocks = 0;
     RulesFrame();
     const int64_t total = TotalEnergy();
     for (int i = 0; i < 25; ++i) {
-        const float eye = EyeY;
+        const float eye = Player.EyeY;
         Request(ActHyperSpace);
         RulesFrame();
         const int x = PlayerSquareX(), z = PlayerSquareZ();
-        const int32_t base = TerrainHeight(x, z) + 256 * LandGrid[x][z].Blocks;
-        EXPECT_EQ(EyeY, base + 250) << "hop " << i;
+        const int32_t base = TerrainHeight(x, z) + 256 * Land.LandGrid[x][z].Blocks;
+        EXPECT_EQ(Player.EyeY, base + 250) << "hop " << i;
         EXPECT_LE(base, std::nearbyint(eye)) << "hop " << i;
         EXPECT_EQ(ObjectRuleFaults(), "") << "hop " << i;
         EXPECT_EQ(TotalEnergy(), total) << "hop " << i;
@@ -421,7 +422,7 @@ TEST_F(HyperSpaceTest, NothingFreeBelowTheEyeLandsOnTheLowestFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                LandGrid[x][z].Trees = 1;
+                Land.LandGrid[x][z].Trees = 1;
     SetStack(3, 3, {0, 3, 0});
     SetStack(25, 25, {0, 2, 0});
     const int64_t total = TotalEnergy();
@@ -429,8 +430,8 @@ TEST_F(HyperSpaceTest, NothingFreeBelowTheEyeLandsOnTheLowestFreeSquare) {
     RulesFrame();
     EXPECT_EQ(PlayerSquareX(), 25);
     EXPECT_EQ(PlayerSquareZ(), 25);
-    EXPECT_EQ(EyeY, 512 + 250);
-    EXPECT_EQ(Energy, 7);
+    EXPECT_EQ(Player.EyeY, 512 + 250);
+    EXPECT_EQ(Player.Energy, 7);
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_EQ(ObjectRuleFaults(), "");
 }
@@ -440,17 +441,17 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                LandGrid[x][z].Trees = 1;
-    const float eyeY = EyeY;
+                Land.LandGrid[x][z].Trees = 1;
+    const float eyeY = Player.EyeY;
     Request(ActHyperSpace);
     RulesFrame();
-    EXPECT_EQ(Energy, 10);
+    EXPECT_EQ(Player.Energy, 10);
     EXPECT_EQ(PlayerSquareX(), 15);
-    EXPECT_EQ(EyeY, eyeY);
-    EXPECT_FALSE(InTransit);
-    EXPECT_FALSE(ActionBusy);
-    EXPECT_FALSE(ActionRequest[ActHyperSpace]);
-    EXPECT_TRUE(EnemiesAwake);
+    EXPECT_EQ(Player.EyeY, eyeY);
+    EXPECT_FALSE(Player.InTransit);
+    EXPECT_FALSE(Player.ActionBusy);
+    EXPECT_FALSE(Input.ActionRequest[ActHyperSpace]);
+    EXPECT_TRUE(Player.EnemiesAwake);
     EXPECT_EQ(ObjectRuleFaults(), "");
 }
 
@@ -470,26 +471,26 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         EnterPlaying();
         FlatLand();
         PlacePlayer(15, 15);
-        CurrentLevel = 5;
-        Energy = 12;
-        PedestalX = c.onPedestal ? 15 : 16;
-        PedestalZ = 15;
+        Land.CurrentLevel = 5;
+        Player.Energy = 12;
+        Land.PedestalX = c.onPedestal ? 15 : 16;
+        Land.PedestalZ = 15;
         if (c.enemyLeft)
             PlaceEnemy(0, 0, 0);
-        SelectedLevel = -1;
+        Settings.SelectedLevel = -1;
         RulesFrame();
         Request(ActHyperSpace);
         RulesFrame();
         EXPECT_EQ(IsState(ScreenState::LevelCleared), c.wins) << c.what;
         if (c.wins) {
-            EXPECT_EQ(SelectedLevel, 17) << c.what;
-            EXPECT_EQ(SavedCode, LevelCode(17)) << c.what;
-            EXPECT_EQ(Energy, 12) << c.what;
-            EXPECT_TRUE(ActionBusy) << "held until the next landscape is generated";
+            EXPECT_EQ(Settings.SelectedLevel, 17) << c.what;
+            EXPECT_EQ(Settings.SavedCode, LevelCode(17)) << c.what;
+            EXPECT_EQ(Player.Energy, 12) << c.what;
+            EXPECT_TRUE(Player.ActionBusy) << "held until the next landscape is generated";
         } else {
-            EXPECT_EQ(SelectedLevel, -1) << c.what;
-            EXPECT_EQ(Energy, 9) << c.what;
-            EXPECT_FALSE(ActionBusy) << c.what;
+            EXPECT_EQ(Settings.SelectedLevel, -1) << c.what;
+            EXPECT_EQ(Player.Energy, 9) << c.what;
+            EXPECT_FALSE(Player.ActionBusy) << c.what;
         }
     }
     EnterPlaying();

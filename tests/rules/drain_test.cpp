@@ -19,14 +19,14 @@ struct Stack {
 };
 
 Stack StackOf(int x, int z) {
-    const LandCell& c = LandGrid[x][z];
+    const LandCell& c = Land.LandGrid[x][z];
     return {c.Trees, c.Blocks, c.Robots};
 }
 
 void SetStack(int x, int z, Stack s) {
-    LandGrid[x][z].Trees = s.trees;
-    LandGrid[x][z].Blocks = s.blocks;
-    LandGrid[x][z].Robots = s.robots;
+    Land.LandGrid[x][z].Trees = s.trees;
+    Land.LandGrid[x][z].Blocks = s.blocks;
+    Land.LandGrid[x][z].Robots = s.robots;
 }
 
 std::ostream& operator<<(std::ostream& out, const Stack& s) {
@@ -60,19 +60,19 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
         FlatLand();
         PlacePlayer(15, 15);
         SetStack(4, 4, c.before);
-        LandGrid[4][4].Flat = c.flat;
-        const int32_t energy = Energy;
+        Land.LandGrid[4][4].Flat = c.flat;
+        const int32_t energy = Player.Energy;
         EXPECT_EQ(DrainSquare(4, 4), c.taken) << c.what;
         EXPECT_EQ(StackOf(4, 4), c.after) << c.what;
-        EXPECT_EQ(Energy, energy) << c.what;
-        EXPECT_TRUE(LandGrid[4][4].EffectActive) << c.what;
+        EXPECT_EQ(Player.Energy, energy) << c.what;
+        EXPECT_TRUE(Land.LandGrid[4][4].EffectActive) << c.what;
     }
 }
 
 TEST_F(DrainTest, ThePlayersSquareLosesHisEnergyNotHisBody) {
-    Energy = 5;
+    Player.Energy = 5;
     EXPECT_TRUE(DrainSquare(15, 15));
-    EXPECT_EQ(Energy, 4);
+    EXPECT_EQ(Player.Energy, 4);
     EXPECT_EQ(StackOf(15, 15), (Stack{0, 0, 1}));
 }
 
@@ -84,7 +84,7 @@ struct Watch {
         PlaceEnemy(ex, ez,
                    HeadingToward(ex * 256.0f + 128, ez * 256.0f + 128, tx * 256.0f + 128,
                                  tz * 256.0f + 128));
-        EnemiesAwake = true;
+        Player.EnemiesAwake = true;
     }
 };
 
@@ -113,7 +113,7 @@ TEST_F(DrainTest, AWatchedStackLosesOneUnitPerDrainTick) {
         for (size_t i = 0; i < c.afterEachTick.size(); ++i) {
             ArmDrainTick();
             RulesFrame();
-            ASSERT_TRUE(DrainTick);
+            ASSERT_TRUE(Counters.DrainTick);
             EXPECT_EQ(StackOf(w.tx, w.tz), c.afterEachTick[i]) << c.what << ", tick " << i + 1;
             EXPECT_EQ(TotalEnergy(), total) << c.what << ", tick " << i + 1;
             EXPECT_EQ(ObjectRuleFaults(), "") << c.what;
@@ -127,30 +127,30 @@ TEST_F(DrainTest, WhatIsWatchedIsMarkedAndTheEnemyStopsTurning) {
     Watch w;
     w.Place();
     SetStack(w.tx, w.tz, {0, 1, 0});
-    const float heading = LandGrid[w.ex][w.ez].EnemyHeading;
+    const float heading = Land.LandGrid[w.ex][w.ez].EnemyHeading;
     RulesFrame();
-    EXPECT_TRUE(LandGrid[w.tx][w.tz].Seen);
-    EXPECT_FALSE(SeenOnlyPartly);
-    EXPECT_EQ(LandGrid[w.ex][w.ez].EnemyHeading, heading);
+    EXPECT_TRUE(Land.LandGrid[w.tx][w.tz].Seen);
+    EXPECT_FALSE(Watchers.SeenOnlyPartly);
+    EXPECT_EQ(Land.LandGrid[w.ex][w.ez].EnemyHeading, heading);
     // Once the block is gone from view the enemy turns again.
     SetStack(w.tx, w.tz, {0, 0, 0});
     RulesFrame();
-    EXPECT_FALSE(LandGrid[w.tx][w.tz].Seen);
-    EXPECT_TRUE(SeenOnlyPartly);
-    EXPECT_NE(LandGrid[w.ex][w.ez].EnemyHeading, heading);
+    EXPECT_FALSE(Land.LandGrid[w.tx][w.tz].Seen);
+    EXPECT_TRUE(Watchers.SeenOnlyPartly);
+    EXPECT_NE(Land.LandGrid[w.ex][w.ez].EnemyHeading, heading);
 }
 
 TEST_F(DrainTest, ThePlayerFullySeenLosesEnergyAndATreeGrowsElsewhere) {
-    PlaceEnemy(15, 14, HeadingToward(15 * 256 + 128, 14 * 256 + 128, EyeX, EyeZ));
-    EnemiesAwake = true;
+    PlaceEnemy(15, 14, HeadingToward(15 * 256 + 128, 14 * 256 + 128, Player.EyeX, Player.EyeZ));
+    Player.EnemiesAwake = true;
     const int64_t total = TotalEnergy();
     ArmDrainTick();
     RulesFrame();
-    EXPECT_EQ(Energy, 9);
-    EXPECT_EQ(SeenByIndex, 0);
-    EXPECT_TRUE(LandGrid[15][15].Seen);
+    EXPECT_EQ(Player.Energy, 9);
+    EXPECT_EQ(Watchers.SeenByIndex, 0);
+    EXPECT_TRUE(Land.LandGrid[15][15].Seen);
     int trees = 0;
-    for (auto& column : LandGrid)
+    for (auto& column : Land.LandGrid)
         for (auto& c : column)
             trees += c.Trees;
     EXPECT_EQ(trees, 1);
@@ -174,14 +174,14 @@ TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
         // Sloping ground around the edges, where the old rule would still put a tree.
         BuildLand([](int x, int z) { return x == 0 || z == 0 || x == 31 || z == 31 ? 300 : 0; });
         PlacePlayer(2, 28);
-        ASSERT_TRUE(LandGrid[2][28].Flat);
+        ASSERT_TRUE(Land.LandGrid[2][28].Flat);
         Watch w;
-        ASSERT_TRUE(LandGrid[w.ex][w.ez].Flat && LandGrid[w.tx][w.tz].Flat);
+        ASSERT_TRUE(Land.LandGrid[w.ex][w.ez].Flat && Land.LandGrid[w.tx][w.tz].Flat);
         w.Place();
         for (int x = 0; x < GridSize; ++x)
             for (int z = 0; z < GridSize; ++z)
                 if (TreeCanGrow(x, z))
-                    LandGrid[x][z].Trees = 1;
+                    Land.LandGrid[x][z].Trees = 1;
         SetStack(w.tx, w.tz, c.start);
         const int64_t total = TotalEnergy();
         ArmDrainTick();
@@ -198,9 +198,9 @@ TEST_F(DrainTest, ANewTreeFindsTheLastFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                LandGrid[x][z].Trees = 1;
-    LandGrid[7][9].Trees = 0;
-    LandGrid[7][9].Blocks = 2;
+                Land.LandGrid[x][z].Trees = 1;
+    Land.LandGrid[7][9].Trees = 0;
+    Land.LandGrid[7][9].Blocks = 2;
     ASSERT_TRUE(PlaceNewTree());
     EXPECT_EQ(StackOf(7, 9), (Stack{1, 2, 0}));
     EXPECT_FALSE(PlaceNewTree());
@@ -210,19 +210,19 @@ TEST_F(DrainTest, ANewTreeFindsTheLastFreeSquare) {
 TEST_F(DrainTest, SleepingEnemiesNeitherWatchNorTurn) {
     Watch w;
     w.Place();
-    EnemiesAwake = false;
+    Player.EnemiesAwake = false;
     SetStack(w.tx, w.tz, {0, 2, 1});
-    PlaceEnemy(15, 14, HeadingToward(15 * 256 + 128, 14 * 256 + 128, EyeX, EyeZ));
-    const float heading = LandGrid[w.ex][w.ez].EnemyHeading;
+    PlaceEnemy(15, 14, HeadingToward(15 * 256 + 128, 14 * 256 + 128, Player.EyeX, Player.EyeZ));
+    const float heading = Land.LandGrid[w.ex][w.ez].EnemyHeading;
     for (int i = 0; i < 3; ++i) {
         ArmDrainTick();
         RulesFrame();
     }
     EXPECT_EQ(StackOf(w.tx, w.tz), (Stack{0, 2, 1}));
-    EXPECT_EQ(LandGrid[w.ex][w.ez].EnemyHeading, heading);
-    EXPECT_EQ(SeenByIndex, -1);
-    EXPECT_EQ(Energy, 10);
-    EXPECT_FALSE(LandGrid[w.tx][w.tz].Seen);
+    EXPECT_EQ(Land.LandGrid[w.ex][w.ez].EnemyHeading, heading);
+    EXPECT_EQ(Watchers.SeenByIndex, -1);
+    EXPECT_EQ(Player.Energy, 10);
+    EXPECT_FALSE(Land.LandGrid[w.tx][w.tz].Seen);
 }
 
 TEST_F(DrainTest, EnemiesTurnAtTheirDifficultysSpeed) {
@@ -233,16 +233,16 @@ TEST_F(DrainTest, EnemiesTurnAtTheirDifficultysSpeed) {
     };
     const Case cases[] = {{1, 1, 25.0f / 3}, {2, -1, -50.0f / 3}, {3, 1, 70.0f / 3}};
     for (const Case& c : cases) {
-        Difficulty = c.difficulty;
+        Settings.Difficulty = c.difficulty;
         FlatLand();
         PlacePlayer(15, 15);
         PlaceEnemy(3, 3, 100, c.turn);
         PlaceMeanie(27, 27, 200);
-        EnemiesAwake = true;
+        Player.EnemiesAwake = true;
         RulesFrame();
-        ASSERT_EQ(FrameTime, 30);
-        EXPECT_NEAR(LandGrid[3][3].EnemyHeading, 100 + c.perFrame, 1e-3) << c.difficulty;
-        EXPECT_NEAR(LandGrid[27][27].MeanieHeading, 200 + 8 * std::abs(c.perFrame), 1e-3)
+        ASSERT_EQ(Clock.FrameTime, 30);
+        EXPECT_NEAR(Land.LandGrid[3][3].EnemyHeading, 100 + c.perFrame, 1e-3) << c.difficulty;
+        EXPECT_NEAR(Land.LandGrid[27][27].MeanieHeading, 200 + 8 * std::abs(c.perFrame), 1e-3)
             << c.difficulty;
     }
 }

@@ -17,8 +17,8 @@ class MeanieTest : public RulesTest {
     void HalfSeenPlayer() {
         BuildLand([](int, int z) { return z == 10 ? 200 : 0; });
         PlacePlayer(15, 15);
-        PlaceEnemy(15, 5, HeadingToward(15 * 256 + 128, 5 * 256 + 128, EyeX, EyeZ));
-        EnemiesAwake = true;
+        PlaceEnemy(15, 5, HeadingToward(15 * 256 + 128, 5 * 256 + 128, Player.EyeX, Player.EyeZ));
+        Player.EnemiesAwake = true;
     }
 };
 
@@ -26,7 +26,7 @@ std::vector<std::pair<int, int>> Meanies() {
     std::vector<std::pair<int, int>> found;
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
-            if (LandGrid[x][z].HasMeanie)
+            if (Land.LandGrid[x][z].HasMeanie)
                 found.emplace_back(x, z);
     return found;
 }
@@ -36,14 +36,14 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
     // (16, 16) is the nearest tree, (18, 12) the first with z outer; (9, 9)
     // lies outside the 7 x 7 window.
     for (auto [x, z] : {std::pair{16, 16}, {12, 13}, {18, 12}, {9, 9}})
-        LandGrid[x][z].Trees = 1;
+        Land.LandGrid[x][z].Trees = 1;
     const int64_t total = TotalEnergy();
     RulesFrame();
-    EXPECT_EQ(SeenByIndex, 0);
-    EXPECT_FALSE(LandGrid[15][15].Seen);
-    EXPECT_EQ(Energy, 10);
+    EXPECT_EQ(Watchers.SeenByIndex, 0);
+    EXPECT_FALSE(Land.LandGrid[15][15].Seen);
+    EXPECT_EQ(Player.Energy, 10);
     ASSERT_EQ(Meanies(), (std::vector<std::pair<int, int>>{{18, 12}}));
-    const LandCell& m = LandGrid[18][12];
+    const LandCell& m = Land.LandGrid[18][12];
     EXPECT_EQ(m.Trees, 0);
     EXPECT_EQ(m.MeanieX, 18 * 256 + 128);
     EXPECT_EQ(m.MeanieZ, 12 * 256 + 128);
@@ -61,20 +61,20 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
 
 TEST_F(MeanieTest, WithoutATreeInTheWindowNothingGrows) {
     HalfSeenPlayer();
-    LandGrid[11][15].Trees = 1; // four columns away
+    Land.LandGrid[11][15].Trees = 1; // four columns away
     RulesFrame();
-    EXPECT_EQ(SeenByIndex, 0);
+    EXPECT_EQ(Watchers.SeenByIndex, 0);
     EXPECT_TRUE(Meanies().empty());
 }
 
 TEST_F(MeanieTest, TheWindowIsClippedAtTheEdge) {
     FlatLand();
     PlacePlayer(0, 1);
-    LandGrid[3][0].Trees = 1;
-    LandGrid[4][0].Trees = 1; // outside
+    Land.LandGrid[3][0].Trees = 1;
+    Land.LandGrid[4][0].Trees = 1; // outside
     SpawnMeanie();
     EXPECT_EQ(Meanies(), (std::vector<std::pair<int, int>>{{3, 0}}));
-    LandGrid[0][4].Trees = 1;
+    Land.LandGrid[0][4].Trees = 1;
     SpawnMeanie(); // the window already has one
     EXPECT_EQ(Meanies().size(), 1u);
 }
@@ -97,50 +97,51 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
     for (const Case& c : cases) {
         FlatLand();
         PlacePlayer(15, 15);
-        const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, EyeX, EyeZ);
+        const float toward =
+            HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ);
         PlaceMeanie(18, 12, c.facing ? toward : toward + 16384);
-        EnemiesAwake = true;
-        const float heading = LandGrid[18][12].MeanieHeading;
+        Player.EnemiesAwake = true;
+        const float heading = Land.LandGrid[18][12].MeanieHeading;
         const int64_t total = TotalEnergy();
         if (c.drainTick)
             ArmDrainTick();
         RulesFrame();
-        const LandCell& m = LandGrid[18][12];
+        const LandCell& m = Land.LandGrid[18][12];
         EXPECT_EQ(m.HasMeanie, c.stillMeanie) << c.what;
         EXPECT_EQ(m.Trees, c.stillMeanie ? 0 : 1) << c.what;
         EXPECT_EQ(m.MeanieHeading != heading, c.turned) << c.what;
-        EXPECT_EQ(ActionRequest[ActHyperSpace], c.hyperspaceAsked) << c.what;
-        EXPECT_EQ(GameOverCause, c.hyperspaceAsked ? 2 : 0) << c.what;
-        EXPECT_EQ(Energy, 10) << c.what;
+        EXPECT_EQ(Input.ActionRequest[ActHyperSpace], c.hyperspaceAsked) << c.what;
+        EXPECT_EQ(Player.GameOverCause, c.hyperspaceAsked ? 2 : 0) << c.what;
+        EXPECT_EQ(Player.Energy, 10) << c.what;
         EXPECT_EQ(TotalEnergy(), total) << c.what;
     }
 }
 
 TEST_F(MeanieTest, ACaughtPlayerIsThrownIntoHyperspaceAtItsFullCost) {
-    Energy = 2;
-    const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, EyeX, EyeZ);
+    Player.Energy = 2;
+    const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ);
     PlaceMeanie(18, 12, toward);
     const int64_t total = TotalEnergy();
     ArmDrainTick();
     RulesFrame(); // caught
     RulesFrame(); // the forced hyperspace
-    EXPECT_EQ(Energy, -1);
-    EXPECT_EQ(GameOverCause, 2) << "a meanie's hyperspace keeps its cause below zero";
-    EXPECT_TRUE(EnemiesAwake);
-    EXPECT_FALSE(InTransit);
-    EXPECT_FALSE(ActionBusy);
+    EXPECT_EQ(Player.Energy, -1);
+    EXPECT_EQ(Player.GameOverCause, 2) << "a meanie's hyperspace keeps its cause below zero";
+    EXPECT_TRUE(Player.EnemiesAwake);
+    EXPECT_FALSE(Player.InTransit);
+    EXPECT_FALSE(Player.ActionBusy);
     EXPECT_FALSE(PlayerSquareX() == 15 && PlayerSquareZ() == 15);
-    EXPECT_EQ(LandGrid[15][15].Robots, 1) << "the old body stays";
+    EXPECT_EQ(Land.LandGrid[15][15].Robots, 1) << "the old body stays";
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_EQ(ObjectRuleFaults(), "");
 }
 
 TEST_F(MeanieTest, MeaniesWatchEvenWhileTheEnemiesSleep) {
-    PlaceMeanie(18, 12, HeadingToward(18 * 256 + 128, 12 * 256 + 128, EyeX, EyeZ));
+    PlaceMeanie(18, 12, HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ));
     ArmDrainTick();
     RulesFrame();
-    EXPECT_FALSE(LandGrid[18][12].HasMeanie);
-    EXPECT_TRUE(ActionRequest[ActHyperSpace]);
+    EXPECT_FALSE(Land.LandGrid[18][12].HasMeanie);
+    EXPECT_TRUE(Input.ActionRequest[ActHyperSpace]);
 }
 
 } // namespace

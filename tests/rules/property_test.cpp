@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
@@ -40,8 +41,8 @@ Watchdog* Dog = nullptr;
 // The real game frame without drawing, timed as the paint routine times it.
 void GameFrameNoDraw() {
     const uint32_t now = TickCount();
-    FrameTime = static_cast<int32_t>(now - LastPaintTick);
-    LastPaintTick = now;
+    Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
+    Writable(Clock).LastPaintTick = now;
     GameFrame(false);
 }
 
@@ -65,15 +66,15 @@ class PropertyTest : public RulesTest, public ::testing::WithParamInterface<Play
 
 TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     const PlayRun& run = GetParam();
-    Difficulty = run.difficulty;
+    Settings.Difficulty = run.difficulty;
     GenerateLandscape(run.landscape, true);
     ASSERT_EQ(ObjectRuleFaults(), "") << "as generated";
-    InTransit = ActionBusy = false;
-    ActionRequest.fill(false);
-    SelectedSquare = SquareRef{};
-    EnemiesAwake = true;
-    LastPaintTick = TickCount();
-    LastDrainTick = LastPaintTick;
+    Player.InTransit = Player.ActionBusy = false;
+    Input.ActionRequest.fill(false);
+    Input.SelectedSquare = SquareRef{};
+    Player.EnemiesAwake = true;
+    Writable(Clock).LastPaintTick = TickCount();
+    Counters.LastDrainTick = Clock.LastPaintTick;
     Frame = run.frame;
     SequenceRepaint = CheckedNestedFrame;
     Watchdog dog;
@@ -82,7 +83,8 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     std::mt19937 rng(run.seed);
     auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     int actions = 0, hyperspaces = 0;
-    for (int step = 0; step < 400 && Energy >= 0 && !IsState(ScreenState::LevelCleared); ++step) {
+    for (int step = 0; step < 400 && Player.Energy >= 0 && !IsState(ScreenState::LevelCleared);
+         ++step) {
         const int roll = below(100);
         if (roll < 30) {
             // Mostly squares near the player, where the stacks grow.
@@ -91,17 +93,17 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
                 roll < 20 ? std::clamp(px + below(9) - 4, 0, GridSize - 1) : below(GridSize);
             const int z =
                 roll < 20 ? std::clamp(pz + below(9) - 4, 0, GridSize - 1) : below(GridSize);
-            if (LandGrid[x][z].Flat)
-                SelectedSquare = SquareRef{x, z};
+            if (Land.LandGrid[x][z].Flat)
+                Input.SelectedSquare = SquareRef{x, z};
         } else if (roll < 85) {
             static constexpr Action Square[] = {ActAbsorb,   ActBlock,  ActTree,  ActRobot,
                                                 ActTeleport, ActAbsorb, ActBlock, ActRobot};
-            ActionRequest[Square[below(8)]] = true;
+            Input.ActionRequest[Square[below(8)]] = true;
             ++actions;
         } else if (roll < 90) {
-            ActionRequest[below(2) ? ActLookEnemy : ActTurn] = true;
+            Input.ActionRequest[below(2) ? ActLookEnemy : ActTurn] = true;
         } else if (roll < 92) {
-            ActionRequest[ActHyperSpace] = true;
+            Input.ActionRequest[ActHyperSpace] = true;
             ++hyperspaces;
         }
         if (below(8) == 0)

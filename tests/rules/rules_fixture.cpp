@@ -8,6 +8,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -16,8 +17,8 @@ namespace {
 std::function<int32_t(int, int)> Heights;
 
 void BuildTerrain() {
-    TerrainModel = std::make_unique<Model3D>();
-    Model3D& m = *TerrainModel;
+    Land.TerrainModel = std::make_unique<Model3D>();
+    Model3D& m = *Land.TerrainModel;
     m.Xs.assign(1024, 0);
     m.Ys.assign(1024, 0);
     m.Zs.assign(1024, 0);
@@ -44,7 +45,7 @@ void BuildTerrain() {
 }
 
 void ResetCells() {
-    const auto& ys = TerrainModel->Ys;
+    const auto& ys = Land.TerrainModel->Ys;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             LandCell c;
@@ -52,7 +53,7 @@ void ResetCells() {
             const int32_t v = ys[32 * z + x];
             c.Flat = ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v &&
                      ys[32 * (z + 1) + x + 1] == v;
-            LandGrid[x][z] = c;
+            Land.LandGrid[x][z] = c;
         }
     }
 }
@@ -62,20 +63,20 @@ void BuildLand(const std::function<int32_t(int, int)>& height) {
     Heights = height;
     BuildTerrain();
     ResetCells();
-    Energy = 10;
-    Heading = Pitch = Roll = 0;
-    InTransit = EnemiesAwake = ActionBusy = false;
-    GameOverCause = 0;
-    PedestalX = PedestalZ = 0;
-    SelectedSquare = SquareRef{};
-    ActionRequest.fill(false);
-    EnemyList.Clear();
-    MeanieList.Clear();
-    SeenByIndex = -1;
-    SeenOnlyPartly = true;
-    DrainTick = false;
-    LastPaintTick = TickCount();
-    LastDrainTick = LastPaintTick;
+    Player.Energy = 10;
+    Player.Heading = Player.Pitch = Player.Roll = 0;
+    Player.InTransit = Player.EnemiesAwake = Player.ActionBusy = false;
+    Player.GameOverCause = 0;
+    Land.PedestalX = Land.PedestalZ = 0;
+    Input.SelectedSquare = SquareRef{};
+    Input.ActionRequest.fill(false);
+    Watchers.EnemyList.Clear();
+    Watchers.MeanieList.Clear();
+    Watchers.SeenByIndex = -1;
+    Watchers.SeenOnlyPartly = true;
+    Counters.DrainTick = false;
+    Writable(Clock).LastPaintTick = TickCount();
+    Counters.LastDrainTick = Clock.LastPaintTick;
 }
 
 void FlatLand(int32_t height) {
@@ -89,15 +90,15 @@ void RaisePoint(int px, int pz, int32_t dy) {
 }
 
 void PlacePlayer(int x, int z) {
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     c.Robots = 1;
-    EyeX = 256.0f * x + 128;
-    EyeZ = 256.0f * z + 128;
-    EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
+    Player.EyeX = 256.0f * x + 128;
+    Player.EyeZ = 256.0f * z + 128;
+    Player.EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     c.HasEnemy = true;
     c.EnemyEnergy = 4;
     c.EnemyHeading = heading;
@@ -107,7 +108,7 @@ void PlaceEnemy(int x, int z, float heading, int32_t turn) {
 }
 
 void PlaceMeanie(int x, int z, float heading) {
-    LandCell& c = LandGrid[x][z];
+    LandCell& c = Land.LandGrid[x][z];
     c.HasMeanie = true;
     c.MeanieHeading = heading;
     c.MeanieX = 256 * x + 128;
@@ -116,32 +117,35 @@ void PlaceMeanie(int x, int z, float heading) {
 
 void RulesFrame() {
     const uint32_t now = TickCount();
-    FrameTime = static_cast<int32_t>(now - LastPaintTick);
-    LastPaintTick = now;
-    const int turnSpeed = Difficulty == 1 ? 25 : Difficulty == 2 ? 50 : 70;
+    Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
+    Writable(Clock).LastPaintTick = now;
+    const int turnSpeed = Settings.Difficulty == 1 ? 25 : Settings.Difficulty == 2 ? 50 : 70;
     ProcessAction();
-    const uint32_t drainPeriod = Difficulty == 1 ? 10000 : Difficulty == 2 ? 5000 : 2500;
-    DrainTick = LastPaintTick - LastDrainTick > drainPeriod && !InTransit;
-    if (DrainTick)
-        LastDrainTick = LastPaintTick;
+    const uint32_t drainPeriod = Settings.Difficulty == 1   ? 10000
+                                 : Settings.Difficulty == 2 ? 5000
+                                                            : 2500;
+    Counters.DrainTick =
+        Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit;
+    if (Counters.DrainTick)
+        Counters.LastDrainTick = Clock.LastPaintTick;
     RebuildWatcherLists();
     bool nobodySees = true;
-    SeenOnlyPartly = true;
-    if (EnemiesAwake)
+    Watchers.SeenOnlyPartly = true;
+    if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);
-    if (EnemiesAwake)
+    if (Player.EnemiesAwake)
         TurnEnemiesAndMeanies(turnSpeed);
 }
 
 void ArmDrainTick() {
-    LastDrainTick = LastPaintTick - 20000;
+    Counters.LastDrainTick = Clock.LastPaintTick - 20000;
 }
 
 void Request(Action a, int x, int z) {
     if (x >= 0)
-        SelectedSquare = SquareRef{x, z};
-    ActionRequest[a] = true;
+        Input.SelectedSquare = SquareRef{x, z};
+    Input.ActionRequest[a] = true;
 }
 
 float HeadingToward(float ex, float ez, float tx, float tz) {
@@ -157,7 +161,7 @@ std::string ObjectRuleFaults() {
     std::ostringstream out;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& c = LandGrid[x][z];
+            const LandCell& c = Land.LandGrid[x][z];
             const int onTop = c.Trees + c.Robots + (c.HasMeanie ? 1 : 0) + (c.HasEnemy ? 1 : 0);
             const char* fault = nullptr;
             if (c.Trees < 0 || c.Trees > 1 || c.Robots < 0 || c.Robots > 1 || c.Blocks < 0)
@@ -172,13 +176,13 @@ std::string ObjectRuleFaults() {
                 out << "(" << x << "," << z << "): " << fault << "\n";
         }
     }
-    if (!InTransit) {
+    if (!Player.InTransit) {
         const int px = PlayerSquareX(), pz = PlayerSquareZ();
-        const LandCell& p = LandGrid[px][pz];
+        const LandCell& p = Land.LandGrid[px][pz];
         const float eye = static_cast<float>(TerrainHeight(px, pz) + 256 * p.Blocks + EyeHeight);
         if (p.Robots != 1)
             out << "the player stands in no robot\n";
-        if (std::fabs(EyeY - eye) > 0.5f)
+        if (std::fabs(Player.EyeY - eye) > 0.5f)
             out << "the eye is not at its robot's eye height\n";
     }
     return out.str();
@@ -188,7 +192,7 @@ void RulesTest::SetUp() {
     StartClean();
     UseVirtualClock(100000, 30);
     RandomState = 12345;
-    Difficulty = 2;
+    Settings.Difficulty = 2;
     SequenceRepaint = RulesFrame;
     FlatLand();
     PlacePlayer(15, 15);

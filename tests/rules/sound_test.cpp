@@ -60,32 +60,32 @@ TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {
          [] { Request(ActAbsorb, 15, 18); }, SndLevelCleared, false},
         {"absorbing a tree explodes",
          [] {
-             LandGrid[15][18].Trees = 1;
+             Land.LandGrid[15][18].Trees = 1;
              PlaceEnemy(0, 0, 0);
          },
          [] { Request(ActAbsorb, 15, 18); }, SndExplode, true},
         {"a hyperspace", [] {}, [] { Request(ActHyperSpace); }, SndWrap, true},
-        {"a transfer", [] { LandGrid[15][18].Robots = 1; }, [] { Request(ActTeleport, 15, 18); },
-         SndMove, true},
+        {"a transfer", [] { Land.LandGrid[15][18].Robots = 1; },
+         [] { Request(ActTeleport, 15, 18); }, SndMove, true},
         {"an enemy watching a block",
          [] {
              PlaceEnemy(
                  15, 5,
                  HeadingToward(15 * 256 + 128, 5 * 256 + 128, 15 * 256 + 128, 6 * 256 + 128));
-             LandGrid[15][6].Blocks = 1;
-             EnemiesAwake = true;
+             Land.LandGrid[15][6].Blocks = 1;
+             Player.EnemiesAwake = true;
          },
          [] {}, SndAbsorb, true},
         {"a meanie growing",
          [] {
-             LandGrid[16][16].Trees = 1;
-             EnemiesAwake = true;
+             Land.LandGrid[16][16].Trees = 1;
+             Player.EnemiesAwake = true;
          },
          [] { SpawnMeanie(); }, SndMeanyCreate, true},
         {"a meanie turning",
          [] {
              PlaceMeanie(2, 2, 0);
-             EnemiesAwake = true;
+             Player.EnemiesAwake = true;
          },
          [] {}, SndMeany, true},
         {"sleeping meanies do not turn or sound", [] { PlaceMeanie(2, 2, 0); }, [] {}, SndMeany,

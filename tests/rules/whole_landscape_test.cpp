@@ -24,7 +24,7 @@ class WholeLandscapeTest : public ::testing::Test {
     void SetUp() override {
         host = &StartBareProgram();
         SequenceRepaint = RepaintDuringSequence;
-        Difficulty = 2;
+        Settings.Difficulty = 2;
         GenerateLandscape(0, true);
         EnterPlaying();
         Tick();
@@ -35,10 +35,10 @@ class WholeLandscapeTest : public ::testing::Test {
     // The key for an action, on a square already selected; one tick for the
     // action's availability and one to carry it out.
     static void Act(Action a, int x, int z) {
-        SelectedSquare = SquareRef{x, z};
+        Input.SelectedSquare = SquareRef{x, z};
         Tick();
-        PostEvent(InputEvent::Typed(ActionKeys[a]));
-        ASSERT_TRUE(ActionRequest[a]) << "action " << a << " not offered";
+        PostEvent(InputEvent::Typed(Settings.ActionKeys[a]));
+        ASSERT_TRUE(Input.ActionRequest[a]) << "action " << a << " not offered";
         Tick();
     }
 
@@ -46,46 +46,46 @@ class WholeLandscapeTest : public ::testing::Test {
 };
 
 TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) {
-    ASSERT_EQ(EnemyList.Count, 1) << "landscape 0 has the Ostrel alone";
-    const int px = PedestalX, pz = PedestalZ;
+    ASSERT_EQ(Watchers.EnemyList.Count, 1) << "landscape 0 has the Ostrel alone";
+    const int px = Land.PedestalX, pz = Land.PedestalZ;
     const int64_t total = TotalEnergy();
-    const int32_t start = Energy;
+    const int32_t start = Player.Energy;
 
     Act(ActAbsorb, px, pz);
-    EXPECT_FALSE(LandGrid[px][pz].HasEnemy);
-    EXPECT_EQ(Energy, start + 4);
-    EXPECT_TRUE(EnemiesAwake);
+    EXPECT_FALSE(Land.LandGrid[px][pz].HasEnemy);
+    EXPECT_EQ(Player.Energy, start + 4);
+    EXPECT_TRUE(Player.EnemiesAwake);
     EXPECT_EQ(TotalEnergy(), total);
 
     Act(ActRobot, px, pz);
-    EXPECT_EQ(LandGrid[px][pz].Robots, 1);
-    EXPECT_EQ(Energy, start + 1);
+    EXPECT_EQ(Land.LandGrid[px][pz].Robots, 1);
+    EXPECT_EQ(Player.Energy, start + 1);
 
     Act(ActTeleport, px, pz);
     EXPECT_EQ(PlayerSquareX(), px);
     EXPECT_EQ(PlayerSquareZ(), pz);
-    EXPECT_FALSE(InTransit);
+    EXPECT_FALSE(Player.InTransit);
     EXPECT_EQ(TotalEnergy(), total);
     EXPECT_GT(host->KeepAlives, 0) << "the transfer kept the window alive";
 
     Tick();
-    PostEvent(InputEvent::Typed(ActionKeys[ActHyperSpace]));
+    PostEvent(InputEvent::Typed(Settings.ActionKeys[ActHyperSpace]));
     Tick();
     EXPECT_TRUE(IsState(ScreenState::LevelCleared));
-    EXPECT_EQ(SelectedLevel, start + 1);
-    EXPECT_EQ(SavedCode, LevelCode(start + 1));
-    EXPECT_EQ(Energy, start + 1) << "a winning hyperspace costs nothing";
+    EXPECT_EQ(Settings.SelectedLevel, start + 1);
+    EXPECT_EQ(Settings.SavedCode, LevelCode(start + 1));
+    EXPECT_EQ(Player.Energy, start + 1) << "a winning hyperspace costs nothing";
 }
 
 TEST_F(WholeLandscapeTest, AHyperspaceOnTwoUnitsEndsTheGameWithCauseOne) {
-    Energy = 2;
+    Player.Energy = 2;
     const int64_t total = TotalEnergy();
-    PostEvent(InputEvent::Typed(ActionKeys[ActHyperSpace]));
-    ASSERT_TRUE(ActionRequest[ActHyperSpace]);
+    PostEvent(InputEvent::Typed(Settings.ActionKeys[ActHyperSpace]));
+    ASSERT_TRUE(Input.ActionRequest[ActHyperSpace]);
     Tick(); // the hyperspace, then the light going out
-    EXPECT_EQ(Energy, -1);
+    EXPECT_EQ(Player.Energy, -1);
     EXPECT_EQ(TotalEnergy(), total);
-    EXPECT_EQ(GameOverCause, 1);
+    EXPECT_EQ(Player.GameOverCause, 1);
     EXPECT_TRUE(IsState(ScreenState::GameOver));
 }
 

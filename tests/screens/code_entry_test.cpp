@@ -40,9 +40,9 @@ class CodeEntryTest : public ScreenTest {
         InstallTestSounds();
     }
     void Start(int32_t selected, int32_t highest, int32_t saved) {
-        SelectedLevel = selected;
-        HighestLevel = highest;
-        SavedCode = saved;
+        Settings.SelectedLevel = selected;
+        Settings.HighestLevel = highest;
+        Settings.SavedCode = saved;
         EnterCodeEntry();
     }
     void Type(const std::string& keys) {
@@ -59,12 +59,13 @@ class CodeEntryTest : public ScreenTest {
                 PlayEffect(SndKey, 0, 0, false);
                 EntryEscape();
             } else if (k == 'M') {
-                FrameTime = 0; // a still frame, so that the pick looks at this screen
+                Writable(Clock).FrameTime =
+                    0; // a still frame, so that the pick looks at this screen
                 RenderCodeEntry();
                 SpinsBeforeLast = CodeEntry.ButtonSpin;
                 CodeEntryPress(1, 1);
             } else if (k == 'C') {
-                Type(std::to_string(LevelCode(SelectedLevel)));
+                Type(std::to_string(LevelCode(Settings.SelectedLevel)));
             }
         }
     }
@@ -123,8 +124,8 @@ TEST_F(CodeEntryTest, TypingDeletingAndValidating) {
             EXPECT_EQ(CodeEntry.EntryNumber, c.Entry);
             EXPECT_EQ(CodeEntry.LabelTarget, c.Target);
         }
-        EXPECT_EQ(SavedCode, c.SavedAfter < 0 ? LevelCode(c.SelectedAfter) : c.SavedAfter);
-        EXPECT_EQ(SelectedLevel, c.SelectedAfter);
+        EXPECT_EQ(Settings.SavedCode, c.SavedAfter < 0 ? LevelCode(c.SelectedAfter) : c.SavedAfter);
+        EXPECT_EQ(Settings.SelectedLevel, c.SelectedAfter);
         EXPECT_EQ(LastHeard(), c.LastSound);
         for (int b = 0; b < 12; ++b) {
             if (b == c.SpunButton)
@@ -138,8 +139,8 @@ TEST_F(CodeEntryTest, TypingDeletingAndValidating) {
 TEST_F(CodeEntryTest, StartingALandscapeGeneratesItAndRaisesTheHighest) {
     Start(6, 5, 0);
     Type("EBBBBBBBBCE");
-    EXPECT_EQ(CurrentLevel, 6);
-    EXPECT_EQ(HighestLevel, 6);
+    EXPECT_EQ(Land.CurrentLevel, 6);
+    EXPECT_EQ(Settings.HighestLevel, 6);
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
 }
 
@@ -162,7 +163,7 @@ TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
     Writable(CodeEntry).ButtonSpin.fill(100);
     Writable(CodeEntry).LabelAngle = 1234;
     Writable(CodeEntry).LabelTarget = CodeStage;
-    SelectedLevel = 42;
+    Settings.SelectedLevel = 42;
     EnterCodeEntry();
     for (float s : CodeEntry.ButtonSpin)
         EXPECT_EQ(s, 0.0f);
@@ -177,7 +178,7 @@ TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
     Start(0, 0, 0);
     EntryAddDigit(4);
     Writable(CodeEntry).LabelTarget = CodeStage;
-    FrameTime = 30;
+    Writable(Clock).FrameTime = 30;
     RenderCodeEntry();
     EXPECT_FLOAT_EQ(CodeEntry.ButtonSpin[4], 32768.0f - 800.0f);
     EXPECT_EQ(CodeEntry.LabelAngle, 546); // Round(16384 x 0.1 / 3)
@@ -193,13 +194,13 @@ TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
 TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     std::vector<std::unique_ptr<SlotSwap>> swaps;
     for (int d = 0; d < 10; ++d)
-        swaps.push_back(std::make_unique<SlotSwap>(DigitModels[d], 200 + d));
-    swaps.push_back(std::make_unique<SlotSwap>(DelButtonModel, 210));
-    swaps.push_back(std::make_unique<SlotSwap>(OkButtonModel, 211));
-    swaps.push_back(std::make_unique<SlotSwap>(LevelLabelModel, 212));
-    swaps.push_back(std::make_unique<SlotSwap>(CodeLabelModel, 213));
+        swaps.push_back(std::make_unique<SlotSwap>(Models.DigitModels[d], 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(Models.DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(Models.OkButtonModel, 211));
+    swaps.push_back(std::make_unique<SlotSwap>(Models.LevelLabelModel, 212));
+    swaps.push_back(std::make_unique<SlotSwap>(Models.CodeLabelModel(), 213));
     Start(0, 0, 0);
-    FrameTime = 0; // nothing moves
+    Writable(Clock).FrameTime = 0; // nothing moves
 
     RenderCodeEntry();
     for (int b = 0; b < 12; ++b) {
@@ -254,10 +255,10 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
 
 // The second eye sees the buttons and the typed number from 40 units along x.
 TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
-    SlotSwap seven(DigitModels[7], 207), ok(OkButtonModel, 211);
+    SlotSwap seven(Models.DigitModels[7], 207), ok(Models.OkButtonModel, 211);
     Start(7, 9, 0);
-    FrameTime = 0;
-    StereoOn = 1;
+    Writable(Clock).FrameTime = 0;
+    Settings.StereoOn = 1;
     RenderCodeEntry();
     EXPECT_EQ(CurrentFrameBuffer, 1);
     EXPECT_EQ(WorldScene.CameraX, 40);
@@ -279,11 +280,11 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
 TEST_F(CodeEntryTest, PressingTheButtons) {
     std::vector<std::unique_ptr<SlotSwap>> swaps;
     for (int d = 0; d < 10; ++d)
-        swaps.push_back(std::make_unique<SlotSwap>(DigitModels[d], 200 + d));
-    swaps.push_back(std::make_unique<SlotSwap>(DelButtonModel, 210));
-    swaps.push_back(std::make_unique<SlotSwap>(OkButtonModel, 211));
+        swaps.push_back(std::make_unique<SlotSwap>(Models.DigitModels[d], 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(Models.DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(Models.OkButtonModel, 211));
     Start(3, 9, 0);
-    FrameTime = 0;
+    Writable(Clock).FrameTime = 0;
     RenderCodeEntry();
     auto pressOn = [](int button) {
         // Inside the marker: a little way in from its corner along both legs.
@@ -297,7 +298,7 @@ TEST_F(CodeEntryTest, PressingTheButtons) {
     EXPECT_EQ(CodeEntry.EntryNumber, 3);
     pressOn(OkButton);
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
-    EXPECT_EQ(SelectedLevel, 3);
+    EXPECT_EQ(Settings.SelectedLevel, 3);
 }
 
 } // namespace

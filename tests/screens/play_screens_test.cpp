@@ -30,12 +30,13 @@ bool HasMarkerAt(const Scene& scene, uint16_t tag, Point3 at, int32_t id = -1) {
 
 class PlayScreensTest : public ScreenTest {
   protected:
-    SlotSwap Enemy{EnemyModel, EnemyTag}, Robot{RobotModel, RobotTag},
-        Meanie{MeanieModel, MeanieTag}, Sphere{SphereModel, SphereTag}, Pause{PauseModel, PauseTag},
-        Level{LevelLabelModel, LevelTag}, Cleared{ClearedLabelModel, ClearedTag};
+    SlotSwap Enemy{Models.EnemyModel, EnemyTag}, Robot{Models.RobotModel, RobotTag},
+        Meanie{Models.MeanieModel, MeanieTag}, Sphere{Models.SphereModel, SphereTag},
+        Pause{Models.PauseModel, PauseTag}, Level{Models.LevelLabelModel, LevelTag},
+        Cleared{Models.ClearedLabelModel, ClearedTag};
     void TearDown() override {
         ReleaseAllKeys();
-        RightDragging = false;
+        Input.RightDragging = false;
         ScreenTest::TearDown();
     }
 };
@@ -62,8 +63,8 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
     for (int stereo = 0; stereo <= 1; ++stereo) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
-            StereoOn = stereo;
-            GameOverCause = c.Cause;
+            Settings.StereoOn = stereo;
+            Player.GameOverCause = c.Cause;
             FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 77);
             FrameBuffers[1].Pixels.assign(FrameBuffers[1].Pixels.size(), 77);
             c.Render();
@@ -98,19 +99,19 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
     } cases[] = {{30, 267, 133, 67}, {90, 800, 400, 200}, {100, 889, 444, 222}, {0, 0, 0, 0}};
     for (void (*render)() : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
         for (const Case& c : cases) {
-            HudSpin1 = 10, HudSpin2 = 20, HudSpin3 = 30;
-            FrameTime = c.Frame;
+            Counters.HudSpin1 = 10, Counters.HudSpin2 = 20, Counters.HudSpin3 = 30;
+            Writable(Clock).FrameTime = c.Frame;
             render();
-            EXPECT_EQ(HudSpin1, 10 + c.D1);
-            EXPECT_EQ(HudSpin2, 20 + c.D2);
-            EXPECT_EQ(HudSpin3, 30 + c.D3);
+            EXPECT_EQ(Counters.HudSpin1, 10 + c.D1);
+            EXPECT_EQ(Counters.HudSpin2, 20 + c.D2);
+            EXPECT_EQ(Counters.HudSpin3, 30 + c.D3);
         }
     }
     // Long runs wrap like the registers they were, without undefined overflow.
-    HudSpin1 = INT32_MAX;
-    FrameTime = 90;
+    Counters.HudSpin1 = INT32_MAX;
+    Writable(Clock).FrameTime = 90;
     RenderPaused();
-    EXPECT_EQ(HudSpin1, INT32_MIN + 799);
+    EXPECT_EQ(Counters.HudSpin1, INT32_MIN + 799);
 }
 
 TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
@@ -121,7 +122,7 @@ TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).ClearedFlyIn = c.Start;
-        FrameTime = 30;
+        Writable(Clock).FrameTime = 30;
         RenderLevelCleared();
         EXPECT_TRUE(HasMarkerAt(WorldScene, LevelTag, {0, 950, c.FirstDepth}));
         EXPECT_TRUE(HasMarkerAt(WorldScene, ClearedTag, {0, -1100, c.FirstDepth}));
@@ -153,10 +154,10 @@ class PreviewTest : public PlayScreensTest {
         PlayScreensTest::SetUp();
         GenerateLandscape(0, true);
         EnterLevelPreview();
-        FrameTime = 30;
+        Writable(Clock).FrameTime = 30;
     }
     void ClearEnemies() {
-        for (auto& column : LandGrid)
+        for (auto& column : Land.LandGrid)
             for (LandCell& cell : column)
                 cell.HasEnemy = false;
     }
@@ -167,8 +168,8 @@ TEST_F(PreviewTest, EntryResetsTheCamera) {
     EXPECT_EQ(OrbitPitch, 3000);
     EXPECT_EQ(PlayScreens.PreviewLight, 0);
     // The orbit shares its storage with the first two HUD spins.
-    EXPECT_EQ(&OrbitYaw, &HudSpin1);
-    EXPECT_EQ(&OrbitPitch, &HudSpin2);
+    EXPECT_EQ(&OrbitYaw, &Counters.HudSpin1);
+    EXPECT_EQ(&OrbitPitch, &Counters.HudSpin2);
 }
 
 TEST_F(PreviewTest, CameraOrbitsTheCentre) {
@@ -178,7 +179,7 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
     for (int stereo = 0; stereo <= 1; ++stereo) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
-            StereoOn = stereo;
+            Settings.StereoOn = stereo;
             OrbitYaw = c.Yaw;
             OrbitPitch = c.Pitch;
             RenderLevelPreview();
@@ -232,10 +233,10 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
         ReleaseAllKeys();
         for (int k : c.Keys)
             SetKeyDown(k, true);
-        RightDragging = c.Drag;
-        PointerX = 160 + c.PointerDX;
-        PointerY = 120 + c.PointerDY;
-        FrameTime = c.Frame;
+        Input.RightDragging = c.Drag;
+        Input.PointerX = 160 + c.PointerDX;
+        Input.PointerY = 120 + c.PointerDY;
+        Writable(Clock).FrameTime = c.Frame;
         RenderLevelPreview();
         EXPECT_EQ(OrbitYaw, c.Yaw);
         EXPECT_EQ(OrbitPitch, c.Pitch);
@@ -262,7 +263,7 @@ TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).PreviewLight = c.Start;
-        FrameTime = c.Frame;
+        Writable(Clock).FrameTime = c.Frame;
         RenderLevelPreview();
         EXPECT_EQ(WorldScene.Lights[0].Range, c.Start + 1); // this frame's central light
         EXPECT_EQ(PlayScreens.PreviewLight, c.After);
@@ -275,14 +276,14 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
         int X, Z;
     } enemies[] = {{14, 15}, {16, 14}};
     for (const Enemy& e : enemies) {
-        LandCell& cell = LandGrid[e.X][e.Z];
+        LandCell& cell = Land.LandGrid[e.X][e.Z];
         cell.HasEnemy = true;
         cell.EnemyX = 256 * e.X + 128;
         cell.EnemyZ = 256 * e.Z + 128;
         cell.EnemyHeading = 1000.4f;
     }
-    PedestalX = 16, PedestalZ = 14;
-    EyeX = 256 * 15 + 128, EyeZ = 256 * 15 + 128;
+    Land.PedestalX = 16, Land.PedestalZ = 14;
+    Player.EyeX = 256 * 15 + 128, Player.EyeZ = 256 * 15 + 128;
     OrbitPitch = 8192; // from straight above everything near the centre is in view
     RenderLevelPreview();
     for (const Enemy& e : enemies) {
@@ -315,22 +316,22 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
 // The player's square alternates with every tick; the sphere turns a
 // quarter turn per tick whatever the frame time.
 TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
-    const int px = static_cast<int>(std::nearbyint(EyeX)) / 256;
-    const int pz = static_cast<int>(std::nearbyint(EyeZ)) / 256;
-    const int32_t f = LandGrid[px][pz].FaceIndex;
-    const uint16_t own = TerrainModel->Faces[f].Texture;
-    ASSERT_NE(own, HighlightColour);
-    SelectionBlink = false;
-    SphereSpin = 30000;
+    const int px = static_cast<int>(std::nearbyint(Player.EyeX)) / 256;
+    const int pz = static_cast<int>(std::nearbyint(Player.EyeZ)) / 256;
+    const int32_t f = Land.LandGrid[px][pz].FaceIndex;
+    const uint16_t own = Land.TerrainModel->Faces[f].Texture;
+    ASSERT_NE(own, Land.HighlightColour);
+    Counters.SelectionBlink = false;
+    Counters.SphereSpin = 30000;
     const uint16_t spins[] = {5424, 13616, 21808, 30000};
     for (int tick = 0; tick < 4; ++tick) {
-        FrameTime = tick * 50;
+        Writable(Clock).FrameTime = tick * 50;
         RenderLevelPreview();
         const bool lit = tick % 2 == 0;
-        EXPECT_EQ(SelectionBlink, lit);
-        EXPECT_EQ(TerrainModel->Faces[f].Texture, lit ? HighlightColour : own);
-        EXPECT_EQ(TerrainModel->Faces[f + 1].Texture, lit ? HighlightColour : own);
-        EXPECT_EQ(SphereSpin, spins[tick]);
+        EXPECT_EQ(Counters.SelectionBlink, lit);
+        EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, lit ? Land.HighlightColour : own);
+        EXPECT_EQ(Land.TerrainModel->Faces[f + 1].Texture, lit ? Land.HighlightColour : own);
+        EXPECT_EQ(Counters.SphereSpin, spins[tick]);
     }
 }
 
@@ -345,14 +346,14 @@ TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
     OrbitPitch = 8192; // from straight above the whole landscape is in view
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << "," << c.Z);
-        for (Face& f : TerrainModel->Faces)
+        for (Face& f : Land.TerrainModel->Faces)
             f.Texture = 999;
-        EyeX = c.X;
-        EyeZ = c.Z;
+        Player.EyeX = c.X;
+        Player.EyeZ = c.Z;
         for (int tick = 0; tick < 2; ++tick) { // the blink's on and off
             RenderLevelPreview();
             int changed = 0;
-            for (const Face& f : TerrainModel->Faces)
+            for (const Face& f : Land.TerrainModel->Faces)
                 changed += f.Texture != 999;
             EXPECT_EQ(changed, 0);
         }

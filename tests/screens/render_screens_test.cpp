@@ -28,33 +28,33 @@ struct Shot {
 
 void EnterTitleScreen() {
     EnterTitle(false);
-    Heading = 4000; // a view with the Ostrel's side of the landscape
+    Player.Heading = 4000; // a view with the Ostrel's side of the landscape
 }
 void EnterPreviewScreen() {
     GenerateLandscape(0, true);
     EnterLevelPreview();
 }
 void EnterCodeScreen() {
-    SelectedLevel = 1234;
+    Settings.SelectedLevel = 1234;
     EnterCodeEntry();
 }
 void EnterCodeStage() {
-    SelectedLevel = 7;
-    HighestLevel = 0;
-    SavedCode = 55;
+    Settings.SelectedLevel = 7;
+    Settings.HighestLevel = 0;
+    Settings.SavedCode = 55;
     EnterCodeEntry();
     EntryValidate();
 }
 void EnterGameOverScreen() {
-    GameOverCause = 0;
+    Player.GameOverCause = 0;
     EnterGameOver();
 }
 void EnterOwnHyperspaceOver() {
-    GameOverCause = 1;
+    Player.GameOverCause = 1;
     EnterGameOver();
 }
 void EnterMeanieOver() {
-    GameOverCause = 2;
+    Player.GameOverCause = 2;
     EnterGameOver();
 }
 void EnterClearedScreen() {

@@ -15,6 +15,7 @@
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 
@@ -71,8 +72,8 @@ bool ScreenTest::DataLoaded() {
 void ScreenTest::SetUp() {
     Host = &UseHeadlessHost();
     ResetMenus();
-    StereoOn = 0;
-    TexturesOn = false;
+    Settings.StereoOn = 0;
+    Settings.TexturesOn = false;
     SoundEnabled = true;
     EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
@@ -85,12 +86,12 @@ void ScreenTest::SetUp() {
                              i == static_cast<int>(ScreenState::Title));
     SetRenderResolution(320, 240, StatePalette());
     ApplyLandColours();
-    LastPaintTick = TickCount();
-    FrameTime = 30;
+    Writable(Clock).LastPaintTick = TickCount();
+    Writable(Clock).FrameTime = 30;
 }
 
 void ScreenTest::TearDown() {
-    StereoOn = 0;
+    Settings.StereoOn = 0;
     SilenceTestSounds();
 }
 

@@ -67,7 +67,7 @@ TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
         EXPECT_EQ(shown[4 * c.Index + 2], c.Expected.R);
         EXPECT_EQ(shown[4 * c.Index + 1], c.Expected.G);
         EXPECT_EQ(shown[4 * c.Index + 0], c.Expected.B);
-        EXPECT_EQ(StereoOn, 1);
+        EXPECT_EQ(Settings.StereoOn, 1);
     }
 }
 
@@ -105,12 +105,12 @@ TEST_F(StereoTest, SwitchingPairsDirectlyEqualsGoingThroughOff) {
     EXPECT_TRUE(Capture() == normal);
     SelectStereoRedBlue();
     EXPECT_TRUE(Capture() == direct);
-    EXPECT_EQ(StereoColourMode, 1);
+    EXPECT_EQ(Settings.StereoColourMode, 1);
     SelectStereoRedGreen();
     SelectStereoRedGreen();
     SelectStereoOff();
     EXPECT_TRUE(Capture() == normal);
-    EXPECT_EQ(StereoOn, 0);
+    EXPECT_EQ(Settings.StereoOn, 0);
 }
 
 TEST_F(StereoTest, OffWhileOffChangesNothing) {
@@ -120,7 +120,7 @@ TEST_F(StereoTest, OffWhileOffChangesNothing) {
     SelectStereoOff();
     RestoreNormalPalettes();
     EXPECT_TRUE(Capture() == before);
-    EXPECT_EQ(StereoOn, 0);
+    EXPECT_EQ(Settings.StereoOn, 0);
 }
 
 // Leaving the mode on the title shows the brightened grey again.
@@ -148,14 +148,14 @@ TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
 // Colours from the settings file are used as they stand: values above 255
 // clamp in the mix instead of wrapping.
 TEST_F(StereoTest, OutOfRangeSettingsColoursClamp) {
-    const auto saved = StereoColours;
-    StereoColours = {0, 60000, 0, 65535, 0, 0, 255, 0, 0, 0, 255, 255};
+    const auto saved = Settings.StereoColours;
+    Settings.StereoColours = {0, 60000, 0, 65535, 0, 0, 255, 0, 0, 0, 255, 255};
     SelectStereoRedGreen();
     EXPECT_EQ(Entry(WorldScene.Palette, 15).G, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 240).R, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 1).G, 255); // 60000 / 16 / 2 x 1.4
     SelectStereoOff();
-    StereoColours = saved;
+    Settings.StereoColours = saved;
 }
 
 // The paint routine folds the eyes; with the mixed palette a pixel shows the

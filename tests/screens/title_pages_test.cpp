@@ -22,8 +22,8 @@ constexpr uint16_t PageTags[3] = {240, 241, 242};
 
 class TitlePagesTest : public ScreenTest {
   protected:
-    SlotSwap Page0{PageModels[0], PageTags[0]}, Page1{PageModels[1], PageTags[1]},
-        Page2{PageModels[2], PageTags[2]};
+    SlotSwap Page0{Models.PageModels[0], PageTags[0]}, Page1{Models.PageModels[1], PageTags[1]},
+        Page2{Models.PageModels[2], PageTags[2]};
     int ShownPage() {
         for (int p = 0; p < 3; ++p)
             if (!MarkerPolygons(WorldScene, PageTags[p]).empty())
@@ -51,7 +51,7 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         SCOPED_TRACE(c.Heading);
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
-        Heading = c.Heading;
+        Player.Heading = c.Heading;
         Writable(DocPages).DocPageZ = 12345;
         PaintAfter(c.Pause);
         EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
@@ -64,7 +64,7 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
                 EXPECT_EQ(ShownPage(), 0);
             }
         } else {
-            EXPECT_FLOAT_EQ(Heading, c.Heading + FrameScaled(100));
+            EXPECT_FLOAT_EQ(Player.Heading, c.Heading + FrameScaled(100));
             EXPECT_EQ(ShownPage(), -1);
         }
     }
@@ -108,7 +108,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
         WorldScene.PolygonCount = -1;
         EnterDocPages();
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
-        LastPaintTick = paint - uint32_t(c.Frame);
+        Writable(Clock).LastPaintTick = paint - uint32_t(c.Frame);
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
         EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.State));
@@ -140,10 +140,10 @@ TEST_F(TitlePagesTest, PageMotionByPhase) {
         pages.DocPageX = pages.DocPageY = pages.DocPageZ = pages.DocPageYaw = pages.DocPageRoll =
             pages.DocItemX = 100;
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
-        LastPaintTick = paint - 90;
+        Writable(Clock).LastPaintTick = paint - 90;
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
-        ASSERT_EQ(FrameTime, 90);
+        ASSERT_EQ(Clock.FrameTime, 90);
         EXPECT_EQ(ShownPage(), c.Page);
         EXPECT_EQ(DocPages.DocPageX, c.X);
         EXPECT_EQ(DocPages.DocPageY, c.Y);
@@ -166,19 +166,19 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EnterDocPages();
     ASSERT_TRUE(MusicPlaying());
     StopMusicModule();
-    LastPaintTick = DocPages.DocStart;
+    Writable(Clock).LastPaintTick = DocPages.DocStart;
     UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     ASSERT_TRUE(IsState(ScreenState::Title));
     EXPECT_FALSE(MusicPlaying());
-    EXPECT_FLOAT_EQ(Heading, 0);
-    EXPECT_EQ(EyeX, 2688);
+    EXPECT_FLOAT_EQ(Player.Heading, 0);
+    EXPECT_EQ(Player.EyeX, 2688);
 
     EnterCodeEntry();
     EntryEscape(); // the code entry's Escape leads to the title with the music
     EXPECT_TRUE(MusicPlaying());
     EnterDocPages();
-    LastPaintTick = DocPages.DocStart;
+    Writable(Clock).LastPaintTick = DocPages.DocStart;
     UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     EXPECT_TRUE(MusicPlaying()); // playing on through the return
@@ -186,9 +186,9 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
 
 TEST_F(TitlePagesTest, SecondEyeOfThePages) {
     EnterDocPages();
-    StereoOn = 1;
+    Settings.StereoOn = 1;
     const uint32_t paint = DocPages.DocStart + 5000; // standing: the page rests at its place
-    LastPaintTick = paint - 30;
+    Writable(Clock).LastPaintTick = paint - 30;
     UseVirtualClock(paint, 0);
     TickEnabledTimer();
     EXPECT_EQ(WorldScene.CameraX, 40);
@@ -204,11 +204,11 @@ TEST_F(TitlePagesTest, SecondEyeOfThePages) {
 // eyes identically.
 TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     EnterTitle(false);
-    FrameTime = 30;
-    Heading = 1000;
-    StereoOn = 1;
-    EyeOffsetX = 17;
-    EyeOffsetZ = -33;
+    Writable(Clock).FrameTime = 30;
+    Player.Heading = 1000;
+    Settings.StereoOn = 1;
+    Writable(Clock).EyeOffsetX = 17;
+    Writable(Clock).EyeOffsetZ = -33;
     const FrameBuffer saved = IntroPicture;
     if (IntroPicture.Width == 0)
         CreateFrameBuffer(IntroPicture, 640, 480);
@@ -216,8 +216,8 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     for (int x = 0; x < IntroPicture.Width; ++x)
         IntroPicture.Pixels[x] = 9; // the top row
     RenderTitle();
-    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(EyeX)) + 17);
-    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(EyeZ)) - 33);
+    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
+    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
     EXPECT_EQ(CurrentFrameBuffer, 1);
     const uint8_t mapped = WorldScene.ShadeTables[31][9];
     for (int e = 0; e < 2; ++e) {

@@ -68,7 +68,7 @@ TEST_F(DoorTest, RefusesEventsOutOfRange) {
     }
     EXPECT_TRUE(Watch.Seen.empty()); // nothing refused reaches the recorder
     EXPECT_TRUE(PostEvent(InputEvent::Command(MenuId::Map)));
-    EXPECT_TRUE(MapShown);
+    EXPECT_TRUE(Settings.MapShown);
 }
 
 TEST_F(DoorTest, InsideAnEventInputWaitsOrIsDropped) {
@@ -84,7 +84,7 @@ TEST_F(DoorTest, InsideAnEventInputWaitsOrIsDropped) {
     EXPECT_EQ(Taken, (std::vector<bool>{true, false, true, false, false}));
     EXPECT_TRUE(KeyHeld(VK_LEFT));
     EXPECT_EQ(MouseX, 40);
-    EXPECT_FALSE(MapShown);
+    EXPECT_FALSE(Settings.MapShown);
     const std::string runner = std::to_string(static_cast<int>(EventKind::Runner)),
                       key = std::to_string(static_cast<int>(EventKind::KeyDown)),
                       move = std::to_string(static_cast<int>(EventKind::PointerMove));
@@ -96,10 +96,10 @@ TEST_F(DoorTest, InsideAnEventInputWaitsOrIsDropped) {
 TEST_F(DoorTest, AHeldDoorTakesOnlyWhatIsDispatched) {
     HoldDoor(true);
     EXPECT_FALSE(PostEvent(InputEvent::Command(MenuId::Map)));
-    EXPECT_FALSE(MapShown);
+    EXPECT_FALSE(Settings.MapShown);
     EXPECT_TRUE(Dispatch(InputEvent::Command(MenuId::Map)));
-    EXPECT_TRUE(MapShown);
+    EXPECT_TRUE(Settings.MapShown);
     HoldDoor(false);
     EXPECT_TRUE(PostEvent(InputEvent::Command(MenuId::Map)));
-    EXPECT_FALSE(MapShown);
+    EXPECT_FALSE(Settings.MapShown);
 }

@@ -83,15 +83,15 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         Host->Width = c.clientW;
         Host->Height = c.clientH;
         PostEvent(InputEvent::Move(0, c.x, c.y));
-        EXPECT_EQ(PointerX, c.pointerX);
-        EXPECT_EQ(PointerY, c.pointerY);
+        EXPECT_EQ(Input.PointerX, c.pointerX);
+        EXPECT_EQ(Input.PointerY, c.pointerY);
         EXPECT_EQ(MouseX, c.x);
         EXPECT_EQ(MouseY, c.y);
-        PointerX = PointerY = -1;
+        Input.PointerX = Input.PointerY = -1;
         PostEvent(
             InputEvent::Press(MouseButton::Right, ssRight | ssShift, c.x, c.y)); // a press maps too
-        EXPECT_EQ(PointerX, c.pointerX);
-        EXPECT_EQ(PointerY, c.pointerY);
+        EXPECT_EQ(Input.PointerX, c.pointerX);
+        EXPECT_EQ(Input.PointerY, c.pointerY);
         PostEvent(InputEvent::Release(MouseButton::Right, 0, c.x, c.y));
     }
 }
@@ -126,8 +126,8 @@ TEST_F(InputTest, PointerMapsAcrossThePictureInEveryScalingMode) {
         Host->Width = c.clientW;
         Host->Height = c.clientH;
         PostEvent(InputEvent::Move(0, c.x, c.y));
-        EXPECT_EQ(PointerX, c.pointerX);
-        EXPECT_EQ(PointerY, c.pointerY);
+        EXPECT_EQ(Input.PointerX, c.pointerX);
+        EXPECT_EQ(Input.PointerY, c.pointerY);
     }
     Scaling = ScalingMode::Fill;
 }
@@ -147,8 +147,8 @@ TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         PostEvent(InputEvent::Move(0, c.x, c.y));
-        EXPECT_FLOAT_EQ(DragTurnRate, c.turn);
-        EXPECT_FLOAT_EQ(DragPitchRate, c.pitch);
+        EXPECT_FLOAT_EQ(Input.DragTurnRate, c.turn);
+        EXPECT_FLOAT_EQ(Input.DragPitchRate, c.pitch);
     }
 }
 
@@ -177,21 +177,21 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         EnterLevelPreview();
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(IsState(ScreenState::Playing), c.click);
-        EXPECT_EQ(RightDragging, c.drag);
+        EXPECT_EQ(Input.RightDragging, c.drag);
         PostEvent(InputEvent::Release(c.button, 0, 10, 10));
-        EXPECT_FALSE(RightDragging);
+        EXPECT_FALSE(Input.RightDragging);
         EXPECT_FALSE(LeftClickPending);
 
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
         CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
-        LandGrid[4][5].Flat = true;
+        Land.LandGrid[4][5].Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
-        EXPECT_EQ(SelectedSquare.X == 4 && SelectedSquare.Z == 5, c.click);
+        EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
         EXPECT_FALSE(LeftClickPending);
-        EXPECT_EQ(RightDragging, c.drag);
+        EXPECT_EQ(Input.RightDragging, c.drag);
         PostEvent(InputEvent::Release(c.button, 0, 10, 10));
-        EXPECT_FALSE(RightDragging);
+        EXPECT_FALSE(Input.RightDragging);
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SelectedLevel = HighestLevel = 3;
+        Settings.SelectedLevel = Settings.HighestLevel = 3;
         EnterCodeEntry();
         if (c.pickId == -2) {
             EmptyScene(WorldScene);
@@ -299,11 +299,11 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         EnterPlaying();
         ResetInput();
         int kept = c.request == ActTurn ? ActLookEnemy : ActTurn; // an earlier request stays
-        ActionRequest[kept] = true;
-        LandGrid[4][5].Flat = true;
-        LandGrid[7][2].Flat = c.flat;
+        Input.ActionRequest[kept] = true;
+        Land.LandGrid[4][5].Flat = true;
+        Land.LandGrid[7][2].Flat = c.flat;
         if (c.selectedBefore)
-            SelectedSquare = SquareRef{4, 5};
+            Input.SelectedSquare = SquareRef{4, 5};
         if (c.iconId >= 0)
             CoverScene(IconScene, c.iconId, 0);
         if (c.worldId >= 0)
@@ -311,10 +311,10 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 100, 100));
         for (int a = 0; a < ActionCount; ++a) {
             bool expected = a == c.request || a == kept;
-            EXPECT_EQ(ActionRequest[a], expected) << "action " << a;
+            EXPECT_EQ(Input.ActionRequest[a], expected) << "action " << a;
         }
-        EXPECT_EQ(SelectedSquare.X, c.selX);
-        EXPECT_EQ(SelectedSquare.Z, c.selZ);
+        EXPECT_EQ(Input.SelectedSquare.X, c.selX);
+        EXPECT_EQ(Input.SelectedSquare.Z, c.selZ);
         EXPECT_FALSE(LeftClickPending);
         PostEvent(InputEvent::Release(MouseButton::Left, 0, 100, 100));
     }
@@ -364,7 +364,7 @@ TEST_F(InputTest, EscapeOnTheTitleScreensSavesAndEnds) {
 }
 
 TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
-    SelectedLevel = HighestLevel = 3;
+    Settings.SelectedLevel = Settings.HighestLevel = 3;
     EnterCodeEntry();
     PostEvent(InputEvent::Typed('1'));
     PostEvent(InputEvent::Typed('2'));
@@ -384,7 +384,7 @@ TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
     PostEvent(InputEvent::Typed(27));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_EQ(CodeEntry.LabelTarget, 0);
-    EXPECT_EQ(CodeEntry.EntryNumber, SelectedLevel);
+    EXPECT_EQ(CodeEntry.EntryNumber, Settings.SelectedLevel);
 }
 
 TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
@@ -408,16 +408,16 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
-        ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
-        SelectedSquare = SquareRef{4, 5};
-        ActionAvailable.fill(false);
-        ActionAvailable[ActAbsorb] = c.absorbAvailable;
-        ActionAvailable[ActBlock] = c.blockAvailable;
-        ActionRequest.fill(false);
-        ActionRequest[ActTurn] = true; // an earlier request is dropped by any action key
+        Settings.ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
+        Input.SelectedSquare = SquareRef{4, 5};
+        Input.ActionAvailable.fill(false);
+        Input.ActionAvailable[ActAbsorb] = c.absorbAvailable;
+        Input.ActionAvailable[ActBlock] = c.blockAvailable;
+        Input.ActionRequest.fill(false);
+        Input.ActionRequest[ActTurn] = true; // an earlier request is dropped by any action key
         PostEvent(InputEvent::Typed(c.key));
         for (int a = 0; a < ActionCount; ++a)
-            EXPECT_EQ(ActionRequest[a], a == c.request) << a;
+            EXPECT_EQ(Input.ActionRequest[a], a == c.request) << a;
     }
 }
 
@@ -425,20 +425,20 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     EnterPlaying();
     ResetInput();
     // The player on (10, 10); a tree on the flat square (4, 5) under the pointer.
-    EyeX = EyeZ = 10 * 256 + 128;
-    Energy = 10;
-    LandGrid[10][10].Robots = 1;
-    LandGrid[4][5].Flat = true;
-    LandGrid[4][5].Trees = 1;
-    LandGrid[20][20].HasEnemy = true; // absorbing needs an enemy left on the landscape
-    EnemiesAwake = false;
+    Player.EyeX = Player.EyeZ = 10 * 256 + 128;
+    Player.Energy = 10;
+    Land.LandGrid[10][10].Robots = 1;
+    Land.LandGrid[4][5].Flat = true;
+    Land.LandGrid[4][5].Trees = 1;
+    Land.LandGrid[20][20].HasEnemy = true; // absorbing needs an enemy left on the landscape
+    Player.EnemiesAwake = false;
     PostEvent(InputEvent::Move(0, 100, 100));
     CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
     PostEvent(InputEvent::Typed('q'));
-    EXPECT_EQ(SelectedSquare.X, 4);
-    EXPECT_EQ(SelectedSquare.Z, 5);
-    EXPECT_TRUE(ActionAvailable[ActAbsorb]);
-    EXPECT_TRUE(ActionRequest[ActAbsorb]);
+    EXPECT_EQ(Input.SelectedSquare.X, 4);
+    EXPECT_EQ(Input.SelectedSquare.Z, 5);
+    EXPECT_TRUE(Input.ActionAvailable[ActAbsorb]);
+    EXPECT_TRUE(Input.ActionRequest[ActAbsorb]);
 
     // An icon under the pointer is not requested by a key that matches nothing.
     ResetInput();
@@ -446,7 +446,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     CoverScene(IconScene, 6, 0);
     PostEvent(InputEvent::Typed('x'));
     for (int a = 0; a < ActionCount; ++a)
-        EXPECT_FALSE(ActionRequest[a]) << a;
+        EXPECT_FALSE(Input.ActionRequest[a]) << a;
 }
 
 TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
@@ -476,22 +476,22 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseAllKeys();
-        Heading = Pitch = 0;
+        Player.Heading = Player.Pitch = 0;
         PostEvent(InputEvent::Move(0, c.mouseX, c.mouseY));
-        RightDragging = c.drag;
+        Input.RightDragging = c.drag;
         for (int vk : c.keys)
             SetKeyDown(vk, true);
         PlayingTickInput();
-        EXPECT_FLOAT_EQ(Heading, c.heading);
-        EXPECT_FLOAT_EQ(Pitch, c.pitch);
+        EXPECT_FLOAT_EQ(Player.Heading, c.heading);
+        EXPECT_FLOAT_EQ(Player.Pitch, c.pitch);
     }
 }
 
 TEST_F(InputTest, FrameTimeScalesTheTurn) {
-    FrameTime = 30;
+    Writable(Clock).FrameTime = 30;
     SetKeyDown(VK_RIGHT, true);
     PlayingTickInput();
-    EXPECT_NEAR(Heading, 500.0f / 3, 1e-3);
+    EXPECT_NEAR(Player.Heading, 500.0f / 3, 1e-3);
 }
 
 TEST_F(InputTest, PitchStaysWithinItsLimits) {
@@ -511,11 +511,11 @@ TEST_F(InputTest, PitchStaysWithinItsLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         ReleaseAllKeys();
-        Pitch = c.pitch;
+        Player.Pitch = c.pitch;
         if (c.key)
             SetKeyDown(c.key, true);
         PlayingTickInput();
-        EXPECT_FLOAT_EQ(Pitch, c.after);
+        EXPECT_FLOAT_EQ(Player.Pitch, c.after);
     }
 }
 
@@ -523,7 +523,7 @@ TEST_F(InputTest, ATapBetweenTicksStillTurnsOnce) {
     SetKeyDown(VK_LEFT, true);
     SetKeyDown(VK_LEFT, false);
     PlayingTickInput();
-    EXPECT_FLOAT_EQ(Heading, -500);
+    EXPECT_FLOAT_EQ(Player.Heading, -500);
     PlayingTickInput();
-    EXPECT_FLOAT_EQ(Heading, -500);
+    EXPECT_FLOAT_EQ(Player.Heading, -500);
 }

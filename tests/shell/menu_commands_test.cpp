@@ -51,43 +51,43 @@ TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
     EXPECT_TRUE(Menu(MenuId::Stretch).Checked);
     EXPECT_EQ(Host->BlackFills, fills + 1);
 
-    IconBarShown = true;
+    Settings.IconBarShown = true;
     PostEvent(InputEvent::Command(MenuId::IconBar));
-    EXPECT_FALSE(IconBarShown);
+    EXPECT_FALSE(Settings.IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
     PostEvent(InputEvent::Command(MenuId::IconBar));
-    EXPECT_TRUE(IconBarShown);
+    EXPECT_TRUE(Settings.IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
 
-    MapShown = false;
+    Settings.MapShown = false;
     PostEvent(InputEvent::Command(MenuId::Map));
-    EXPECT_TRUE(MapShown);
+    EXPECT_TRUE(Settings.MapShown);
     EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");
     PostEvent(InputEvent::Command(MenuId::Map));
-    EXPECT_FALSE(MapShown);
+    EXPECT_FALSE(Settings.MapShown);
     EXPECT_EQ(Menu(MenuId::Map).Caption, "Show &Map");
 }
 
 TEST_F(MenuCommandTest, TexturesRecolourTheLandAndReloadTheSky) {
     GenerateLandscape(0, true);
-    ASSERT_TRUE(TerrainModel);
+    ASSERT_TRUE(Land.TerrainModel);
     PostEvent(InputEvent::Command(MenuId::TexLandscape));
-    EXPECT_TRUE(TexturesOn);
+    EXPECT_TRUE(Settings.TexturesOn);
     EXPECT_TRUE(Menu(MenuId::TexLandscape).Checked);
-    EXPECT_EQ(TerrainModel->Faces[0].Kind, 0); // textured
+    EXPECT_EQ(Land.TerrainModel->Faces[0].Kind, 0); // textured
     PostEvent(InputEvent::Command(MenuId::TexLandscape));
-    EXPECT_FALSE(TexturesOn);
+    EXPECT_FALSE(Settings.TexturesOn);
     EXPECT_FALSE(Menu(MenuId::TexLandscape).Checked);
-    EXPECT_GE(TerrainModel->Faces[0].Kind, 3); // flat colours
+    EXPECT_GE(Land.TerrainModel->Faces[0].Kind, 3); // flat colours
 
     PostEvent(InputEvent::Command(MenuId::TexSky));
-    EXPECT_TRUE(SkyTextureOn);
+    EXPECT_TRUE(Settings.SkyTextureOn);
     EXPECT_TRUE(Menu(MenuId::TexSky).Checked);
-    ASSERT_TRUE(SkyModel);
-    EXPECT_EQ(SkyModel->LastVertex + 1, SkyTexturedVertices);
+    ASSERT_TRUE(Models.SkyModel);
+    EXPECT_EQ(Models.SkyModel->LastVertex + 1, SkyTexturedVertices);
     PostEvent(InputEvent::Command(MenuId::TexSky));
-    EXPECT_FALSE(SkyTextureOn);
-    EXPECT_EQ(SkyModel->LastVertex + 1, SkyVertices);
+    EXPECT_FALSE(Settings.SkyTextureOn);
+    EXPECT_EQ(Models.SkyModel->LastVertex + 1, SkyVertices);
 }
 
 TEST_F(MenuCommandTest, ExclusiveGroupsCheckOneItem) {
@@ -98,24 +98,24 @@ TEST_F(MenuCommandTest, ExclusiveGroupsCheckOneItem) {
     } cases[] = {
         {MenuId::DiffEasy,
          {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
-         [] { return Difficulty == 1; }},
+         [] { return Settings.Difficulty == 1; }},
         {MenuId::DiffPro,
          {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
-         [] { return Difficulty == 3; }},
+         [] { return Settings.Difficulty == 3; }},
         {MenuId::DiffNormal,
          {MenuId::DiffEasy, MenuId::DiffNormal, MenuId::DiffPro},
-         [] { return Difficulty == 2; }},
+         [] { return Settings.Difficulty == 2; }},
         {MenuId::SoundOff, {MenuId::SoundOn, MenuId::SoundOff}, [] { return !SoundEnabled; }},
         {MenuId::SoundOn, {MenuId::SoundOn, MenuId::SoundOff}, [] { return SoundEnabled; }},
         {MenuId::StereoRedGreen,
          {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
-         [] { return StereoOn == 1 && StereoColourMode == 0; }},
+         [] { return Settings.StereoOn == 1 && Settings.StereoColourMode == 0; }},
         {MenuId::StereoRedBlue,
          {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
-         [] { return StereoOn == 1 && StereoColourMode == 1; }},
+         [] { return Settings.StereoOn == 1 && Settings.StereoColourMode == 1; }},
         {MenuId::StereoOff,
          {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff},
-         [] { return StereoOn == 0; }},
+         [] { return Settings.StereoOn == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Menu(c.item).Caption);
@@ -133,7 +133,7 @@ TEST_F(MenuCommandTest, StereoPalettesComeAndGo) {
     PostEvent(InputEvent::Command(MenuId::StereoOff));
     EXPECT_EQ(WorldScene.Palette, normal);
     EXPECT_EQ(DisplayPalette, display);
-    EXPECT_EQ(StereoOn, 0);
+    EXPECT_EQ(Settings.StereoOn, 0);
 
     PostEvent(InputEvent::Command(MenuId::StereoRedGreen));
     EXPECT_NE(WorldScene.Palette, normal);

@@ -51,35 +51,35 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
              EXPECT_EQ(FrameBuffers[0].Width, 320);
              EXPECT_TRUE(Checked(MenuId::Res320));
              EXPECT_EQ(CheckedResolutions(), 1);
-             EXPECT_EQ(Difficulty, 2);
+             EXPECT_EQ(Settings.Difficulty, 2);
              EXPECT_TRUE(Checked(MenuId::DiffNormal));
-             EXPECT_TRUE(IconBarShown);
+             EXPECT_TRUE(Settings.IconBarShown);
              EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
-             EXPECT_FALSE(MapShown);
+             EXPECT_FALSE(Settings.MapShown);
              EXPECT_EQ(Menu(MenuId::Map).Caption, "Show &Map");
-             EXPECT_EQ(StereoOn, 0);
+             EXPECT_EQ(Settings.StereoOn, 0);
              EXPECT_TRUE(Checked(MenuId::StereoOff));
              EXPECT_TRUE(SoundEnabled);
              EXPECT_TRUE(Checked(MenuId::SoundOn));
              EXPECT_FALSE(Checked(MenuId::SoundOff));
-             EXPECT_FALSE(TexturesOn);
+             EXPECT_FALSE(Settings.TexturesOn);
              EXPECT_FALSE(Checked(MenuId::TexLandscape));
              EXPECT_TRUE(Checked(MenuId::Stretch));
-             EXPECT_FALSE(SkyTextureOn);
-             ASSERT_TRUE(SkyModel);
-             EXPECT_EQ(SkyModel->LastVertex + 1, SkyVertices);
-             EXPECT_EQ(std::string(ActionKeys.data(), 8), "QBTRAHLU");
-             EXPECT_EQ(HighestLevel, 0);
-             EXPECT_EQ(SelectedLevel, 0);
-             EXPECT_EQ(SavedCode, FirstLevelCode);
-             EXPECT_FLOAT_EQ(StereoGain, 1.4f);
+             EXPECT_FALSE(Settings.SkyTextureOn);
+             ASSERT_TRUE(Models.SkyModel);
+             EXPECT_EQ(Models.SkyModel->LastVertex + 1, SkyVertices);
+             EXPECT_EQ(std::string(Settings.ActionKeys.data(), 8), "QBTRAHLU");
+             EXPECT_EQ(Settings.HighestLevel, 0);
+             EXPECT_EQ(Settings.SelectedLevel, 0);
+             EXPECT_EQ(Settings.SavedCode, FirstLevelCode);
+             EXPECT_FLOAT_EQ(Settings.StereoGain, 1.4f);
          }},
         {"Yes with a capital means no", "[Config]\nSound=Yes\nIconBar=YES\nStretch=Yes\n",
          [] {
              EXPECT_FALSE(SoundEnabled);
              EXPECT_TRUE(Checked(MenuId::SoundOff));
              EXPECT_FALSE(Checked(MenuId::SoundOn));
-             EXPECT_FALSE(IconBarShown);
+             EXPECT_FALSE(Settings.IconBarShown);
              EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
              EXPECT_FALSE(Checked(MenuId::Stretch));
          }},
@@ -99,52 +99,52 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
         {"Resolution 1 and Mode 1", "[config]\nresolution=1\nMODE=1\n",
          [] {
              EXPECT_EQ(FrameBuffers[0].Width, 160);
-             EXPECT_EQ(Difficulty, 1);
+             EXPECT_EQ(Settings.Difficulty, 1);
              EXPECT_TRUE(Checked(MenuId::DiffEasy));
          }},
         {"Mode 7 is Normal", "[Config]\nMode=7\n",
          [] {
-             EXPECT_EQ(Difficulty, 2);
+             EXPECT_EQ(Settings.Difficulty, 2);
              EXPECT_TRUE(Checked(MenuId::DiffNormal));
              EXPECT_FALSE(Checked(MenuId::DiffPro));
          }},
-        {"Mode $3 is Pro", "[Config]\nMode=$3\n", [] { EXPECT_EQ(Difficulty, 3); }},
+        {"Mode $3 is Pro", "[Config]\nMode=$3\n", [] { EXPECT_EQ(Settings.Difficulty, 3); }},
         {"a mode that is no number is Normal", "[Config]\nMode=hard\n",
-         [] { EXPECT_EQ(Difficulty, 2); }},
+         [] { EXPECT_EQ(Settings.Difficulty, 2); }},
         {"ReliefColorMode 2 leaves stereo off", "[Config]\nReliefMode=yes\nReliefColorMode=2\n",
          [] {
-             EXPECT_EQ(StereoOn, 0);
+             EXPECT_EQ(Settings.StereoOn, 0);
              EXPECT_FALSE(Checked(MenuId::StereoOff));
              EXPECT_FALSE(Checked(MenuId::StereoRedGreen));
              EXPECT_FALSE(Checked(MenuId::StereoRedBlue));
          }},
         {"red/blue", "[Config]\nReliefMode=yes\nReliefColorMode=1\n",
          [] {
-             EXPECT_EQ(StereoOn, 1);
-             EXPECT_EQ(StereoColourMode, 1);
+             EXPECT_EQ(Settings.StereoOn, 1);
+             EXPECT_EQ(Settings.StereoColourMode, 1);
              EXPECT_TRUE(Checked(MenuId::StereoRedBlue));
              EXPECT_FALSE(Checked(MenuId::StereoOff));
          }},
         {"ReliefColorMode counts in a byte", "[Config]\nReliefMode=yes\nReliefColorMode=256\n",
          [] {
-             EXPECT_EQ(StereoOn, 1);
-             EXPECT_EQ(StereoColourMode, 0);
+             EXPECT_EQ(Settings.StereoOn, 1);
+             EXPECT_EQ(Settings.StereoColourMode, 0);
              EXPECT_TRUE(Checked(MenuId::StereoRedGreen));
          }},
         {"stereo only with a lower-case yes", "[Config]\nReliefMode=Yes\nReliefColorMode=1\n",
          [] {
-             EXPECT_EQ(StereoOn, 0);
+             EXPECT_EQ(Settings.StereoOn, 0);
              EXPECT_TRUE(Checked(MenuId::StereoOff));
          }},
         {"switches on", "[Config]\nTexture=yes\nSkyTexture=yes\nShowMap=yes\nStretch=no\n",
          [] {
-             EXPECT_TRUE(TexturesOn);
+             EXPECT_TRUE(Settings.TexturesOn);
              EXPECT_TRUE(Checked(MenuId::TexLandscape));
-             EXPECT_TRUE(SkyTextureOn);
+             EXPECT_TRUE(Settings.SkyTextureOn);
              EXPECT_TRUE(Checked(MenuId::TexSky));
-             ASSERT_TRUE(SkyModel);
-             EXPECT_EQ(SkyModel->LastVertex + 1, SkyTexturedVertices);
-             EXPECT_TRUE(MapShown);
+             ASSERT_TRUE(Models.SkyModel);
+             EXPECT_EQ(Models.SkyModel->LastVertex + 1, SkyTexturedVertices);
+             EXPECT_TRUE(Settings.MapShown);
              EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");
              EXPECT_FALSE(Checked(MenuId::Stretch));
          }},
@@ -166,31 +166,31 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
          }},
         {"key letters",
          "[Config]\nKeyAbsorb=\nKeyBlock=x\nKeyTree=  7abc\nKeyRobot=absorb\nKeyTurn=!\n",
-         [] { EXPECT_EQ(std::string(ActionKeys.data(), 8), "QX7AAHL!"); }},
+         [] { EXPECT_EQ(std::string(Settings.ActionKeys.data(), 8), "QX7AAHL!"); }},
         {"only a [Save] section", "[Save]\nLevel=12\nCode=555\n",
          [] {
-             EXPECT_EQ(HighestLevel, 12);
-             EXPECT_EQ(SelectedLevel, 12);
-             EXPECT_EQ(SavedCode, 555);
+             EXPECT_EQ(Settings.HighestLevel, 12);
+             EXPECT_EQ(Settings.SelectedLevel, 12);
+             EXPECT_EQ(Settings.SavedCode, 555);
              EXPECT_EQ(FrameBuffers[0].Width, 320);
              EXPECT_TRUE(SoundEnabled);
          }},
         {"a negative level is landscape 0", "[Save]\nLevel=-3\n",
          [] {
-             EXPECT_EQ(HighestLevel, 0);
-             EXPECT_EQ(SelectedLevel, 0);
+             EXPECT_EQ(Settings.HighestLevel, 0);
+             EXPECT_EQ(Settings.SelectedLevel, 0);
          }},
         {"a level beyond eight digits is the largest one", "[Save]\nLevel=0x7FFFFFFF\n",
          [] {
-             EXPECT_EQ(HighestLevel, 99999999);
-             EXPECT_EQ(SelectedLevel, 99999999);
+             EXPECT_EQ(Settings.HighestLevel, 99999999);
+             EXPECT_EQ(Settings.SelectedLevel, 99999999);
          }},
         {"stereo colours",
          "[Stereoscopic RED/GREEN]\nRGreen=10\nBRed=0x20\n[Stereoscopic RED/BLUE]\nRRed=7\n"
          "GBlue=70000\n",
          [] {
              std::array<uint16_t, 12> expected{10, 230, 0, 255, 0, 32, 255, 4464, 0, 7, 255, 255};
-             EXPECT_EQ(StereoColours, expected);
+             EXPECT_EQ(Settings.StereoColours, expected);
          }},
         {"a damaged file: no sections, odd lines", "garbage\n=\n[\n[Config\nSound=no\n\x01\xff\n",
          [] {
@@ -215,16 +215,16 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
 TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
     SetRenderResolution(800, 600, StatePalette());
     Host->Bounds = WindowBounds{11, 22, 333, 444};
-    Difficulty = 3;
+    Settings.Difficulty = 3;
     SetMenuChecked(MenuId::Stretch, false);
-    TexturesOn = true;
-    SkyTextureOn = false;
+    Settings.TexturesOn = true;
+    Settings.SkyTextureOn = false;
     SoundEnabled = false;
-    IconBarShown = false;
-    MapShown = true;
-    StereoOn = 1;
-    StereoColourMode = 1;
-    ActionKeys = {'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'};
+    Settings.IconBarShown = false;
+    Settings.MapShown = true;
+    Settings.StereoOn = 1;
+    Settings.StereoColourMode = 1;
+    Settings.ActionKeys = {'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'};
     SaveSettings();
     struct Case {
         const char *key, *value;
@@ -277,8 +277,8 @@ TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
                                "Code=4242\r\n";
     WriteFile("Vantor.Ini", before);
     LoadSettings();
-    EXPECT_EQ(Difficulty, 1);
-    EXPECT_EQ(StereoColours[0], 12);
+    EXPECT_EQ(Settings.Difficulty, 1);
+    EXPECT_EQ(Settings.StereoColours[0], 12);
     PostEvent(InputEvent::Command(MenuId::DiffPro));
     SaveSettings();
     std::string after = ReadFile("Vantor.Ini");
@@ -294,7 +294,7 @@ TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
     // Loading what was saved gives the same values, and saving again changes nothing.
     ResetSettings();
     LoadSettings();
-    EXPECT_EQ(Difficulty, 3);
+    EXPECT_EQ(Settings.Difficulty, 3);
     SaveSettings();
     EXPECT_EQ(ReadFile("Vantor.Ini"), after);
 }
@@ -316,7 +316,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile("Vantor.Ini", c.file);
-        HighestLevel = c.highest;
+        Settings.HighestLevel = c.highest;
         SaveSettings();
         EXPECT_EQ(Value("Save", "Level"), c.level);
         EXPECT_EQ(Value("Save", "Code"), c.code);
@@ -325,7 +325,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
-    Difficulty = 3;
+    Settings.Difficulty = 3;
     std::filesystem::path folder = Dir;
     bool superuser = geteuid() == 0;
     if (superuser) {
@@ -359,7 +359,7 @@ TEST_F(SettingsTest, TheFileLivesInTheCurrentFolder) {
     std::filesystem::create_directory("3DO");
     std::filesystem::copy(Dir / "3DO", "3DO", std::filesystem::copy_options::recursive);
     LoadSettings();
-    EXPECT_EQ(Difficulty, 3);
+    EXPECT_EQ(Settings.Difficulty, 3);
     SaveSettings();
     EXPECT_FALSE(std::filesystem::exists(Dir / "Vantor.Ini"));
     EXPECT_NE(ReadFile("elsewhere/Vantor.Ini").find("Resolution=2"), std::string::npos);
@@ -368,7 +368,7 @@ TEST_F(SettingsTest, TheFileLivesInTheCurrentFolder) {
     std::filesystem::current_path(Dir);
     WriteFile("VANTOR.INI", "[Config]\nMode=1\n");
     LoadSettings();
-    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(Settings.Difficulty, 1);
     SaveSettings();
     EXPECT_FALSE(std::filesystem::exists(Dir / "Vantor.Ini"));
     EXPECT_NE(ReadFile("VANTOR.INI").find("KeyTurn=U"), std::string::npos);
@@ -412,7 +412,7 @@ TEST_F(SettingsTest, ALetterNoKeyTypesKeepsTheUsualOneAndIsSavedWhole) {
     WriteFile("Vantor.Ini", "[Config]\nKeyTurn=\xc3\xa9\nKeyLookNME=\xe9\nKeyTree=\x01x\n"
                             "KeyBlock=b\n");
     LoadSettings();
-    EXPECT_EQ(std::string(ActionKeys.data(), 8), "QBTRAHLU");
+    EXPECT_EQ(std::string(Settings.ActionKeys.data(), 8), "QBTRAHLU");
     SaveSettings();
     EXPECT_EQ(Value("Config", "KeyTurn"), "U");
     EXPECT_EQ(Value("Config", "KeyLookNME"), "L");
@@ -426,7 +426,7 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
     std::filesystem::create_directory(Dir / "synced");
     std::filesystem::create_symlink("synced/Vantor.Ini", Dir / "Vantor.Ini");
     LoadSettings();
-    Difficulty = 3;
+    Settings.Difficulty = 3;
     SaveSettings();
     EXPECT_TRUE(Host->Messages.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(Dir / "Vantor.Ini"));
@@ -436,7 +436,7 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
 TEST_F(SettingsTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
     WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
     std::filesystem::permissions(Dir / "Vantor.Ini", std::filesystem::perms(0444));
-    Difficulty = 3;
+    Settings.Difficulty = 3;
     EXPECT_NO_THROW(SaveSettings());
     ASSERT_EQ(Host->Messages.size(), 1u);
     std::string path = (Dir / "Vantor.Ini").string();

@@ -19,6 +19,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
@@ -98,7 +99,7 @@ class ShellTest : public ::testing::Test {
         }
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
-        FrameTime = 90; // FrameScaled(x) == x
+        Writable(Clock).FrameTime = 90; // FrameScaled(x) == x
         KeepAsStarted();
     }
 
@@ -115,8 +116,8 @@ class ShellTest : public ::testing::Test {
     // program started (StartClean() above): copies taken then, so that no
     // default is written here a second time and a wrong one in the program
     // shows in the tests.
-    void ResetSettings() const { Settings.Restore(); }
-    void ResetInput() const { Input.Restore(); }
+    void ResetSettings() const { KeptSettings.Restore(); }
+    void ResetInput() const { KeptInput.Restore(); }
 
     // Copies of some globals, each put back by Restore().
     class Kept {
@@ -132,17 +133,15 @@ class ShellTest : public ::testing::Test {
       private:
         std::vector<std::function<void()>> Restores;
     };
-    Kept Settings, Input;
+    Kept KeptSettings, KeptInput;
 
     void KeepAsStarted() {
-        Settings = Input = Kept{};
-        Settings.Keep(TexturesOn, SkyTextureOn, SoundEnabled, IconBarShown, MapShown, Difficulty,
-                      StereoOn, StereoColourMode, StereoColours, ActionKeys, HighestLevel,
-                      SelectedLevel, SavedCode);
-        Input.Keep(MouseX, MouseY, LeftClickPending, RightDragging, DragTurnRate, DragPitchRate,
-                   SelectedSquare, ActionRequest, ActionAvailable, WorldScene.Polygons,
-                   WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
-                   IconScene.PolygonCapacity, IconScene.PolygonCount, Heading, Pitch, LandGrid);
+        KeptSettings = KeptInput = Kept{};
+        KeptSettings.Keep(Settings, SoundEnabled);
+        KeptInput.Keep(MouseX, MouseY, LeftClickPending, Input, WorldScene.Polygons,
+                       WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
+                       IconScene.PolygonCapacity, IconScene.PolygonCount, Player.Heading,
+                       Player.Pitch, Land.LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

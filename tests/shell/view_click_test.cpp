@@ -54,12 +54,12 @@ class ViewClickTest : public ::testing::Test {
         SetMenuChecked(MenuId::Stretch, false);
         Host->Width = 320;
         Host->Height = 240;
-        StereoOn = 0;
-        IconBarShown = true;
-        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+        Settings.StereoOn = 0;
+        Settings.IconBarShown = true;
+        Settings.ActionKeys = SettingsValues{}.ActionKeys;
         GenerateLandscape(0, true);
         EnterPlaying();
-        Pitch = -1500; // a little down, at the ground near the player
+        Player.Pitch = -1500; // a little down, at the ground near the player
         PaintFrame();
     }
 
@@ -80,7 +80,7 @@ class ViewClickTest : public ::testing::Test {
                 int sx = face / 2 % 31, sz = face / 2 / 31;
                 if (sx == PlayerSquareX() && sz == PlayerSquareZ())
                     continue;
-                LandGrid[sx][sz].Flat = true;
+                Land.LandGrid[sx][sz].Flat = true;
                 found.emplace(std::make_pair(sx, sz), Pixel{x, y});
             }
         }
@@ -116,11 +116,11 @@ TEST_F(ViewClickTest, TheSquareUnderThePointerIsSelected) {
     auto it = ground.begin();
     auto [square, pixel] = *it;
     Click(pixel);
-    EXPECT_EQ(SelectedSquare.X, square.first);
-    EXPECT_EQ(SelectedSquare.Z, square.second);
+    EXPECT_EQ(Input.SelectedSquare.X, square.first);
+    EXPECT_EQ(Input.SelectedSquare.Z, square.second);
     PaintFrame();
     Click(pixel); // the same square again: deselected
-    EXPECT_TRUE(SelectedSquare.None());
+    EXPECT_TRUE(Input.SelectedSquare.None());
 }
 
 // The same square under the pointer however the picture is placed: centred,
@@ -153,13 +153,13 @@ TEST_F(ViewClickTest, EveryScalingModeSelectsTheSquareUnderThePointer) {
         PictureRect r = CurrentPicturePlace(c.w, c.h);
         int cx = r.Left + (2 * pixel.X + 1) * r.Width / (2 * 320);
         int cy = r.Top + (2 * pixel.Y + 1) * r.Height / (2 * 240);
-        SelectedSquare = SquareRef{};
+        Input.SelectedSquare = SquareRef{};
         PaintFrame();
         Click(Pixel{cx, cy});
-        EXPECT_EQ(PointerX, pixel.X);
-        EXPECT_EQ(PointerY, pixel.Y);
-        EXPECT_EQ(SelectedSquare.X, square.first);
-        EXPECT_EQ(SelectedSquare.Z, square.second);
+        EXPECT_EQ(Input.PointerX, pixel.X);
+        EXPECT_EQ(Input.PointerY, pixel.Y);
+        EXPECT_EQ(Input.SelectedSquare.X, square.first);
+        EXPECT_EQ(Input.SelectedSquare.Z, square.second);
     }
     SetMenuChecked(MenuId::Stretch, false);
     Scaling = ScalingMode::Fill;
@@ -171,28 +171,28 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     auto it = ground.begin();
     auto blockSquare = it->first;
     auto treeSquare = (++it)->first;
-    LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
-    LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
+    Land.LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
+    Land.LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
     PaintFrame();
 
     Pixel block = Find(BlockPickId(blockSquare.first, blockSquare.second));
     ASSERT_GE(block.X, 0) << "the new block is in view";
     Click(block);
-    EXPECT_EQ(SelectedSquare.X, blockSquare.first);
-    EXPECT_EQ(SelectedSquare.Z, blockSquare.second);
+    EXPECT_EQ(Input.SelectedSquare.X, blockSquare.first);
+    EXPECT_EQ(Input.SelectedSquare.Z, blockSquare.second);
 
     // With the block's square selected, the icon bar offers its actions and
     // a key asks for one of them.
     PaintFrame();
-    EXPECT_TRUE(ActionAvailable[ActAbsorb]);
+    EXPECT_TRUE(Input.ActionAvailable[ActAbsorb]);
     PostEvent(InputEvent::Typed('q'));
-    EXPECT_TRUE(ActionRequest[ActAbsorb]);
-    ActionRequest.fill(false);
+    EXPECT_TRUE(Input.ActionRequest[ActAbsorb]);
+    Input.ActionRequest.fill(false);
 
-    SelectedSquare = SquareRef{};
+    Input.SelectedSquare = SquareRef{};
     PaintFrame();
     Pixel tree = Find(TreePickId(treeSquare.first, treeSquare.second));
     ASSERT_GE(tree.X, 0) << "the new tree is in view";
     Click(tree);
-    EXPECT_TRUE(SelectedSquare.None());
+    EXPECT_TRUE(Input.SelectedSquare.None());
 }

@@ -57,12 +57,12 @@ TEST_F(ProgramFixture, StartsOnTheTitleWithItsSettingsAndLandscapeZeroBehind) {
     EXPECT_TRUE(Host->Messages.empty()) << Host->Messages.front();
     EXPECT_TRUE(IsState(ScreenState::Title));
     EXPECT_EQ(FrameBuffers[0].Width, 320);
-    EXPECT_EQ(HighestLevel, 0);
+    EXPECT_EQ(Settings.HighestLevel, 0);
     // The first paint scales its motion by the time since loading ended.
-    loaded = LastPaintTick;
+    loaded = Clock.LastPaintTick;
     AdvanceClock(500);
     Tick();
-    EXPECT_EQ(FrameTime, 530);
+    EXPECT_EQ(Clock.FrameTime, 530);
     (void)loaded;
 }
 
@@ -73,21 +73,21 @@ TEST_F(ProgramFixture, TitleToPlayAndBackByKeys) {
     ASSERT_TRUE(IsState(ScreenState::CodeEntry));
     Type(13); // landscape 0, the highest reached, needs no code
     ASSERT_TRUE(IsState(ScreenState::LevelPreview));
-    EXPECT_EQ(CurrentLevel, 0);
+    EXPECT_EQ(Land.CurrentLevel, 0);
     Tick(10);
     Type('x');
     ASSERT_TRUE(IsState(ScreenState::Playing));
     Tick(10);
-    EXPECT_EQ(Energy, 10);
+    EXPECT_EQ(Player.Energy, 10);
     EXPECT_FALSE(Host->LastPixels.empty());
 
     Type(8); // Backspace: the preview, and back into the same game
     ASSERT_TRUE(IsState(ScreenState::LevelPreview));
-    float eyeX = EyeX, eyeZ = EyeZ;
+    float eyeX = Player.EyeX, eyeZ = Player.EyeZ;
     Type('x');
     ASSERT_TRUE(IsState(ScreenState::Playing));
-    EXPECT_EQ(EyeX, eyeX);
-    EXPECT_EQ(EyeZ, eyeZ);
+    EXPECT_EQ(Player.EyeX, eyeX);
+    EXPECT_EQ(Player.EyeZ, eyeZ);
 
     Type(27);
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));

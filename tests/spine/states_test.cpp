@@ -67,12 +67,12 @@ TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
 
 TEST(StateEntries, PlayingClearsSelectionAndCause) {
     StartBareProgram();
-    GameOverCause = 2;
-    SelectedSquare = {4, 5}; // a square chosen before the pause
+    Player.GameOverCause = 2;
+    Input.SelectedSquare = {4, 5}; // a square chosen before the pause
     EnterPlaying();
-    EXPECT_EQ(GameOverCause, 0);
-    EXPECT_EQ(SelectedSquare.X, -1);
-    EXPECT_EQ(SelectedSquare.Z, -1);
+    EXPECT_EQ(Player.GameOverCause, 0);
+    EXPECT_EQ(Input.SelectedSquare.X, -1);
+    EXPECT_EQ(Input.SelectedSquare.Z, -1);
 }
 
 TEST(PaintFrame, CentresWithOffsetsRoundedTowardZero) {
@@ -105,11 +105,11 @@ TEST(PaintFrame, MeasuresFrameTimeBetweenPaints) {
     PaintFrame();
     AdvanceClock(45);
     PaintFrame();
-    EXPECT_EQ(FrameTime, 45);
+    EXPECT_EQ(Clock.FrameTime, 45);
     EXPECT_FLOAT_EQ(FrameScaled(90), 45);
     AdvanceClock(0);
     PaintFrame();
-    EXPECT_EQ(FrameTime, 0);
+    EXPECT_EQ(Clock.FrameTime, 0);
 }
 
 TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
@@ -125,17 +125,17 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
     StartBareProgram();
     EnterCodeEntry();
     for (const Case& c : cases) {
-        Heading = c.heading;
+        Player.Heading = c.heading;
         PaintFrame();
-        EXPECT_EQ(EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
+        EXPECT_EQ(Clock.EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
             << c.heading;
-        EXPECT_EQ(EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
+        EXPECT_EQ(Clock.EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
             << c.heading;
     }
-    Heading = 24576;
+    Player.Heading = 24576;
     PaintFrame();
-    EXPECT_EQ(EyeOffsetX, 0);
-    EXPECT_EQ(EyeOffsetZ, 40);
+    EXPECT_EQ(Clock.EyeOffsetX, 0);
+    EXPECT_EQ(Clock.EyeOffsetZ, 40);
 }
 
 TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
@@ -151,14 +151,14 @@ TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
 TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     StartBareProgram();
     EnterPlaying();
-    Energy = -1;
-    LampRange = 5000;
+    Player.Energy = -1;
+    Player.LampRange = 5000;
     SetClockStep(7);
     uint32_t start = TickCount();
     TickEnabledTimer();
     uint32_t end = TickCount();
     EXPECT_TRUE(IsState(ScreenState::GameOver));
-    EXPECT_GE(LampRange, 1);
+    EXPECT_GE(Player.LampRange, 1);
     EXPECT_GT(end - start, 4000u);
-    Energy = 10;
+    Player.Energy = 10;
 }

@@ -30,7 +30,7 @@ struct KeyFormTest : ::testing::Test {
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         Owner = new QWidget;
-        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+        Settings.ActionKeys = SettingsValues{}.ActionKeys;
     }
     void TearDown() override {
         delete Owner; // takes the dialog with it
@@ -151,7 +151,7 @@ TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
 }
 
 TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
-    ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+    Settings.ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
     TKeyForm* f = Open();
     EXPECT_EQ(Letters(f), "QBTRAHLU"); // loaded when shown
     f->Fields[1]->setText("q");        // block shares absorb's letter
@@ -160,7 +160,7 @@ TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
     f->Fields[6]->setText(QString::fromUtf8("\xc3\xa9")); // no key types it: as if empty
     f->OKButton->click();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(std::string(ActionKeys.data(), 8), "QQTRAHL9");
+    EXPECT_EQ(std::string(Settings.ActionKeys.data(), 8), "QQTRAHL9");
     // Shown again: the current letters.
     EXPECT_EQ(Open(), f);
     EXPECT_EQ(Letters(f), "QQTRAHL9");
@@ -179,14 +179,14 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+        Settings.ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
         QPointer<TKeyForm> f = Open();
         ASSERT_TRUE(f);
         f->Fields[0]->setText("z");
         f->Fields[4]->setText("m");
         c.leave(f);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(std::string(ActionKeys.data(), 8), "QBTRAHLU");
+        EXPECT_EQ(std::string(Settings.ActionKeys.data(), 8), "QBTRAHLU");
         if (c.fresh) {
             EXPECT_FALSE(f); // released
             EXPECT_EQ(CurrentKeyForm(), nullptr);
@@ -194,7 +194,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
             ASSERT_TRUE(f);
             EXPECT_FALSE(f->isVisible());
         }
-        ActionKeys[0] = 'K';
+        Settings.ActionKeys[0] = 'K';
         TKeyForm* again = Open();
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->isVisible());
@@ -208,7 +208,7 @@ TEST_F(KeyFormTest, EnterDoesNotPressOK) {
     f->Fields[0]->setText("x");
     Type(f->Fields[0], Qt::Key_Return, "\r");
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(ActionKeys[0], 'Q');
+    EXPECT_EQ(Settings.ActionKeys[0], 'Q');
     EXPECT_FALSE(f->OKButton->isDefault());
     EXPECT_FALSE(f->OKButton->autoDefault());
 }

@@ -116,16 +116,18 @@ TEST_F(MenuE2E, SettingsItemsChangeTheGameAndTheirMarks) {
         {MenuId::Res1024, [] { return FrameBuffers[0].Width == 1024; }},
         {MenuId::Res1280, [] { return FrameBuffers[0].Height == 1024; }},
         {MenuId::Res320, [] { return FrameBuffers[0].Width == 320; }},
-        {MenuId::TexLandscape, [] { return TexturesOn; }},
-        {MenuId::TexSky, [] { return SkyTextureOn && SkyModel; }},
+        {MenuId::TexLandscape, [] { return Settings.TexturesOn; }},
+        {MenuId::TexSky, [] { return Settings.SkyTextureOn && Models.SkyModel; }},
         {MenuId::SoundOff, [] { return !SoundEnabled; }},
         {MenuId::SoundOn, [] { return SoundEnabled; }},
-        {MenuId::StereoRedGreen, [] { return StereoOn == 1 && StereoColourMode == 0; }},
-        {MenuId::StereoRedBlue, [] { return StereoOn == 1 && StereoColourMode == 1; }},
-        {MenuId::StereoOff, [] { return StereoOn == 0; }},
-        {MenuId::DiffPro, [] { return Difficulty == 3; }},
-        {MenuId::DiffEasy, [] { return Difficulty == 1; }},
-        {MenuId::DiffNormal, [] { return Difficulty == 2; }},
+        {MenuId::StereoRedGreen,
+         [] { return Settings.StereoOn == 1 && Settings.StereoColourMode == 0; }},
+        {MenuId::StereoRedBlue,
+         [] { return Settings.StereoOn == 1 && Settings.StereoColourMode == 1; }},
+        {MenuId::StereoOff, [] { return Settings.StereoOn == 0; }},
+        {MenuId::DiffPro, [] { return Settings.Difficulty == 3; }},
+        {MenuId::DiffEasy, [] { return Settings.Difficulty == 1; }},
+        {MenuId::DiffNormal, [] { return Settings.Difficulty == 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Menu(c.item).Caption);
@@ -144,21 +146,21 @@ TEST_F(MenuE2E, SettingsItemsChangeTheGameAndTheirMarks) {
     EXPECT_NE(Item(MenuId::Stretch)->isChecked(), stretched);
     EXPECT_EQ(Menu(MenuId::Stretch).Checked, !stretched);
     Choose(MenuId::TexLandscape);
-    EXPECT_FALSE(TexturesOn);
+    EXPECT_FALSE(Settings.TexturesOn);
     EXPECT_FALSE(Item(MenuId::TexLandscape)->isChecked());
-    const int texturedSky = SkyModel->LastVertex;
+    const int texturedSky = Models.SkyModel->LastVertex;
     Choose(MenuId::TexSky);
-    EXPECT_FALSE(SkyTextureOn);
+    EXPECT_FALSE(Settings.SkyTextureOn);
     EXPECT_FALSE(Item(MenuId::TexSky)->isChecked());
-    EXPECT_NE(SkyModel->LastVertex, texturedSky); // the plain sky is another model
+    EXPECT_NE(Models.SkyModel->LastVertex, texturedSky); // the plain sky is another model
 
     EXPECT_EQ(Item(MenuId::IconBar)->text().toStdString(), "Hide &icon bar");
     Choose(MenuId::IconBar);
-    EXPECT_FALSE(IconBarShown);
+    EXPECT_FALSE(Settings.IconBarShown);
     EXPECT_EQ(Item(MenuId::IconBar)->text().toStdString(), "Show &icon bar");
     EXPECT_EQ(Item(MenuId::Map)->text().toStdString(), "Show &Map");
     Choose(MenuId::Map);
-    EXPECT_TRUE(MapShown);
+    EXPECT_TRUE(Settings.MapShown);
     EXPECT_EQ(Item(MenuId::Map)->text().toStdString(), "Hide &Map");
 }
 
@@ -209,13 +211,13 @@ TEST_F(MenuE2E, TheKeyDialogRunsBesideTheGameAndKeepsItsKeys) {
     Type(keys->Fields[0], Qt::Key_Escape, QString(QChar(27)));
     EXPECT_TRUE(IsState(ScreenState::Title));
     EXPECT_FALSE(keys->isVisible());
-    EXPECT_EQ(ActionKeys[0], 'Q');
+    EXPECT_EQ(Settings.ActionKeys[0], 'Q');
 
     Choose(MenuId::RedefineKeys);
     EXPECT_EQ(CurrentKeyForm(), keys);
     keys->Fields[0]->setText("z");
     keys->OKButton->click();
-    EXPECT_EQ(ActionKeys[0], 'Z');
+    EXPECT_EQ(Settings.ActionKeys[0], 'Z');
 }
 
 TEST_F(MenuE2E, SettingsSurviveARestart) {
@@ -224,7 +226,7 @@ TEST_F(MenuE2E, SettingsSurviveARestart) {
     Choose(MenuId::SoundOff);
     Choose(MenuId::Map);
     Choose(MenuId::StereoRedBlue);
-    ActionKeys[7] = 'Y';
+    Settings.ActionKeys[7] = 'Y';
     Form->close(); // closing the window saves
     EXPECT_NE(IniText().find("Resolution=3"), std::string::npos);
     Form.reset();
@@ -234,15 +236,15 @@ TEST_F(MenuE2E, SettingsSurviveARestart) {
     Start();
     EXPECT_EQ(FrameBuffers[0].Width, 640);
     EXPECT_TRUE(Item(MenuId::Res640)->isChecked());
-    EXPECT_EQ(Difficulty, 3);
+    EXPECT_EQ(Settings.Difficulty, 3);
     EXPECT_TRUE(Item(MenuId::DiffPro)->isChecked());
     EXPECT_FALSE(SoundEnabled);
     EXPECT_TRUE(Item(MenuId::SoundOff)->isChecked());
-    EXPECT_TRUE(MapShown);
+    EXPECT_TRUE(Settings.MapShown);
     EXPECT_EQ(Item(MenuId::Map)->text().toStdString(), "Hide &Map");
-    EXPECT_EQ(StereoOn, 1);
+    EXPECT_EQ(Settings.StereoOn, 1);
     EXPECT_TRUE(Item(MenuId::StereoRedBlue)->isChecked());
-    EXPECT_EQ(ActionKeys[7], 'Y');
+    EXPECT_EQ(Settings.ActionKeys[7], 'Y');
     Choose(MenuId::StereoOff);
 }
 

@@ -59,7 +59,8 @@ TEST(PresentTest, ThePixelShownUnderThePointerIsThePixelClicked) {
                     continue;
                 PostEvent(InputEvent::Move(0, x, y));
                 uint8_t seen = static_cast<uint8_t>(qBlue(shown.pixel(x - r.Left, y - r.Top)));
-                uint8_t clicked = pixels[static_cast<size_t>(H - 1 - PointerY) * W + PointerX];
+                uint8_t clicked =
+                    pixels[static_cast<size_t>(H - 1 - Input.PointerY) * W + Input.PointerX];
                 mismatches += seen != clicked;
             }
         }

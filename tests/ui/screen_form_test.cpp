@@ -213,7 +213,7 @@ TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
         TickEnabledTimer();
     ASSERT_TRUE(IsState(ScreenState::Playing));
     const std::string played = DumpLandscapeState();
-    const float heading = Heading;
+    const float heading = Player.Heading;
     Form.reset();
     StopRecording();
 
@@ -224,7 +224,7 @@ TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
     while (ReplayStep()) {
     }
     EXPECT_EQ(ReplayMismatches(), 0);
-    EXPECT_EQ(Heading, heading);
-    EXPECT_NE(Heading, 0.0f);
+    EXPECT_EQ(Player.Heading, heading);
+    EXPECT_NE(Player.Heading, 0.0f);
     EXPECT_EQ(DumpLandscapeState(), played);
 }

@@ -5,6 +5,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -24,7 +25,7 @@ class FrameSounds : public MixerTest {
                 Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
         GenerateLandscape(0, true);
-        FrameTime = 30;
+        Writable(Clock).FrameTime = 30;
     }
     void TearDown() override {
         MixerTest::TearDown();
@@ -45,7 +46,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
     for (Case c : {Case{"no meanie, nobody looking", false, false, false},
                    Case{"a meanie left, nobody looking", true, true, false}}) {
         SCOPED_TRACE(c.what);
-        LandGrid[5][5].HasMeanie = c.meanie;
+        Land.LandGrid[5][5].HasMeanie = c.meanie;
         PlayEffect(SndMeany, 0, 0, true);
         PlayEffect(SndAbsorb, 0, 0, true);
         ASSERT_TRUE(Sounding(SndMeany));
@@ -54,7 +55,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
         EXPECT_EQ(Sounding(SndAbsorb), c.absorbSounds);
         StopEffect(SndMeany);
     }
-    LandGrid[5][5].HasMeanie = false;
+    Land.LandGrid[5][5].HasMeanie = false;
 }
 
 } // namespace

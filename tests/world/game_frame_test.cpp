@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -22,25 +23,27 @@ class Frame : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        for (ModelVar* m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
-                            &EffectModel, &StarsModel, &SphereModel}) {
+        for (ModelVar* m :
+             {&Models.TreeModel, &Models.BlockModel, &Models.RobotModel, &Models.EnemyModel,
+              &Models.MeanieModel, &Models.EffectModel, &Models.StarsModel, &Models.SphereModel}) {
             MakeBoxModel(*m, 200, 40);
         }
-        SkyModel.reset();
-        StereoOn = 0;
-        MapShown = false;
-        Difficulty = 2;
-        FrameTime = 30;
-        LastPaintTick = 100000;
-        LastDrainTick = LastPaintTick;
+        Models.SkyModel.reset();
+        Settings.StereoOn = 0;
+        Settings.MapShown = false;
+        Settings.Difficulty = 2;
+        Writable(Clock).FrameTime = 30;
+        Writable(Clock).LastPaintTick = 100000;
+        Counters.LastDrainTick = Clock.LastPaintTick;
         GenerateLandscape(0, true);
     }
     void TearDown() override {
-        for (ModelVar* m : {&TreeModel, &BlockModel, &RobotModel, &EnemyModel, &MeanieModel,
-                            &EffectModel, &StarsModel, &SphereModel}) {
+        for (ModelVar* m :
+             {&Models.TreeModel, &Models.BlockModel, &Models.RobotModel, &Models.EnemyModel,
+              &Models.MeanieModel, &Models.EffectModel, &Models.StarsModel, &Models.SphereModel}) {
             m->reset();
         }
-        SelectedSquare = SquareRef{};
+        Input.SelectedSquare = SquareRef{};
         WorldTest::TearDown();
     }
 
@@ -53,52 +56,52 @@ class Frame : public WorldTest {
 
     // A flat square two squares ahead of the player along +z (or behind).
     void LookAlongZ() {
-        Heading = 0;
-        Pitch = -400;
+        Player.Heading = 0;
+        Player.Pitch = -400;
     }
 };
 
 TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
     for (int32_t textures : {0, 1}) {
-        TexturesOn = textures == 1;
+        Settings.TexturesOn = textures == 1;
         ApplyLandColours();
         int sx = -1, sz = -1;
         for (int x = 0; x < GridSize && sx < 0; ++x)
             for (int z = 0; z < GridSize; ++z)
-                if (LandGrid[x][z].Flat && !(x == PlayerSquareX() && z == PlayerSquareZ())) {
+                if (Land.LandGrid[x][z].Flat && !(x == PlayerSquareX() && z == PlayerSquareZ())) {
                     sx = x;
                     sz = z;
                     break;
                 }
         ASSERT_GE(sx, 0);
-        int f = LandGrid[sx][sz].FaceIndex;
-        uint16_t own = TerrainModel->Faces[f].Texture;
-        uint16_t kind = TerrainModel->Faces[f].Kind;
-        ASSERT_NE(own, static_cast<uint16_t>(HighlightColour));
-        SelectedSquare = SquareRef{sx, sz};
-        SelectionBlink = false;
+        int f = Land.LandGrid[sx][sz].FaceIndex;
+        uint16_t own = Land.TerrainModel->Faces[f].Texture;
+        uint16_t kind = Land.TerrainModel->Faces[f].Kind;
+        ASSERT_NE(own, static_cast<uint16_t>(Land.HighlightColour));
+        Input.SelectedSquare = SquareRef{sx, sz};
+        Counters.SelectionBlink = false;
         for (int frame = 0; frame < 4; ++frame) {
             GameFrame(false);
             bool lit = frame % 2 == 0;
-            EXPECT_EQ(SelectionBlink, lit);
-            uint16_t want = lit ? static_cast<uint16_t>(HighlightColour) : own;
-            EXPECT_EQ(TerrainModel->Faces[f].Texture, want) << frame;
-            EXPECT_EQ(TerrainModel->Faces[f + 1].Texture, want) << frame;
-            EXPECT_EQ(TerrainModel->Faces[f].Kind, kind);
+            EXPECT_EQ(Counters.SelectionBlink, lit);
+            uint16_t want = lit ? static_cast<uint16_t>(Land.HighlightColour) : own;
+            EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, want) << frame;
+            EXPECT_EQ(Land.TerrainModel->Faces[f + 1].Texture, want) << frame;
+            EXPECT_EQ(Land.TerrainModel->Faces[f].Kind, kind);
         }
     }
 }
 
 TEST_F(Frame, SelectionOffTheGridPaintsNothing) {
-    std::vector<Face> before = TerrainModel->Faces;
+    std::vector<Face> before = Land.TerrainModel->Faces;
     for (SquareRef s :
          {SquareRef{31, 0}, SquareRef{0, 31}, SquareRef{5, -3}, SquareRef{900, 900}}) {
-        SelectedSquare = s;
+        Input.SelectedSquare = s;
         GameFrame(false);
         GameFrame(false);
     }
     for (size_t i = 0; i < before.size(); ++i) {
-        ASSERT_EQ(before[i].Texture, TerrainModel->Faces[i].Texture) << i;
+        ASSERT_EQ(before[i].Texture, Land.TerrainModel->Faces[i].Texture) << i;
     }
 }
 
@@ -116,58 +119,58 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.difficulty << " " << c.elapsed << " " << c.transit);
-        Difficulty = c.difficulty;
-        InTransit = c.transit;
-        LastDrainTick = LastPaintTick - c.elapsed;
-        uint32_t before = LastDrainTick;
+        Settings.Difficulty = c.difficulty;
+        Player.InTransit = c.transit;
+        Counters.LastDrainTick = Clock.LastPaintTick - c.elapsed;
+        uint32_t before = Counters.LastDrainTick;
         GameFrame(false);
-        EXPECT_EQ(DrainTick, c.tick);
-        EXPECT_EQ(LastDrainTick, c.tick ? LastPaintTick : before);
+        EXPECT_EQ(Counters.DrainTick, c.tick);
+        EXPECT_EQ(Counters.LastDrainTick, c.tick ? Clock.LastPaintTick : before);
     }
-    InTransit = false;
+    Player.InTransit = false;
     // The clock wraps without a false tick.
-    LastPaintTick = 5;
-    LastDrainTick = 0xFFFFFFF0u;
+    Writable(Clock).LastPaintTick = 5;
+    Counters.LastDrainTick = 0xFFFFFFF0u;
     GameFrame(false);
-    EXPECT_FALSE(DrainTick);
+    EXPECT_FALSE(Counters.DrainTick);
 }
 
 TEST_F(Frame, SpinsAdvance) {
-    SphereSpin = 30000;
-    HudSpin1 = HudSpin2 = HudSpin3 = 0;
+    Counters.SphereSpin = 30000;
+    Counters.HudSpin1 = Counters.HudSpin2 = Counters.HudSpin3 = 0;
     for (int32_t frameTime : {90, 45, 0, 180}) {
-        FrameTime = frameTime;
-        int32_t h1 = HudSpin1, h2 = HudSpin2, h3 = HudSpin3;
-        uint16_t sphere = SphereSpin;
+        Writable(Clock).FrameTime = frameTime;
+        int32_t h1 = Counters.HudSpin1, h2 = Counters.HudSpin2, h3 = Counters.HudSpin3;
+        uint16_t sphere = Counters.SphereSpin;
         GameFrame(false);
-        EXPECT_EQ(SphereSpin, (sphere + 8192) % 32768); // whatever the frame time
-        EXPECT_EQ(HudSpin1 - h1, 800 * frameTime / 90);
-        EXPECT_EQ(HudSpin2 - h2, 400 * frameTime / 90);
-        EXPECT_EQ(HudSpin3 - h3, 200 * frameTime / 90);
+        EXPECT_EQ(Counters.SphereSpin, (sphere + 8192) % 32768); // whatever the frame time
+        EXPECT_EQ(Counters.HudSpin1 - h1, 800 * frameTime / 90);
+        EXPECT_EQ(Counters.HudSpin2 - h2, 400 * frameTime / 90);
+        EXPECT_EQ(Counters.HudSpin3 - h3, 200 * frameTime / 90);
     }
     // A game left running for days wraps the spins instead of overflowing.
-    HudSpin1 = 2147483000;
-    FrameTime = 90;
+    Counters.HudSpin1 = 2147483000;
+    Writable(Clock).FrameTime = 90;
     GameFrame(false);
-    EXPECT_LT(HudSpin1, 0);
+    EXPECT_LT(Counters.HudSpin1, 0);
 }
 
 TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
-    LandGrid[3][9].HasMeanie = true;
-    LandGrid[3][2].HasMeanie = true;
-    LandGrid[20][1].HasEnemy = true;
-    SeenByIndex = 4;
+    Land.LandGrid[3][9].HasMeanie = true;
+    Land.LandGrid[3][2].HasMeanie = true;
+    Land.LandGrid[20][1].HasEnemy = true;
+    Watchers.SeenByIndex = 4;
     GameFrame(false);
-    EXPECT_EQ(SeenByIndex, -1);
-    ASSERT_EQ(MeanieList.Count, 2);
-    EXPECT_EQ(MeanieList.Entries[0].X, 3);
-    EXPECT_EQ(MeanieList.Entries[0].Z, 2);
-    EXPECT_EQ(MeanieList.Entries[1].Z, 9);
-    ASSERT_EQ(EnemyList.Count, 2);
+    EXPECT_EQ(Watchers.SeenByIndex, -1);
+    ASSERT_EQ(Watchers.MeanieList.Count, 2);
+    EXPECT_EQ(Watchers.MeanieList.Entries[0].X, 3);
+    EXPECT_EQ(Watchers.MeanieList.Entries[0].Z, 2);
+    EXPECT_EQ(Watchers.MeanieList.Entries[1].Z, 9);
+    ASSERT_EQ(Watchers.EnemyList.Count, 2);
     int prev = -1;
-    for (int i = 0; i < EnemyList.Count; ++i) {
-        const WatcherEntry& e = EnemyList.Entries[i];
-        EXPECT_TRUE(LandGrid[e.X][e.Z].HasEnemy);
+    for (int i = 0; i < Watchers.EnemyList.Count; ++i) {
+        const WatcherEntry& e = Watchers.EnemyList.Entries[i];
+        EXPECT_TRUE(Land.LandGrid[e.X][e.Z].HasEnemy);
         EXPECT_FALSE(e.Busy);
         EXPECT_GT(31 * e.X + e.Z, prev);
         prev = 31 * e.X + e.Z;
@@ -181,12 +184,12 @@ TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
         int passes;
     };
     for (Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {
-        StereoOn = c.stereo;
-        ActionAvailable.fill(false);
+        Settings.StereoOn = c.stereo;
+        Input.ActionAvailable.fill(false);
         GameFrame(c.draw);
         EXPECT_EQ(CurrentFrameBuffer, c.passes) << c.stereo << c.draw;
-        EXPECT_TRUE(ActionAvailable[ActHyperSpace]); // availability either way
-        EXPECT_TRUE(ActionAvailable[ActTurn]);
+        EXPECT_TRUE(Input.ActionAvailable[ActHyperSpace]); // availability either way
+        EXPECT_TRUE(Input.ActionAvailable[ActTurn]);
         CurrentFrameBuffer = 0;
     }
 }
@@ -196,17 +199,17 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
     LookAlongZ();
     // Objects two squares ahead of the player, where the view sees them.
     ASSERT_LT(pz + 4, GridSize);
-    LandGrid[px][pz + 4].Blocks = 1;
-    LandGrid[px][pz + 4].Trees = 0;
-    LandGrid[px][pz + 2].Blocks = 0;
-    LandGrid[px][pz + 2].Robots = 1;
-    LandGrid[px][pz + 2].Trees = 0;
-    LandGrid[px][pz + 3].Trees = 1;
-    LandGrid[px][pz + 3].Blocks = 0;
-    LandGrid[px][pz + 3].Robots = 0;
-    LandGrid[px][pz + 3].HasMeanie = true;
-    LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
-    LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
+    Land.LandGrid[px][pz + 4].Blocks = 1;
+    Land.LandGrid[px][pz + 4].Trees = 0;
+    Land.LandGrid[px][pz + 2].Blocks = 0;
+    Land.LandGrid[px][pz + 2].Robots = 1;
+    Land.LandGrid[px][pz + 2].Trees = 0;
+    Land.LandGrid[px][pz + 3].Trees = 1;
+    Land.LandGrid[px][pz + 3].Blocks = 0;
+    Land.LandGrid[px][pz + 3].Robots = 0;
+    Land.LandGrid[px][pz + 3].HasMeanie = true;
+    Land.LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
+    Land.LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
     GameFrame(true);
     std::set<int32_t> ids = ListedIds();
     EXPECT_TRUE(ids.count(TerrainPickId));
@@ -223,7 +226,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
         bool known = false;
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                const LandCell& c = LandGrid[x][z];
+                const LandCell& c = Land.LandGrid[x][z];
                 known |= (id == TreePickId(x, z) && c.Trees > 0) ||
                          (id == BlockPickId(x, z) && c.Blocks > 0) ||
                          (id == RobotPickId(x, z) && c.Robots > 0) ||
@@ -238,7 +241,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
 TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    LandCell& next = LandGrid[px][pz + 1];
+    LandCell& next = Land.LandGrid[px][pz + 1];
     // Level with the eye's base and one square away: 256 units exactly.
     struct Case {
         float eyeAbove; // eye height above the robot's base
@@ -248,8 +251,8 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     for (Case c : {Case{0, false}, Case{1, true}, Case{250, true}}) {
         next.Robots = 1;
         next.Trees = 0;
-        EyeY = static_cast<float>(base) + c.eyeAbove;
-        EyeZ = 256.0f * pz + 128;
+        Player.EyeY = static_cast<float>(base) + c.eyeAbove;
+        Player.EyeZ = 256.0f * pz + 128;
         GameFrame(true);
         EXPECT_EQ(ListedIds().count(RobotPickId(px, pz + 1)) > 0, c.drawn) << c.eyeAbove;
     }
@@ -258,9 +261,9 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
 TEST_F(Frame, EffectLivesHalfASecond) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    SphereModel.reset();
-    StarsModel.reset();
-    uint32_t t = LastPaintTick;
+    Models.SphereModel.reset();
+    Models.StarsModel.reset();
+    uint32_t t = Clock.LastPaintTick;
     StartEffect(px, pz + 2, true);
     auto effectListed = [&] {
         for (int i = 0; i <= WorldScene.PolygonCount; ++i)
@@ -274,10 +277,10 @@ TEST_F(Frame, EffectLivesHalfASecond) {
     };
     for (Case c :
          {Case{0, true}, Case{250, true}, Case{499, true}, Case{500, false}, Case{501, false}}) {
-        LastPaintTick = t + c.age;
-        LandGrid[px][pz + 2].EffectActive = true;
+        Writable(Clock).LastPaintTick = t + c.age;
+        Land.LandGrid[px][pz + 2].EffectActive = true;
         GameFrame(true);
-        EXPECT_EQ(LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
+        EXPECT_EQ(Land.LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
         EXPECT_EQ(effectListed(), c.alive) << c.age;
     }
 }
@@ -286,16 +289,16 @@ TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     // Lights keep their ranges after rendering; the landscape pass's first
     // light is the lamp at the eye.
-    LandGrid[px][pz].Seen = false;
+    Land.LandGrid[px][pz].Seen = false;
     GameFrame(true);
-    EXPECT_EQ(WorldScene.Lights[0].Range, LampRange + 1);
+    EXPECT_EQ(WorldScene.Lights[0].Range, Player.LampRange + 1);
     std::set<int32_t> ranges;
-    LandGrid[px][pz].Seen = true;
+    Land.LandGrid[px][pz].Seen = true;
     for (int frame = 0; frame < 20; ++frame) {
         GameFrame(true);
         int32_t range = WorldScene.Lights[0].Range;
-        EXPECT_GE(range, LampRange / 2 + 1);
-        EXPECT_LE(range, LampRange);
+        EXPECT_GE(range, Player.LampRange / 2 + 1);
+        EXPECT_LE(range, Player.LampRange);
         ranges.insert(range);
     }
     EXPECT_GT(ranges.size(), 1u);
@@ -303,14 +306,14 @@ TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
 
 TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
-    uint32_t t = LastPaintTick;
+    uint32_t t = Clock.LastPaintTick;
     StartEffect(px, pz + 2, false);
     struct Case {
         uint32_t age;
         int32_t range;
     };
     for (Case c : {Case{0, 1001}, Case{1, 999}, Case{250, 501}, Case{499, 3}}) {
-        LastPaintTick = t + c.age;
+        Writable(Clock).LastPaintTick = t + c.age;
         GameFrame(true);
         EXPECT_EQ(WorldScene.LastLight, -1); // consumed by the render
         EXPECT_EQ(WorldScene.Lights[1].Range, c.range) << c.age;
@@ -318,20 +321,20 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
 }
 
 TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
-    StereoOn = 1;
-    Heading = 0;
-    Pitch = 0;
-    EyeOffsetX = 40;
-    EyeOffsetZ = -12;
+    Settings.StereoOn = 1;
+    Player.Heading = 0;
+    Player.Pitch = 0;
+    Writable(Clock).EyeOffsetX = 40;
+    Writable(Clock).EyeOffsetZ = -12;
     GameFrame(true);
     CurrentFrameBuffer = 0;
     // The last camera of the frame is the second eye's landscape pass.
-    EXPECT_EQ(WorldScene.CameraX, static_cast<int32_t>(std::nearbyint(EyeX)) + 40);
-    EXPECT_EQ(WorldScene.CameraZ, static_cast<int32_t>(std::nearbyint(EyeZ)) - 12);
+    EXPECT_EQ(WorldScene.CameraX, static_cast<int32_t>(std::nearbyint(Player.EyeX)) + 40);
+    EXPECT_EQ(WorldScene.CameraZ, static_cast<int32_t>(std::nearbyint(Player.EyeZ)) - 12);
     // The lamp, now in that camera's space, still stands at the first eye.
     EXPECT_NEAR(WorldScene.Lights[0].X, -40, 1);
     EXPECT_NEAR(WorldScene.Lights[0].Z, 12, 1);
-    EyeOffsetX = EyeOffsetZ = 0;
+    Writable(Clock).EyeOffsetX = Writable(Clock).EyeOffsetZ = 0;
 }
 
 } // namespace

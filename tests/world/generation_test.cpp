@@ -62,14 +62,14 @@ TEST_F(Generation, EnemyCountIsTheDrawCappedByNumber) {
 TEST_F(Generation, LampRangeIsFixedForTheFirstTwentyLandscapes) {
     for (int32_t n = 0; n < 20; ++n) {
         GenerateLandscape(n, true);
-        EXPECT_EQ(LampRange, 7680) << n;
+        EXPECT_EQ(Player.LampRange, 7680) << n;
     }
     bool varied = false;
     for (int32_t n = 20; n < 60; ++n) {
         GenerateLandscape(n, true);
-        EXPECT_GE(LampRange, 2560) << n;
-        EXPECT_LE(LampRange, 10239) << n;
-        varied |= LampRange != 7680;
+        EXPECT_GE(Player.LampRange, 2560) << n;
+        EXPECT_LE(Player.LampRange, 10239) << n;
+        varied |= Player.LampRange != 7680;
     }
     EXPECT_TRUE(varied);
 }
@@ -85,39 +85,40 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
         EXPECT_LE(px, 30);
         EXPECT_GE(pz, 1);
         EXPECT_LE(pz, 30);
-        const LandCell& start = LandGrid[px][pz];
+        const LandCell& start = Land.LandGrid[px][pz];
         EXPECT_TRUE(start.Flat);
         EXPECT_EQ(start.Robots, 1);
         EXPECT_EQ(start.Trees, 0);
-        EXPECT_FLOAT_EQ(EyeY, static_cast<float>(TerrainHeight(px, pz) + 250));
-        EXPECT_FLOAT_EQ(Pitch, -400);
-        EXPECT_EQ(Energy, 10);
-        EXPECT_FALSE(EnemiesAwake);
-        EXPECT_TRUE(SelectedSquare.None());
+        EXPECT_FLOAT_EQ(Player.EyeY, static_cast<float>(TerrainHeight(px, pz) + 250));
+        EXPECT_FLOAT_EQ(Player.Pitch, -400);
+        EXPECT_EQ(Player.Energy, 10);
+        EXPECT_FALSE(Player.EnemiesAwake);
+        EXPECT_TRUE(Input.SelectedSquare.None());
 
-        const LandCell& pedestal = LandGrid[PedestalX][PedestalZ];
+        const LandCell& pedestal = Land.LandGrid[Land.PedestalX][Land.PedestalZ];
         EXPECT_TRUE(pedestal.HasEnemy);
         EXPECT_TRUE(pedestal.Flat);
-        EXPECT_TRUE(CornersLevel(PedestalX, PedestalZ));
+        EXPECT_TRUE(CornersLevel(Land.PedestalX, Land.PedestalZ));
         EXPECT_EQ(pedestal.EnemyEnergy, 4);
-        int32_t former = TerrainHeight(PedestalX, PedestalZ) - 512;
+        int32_t former = TerrainHeight(Land.PedestalX, Land.PedestalZ) - 512;
         const int sides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : sides) {
-            int x = PedestalX + d[0], z = PedestalZ + d[1];
+            int x = Land.PedestalX + d[0], z = Land.PedestalZ + d[1];
             if (!OnGrid(x, z))
                 continue;
-            EXPECT_FALSE(LandGrid[x][z].Flat) << x << "," << z;
-            EXPECT_EQ(LandGrid[x][z].Trees, 0) << x << "," << z;
-            EXPECT_FALSE(LandGrid[x][z].HasEnemy) << x << "," << z;
+            EXPECT_FALSE(Land.LandGrid[x][z].Flat) << x << "," << z;
+            EXPECT_EQ(Land.LandGrid[x][z].Trees, 0) << x << "," << z;
+            EXPECT_FALSE(Land.LandGrid[x][z].HasEnemy) << x << "," << z;
         }
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                const LandCell& c = LandGrid[x][z];
+                const LandCell& c = Land.LandGrid[x][z];
                 ASSERT_EQ(c.FaceIndex, 2 * (31 * z + x));
                 // The flag tells the truth about the corners; around the raised
                 // pedestal a square may be flagged sloping on level corners,
                 // never the other way round.
-                bool around = std::abs(x - PedestalX) <= 1 && std::abs(z - PedestalZ) <= 1;
+                bool around =
+                    std::abs(x - Land.PedestalX) <= 1 && std::abs(z - Land.PedestalZ) <= 1;
                 if (c.Flat || !around) {
                     EXPECT_EQ(c.Flat, CornersLevel(x, z)) << x << "," << z;
                 }
@@ -125,7 +126,7 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
                     EXPECT_TRUE(c.Flat) << x << "," << z;
                 }
                 // The pedestal was the highest free square before it rose.
-                if (c.Flat && !(x == PedestalX && z == PedestalZ)) {
+                if (c.Flat && !(x == Land.PedestalX && z == Land.PedestalZ)) {
                     if (c.HasEnemy || c.Trees == 0) {
                         EXPECT_LE(TerrainHeight(x, z), former);
                     }
@@ -144,8 +145,8 @@ TEST_F(Generation, EveryLandscapeKeepsItsRules) {
 
 TEST_F(Generation, TerrainModelHasItsLayout) {
     GenerateLandscape(5, true);
-    ASSERT_TRUE(TerrainModel);
-    const Model3D& m = *TerrainModel;
+    ASSERT_TRUE(Land.TerrainModel);
+    const Model3D& m = *Land.TerrainModel;
     EXPECT_EQ(m.LastVertex, 1023);
     EXPECT_EQ(m.LastFace, 1921);
     struct Case {
@@ -171,7 +172,7 @@ TEST_F(Generation, TerrainModelHasItsLayout) {
 TEST_F(Generation, DifficultyChangesTheTrees) {
     int trees[4] = {};
     for (int32_t d = 1; d <= 3; ++d) {
-        Difficulty = d;
+        Settings.Difficulty = d;
         for (int32_t n = 100; n < 120; ++n) {
             GenerateLandscape(n, false);
             trees[d] += CountTrees();
@@ -185,74 +186,74 @@ TEST_F(Generation, DifficultyChangesTheTrees) {
 TEST_F(Generation, DifficultyOutsideItsRangeActsAsTheNearestOne) {
     // A hand-edited settings file can hold anything.
     for (auto [odd, same] : {std::pair{0, 1}, {-5, 1}, {4, 3}, {99, 3}}) {
-        Difficulty = same;
+        Settings.Difficulty = same;
         std::string expected = Generated(321);
-        Difficulty = odd;
+        Settings.Difficulty = odd;
         EXPECT_EQ(Generated(321), expected) << odd;
     }
 }
 
 TEST_F(Generation, TitleLandscapeLeavesTheLevelsAlone) {
-    HighestLevel = 40;
+    Settings.HighestLevel = 40;
     GenerateLandscape(12, true);
-    EXPECT_EQ(CurrentLevel, 12);
-    EXPECT_EQ(HighestLevel, 40);
+    EXPECT_EQ(Land.CurrentLevel, 12);
+    EXPECT_EQ(Settings.HighestLevel, 40);
     GenerateLandscape(77, false);
-    EXPECT_EQ(CurrentLevel, 12);
-    EXPECT_EQ(HighestLevel, 40);
+    EXPECT_EQ(Land.CurrentLevel, 12);
+    EXPECT_EQ(Settings.HighestLevel, 40);
     GenerateLandscape(41, true);
-    EXPECT_EQ(CurrentLevel, 41);
-    EXPECT_EQ(HighestLevel, 41);
+    EXPECT_EQ(Land.CurrentLevel, 41);
+    EXPECT_EQ(Settings.HighestLevel, 41);
 }
 
 TEST_F(Generation, GenerationClearsWhatThePreviousLandscapeLeft) {
     GenerateLandscape(3, true);
     std::string fresh = DumpLandscapeState();
-    LandGrid[4][4].Blocks = 7;
-    LandGrid[5][5].HasMeanie = true;
-    LandGrid[6][6].Seen = true;
-    EnemiesAwake = true;
-    InTransit = true;
-    Energy = 33;
-    ActionRequest.fill(true);
-    SelectedSquare = SquareRef{2, 2};
+    Land.LandGrid[4][4].Blocks = 7;
+    Land.LandGrid[5][5].HasMeanie = true;
+    Land.LandGrid[6][6].Seen = true;
+    Player.EnemiesAwake = true;
+    Player.InTransit = true;
+    Player.Energy = 33;
+    Input.ActionRequest.fill(true);
+    Input.SelectedSquare = SquareRef{2, 2};
     GenerateLandscape(3, true);
     EXPECT_EQ(DumpLandscapeState(), fresh);
-    EXPECT_FALSE(InTransit);
-    EXPECT_TRUE(SelectedSquare.None());
-    for (bool r : ActionRequest)
+    EXPECT_FALSE(Player.InTransit);
+    EXPECT_TRUE(Input.SelectedSquare.None());
+    for (bool r : Input.ActionRequest)
         EXPECT_FALSE(r);
 }
 
 TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
     for (int32_t n = 0; n < 12; ++n) {
         GenerateLandscape(n, false);
-        TexturesOn = true;
+        Settings.TexturesOn = true;
         ApplyLandColours();
-        int32_t t = 100 * (ColourScheme + 1);
-        EXPECT_EQ(FlatColourOdd, t);
-        EXPECT_EQ(FlatColourEven, t + 1);
-        EXPECT_EQ(HighlightColour, t + 2);
+        int32_t t = 100 * (Land.ColourScheme + 1);
+        EXPECT_EQ(Land.FlatColourOdd, t);
+        EXPECT_EQ(Land.FlatColourEven, t + 1);
+        EXPECT_EQ(Land.HighlightColour, t + 2);
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(SlopeColours[k], t + 3 + k);
-        const Model3D& m = *TerrainModel;
+            EXPECT_EQ(Land.SlopeColours[k], t + 3 + k);
+        const Model3D& m = *Land.TerrainModel;
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                const LandCell& c = LandGrid[x][z];
+                const LandCell& c = Land.LandGrid[x][z];
                 int32_t want = c.Flat ? ((x + z) % 2 ? t : t + 1) : t + 3 + (x * z) % 8;
                 ASSERT_EQ(m.Faces[c.FaceIndex].Texture, want);
                 ASSERT_EQ(m.Faces[c.FaceIndex].Kind, 0);
             }
         }
-        TexturesOn = false;
+        Settings.TexturesOn = false;
         ApplyLandColours();
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
-                ASSERT_EQ(m.Faces[LandGrid[x][z].FaceIndex + 1].Kind, 3);
+                ASSERT_EQ(m.Faces[Land.LandGrid[x][z].FaceIndex + 1].Kind, 3);
             }
         }
-        EXPECT_GE(FlatColourOdd, 1);
-        EXPECT_LE(FlatColourOdd, 255);
+        EXPECT_GE(Land.FlatColourOdd, 1);
+        EXPECT_LE(Land.FlatColourOdd, 255);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -22,34 +23,36 @@ class IconBar : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        StereoOn = 0;
-        MapShown = false;
-        IconBarShown = true;
-        Difficulty = 2;
-        FrameTime = 30;
+        Settings.StereoOn = 0;
+        Settings.MapShown = false;
+        Settings.IconBarShown = true;
+        Settings.Difficulty = 2;
+        Writable(Clock).FrameTime = 30;
         GenerateLandscape(0, true);
         // An empty flat square to work on, not the player's.
         for (int x = 1; x < GridSize && target.X < 0; ++x)
             for (int z = 1; z < GridSize; ++z) {
-                const LandCell& c = LandGrid[x][z];
+                const LandCell& c = Land.LandGrid[x][z];
                 if (c.Flat && c.Robots == 0 && !c.HasEnemy) {
                     target = SquareRef{x, z};
                     break;
                 }
             }
         ASSERT_GE(target.X, 0);
-        LandGrid[target.X][target.Z].Trees = 0;
+        Land.LandGrid[target.X][target.Z].Trees = 0;
     }
     void TearDown() override {
-        for (ModelVar* m : {&IconTree, &IconTeleport, &IconBlock, &IconFrame, &IconFrameHot,
-                            &EnergyModel, &EnergyPlusModel, &IconHyperSpace, &IconAbsorb,
-                            &IconRobot, &IconTurn, &EyeModel, &HalfEyeModel}) {
+        for (ModelVar* m :
+             {&Models.IconTree, &Models.IconTeleport, &Models.IconBlock, &Models.IconFrame,
+              &Models.IconFrameHot, &Models.EnergyModel, &Models.EnergyPlusModel,
+              &Models.IconHyperSpace, &Models.IconAbsorb, &Models.IconRobot, &Models.IconTurn,
+              &Models.EyeModel, &Models.HalfEyeModel}) {
             m->reset();
         }
-        SelectedSquare = SquareRef{};
+        Input.SelectedSquare = SquareRef{};
         WorldTest::TearDown();
     }
-    LandCell& Target() { return LandGrid[target.X][target.Z]; }
+    LandCell& Target() { return Land.LandGrid[target.X][target.Z]; }
 
     SquareRef target;
 };
@@ -59,7 +62,7 @@ std::string Offered() {
                                              "Teleport", "HyperSpace", "LookEnemy", "Turn"};
     std::string s;
     for (int a = 0; a < ActionCount; ++a) {
-        if (ActionAvailable[a])
+        if (Input.ActionAvailable[a])
             s += std::string(s.empty() ? "" : " ") + Names[a];
     }
     return s;
@@ -92,9 +95,9 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         SCOPED_TRACE(c.what);
         LandCell saved = Target();
         c.setUp(Target());
-        Energy = c.energy;
-        SelectedSquare = target;
-        ActionAvailable.fill(true);
+        Player.Energy = c.energy;
+        Input.SelectedSquare = target;
+        Input.ActionAvailable.fill(true);
         GameFrame(false);
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
@@ -102,38 +105,38 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
 }
 
 TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
-    Energy = 30;
-    SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
-    ActionAvailable.fill(true);
+    Player.Energy = 30;
+    Input.SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
+    Input.ActionAvailable.fill(true);
     GameFrame(false);
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
 
 TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
-    for (auto& column : LandGrid)
+    for (auto& column : Land.LandGrid)
         for (auto& c : column)
             c.HasEnemy = false;
     Target().Robots = 1;
-    SelectedSquare = target;
+    Input.SelectedSquare = target;
     GameFrame(false);
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
-    SelectedSquare = target;
-    Energy = 1;
+    Input.SelectedSquare = target;
+    Player.Energy = 1;
     GameFrame(false);
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
-    SelectedSquare = SquareRef{};
-    Energy = 30;
+    Input.SelectedSquare = SquareRef{};
+    Player.Energy = 30;
     GameFrame(false);
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
 TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
-        SelectedSquare = s;
-        ActionAvailable.fill(true);
+        Input.SelectedSquare = s;
+        Input.ActionAvailable.fill(true);
         GameFrame(false);
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
@@ -143,9 +146,9 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // The rules set SeenByIndex after the list rebuild; here it is checked
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
-        SeenByIndex = seen;
+        Watchers.SeenByIndex = seen;
         RunIconBar(false, 0);
-        EXPECT_EQ(ActionAvailable[ActLookEnemy], offered) << seen;
+        EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
 }
 
@@ -161,11 +164,11 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
                           {-3, 40, -1, false}, {30, 10, 9, false}, {41, 12, 11, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        MakeBoxModel(EnergyModel, 20, 40);
+        MakeBoxModel(Models.EnergyModel, 20, 40);
         // Give the model the case's number of faces, all alike.
-        AllocateModel(EnergyModel, 7, c.faces - 1);
-        MakeBoxModel(EnergyPlusModel, 20, 41);
-        Model3D& m = *EnergyModel;
+        AllocateModel(Models.EnergyModel, 7, c.faces - 1);
+        MakeBoxModel(Models.EnergyPlusModel, 20, 41);
+        Model3D& m = *Models.EnergyModel;
         for (int i = 0; i < 8; ++i) {
             m.Xs[i] = (i & 1) ? 10 : -10;
             m.Ys[i] = (i & 2) ? 10 : -10;
@@ -174,9 +177,9 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
         for (int f = 0; f < c.faces; ++f)
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
-        Energy = c.energy;
+        Player.Energy = c.energy;
         RunIconBar(true, 0);
-        EXPECT_EQ(EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
+        EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
         std::set<int32_t> colours;
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
             if (IconScene.Polygons[i].Id == IconIdEnergy) {
@@ -189,13 +192,14 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
 }
 
 TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
-    for (ModelVar* m : {&IconHyperSpace, &IconTurn, &IconTree, &IconFrame, &EnergyModel}) {
+    for (ModelVar* m : {&Models.IconHyperSpace, &Models.IconTurn, &Models.IconTree,
+                        &Models.IconFrame, &Models.EnergyModel}) {
         MakeBoxModel(*m, 100, 50);
     }
-    Energy = 5;
-    SelectedSquare = target;
+    Player.Energy = 5;
+    Input.SelectedSquare = target;
     for (bool shown : {true, false}) {
-        IconBarShown = shown;
+        Settings.IconBarShown = shown;
         RunIconBar(true, 0);
         std::set<int32_t> ids;
         for (int i = 0; i <= IconScene.PolygonCount; ++i)
@@ -203,16 +207,16 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
         EXPECT_EQ(ids.count(IconIdHyperSpace) > 0, shown);
         EXPECT_EQ(ids.count(IconIdTree) > 0, shown);
         EXPECT_TRUE(ids.count(IconIdEnergy));
-        EXPECT_TRUE(ActionAvailable[ActTree]);
-        EXPECT_TRUE(ActionAvailable[ActHyperSpace]);
+        EXPECT_TRUE(Input.ActionAvailable[ActTree]);
+        EXPECT_TRUE(Input.ActionAvailable[ActHyperSpace]);
     }
 }
 
 TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
-    MakeBoxModel(IconHyperSpace, 150, 50);
-    MakeBoxModel(IconTurn, 150, 50);
-    MakeBoxModel(IconFrame, 300, 60);
-    MakeBoxModel(IconFrameHot, 300, 61);
+    MakeBoxModel(Models.IconHyperSpace, 150, 50);
+    MakeBoxModel(Models.IconTurn, 150, 50);
+    MakeBoxModel(Models.IconFrame, 300, 60);
+    MakeBoxModel(Models.IconFrameHot, 300, 61);
     auto hotFrameOf = [](int32_t id) {
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
             const ScreenPolygon& p = IconScene.Polygons[i];
@@ -222,8 +226,8 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         return false;
     };
     // The pointer far from every icon: nothing is hot.
-    PointerX = 160;
-    PointerY = 120;
+    Input.PointerX = 160;
+    Input.PointerY = 120;
     RunIconBar(true, 0);
     EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
     // Find where the hyperspace icon was drawn and point at it.
@@ -232,8 +236,8 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         const ScreenPolygon& p = IconScene.Polygons[i];
         if (p.Id != IconIdHyperSpace)
             continue;
-        PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
-        PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
+        Input.PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
+        Input.PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
         found = true;
     }
     ASSERT_TRUE(found);
@@ -271,7 +275,7 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
         CurrentFrameBuffer = 0;
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
-        MapWhite = 9;
+        Land.MapWhite = 9;
         DrawCrosshair();
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
@@ -292,9 +296,9 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
         CurrentFrameBuffer = 0;
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
-        MapWhite = 9;
-        MapRed = 10;
-        MapGreen = 11;
+        Land.MapWhite = 9;
+        Land.MapRed = 10;
+        Land.MapGreen = 11;
         DrawMap();
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
@@ -318,7 +322,9 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
             EXPECT_LE(y, (h - top - 1) + s * 5);
         }
         // The enemy's field of view is drawn in red from its square.
-        EXPECT_EQ(fb.Pixels[((h - top - 1) - s * PedestalZ) * w + left + s * (32 - PedestalX)], 10);
+        EXPECT_EQ(
+            fb.Pixels[((h - top - 1) - s * Land.PedestalZ) * w + left + s * (32 - Land.PedestalX)],
+            10);
     }
 }
 
@@ -353,19 +359,19 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
     CurrentFrameBuffer = 0;
     FrameBuffer& fb = FrameBuffers[0];
-    for (auto& column : LandGrid)
+    for (auto& column : Land.LandGrid)
         for (auto& c : column)
             c.HasEnemy = c.HasMeanie = false;
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.
-    LandGrid[15][15].HasEnemy = true;
-    LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
-    LandGrid[25][20].HasMeanie = true;
-    LandGrid[25][20].MeanieHeading = 0;
-    Heading = 0;
-    MapWhite = 9;
-    MapRed = 10;
-    MapGreen = 11;
+    Land.LandGrid[15][15].HasEnemy = true;
+    Land.LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
+    Land.LandGrid[25][20].HasMeanie = true;
+    Land.LandGrid[25][20].MeanieHeading = 0;
+    Player.Heading = 0;
+    Land.MapWhite = 9;
+    Land.MapRed = 10;
+    Land.MapGreen = 11;
     ClearFrameBuffer(0, fb);
     uint32_t state = RandomState;
     DrawMap();

@@ -25,7 +25,7 @@ TEST_F(LandModel, HeightsOffTheGridAreMinusOne) {
         EXPECT_EQ(StackTop(c.x, c.z), -1) << c.x << "," << c.z;
         EXPECT_EQ(SquareEnergy(c.x, c.z), 0) << c.x << "," << c.z;
     }
-    EXPECT_EQ(TerrainHeight(30, 30), TerrainModel->Ys[32 * 30 + 30]);
+    EXPECT_EQ(TerrainHeight(30, 30), Land.TerrainModel->Ys[32 * 30 + 30]);
 }
 
 TEST_F(LandModel, StackTopAndSquareEnergy) {
@@ -42,7 +42,7 @@ TEST_F(LandModel, StackTopAndSquareEnergy) {
     };
     int x = px == 5 ? 6 : 5, z = 5;
     for (const Case& c : cases) {
-        LandCell& cell = LandGrid[x][z];
+        LandCell& cell = Land.LandGrid[x][z];
         cell.Trees = c.trees;
         cell.Blocks = c.blocks;
         cell.Robots = c.robots;
@@ -51,11 +51,11 @@ TEST_F(LandModel, StackTopAndSquareEnergy) {
         EXPECT_EQ(SquareEnergy(x, z), c.energy);
     }
     // The player's own square holds the player's energy too, but not in transit.
-    Energy = 17;
+    Player.Energy = 17;
     EXPECT_EQ(SquareEnergy(px, pz), 3 + 17);
-    InTransit = true;
+    Player.InTransit = true;
     EXPECT_EQ(SquareEnergy(px, pz), 3);
-    InTransit = false;
+    Player.InTransit = false;
 }
 
 TEST_F(LandModel, BearingAngles) {
@@ -94,25 +94,25 @@ TEST_F(LandModel, FacesNameTheirSquares) {
 }
 
 TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
-    TexturesOn = true;
+    Settings.TexturesOn = true;
     ApplyLandColours();
     struct Case {
         int x, z;
         bool flat;
         int32_t texture;
     };
-    const Case cases[] = {{0, 0, true, FlatColourEven},
-                          {0, 1, true, FlatColourOdd},
-                          {3, 5, false, SlopeColours[7]},
-                          {2, 5, false, SlopeColours[2]},
-                          {4, 4, false, SlopeColours[0]}};
+    const Case cases[] = {{0, 0, true, Land.FlatColourEven},
+                          {0, 1, true, Land.FlatColourOdd},
+                          {3, 5, false, Land.SlopeColours[7]},
+                          {2, 5, false, Land.SlopeColours[2]},
+                          {4, 4, false, Land.SlopeColours[0]}};
     for (const Case& c : cases) {
-        LandGrid[c.x][c.z].Flat = c.flat;
+        Land.LandGrid[c.x][c.z].Flat = c.flat;
         RecolourSquare(c.x, c.z);
-        int f = LandGrid[c.x][c.z].FaceIndex;
-        EXPECT_EQ(TerrainModel->Faces[f].Texture, c.texture) << c.x << "," << c.z;
-        EXPECT_EQ(TerrainModel->Faces[f + 1].Texture, c.texture) << c.x << "," << c.z;
-        EXPECT_EQ(TerrainModel->Faces[f].Kind, 0);
+        int f = Land.LandGrid[c.x][c.z].FaceIndex;
+        EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, c.texture) << c.x << "," << c.z;
+        EXPECT_EQ(Land.TerrainModel->Faces[f + 1].Texture, c.texture) << c.x << "," << c.z;
+        EXPECT_EQ(Land.TerrainModel->Faces[f].Kind, 0);
     }
     // Off the grid: no face changes (each is marked first, so that recolouring
     // a square at the edge instead would show), and nothing is written past
@@ -138,13 +138,13 @@ TEST_F(LandModel, LookAtSquareNormalisesTheHeadings) {
     };
     for (Case c : {Case{-1, 32767}, Case{32768, 0}, Case{70000.4f, 70000 % 32768},
                    Case{-32769, 32767}, Case{3e9f, 24064}}) {
-        Heading = c.heading;
+        Player.Heading = c.heading;
         float h = 0, p = 0;
         int x = PlayerSquareX(), z = PlayerSquareZ() + 3;
         LookAtSquare(x, z, h, p);
-        EXPECT_GE(Heading, 0);
-        EXPECT_LT(Heading, 32768);
-        EXPECT_EQ(Heading, c.stored) << c.heading;
+        EXPECT_GE(Player.Heading, 0);
+        EXPECT_LT(Player.Heading, 32768);
+        EXPECT_EQ(Player.Heading, c.stored) << c.heading;
         // Straight along +z from the eye.
         EXPECT_EQ(h, 0) << c.heading;
         EXPECT_LT(p, 16384);
@@ -177,8 +177,8 @@ TEST_F(LandModel, StartEffectOffTheGridDoesNothing) {
     StartEffect(0, 31, true);
     EXPECT_EQ(effects(), 0); // not on a square nearby either
     StartEffect(4, 4, false);
-    EXPECT_TRUE(LandGrid[4][4].EffectActive);
-    EXPECT_FALSE(LandGrid[4][4].EffectOnTop);
+    EXPECT_TRUE(Land.LandGrid[4][4].EffectActive);
+    EXPECT_FALSE(Land.LandGrid[4][4].EffectOnTop);
     EXPECT_EQ(effects(), 1);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -55,19 +56,19 @@ class View : public WorldTest {
         LoadTextureDefinitions("Texture.Def", WorldScene);
         DerivePaletteBank();
         LoadAllModels();
-        TexturesOn = textures;
-        SkyTextureOn = textures;
+        Settings.TexturesOn = textures;
+        Settings.SkyTextureOn = textures;
         LoadSkyModel();
-        Difficulty = 2;
-        StereoOn = 0;
-        MapShown = true;
-        IconBarShown = true;
-        PointerX = PointerY = -100;
-        HudSpin1 = HudSpin2 = HudSpin3 = 0;
-        SphereSpin = 0;
-        FrameTime = 30;
-        LastPaintTick = 100000;
-        LastDrainTick = LastPaintTick;
+        Settings.Difficulty = 2;
+        Settings.StereoOn = 0;
+        Settings.MapShown = true;
+        Settings.IconBarShown = true;
+        Input.PointerX = Input.PointerY = -100;
+        Counters.HudSpin1 = Counters.HudSpin2 = Counters.HudSpin3 = 0;
+        Counters.SphereSpin = 0;
+        Writable(Clock).FrameTime = 30;
+        Writable(Clock).LastPaintTick = 100000;
+        Counters.LastDrainTick = Clock.LastPaintTick;
         GenerateLandscape(0, true);
         if (prepare)
             prepare();
@@ -210,14 +211,14 @@ TEST_F(View, LargerPicturesForLooking) {
     };
     const Case cases[] = {
         {"start", {}},
-        {"across", [] { Heading = 8192; }},
+        {"across", [] { Player.Heading = 8192; }},
         // A square selected ahead, more energy than the display's forty
         // units, and the icons that go with them.
         {"selected",
          [] {
-             Heading = 8192;
-             SelectedSquare = SquareRef{PlayerSquareX() + 2, PlayerSquareZ()};
-             Energy = 45;
+             Player.Heading = 8192;
+             Input.SelectedSquare = SquareRef{PlayerSquareX() + 2, PlayerSquareZ()};
+             Player.Energy = 45;
          }},
     };
     for (const Case& c : cases) {
@@ -226,7 +227,7 @@ TEST_F(View, LargerPicturesForLooking) {
             (data.parent_path() / ("world_view_640_" + std::string(c.name) + ".png")).string();
         EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
     }
-    SelectedSquare = SquareRef{};
+    Input.SelectedSquare = SquareRef{};
 }
 
 } // namespace

@@ -24,14 +24,14 @@ class WorldTest : public ::testing::Test {
 };
 
 inline bool CornersLevel(int x, int z) {
-    const auto& ys = TerrainModel->Ys;
+    const auto& ys = Land.TerrainModel->Ys;
     int32_t v = ys[32 * z + x];
     return ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v && ys[32 * (z + 1) + x + 1] == v;
 }
 
 inline int CountTrees() {
     int n = 0;
-    for (auto& column : LandGrid)
+    for (auto& column : Land.LandGrid)
         for (auto& c : column)
             n += c.Trees;
     return n;
@@ -39,7 +39,7 @@ inline int CountTrees() {
 
 inline int CountEnemies() {
     int n = 0;
-    for (auto& column : LandGrid)
+    for (auto& column : Land.LandGrid)
         for (auto& c : column)
             n += c.HasEnemy ? 1 : 0;
     return n;

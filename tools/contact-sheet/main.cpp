@@ -148,38 +148,39 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         // landscape[-textured][-N]: the view from the start of landscape N
         // (default 7) toward the Ostrel, with what stands on the land, plus
         // a stack with a robot, a meanie, an effect and stars put in view.
-        TexturesOn = SkyTextureOn = screen.find("textured") != std::string::npos;
+        Settings.TexturesOn = Settings.SkyTextureOn = screen.find("textured") != std::string::npos;
         size_t dash = screen.find_last_of('-');
         int number = 7;
         if (dash != std::string::npos)
             ReadNumber(std::string_view(screen).substr(dash + 1), number);
         GenerateLandscape(number, false);
         ApplyLandColours();
-        ModelVar sky = Model(SkyTextureOn ? "SkyT" : "Sky"), tree = Model("arbre"),
+        ModelVar sky = Model(Settings.SkyTextureOn ? "SkyT" : "Sky"), tree = Model("arbre"),
                  block = Model("colonne"), enemy = Model("ostrel"), sphere = Model("Sphere"),
                  robot = Model("robot"), meanie = Model("meanie"), effect = Model("Create"),
                  stars = Model("Stars");
-        double dx = PedestalX * 256 + 128 - EyeX, dz = PedestalZ * 256 + 128 - EyeZ;
+        double dx = Land.PedestalX * 256 + 128 - Player.EyeX,
+               dz = Land.PedestalZ * 256 + 128 - Player.EyeZ;
         int h = int(std::lround(std::atan2(dx, dz) / (2 * 3.14159265) * 32768));
         int p = -900;
         SetCamera(0, 0, 0, h, p, 0, WorldScene);
-        AddLight(0, 0, 0, LampRange / 2 + 1, WorldScene);
+        AddLight(0, 0, 0, Player.LampRange / 2 + 1, WorldScene);
         DrawModel(sky, 0, 0, 0, 0, 0, 0, 1, WorldScene);
         RenderScene(WorldScene, fb);
-        int ex = int(EyeX), ey = int(EyeY), ez = int(EyeZ);
+        int ex = int(Player.EyeX), ey = int(Player.EyeY), ez = int(Player.EyeZ);
         SetCamera(ex, ey, ez, h, p, 0, WorldScene);
-        AddLight(ex, ey, ez, LampRange + 1, WorldScene);
-        DrawModel(TerrainModel, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+        AddLight(ex, ey, ez, Player.LampRange + 1, WorldScene);
+        DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, 1, WorldScene);
         for (int x = 0; x < 31; ++x)
             for (int z = 0; z < 31; ++z) {
-                const LandCell& c = LandGrid[x][z];
+                const LandCell& c = Land.LandGrid[x][z];
                 int cx = 256 * x + 128, cz = 256 * z + 128, g = TerrainHeight(x, z);
                 if (c.Trees)
                     DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, WorldScene);
                 if (c.HasEnemy) {
                     DrawModel(enemy, c.EnemyX, StackTop(x, z), c.EnemyZ, int(c.EnemyHeading), 0, 0,
                               1, WorldScene);
-                    if (x == PedestalX && z == PedestalZ)
+                    if (x == Land.PedestalX && z == Land.PedestalZ)
                         DrawModel(sphere, c.EnemyX, StackTop(x, z) + 196, c.EnemyZ, 3000, 0, 0, -1,
                                   WorldScene);
                 }
@@ -188,8 +189,8 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         auto ahead = [&](double squares, double side, int& x, int& z) {
             double fx = std::sin(h * 2 * 3.14159265 / 32768),
                    fz = std::cos(h * 2 * 3.14159265 / 32768);
-            x = std::clamp(int((EyeX + (fx * squares + fz * side) * 256) / 256), 0, 30);
-            z = std::clamp(int((EyeZ + (fz * squares - fx * side) * 256) / 256), 0, 30);
+            x = std::clamp(int((Player.EyeX + (fx * squares + fz * side) * 256) / 256), 0, 30);
+            z = std::clamp(int((Player.EyeZ + (fz * squares - fx * side) * 256) / 256), 0, 30);
         };
         int x, z;
         ahead(2.5, 1.2, x, z);

@@ -379,8 +379,9 @@ int main(int rawArgc, char** rawArgv) {
                     std::fputs(DumpLandscapeState().c_str(), stdout);
                 }
                 std::printf("state %d level %d energy %d square %d,%d pedestal %d,%d enemies %d\n",
-                            CurrentStateIndex(), CurrentLevel, Energy, PlayerSquareX(),
-                            PlayerSquareZ(), PedestalX, PedestalZ, EnemyList.Count);
+                            CurrentStateIndex(), Land.CurrentLevel, Player.Energy, PlayerSquareX(),
+                            PlayerSquareZ(), Land.PedestalX, Land.PedestalZ,
+                            Watchers.EnemyList.Count);
                 continue; // takes no argument
             } else if (opt == "--png") {
                 if (!WritePng(host, arg))

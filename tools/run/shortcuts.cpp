@@ -36,14 +36,14 @@ const Shortcut* Find(int code) {
 void Handle(const InputEvent& e) {
     switch (e.Code) {
     case ShortcutEnergy:
-        Energy = static_cast<int32_t>(e.Values[0]);
+        Player.Energy = static_cast<int32_t>(e.Values[0]);
         return;
     case ShortcutCause:
-        GameOverCause = static_cast<int32_t>(e.Values[0]);
+        Player.GameOverCause = static_cast<int32_t>(e.Values[0]);
         return;
     case ShortcutView:
-        Heading = static_cast<float>(e.Values[0]);
-        Pitch = static_cast<float>(e.Values[1]);
+        Player.Heading = static_cast<float>(e.Values[0]);
+        Player.Pitch = static_cast<float>(e.Values[1]);
         return;
     case ShortcutResolution:
         SetRenderResolution(static_cast<int>(e.Values[0]), static_cast<int>(e.Values[1]),

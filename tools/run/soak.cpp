@@ -51,10 +51,10 @@ size_t BytesInUse() {
 }
 
 int64_t LandscapeEnergy() {
-    int64_t total = Energy;
+    int64_t total = Player.Energy;
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& c = LandGrid[x][z];
+            const LandCell& c = Land.LandGrid[x][z];
             total += c.Trees + 2 * c.Blocks + 3 * c.Robots + c.EnemyEnergy + (c.HasMeanie ? 1 : 0);
         }
     }
@@ -65,7 +65,7 @@ int64_t LandscapeEnergy() {
 std::string SquareFault() {
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            const LandCell& c = LandGrid[x][z];
+            const LandCell& c = Land.LandGrid[x][z];
             const char* fault = nullptr;
             if (c.Trees < 0 || c.Trees > 1)
                 fault = "a tree count other than 0 or 1";
@@ -84,7 +84,7 @@ std::string SquareFault() {
     return {};
 }
 
-struct Player {
+struct RandomPlayer {
     std::mt19937 Random;
     HeadlessHost& Host;
     // Told after every event, so the rules see each screen the game passes
@@ -161,7 +161,7 @@ struct Player {
         if (roll < 30)
             return Tick(1 + Below(4));
         if (roll < 50)
-            return Key(static_cast<char>(ActionKeys[Below(8)] | (Below(2) ? 0 : 0x20)));
+            return Key(static_cast<char>(Settings.ActionKeys[Below(8)] | (Below(2) ? 0 : 0x20)));
         if (roll < 55)
             return Key(actions[Below(std::size(actions))]);
         if (roll < 65)
@@ -191,7 +191,7 @@ namespace {
 struct Rules {
     int64_t Energy = LandscapeEnergy();
     bool Playing = false;
-    int32_t Level = CurrentLevel;
+    int32_t Level = Land.CurrentLevel;
     std::set<int32_t> Landscapes; // those played in
     long Frame = 0;
 
@@ -207,17 +207,17 @@ struct Rules {
         const bool playing = IsState(ScreenState::Playing) || IsState(ScreenState::Paused);
         const int64_t now = LandscapeEnergy();
         // The total holds throughout one landscape; a new one starts its own.
-        if (Playing && playing && Level == CurrentLevel && now != Energy) {
+        if (Playing && playing && Level == Land.CurrentLevel && now != Energy) {
             return "the landscape's energy went from " + std::to_string(Energy) + " to " +
                    std::to_string(now);
         }
         if (std::string fault = SquareFault(); !fault.empty())
             return fault;
         if (playing)
-            Landscapes.insert(CurrentLevel);
+            Landscapes.insert(Land.CurrentLevel);
         Energy = now;
         Playing = playing;
-        Level = CurrentLevel;
+        Level = Land.CurrentLevel;
         return {};
     }
 };
@@ -229,7 +229,7 @@ struct RuleBroken : std::runtime_error {
 
 int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
     Rules rules;
-    Player player{std::mt19937(seed), host, [&rules] { rules.Observe(); }};
+    RandomPlayer player{std::mt19937(seed), host, [&rules] { rules.Observe(); }};
     const std::function<void()> shown = host.FrameShown;
     host.FrameShown = [&] {
         if (shown)

@@ -95,7 +95,7 @@ TKeyForm::TKeyForm(QWidget* owner) : QDialog(owner, DialogFlags) {
 
 void TKeyForm::showEvent(QShowEvent* event) {
     for (int i = 0; i < 8; ++i)
-        Fields[i]->setText(QString(QChar(ActionKeys[i])));
+        Fields[i]->setText(QString(QChar(Settings.ActionKeys[i])));
     Fields[TabOrder[0]]->setFocus();
     QDialog::showEvent(event);
 }
@@ -123,7 +123,7 @@ void TKeyForm::StoreLetters() {
         // key types counts as empty.
         char letter = 0;
         if (!t.isEmpty() && ActionKeyLetter(t.front().unicode(), letter))
-            ActionKeys[i] = letter;
+            Settings.ActionKeys[i] = letter;
     }
 }
 
