@@ -117,7 +117,7 @@ TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
     // Off the grid: no face changes (each is marked first, so that recolouring
     // a square at the edge instead would show), and nothing is written past
     // the faces.
-    for (Face& f : TerrainModel->Faces) {
+    for (Face& f : Land.TerrainModel->Faces) {
         f.Texture = 999;
         f.Kind = 7;
     }
@@ -125,7 +125,7 @@ TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
     for (const auto& [x, z] : offGrid) {
         RecolourSquare(x, z);
         int changed = 0;
-        for (const Face& f : TerrainModel->Faces)
+        for (const Face& f : Land.TerrainModel->Faces)
             changed += f.Texture != 999 || f.Kind != 7;
         EXPECT_EQ(changed, 0) << x << "," << z;
     }
@@ -166,7 +166,7 @@ TEST_F(LandModel, WatcherHeadingsAreReadModuloATurn) {
 TEST_F(LandModel, StartEffectOffTheGridDoesNothing) {
     auto effects = [] {
         int n = 0;
-        for (const auto& column : LandGrid)
+        for (const auto& column : Land.LandGrid)
             for (const LandCell& cell : column)
                 n += cell.EffectActive;
         return n;
