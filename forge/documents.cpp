@@ -161,11 +161,14 @@ struct Addition {
 constexpr Addition LinuxAdditions[] = {
     {"<kbd>F11</kbd> or <kbd>Alt</kbd>+<kbd>Enter</kbd>", "Full screen on or off."},
     {"<kbd>F10</kbd>, or <kbd>Alt</kbd> pressed alone",
-     "Opens the menus, also in full screen, where the menu bar is hidden. In full screen "
-     "<kbd>Alt</kbd> with a menu's letter opens that menu."},
+     "Opens the menus, also in full screen, where the menu bar is hidden: there the bar shows "
+     "over the picture while a menu is open. <kbd>Left</kbd> and <kbd>Right</kbd> go from menu "
+     "to menu; pressed again, the key closes them. In full screen <kbd>Alt</kbd> with a menu's "
+     "letter opens that menu."},
     {"<em>Settings &rsaquo; Full screen</em>",
-     "The game fills the whole screen, without the window's frame or the menu bar. Kept for the "
-     "next start."},
+     "The game fills the whole screen, without the window's frame or the menu bar (also on a "
+     "desktop with no window manager). Leaving it puts the window back where it was. Kept for "
+     "the next start."},
     {"<em>Settings &rsaquo; Scaling</em>",
      "How the picture fills the window when <em>Stretch to Window</em> is on. <em>Fill the "
      "window</em> stretches it to the whole window as the game always did; <em>Keep the aspect "
@@ -178,7 +181,9 @@ constexpr Addition LinuxAdditions[] = {
      "Started from a folder that holds the game's data, the game keeps <code>Vantor.Ini</code> "
      "in that folder. An installed game keeps it in <code>~/.config/vantor/</code> "
      "(<code>$XDG_CONFIG_HOME/vantor/</code> where that is set). A read-only "
-     "<code>Vantor.Ini</code> is left as it is, and a link stays a link."},
+     "<code>Vantor.Ini</code> is left as it is, and a link stays a link. A window saved where "
+     "no screen shows its title bar (a screen unplugged since) comes back onto the nearest "
+     "screen."},
     {"The command line",
      "<code>vantor --fullscreen</code> or <code>--window</code> starts in full screen or in a "
      "window, whatever the settings say; <code>--data DIR</code> reads the game's data from DIR; "

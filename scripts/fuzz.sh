@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/need.sh clang-14 libclang-rt-14-dev llvm cmake ninja-build pkg-config qt6-base-dev \
-  libsdl2-dev libopenmpt-dev espeak-ng
+  libsdl2-dev libxcb1-dev libopenmpt-dev espeak-ng
 root=$PWD
 build=$root/build/fuzz
 cmake --preset fuzz > /dev/null

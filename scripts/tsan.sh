@@ -3,7 +3,7 @@
 # build/tsan and runs the ones that draw on several threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libopenmpt-dev \
+scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libxcb1-dev libopenmpt-dev \
   libgtest-dev libgmock-dev
 cmake --preset tsan > /dev/null
 cmake --build --preset tsan -j "${JOBS:-$(nproc)}"

@@ -8,7 +8,6 @@
 void ResetEngineState() {
     for (FrameBuffer& fb : FrameBuffers)
         fb = FrameBuffer{};
-    CurrentFrameBuffer = 0;
     IntroPicture = FrameBuffer{};
     PaletteBank = {};
     FrameBufferMemoryLimit = size_t{256} << 20;

@@ -10,7 +10,6 @@
 #include "platform/host.h"
 
 FrameBuffer FrameBuffers[2];
-uint8_t CurrentFrameBuffer = 0;
 FrameBuffer IntroPicture;
 
 std::array<PlanarPalette, 4> PaletteBank{};
@@ -261,7 +260,6 @@ void SetRenderResolution(int width, int height, const PlanarPalette& colours) {
                               std::to_string(FrameBuffers[0].Height));
         return;
     }
-    CurrentFrameBuffer = 0;
     for (int i = 0; i < 2; ++i) {
         FreeFrameBuffer(FrameBuffers[i]);
         FrameBuffers[i] = std::move(fresh[i]);

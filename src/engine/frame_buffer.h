@@ -40,7 +40,6 @@ inline PixelRows RowsOf(FrameBuffer& fb) {
 }
 
 extern FrameBuffer FrameBuffers[2];
-extern uint8_t CurrentFrameBuffer;
 extern FrameBuffer IntroPicture;
 
 enum PaletteIndex {

@@ -30,7 +30,7 @@ void PlayKeySound() {
 // A number that passed every check: build its landscape and show it.
 void StartSelectedLevel() {
     GenerateLandscape(Settings.SelectedLevel, true);
-    Shell.EnterLevelPreview();
+    PostTransition(Transition::LevelPreview);
 }
 
 void SpinButtonsDown() {
@@ -110,7 +110,7 @@ void EntryValidate() {
         // Right or wrong, the typed code is the one kept from now on.
         Settings.SavedCode = Entry.EntryNumber;
         if (LevelCode(Settings.SelectedLevel) != Settings.SavedCode) {
-            Shell.EnterTitle(true);
+            PostTransition(Transition::TitleWithMusic);
             return;
         }
         StartSelectedLevel();
@@ -131,7 +131,7 @@ void EntryEscape() {
         Entry.EntryNumber = Settings.SelectedLevel;
         return;
     }
-    Shell.EnterTitle(true);
+    PostTransition(Transition::TitleWithMusic);
 }
 
 void CodeEntryPress(int32_t x, int32_t y) {
@@ -150,8 +150,7 @@ void RenderCodeEntry() {
         Entry.LabelAngle, RoundInt(FrameScaled((Entry.LabelTarget - Entry.LabelAngle) * 0.1f)));
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
-        CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer& fb = FrameBuffers[e];
+        FrameBuffer& fb = PaintEye(e).Target;
         ClearFrameBuffer(0, fb);
         SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
         AddLight(0, 0, 0, 100000, WorldScene);

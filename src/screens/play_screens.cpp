@@ -36,8 +36,7 @@ namespace {
 // The pause, game-over and win screens: a black frame, a camera at the origin
 // looking down +z (the second eye 40 units to the side) and one broad light.
 FrameBuffer& BeginFixedCameraPass(int e, int32_t lightY) {
-    CurrentFrameBuffer = static_cast<uint8_t>(e);
-    FrameBuffer& fb = FrameBuffers[e];
+    FrameBuffer& fb = PaintEye(e).Target;
     ClearFrameBuffer(0, fb);
     SetCamera(FixedEyeOffset * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(0, lightY, 0, 100000, WorldScene);
@@ -199,8 +198,7 @@ void RenderLevelPreview() {
     const int32_t ground = InGrid(px, pz) ? TerrainHeight(px, pz) : 0;
 
     for (int e = 0; e < EyePassCount(); ++e) {
-        CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer& fb = FrameBuffers[e];
+        FrameBuffer& fb = PaintEye(e).Target;
         ClearFrameBuffer(0, fb);
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw, 16384), -OrbitPitch, 0,

@@ -64,13 +64,13 @@ void DrawTitleObjects() {
     }
 }
 
-void DrawTitleLandscape(int e, FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
+void DrawTitleLandscape(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
     const int32_t x = RoundInt(Player.EyeX), y = RoundInt(Player.EyeY), z = RoundInt(Player.EyeZ);
-    SetCamera(x + e * Clock.EyeOffsetX, y, z + e * Clock.EyeOffsetZ, h, p, r, WorldScene);
+    SetCamera(x + eye.OffsetX, y, z + eye.OffsetZ, h, p, r, WorldScene);
     AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), WorldScene);
     DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
     DrawTitleObjects();
-    RenderScene(WorldScene, fb);
+    RenderScene(WorldScene, eye.Target);
 }
 
 // Arriving: a fifth of the remaining offset per 90 ms.
@@ -144,8 +144,7 @@ void DrawPageIllustration(int page) {
 }
 
 void DrawPage(int e, int page) {
-    CurrentFrameBuffer = static_cast<uint8_t>(e);
-    FrameBuffer& fb = FrameBuffers[e];
+    FrameBuffer& fb = PaintEye(e).Target;
     ClearFrameBuffer(0, fb);
     SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
     AddLight(-270, 0, 300, 3000, WorldScene);
@@ -161,16 +160,16 @@ void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
     Player.Heading += FrameScaled(100);
     if (Player.Heading > TitleHeadingEnd) {
-        Shell.EnterDocPages();
+        PostTransition(Transition::DocPages);
         return;
     }
     const int32_t h = RoundInt(Player.Heading), p = RoundInt(Player.Pitch),
                   r = RoundInt(Player.Roll);
     for (int e = 0; e < EyePassCount(); ++e) {
-        CurrentFrameBuffer = static_cast<uint8_t>(e);
-        FrameBuffer& fb = FrameBuffers[e];
+        const EyePass eye = PaintEye(e);
+        FrameBuffer& fb = eye.Target;
         DrawTitleSky(fb, h, p, r);
-        DrawTitleLandscape(e, fb, h, p, r);
+        DrawTitleLandscape(eye, h, p, r);
         // One pixel wider than the frame, as it always was: the copy's own
         // clipping leaves the last column and row alone.
         BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true,
@@ -190,7 +189,7 @@ void RenderDocPages() {
     const int32_t t = static_cast<int32_t>(Clock.LastPaintTick - Pages.DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
-        Shell.EnterTitle(false);
+        PostTransition(Transition::Title);
         return;
     }
     const int32_t phase = t % DocPageTime;

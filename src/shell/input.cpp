@@ -165,9 +165,7 @@ void ActionKey(char c) {
         // rules say what that square now offers, without drawing it.
         FormMouseDown(ssLeft, MouseX, MouseY);
         GameFrame(false);
-        // A frame's eye pass leaves the buffer index one past the last eye;
-        // the paint routine resets it after a drawn frame, nobody after this.
-        CurrentFrameBuffer = 0;
+        EnterPostedState(); // the frame's action may have won the landscape
     }
     char u = UpperCase(c);
     Input.ActionRequest.fill(false);
@@ -404,6 +402,8 @@ void HandleOutermost(const InputEvent& e) {
         Observer->EventTaken(e);
     Scope scope;
     Handle(e);
+    // The code entry's keys and clicks post the state they lead to.
+    EnterPostedState();
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -39,11 +40,27 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
     SetMenuEnabled(MenuId::Settings, true);
     SetMenuEnabled(MenuId::GameNew, newEnabled);
     SetMenuEnabled(MenuId::Pause, pauseEnabled);
-    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], StatePalette());
+    SetFrameBufferPalette(FrameBuffers[0], StatePalette());
     after();
 }
 
 void Nothing() {}
+
+// The renderers in the order the paint routine tests their states.
+struct StateRenderer {
+    ScreenState State;
+    void (*Render)();
+};
+constexpr StateRenderer Renderers[] = {
+    {ScreenState::Playing, [] { GameFrame(true); }},
+    {ScreenState::Paused, RenderPaused},
+    {ScreenState::Title, RenderTitle},
+    {ScreenState::GameOver, RenderGameOver},
+    {ScreenState::LevelCleared, RenderLevelCleared},
+    {ScreenState::LevelPreview, RenderLevelPreview},
+    {ScreenState::CodeEntry, RenderCodeEntry},
+    {ScreenState::DocPages, RenderDocPages},
+};
 
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
@@ -64,10 +81,12 @@ void ShowFinishedFrame() {
 }
 } // namespace
 
+// A state is entered between paints, or by a renderer before it draws, so
+// the colours it sets are those of the picture shown: frame buffer 0.
 void BlankWindow() {
     TheHost().FillClientBlack();
-    SetFrameBufferPalette(FrameBuffers[CurrentFrameBuffer], WorldScene.Palette);
-    RealizeFrameBufferPalette(FrameBuffers[CurrentFrameBuffer]);
+    SetFrameBufferPalette(FrameBuffers[0], WorldScene.Palette);
+    RealizeFrameBufferPalette(FrameBuffers[0]);
 }
 
 void EnterTitle(bool restartMusic) {
@@ -124,27 +143,17 @@ void PaintFrame() {
         // queued, so the second eye is listed while the first is drawn; it
         // is all done when this block ends.
         DeferredDrawing drawing;
-        // One test after another, not alternatives: a renderer that enters
-        // a later state has that state drawn in this same paint.
-        if (IsState(ScreenState::Playing))
-            GameFrame(true);
-        if (IsState(ScreenState::Paused))
-            RenderPaused();
-        if (IsState(ScreenState::Title))
-            RenderTitle();
-        if (IsState(ScreenState::GameOver))
-            RenderGameOver();
-        if (IsState(ScreenState::LevelCleared))
-            RenderLevelCleared();
-        if (IsState(ScreenState::LevelPreview))
-            RenderLevelPreview();
-        if (IsState(ScreenState::CodeEntry))
-            RenderCodeEntry();
-        if (IsState(ScreenState::DocPages))
-            RenderDocPages();
+        // One test after another, not alternatives: the state a renderer
+        // posts is entered as soon as it returns, and a later state is drawn
+        // in this same paint.
+        for (const StateRenderer& r : Renderers) {
+            if (IsState(r.State)) {
+                r.Render();
+                EnterPostedState();
+            }
+        }
     }
 
-    CurrentFrameBuffer = 0;
     if (Settings.StereoOn == 1)
         CombineStereoImages();
     ShowFinishedFrame();
@@ -183,13 +192,30 @@ void ResumeMusic() {
     }
 }
 
-void InstallShellHooks() {
-    Shell.PaintFrame = PaintFrame;
-    Shell.KeepWindowAlive = KeepWindowAlive;
-    Shell.EnterLevelCleared = EnterLevelCleared;
-    Shell.EnterTitle = EnterTitle;
-    Shell.EnterLevelPreview = EnterLevelPreview;
-    Shell.EnterDocPages = EnterDocPages;
+void EnterPostedState() {
+    switch (TakeTransition()) {
+    case Transition::None:
+        return;
+    case Transition::LevelCleared:
+        return EnterLevelCleared();
+    case Transition::Title:
+        return EnterTitle(false);
+    case Transition::TitleWithMusic:
+        return EnterTitle(true);
+    case Transition::LevelPreview:
+        return EnterLevelPreview();
+    case Transition::DocPages:
+        return EnterDocPages();
+    }
+}
+
+void RepaintDuringSequence() {
+    PaintFrame();
+    KeepWindowAlive();
+}
+
+void InstallSequenceRepaint() {
+    SequenceRepaint = RepaintDuringSequence;
 }
 
 void KeepWindowAlive() {

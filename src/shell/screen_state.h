@@ -21,13 +21,21 @@ void PaintFrame();
 // Folds the second eye's image into the first: (a + 16 b) mod 256 per pixel.
 void CombineStereoImages();
 void GameOverSequence();
-// Keeps the window alive during a nested animation without handling input.
+// Keeps the window alive during a nested animation without handling input:
+// the host's keep-alive.
 void KeepWindowAlive();
 // Starts the music of the current state again (the "Sound" setting turned on).
 void ResumeMusic();
-// Gives the world and the screens the paint routine and the state entries
-// they call (Shell in world/world_state.h).
-void InstallShellHooks();
+// Enters the state a rule or a renderer below the shell posted (PostTransition
+// in world/world_state.h), if one is pending. The paint routine calls it after
+// each renderer, the door after each event and the action keys after their
+// frame without drawing.
+void EnterPostedState();
+// A frame of an animated sequence: PaintFrame, then KeepWindowAlive.
+void RepaintDuringSequence();
+// Gives the world's animated sequences their frame (SequenceRepaint in
+// world/actions.h).
+void InstallSequenceRepaint();
 
 // Start-up and shutdown of the whole program (the main window's creation and
 // close handlers call these).

@@ -3,6 +3,6 @@
 // Puts the shell back as the program finds it when it starts: no menu items
 // (the start-up defines them), no pointer position or pending click, no
 // welcome pending, the picture filling the window, no settings folder chosen,
-// no recording. The hooks it gives the floors below are installed apart
-// (InstallShellHooks).
+// no recording. The sequence repaint it gives the world is installed apart
+// (InstallSequenceRepaint).
 void ResetShellState();

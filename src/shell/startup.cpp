@@ -26,7 +26,7 @@ bool WelcomePending = false;
 // the palette, and the landscape must exist before the texture setting
 // recolours it.
 void RunStartupLoading() {
-    InstallShellHooks();
+    InstallSequenceRepaint();
     Land.CurrentLevel = 0;
     Settings.HighestLevel = 0;
     Settings.TexturesOn = false;

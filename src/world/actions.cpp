@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
@@ -11,12 +13,7 @@
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
-RepaintFunction SequenceRepaint = RepaintDuringSequence;
-
-void RepaintDuringSequence() {
-    Shell.PaintFrame();
-    Shell.KeepWindowAlive();
-}
+constinit RepaintFunction SequenceRepaint = nullptr;
 
 namespace {
 constexpr int LandingDraws = 32001;
@@ -30,7 +27,11 @@ bool IsPlayerSquare(int x, int z) {
 // x mod 32768 in 0..32767.
 
 void Repaint() {
-    (SequenceRepaint ? SequenceRepaint : RepaintDuringSequence)();
+    if (!SequenceRepaint) {
+        std::fprintf(stderr, "vantor: a sequence ran before the shell installed its repaint\n");
+        std::abort();
+    }
+    SequenceRepaint();
 }
 
 // Milliseconds since a sequence began; the tick count wraps, the difference does not care.
@@ -105,7 +106,7 @@ void Win() {
     StopEffect(SndWrap);
     Settings.SelectedLevel = Land.CurrentLevel + Player.Energy;
     Settings.SavedCode = LevelCode(Settings.SelectedLevel);
-    Shell.EnterLevelCleared();
+    PostTransition(Transition::LevelCleared);
 }
 
 // Returns true when the landscape was won; the caller then leaves ActionBusy set.

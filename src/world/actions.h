@@ -5,11 +5,12 @@
 // inside this call and repaint the window until they are over.
 void ProcessAction();
 
-// What a sequence calls to draw one frame: the paint routine and a breath for
-// the desktop window. Tests may put a cheaper frame in its place.
+// What a sequence calls to draw one of its frames. The shell installs its own
+// (InstallSequenceRepaint: the paint routine, then the host's keep-alive)
+// before the first frame; tests may put a cheaper frame in its place. A
+// sequence that runs with none installed ends the program with a message.
 using RepaintFunction = void (*)();
 extern RepaintFunction SequenceRepaint;
-void RepaintDuringSequence(); // the default: PaintFrame, then KeepWindowAlive
 
 // The square actions are checked again when their turn comes: a request made
 // while the action was possible may have gone stale (the square filled, the

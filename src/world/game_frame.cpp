@@ -141,8 +141,8 @@ uint32_t DrainPeriodFor(int32_t difficulty) {
     return difficulty <= 1 ? 10000 : difficulty == 2 ? 5000 : 2500;
 }
 
-void DrawWorldView(int pass, int32_t lamp) {
-    FrameBuffer& fb = FrameBuffers[pass];
+void DrawWorldView(const EyePass& eye, int32_t lamp) {
+    FrameBuffer& fb = eye.Target;
     int32_t h = RoundEven(Player.Heading), p = RoundEven(Player.Pitch), r = RoundEven(Player.Roll);
     // The sky turns with the view but never moves.
     SetCamera(0, 0, 0, h, p, r, WorldScene);
@@ -151,7 +151,7 @@ void DrawWorldView(int pass, int32_t lamp) {
     RenderScene(WorldScene, fb);
 
     int32_t ex = RoundEven(Player.EyeX), ey = RoundEven(Player.EyeY), ez = RoundEven(Player.EyeZ);
-    SetCamera(ex + pass * Clock.EyeOffsetX, ey, ez + pass * Clock.EyeOffsetZ, h, p, r, WorldScene);
+    SetCamera(ex + eye.OffsetX, ey, ez + eye.OffsetZ, h, p, r, WorldScene);
     // The lamp stays at the first eye in both passes.
     AddLight(ex, ey, ez, std::abs(lamp) + 1, WorldScene);
     DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
@@ -185,15 +185,14 @@ void GameFrame(bool draw) {
     int32_t lamp = LampThisFrame();
 
     int passes = Settings.StereoOn == 1 && draw ? 2 : 1;
-    CurrentFrameBuffer = 0;
     for (int e = 0; e < passes; ++e) {
+        const EyePass eye = PaintEye(e);
         if (draw) {
-            DrawWorldView(e, lamp);
-            DrawCrosshair();
+            DrawWorldView(eye, lamp);
+            DrawCrosshair(eye);
             if (Settings.MapShown)
-                DrawMap();
+                DrawMap(eye);
         }
-        RunIconBar(draw, e);
-        CurrentFrameBuffer = static_cast<uint8_t>(CurrentFrameBuffer + 1);
+        RunIconBar(draw, eye);
     }
 }

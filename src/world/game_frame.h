@@ -3,6 +3,8 @@
 
 #include "world/pick_ids.h"
 
+struct EyePass;
+
 // turnSpeed and drainPeriod (ms) for a difficulty of 1, 2 or 3.
 int32_t TurnSpeedFor(int32_t difficulty);
 uint32_t DrainPeriodFor(int32_t difficulty);
@@ -12,5 +14,5 @@ void RebuildWatcherLists();
 
 // One frame of play: the rules in their order, then (when draw is set) the view.
 void GameFrame(bool draw);
-// The world view of eye pass e into FrameBuffers[e] (sky, landscape, objects).
-void DrawWorldView(int pass, int32_t lamp);
+// The world view of one eye (sky, landscape, objects).
+void DrawWorldView(const EyePass& eye, int32_t lamp);

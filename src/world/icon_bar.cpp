@@ -11,10 +11,6 @@
 
 namespace {
 
-FrameBuffer& Current() {
-    return FrameBuffers[CurrentFrameBuffer];
-}
-
 // Sizes that follow the six render widths; a width between them takes the
 // size of the next smaller one.
 int SizeForWidth(int width, const int (&sizes)[6]) {
@@ -160,8 +156,8 @@ int MapScale(int width) {
     return SizeForWidth(width, Scales);
 }
 
-void DrawCrosshair() {
-    FrameBuffer& fb = Current();
+void DrawCrosshair(const EyePass& eye) {
+    FrameBuffer& fb = eye.Target;
     int w = fb.Width, h = fb.Height, t = CrosshairArm(w);
     DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, Land.MapWhite, fb);
     DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, Land.MapWhite, fb);
@@ -174,42 +170,41 @@ struct MapFrame {
     int Row(int mz) const { return (H - Top - 1) - S * mz; }
 };
 
-MapFrame CurrentMapFrame() {
-    const FrameBuffer& fb = Current();
+MapFrame MapFrameOf(const FrameBuffer& fb) {
     int s = MapScale(fb.Width);
     return MapFrame{s, fb.Width - 34 * s, fb.Height / 2 - 16 * s, fb.Height};
 }
 
 // The two edges of a watcher's field of view, five squares long; zSign is
 // +1 for the player and -1 for enemies and meanies, who face the other way.
-void FieldOfView(int x, int z, int32_t heading, int zSign, uint8_t colour) {
+void FieldOfView(const EyePass& eye, int x, int z, int32_t heading, int zSign, uint8_t colour) {
     for (int32_t a : {heading - 1500, heading + 1500}) {
-        MapLine(x, z, x + RoundEven(SinAngle(a) * 5), z + zSign * RoundEven(CosAngle(a) * 5),
+        MapLine(eye, x, z, x + RoundEven(SinAngle(a) * 5), z + zSign * RoundEven(CosAngle(a) * 5),
                 colour);
     }
 }
 
 } // namespace
 
-void MapLine(int x0, int z0, int x1, int z1, uint8_t colour) {
-    MapFrame m = CurrentMapFrame();
-    DrawLine(m.Column(x0), m.Row(z0), m.Column(x1), m.Row(z1), colour, Current());
+void MapLine(const EyePass& eye, int x0, int z0, int x1, int z1, uint8_t colour) {
+    MapFrame m = MapFrameOf(eye.Target);
+    DrawLine(m.Column(x0), m.Row(z0), m.Column(x1), m.Row(z1), colour, eye.Target);
 }
 
-void DrawMap() {
-    MapFrame m = CurrentMapFrame();
-    FrameBuffer& fb = Current();
+void DrawMap(const EyePass& eye) {
+    FrameBuffer& fb = eye.Target;
+    MapFrame m = MapFrameOf(fb);
     auto c = static_cast<uint8_t>(RandomBelow(256));
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     for (int i = 1; i <= m.S; ++i) {
         int col = m.Column(px) + i - 1;
         DrawLine(col, m.Row(pz), col, m.Row(pz) - 1, c, fb);
     }
-    FieldOfView(px, pz, RoundEven(Player.Heading), 1, c);
+    FieldOfView(eye, px, pz, RoundEven(Player.Heading), 1, c);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             if (Land.LandGrid[x][z].HasEnemy) {
-                FieldOfView(x, z, WatcherHeading(Land.LandGrid[x][z].EnemyHeading), -1,
+                FieldOfView(eye, x, z, WatcherHeading(Land.LandGrid[x][z].EnemyHeading), -1,
                             Land.MapRed);
             }
         }
@@ -217,18 +212,18 @@ void DrawMap() {
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             if (Land.LandGrid[x][z].HasMeanie) {
-                FieldOfView(x, z, WatcherHeading(Land.LandGrid[x][z].MeanieHeading), -1,
+                FieldOfView(eye, x, z, WatcherHeading(Land.LandGrid[x][z].MeanieHeading), -1,
                             Land.MapGreen);
             }
         }
     }
-    MapLine(-1, -1, 33, -1, Land.MapWhite);
-    MapLine(33, -1, 33, 33, Land.MapWhite);
-    MapLine(33, 33, -1, 33, Land.MapWhite);
-    MapLine(-1, 33, -1, -1, Land.MapWhite);
+    MapLine(eye, -1, -1, 33, -1, Land.MapWhite);
+    MapLine(eye, 33, -1, 33, 33, Land.MapWhite);
+    MapLine(eye, 33, 33, -1, 33, Land.MapWhite);
+    MapLine(eye, -1, 33, -1, -1, Land.MapWhite);
 }
 
-void RunIconBar(bool draw, int pass) {
+void RunIconBar(bool draw, const EyePass& eye) {
     IconPass p{draw, -1};
     int32_t face = -1;
     // The hover id comes from the icons of the previous frame: the camera is
@@ -246,5 +241,5 @@ void RunIconBar(bool draw, int pass) {
     RunEnergyDisplay(p);
     RunEyeIndicator(p);
     if (draw)
-        RenderScene(IconScene, FrameBuffers[pass]);
+        RenderScene(IconScene, eye.Target);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+struct EyePass;
+
 // Pick ids the icon bar gives its models in IconScene; the click handler
 // turns a hit into the matching action. The eye (and its frame) carry
 // IconIdLookEnemy; any id from it upward means the eye.
@@ -16,15 +18,15 @@ enum IconId : int32_t {
     IconIdLookEnemy = 256,
 };
 
-// The small cross at the centre of the current frame buffer.
-void DrawCrosshair();
-// The map of the whole landscape at the right edge of the current frame buffer.
-void DrawMap();
+// The small cross at the centre of the eye's picture.
+void DrawCrosshair(const EyePass& eye);
+// The map of the whole landscape at the right edge of the eye's picture.
+void DrawMap(const EyePass& eye);
 // One map line between two points in square coordinates.
-void MapLine(int x0, int z0, int x1, int z1, uint8_t colour);
-// The icon bar of one eye pass: sets ActionAvailable always, and with draw
-// renders the icons, the energy display and the eye into FrameBuffers[pass].
-void RunIconBar(bool draw, int pass);
+void MapLine(const EyePass& eye, int x0, int z0, int x1, int z1, uint8_t colour);
+// The icon bar of one eye: sets ActionAvailable always, and with draw
+// renders the icons, the energy display and the eye into its picture.
+void RunIconBar(bool draw, const EyePass& eye);
 // The crosshair and map arm length / map scale for a frame width.
 int CrosshairArm(int width);
 int MapScale(int width);

@@ -9,7 +9,7 @@ void ResetWorldState() {
     Settings = {};
     Counters = {};
     Models = {};
-    SequenceRepaint = RepaintDuringSequence;
+    SequenceRepaint = nullptr;
     Input = {};
     Land = {};
     Player = {};

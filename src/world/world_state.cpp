@@ -1,8 +1,6 @@
 #include "world/world_state.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/scene.h"
 #include "platform/host.h"
@@ -17,34 +15,28 @@ constinit FrameCounters Counters;
 constinit GameModels Models;
 
 namespace {
-std::array<bool, ScreenStateCount> TimerEnabled{};
+// The timers' flags, and the state entry posted from below the shell.
+struct StateTimers {
+    std::array<bool, ScreenStateCount> Enabled{};
+    Transition Posted = Transition::None;
+};
+constinit StateTimers Timers;
 
 constexpr const char* TimerNames[ScreenStateCount] = {
     "GameLoop", "PauseLoop",     "IntroLoop",    "GameOverLoop",
     "WinLoop",  "PresLevelLoop", "PasswordLoop", "DocLoop",
 };
-
-[[noreturn]] void MissingHook(const char* name) {
-    std::fprintf(stderr, "vantor: %s called before the shell installed its hooks\n", name);
-    std::abort();
-}
 } // namespace
 
-ShellHooks Shell = {
-    [] { MissingHook("PaintFrame"); },        [] { MissingHook("KeepWindowAlive"); },
-    [] { MissingHook("EnterLevelCleared"); }, [](bool) { MissingHook("EnterTitle"); },
-    [] { MissingHook("EnterLevelPreview"); }, [] { MissingHook("EnterDocPages"); },
-};
-
 bool StateTimerEnabled(ScreenState s) {
-    return TimerEnabled[static_cast<int>(s)];
+    return Timers.Enabled[static_cast<int>(s)];
 }
 bool IsState(ScreenState s) {
     return StateTimerEnabled(s);
 }
 
 void SetStateTimerEnabled(ScreenState s, bool enabled) {
-    bool& flag = TimerEnabled[static_cast<int>(s)];
+    bool& flag = Timers.Enabled[static_cast<int>(s)];
     if (flag == enabled)
         return;
     flag = enabled;
@@ -53,13 +45,23 @@ void SetStateTimerEnabled(ScreenState s, bool enabled) {
 
 int CurrentStateIndex() {
     for (int i = 0; i < ScreenStateCount; ++i)
-        if (TimerEnabled[i])
+        if (Timers.Enabled[i])
             return i;
     return -1;
 }
 
 void ClearStateTimers() {
-    TimerEnabled.fill(false);
+    Timers = {};
+}
+
+void PostTransition(Transition t) {
+    Timers.Posted = t;
+}
+
+Transition TakeTransition() {
+    const Transition t = Timers.Posted;
+    Timers.Posted = Transition::None;
+    return t;
 }
 
 const char* StateTimerName(ScreenState s) {
@@ -81,6 +83,11 @@ void AdvanceFrameClock(uint32_t now, float heading) {
     const int32_t a = (static_cast<int32_t>(std::nearbyint(heading)) + 8192) % 32768;
     TheClock.EyeOffsetX = static_cast<int32_t>(std::nearbyint(SinAngle(a) * 40));
     TheClock.EyeOffsetZ = static_cast<int32_t>(std::nearbyint(CosAngle(a) * 40));
+}
+
+EyePass PaintEye(int index) {
+    return EyePass{index, FrameBuffers[index], index * TheClock.EyeOffsetX,
+                   index * TheClock.EyeOffsetZ};
 }
 
 void StartFrameClock(uint32_t now) {

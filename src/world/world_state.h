@@ -31,7 +31,8 @@ bool IsState(ScreenState s); // same as StateTimerEnabled, read as a question
 // The state whose timer runs, or -1 before the first entry.
 int CurrentStateIndex();
 const char* StateTimerName(ScreenState s);
-// Every flag off, as before the first entry, without telling the host.
+// Every flag off, as before the first entry, without telling the host; no
+// transition pending either.
 void ClearStateTimers();
 // The colours the frame buffers take in the current state: the title shows
 // the bright grey palette, every other state the display palette.
@@ -51,6 +52,16 @@ float FrameScaled(float x);
 // A paint at tick now, for a view along heading: the time since the last
 // paint, then the second eye 40 units to the side of the first.
 void AdvanceFrameClock(uint32_t now, float heading);
+// One eye of the paint under way: the frame buffer its picture goes into and
+// where it stands beside the first eye (the first eye itself: nowhere; the
+// second: the eye offsets). The drawing routines are handed the eye they
+// draw; nothing else says which buffer is being drawn.
+struct EyePass {
+    int Index;
+    FrameBuffer& Target; // FrameBuffers[Index]
+    int32_t OffsetX, OffsetZ;
+};
+EyePass PaintEye(int index);
 // The first paint measures its frame time from here.
 void StartFrameClock(uint32_t now);
 void ResetFrameClock(); // as a fresh program has it
@@ -108,21 +119,26 @@ struct GameModels {
 };
 extern GameModels Models;
 
-// What the world and the screens call up into the shell: its paint routine,
-// the breath a nested sequence gives the window, and the state entries. The
-// shell installs them (InstallShellHooks) before the first frame; calling
-// one before then ends the program with a message.
-struct ShellHooks {
-    void (*PaintFrame)();
-    void (*KeepWindowAlive)();
-    void (*EnterLevelCleared)();
-    void (*EnterTitle)(bool restartMusic);
-    void (*EnterLevelPreview)();
-    void (*EnterDocPages)();
+// A state entered from below the shell: by a rule (the winning hyperspace,
+// the code entry's keys and clicks) or by a renderer (the title and the
+// pages handing over to each other). The asker posts it and returns; the
+// shell enters it once the asking call is over: the paint routine right
+// after that renderer, so that a state tested later is drawn in the same
+// paint, and the door after the event. A later post replaces an earlier one.
+enum class Transition : int {
+    None,
+    LevelCleared,
+    Title,          // the music goes on
+    TitleWithMusic, // the module starts again
+    LevelPreview,
+    DocPages,
 };
-extern ShellHooks Shell;
+void PostTransition(Transition t);
+// The posted transition, no longer pending once taken; None when there is none.
+Transition TakeTransition();
 
 // Puts the world floor back as the program finds it when it starts: no state
-// timer enabled, the settings at their defaults, no model loaded, an empty
-// landscape, the rules' counters at zero. The hooks in Shell stay installed.
+// timer enabled and no transition posted, the settings at their defaults, no
+// model loaded, an empty landscape, the rules' counters at zero, no
+// sequence repaint installed.
 void ResetWorldState();

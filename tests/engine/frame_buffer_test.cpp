@@ -271,10 +271,8 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
         SCOPED_TRACE(c.W);
         ClearFrameBuffer(3, FrameBuffers[0]);
         ClearFrameBuffer(4, FrameBuffers[1]);
-        CurrentFrameBuffer = 1;
         PerspectiveShift = 8;
         SetRenderResolution(c.W, c.H, DisplayPalette);
-        EXPECT_EQ(CurrentFrameBuffer, 0);
         EXPECT_EQ(PerspectiveShift, 7);
         for (FrameBuffer& fb : FrameBuffers) {
             ASSERT_EQ(fb.Width, c.W);
@@ -311,7 +309,6 @@ TEST_F(ResolutionFixture, BuffersTakeTheCallersColours) {
 
 TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
     ClearFrameBuffer(6, FrameBuffers[0]);
-    CurrentFrameBuffer = 1;
     FrameBufferMemoryLimit = 320 * 240; // nothing larger can be had
     SetRenderResolution(1280, 1024, DisplayPalette);
     ASSERT_EQ(Headless()->Messages.size(), 1u);
@@ -323,7 +320,6 @@ TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
         EXPECT_EQ(fb.Pixels.size(), 320u * 240u);
     }
     EXPECT_EQ(FrameBuffers[0].Pixels[100], 6); // still the old picture
-    EXPECT_EQ(CurrentFrameBuffer, 1);
     EXPECT_EQ(WorldScene.CentreX, 160);
     EXPECT_EQ(WorldScene.PolygonCapacity, 10000);
 }

@@ -365,9 +365,18 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     EXPECT_EQ(ObjectRuleFaults(), "");
 }
 
-// A frame run without drawing (the action keys run one to bring the icons
-// up to date) leaves frame buffer 1 current; the tint must still reach the
-// picture that is shown.
+// The world cannot paint by itself: a sequence with no repaint handed down
+// ends the program with a message rather than calling anything.
+TEST_F(HyperSpaceTest, ASequenceWithoutARepaintEndsWithAMessage) {
+    Standard();
+    SequenceRepaint = nullptr;
+    Request(ActTurn);
+    EXPECT_DEATH(ProcessAction(), "before the shell installed its repaint");
+    SequenceRepaint = RulesFrame;
+}
+
+// The tint goes to the picture that is shown, whatever frames ran before
+// (the action keys run one without drawing to bring the icons up to date).
 TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {
     for (Action a : {ActHyperSpace, ActTeleport}) {
         Standard();
@@ -378,14 +387,13 @@ TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {
             ++(Player.InTransit && ShownRed() == 0x11 ? amberFrames : otherFrames);
             RulesFrame();
         };
-        CurrentFrameBuffer = 1;
+        GameFrame(false);
         Request(a, 15, 20);
         RulesFrame();
         SequenceRepaint = RulesFrame;
         EXPECT_GT(amberFrames, 10) << a;
         EXPECT_EQ(otherFrames, 0) << a;
         EXPECT_EQ(ShownRed(), 0x22) << a;
-        CurrentFrameBuffer = 0;
     }
 }
 

@@ -136,6 +136,7 @@ void RulesFrame() {
     MeaniesGaze(nobodySees);
     if (Player.EnemiesAwake)
         TurnEnemiesAndMeanies(turnSpeed);
+    EnterPostedState(); // as the paint routine does once the frame is over
 }
 
 void ArmDrainTick() {

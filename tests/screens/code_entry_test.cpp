@@ -59,14 +59,15 @@ class CodeEntryTest : public ScreenTest {
                 PlayEffect(SndKey, 0, 0, false);
                 EntryEscape();
             } else if (k == 'M') {
-                Writable(Clock).FrameTime =
-                    0; // a still frame, so that the pick looks at this screen
+                // A still frame, so that the pick looks at this screen.
+                Writable(Clock).FrameTime = 0;
                 RenderCodeEntry();
                 SpinsBeforeLast = CodeEntry.ButtonSpin;
                 CodeEntryPress(1, 1);
             } else if (k == 'C') {
                 Type(std::to_string(LevelCode(Settings.SelectedLevel)));
             }
+            EnterPostedState(); // as the door does once the key is handled
         }
     }
     std::array<float, 12> SpinsBeforeLast{};
@@ -142,6 +143,29 @@ TEST_F(CodeEntryTest, StartingALandscapeGeneratesItAndRaisesTheHighest) {
     EXPECT_EQ(Land.CurrentLevel, 6);
     EXPECT_EQ(Settings.HighestLevel, 6);
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
+}
+
+// The screen asks for the state its keys lead to and leaves the entering to
+// the shell, which does it once the key has been handled.
+TEST_F(CodeEntryTest, TheKeysPostTheStateTheyLeadTo) {
+    struct Case {
+        const char* Name;
+        void (*Key)();
+        ScreenState Then;
+    } cases[] = {
+        {"a number that needs no code", [] { EntryValidate(); }, ScreenState::LevelPreview},
+        {"escape in the number stage", [] { EntryEscape(); }, ScreenState::Title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(3, 5, 0);
+        c.Key();
+        EXPECT_TRUE(IsState(ScreenState::CodeEntry));
+        EnterPostedState();
+        EXPECT_TRUE(IsState(c.Then));
+        EnterPostedState(); // taken once
+        EXPECT_TRUE(IsState(c.Then));
+    }
 }
 
 // Coming back after a wrong code, the same landscape offers the wrong number.
@@ -260,7 +284,6 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
     Writable(Clock).FrameTime = 0;
     Settings.StereoOn = 1;
     RenderCodeEntry();
-    EXPECT_EQ(CurrentFrameBuffer, 1);
     EXPECT_EQ(WorldScene.CameraX, 40);
     EXPECT_EQ(IconScene.CameraX, 40);
     auto button = MarkerPolygons(WorldScene, 211);
@@ -291,6 +314,7 @@ TEST_F(CodeEntryTest, PressingTheButtons) {
         const int32_t x = -3410 + 620 * button + MarkerSize / 4, y = -2100 + MarkerSize / 4;
         Point2 s = ProjectPoint(WorldScene, Point3{x, y, 3000});
         CodeEntryPress(s.X, s.Y);
+        EnterPostedState();
     };
     pressOn(5);
     EXPECT_EQ(CodeEntry.EntryNumber, 35);

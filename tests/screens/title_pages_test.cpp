@@ -176,6 +176,7 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
 
     EnterCodeEntry();
     EntryEscape(); // the code entry's Escape leads to the title with the music
+    EnterPostedState();
     EXPECT_TRUE(MusicPlaying());
     EnterDocPages();
     Writable(Clock).LastPaintTick = DocPages.DocStart;
@@ -218,7 +219,6 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     RenderTitle();
     EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
     EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
-    EXPECT_EQ(CurrentFrameBuffer, 1);
     const uint8_t mapped = WorldScene.ShadeTables[31][9];
     for (int e = 0; e < 2; ++e) {
         EXPECT_EQ(FrameBuffers[e].Row(0)[0], mapped);

@@ -101,17 +101,32 @@ TEST_F(ProgramFixture, ClosingTheWindowWritesTheSettingsHere) {
     EXPECT_TRUE(fs::exists(RunDir / SettingsFileName));
 }
 
-TEST_F(ProgramFixture, AnActionKeyWithoutSelectionLeavesTheShownBufferCurrent) {
+// No square selected: the action key selects under the pointer and runs a
+// frame without drawing. Which buffer a routine draws is handed to it, so
+// nothing is left over from that frame: the entry that follows colours the
+// picture that is shown, and the next paint draws it.
+TEST_F(ProgramFixture, AfterAnActionKeyWithoutSelectionTheShownPictureIsTheOneDrawn) {
+    auto colouredAs = [](const FrameBuffer& fb, const PlanarPalette& p) {
+        const uint8_t* t = fb.ColourTable();
+        for (int i = 0; i < 256; ++i) {
+            if (t[4 * i] != p[512 + i] || t[4 * i + 1] != p[256 + i] || t[4 * i + 2] != p[i])
+                return false;
+        }
+        return true;
+    };
     RunStartup();
     Type('x');
     Type(13);
     Type('x');
     ASSERT_TRUE(IsState(ScreenState::Playing));
-    // No square selected: the key selects under the pointer and runs a frame
-    // without drawing; what follows must still draw into the shown buffer.
     PostEvent(InputEvent::Typed('q'));
-    EXPECT_EQ(CurrentFrameBuffer, 0);
+    for (FrameBuffer& fb : FrameBuffers) {
+        SetFrameBufferPalette(fb, BrightGreyPalette); // colours the entry must replace
+        ClearFrameBuffer(250, fb);
+    }
     PostEvent(InputEvent::Typed(27));
-    EXPECT_TRUE(IsState(ScreenState::CodeEntry));
-    EXPECT_EQ(CurrentFrameBuffer, 0);
+    ASSERT_TRUE(IsState(ScreenState::CodeEntry));
+    EXPECT_TRUE(colouredAs(FrameBuffers[0], DisplayPalette));
+    TickEnabledTimer();
+    EXPECT_NE(FrameBuffers[0].Pixels, std::vector<uint8_t>(FrameBuffers[0].Pixels.size(), 250));
 }

@@ -59,8 +59,8 @@ TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
             EXPECT_EQ(Menu(MenuId::GameNew).Enabled, c.newEnabled);
             EXPECT_EQ(Menu(MenuId::Pause).Enabled, c.pauseEnabled);
             EXPECT_TRUE(Menu(MenuId::Settings).Enabled);
-            EXPECT_TRUE(ColourTableIs(FrameBuffers[CurrentFrameBuffer],
-                                      c.greyPalette ? BrightGreyPalette : DisplayPalette));
+            EXPECT_TRUE(
+                ColourTableIs(FrameBuffers[0], c.greyPalette ? BrightGreyPalette : DisplayPalette));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,63 @@ TEST(FormStart, FailingAfterTheLoadingEndsTheStartCleanly) {
     EXPECT_FALSE(HostInstalled());
     UseHeadlessHost();
     fs::current_path(old);
+    fs::remove_all(run);
+}
+
+// A saved place whose title bar no screen shows (a screen unplugged since)
+// is brought back onto the screen; the file keeps it until the next save.
+TEST(FormStart, ASavedPlaceOffEveryScreenComesBack) {
+    App();
+    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        GTEST_SKIP() << "no data folder";
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    fs::path old = fs::current_path();
+    fs::path run = fs::temp_directory_path() / ("vantor_ui_place_" + std::to_string(getpid()));
+    struct Case {
+        const char* name;
+        int left, top;
+        bool moves;
+    } cases[] = {
+        {"title bar above the screen", -500, -300, true},
+        {"beyond the bottom right", screen.right() + 2000, screen.bottom() + 1000, true},
+        {"on the screen", screen.left() + 40, screen.top() + 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(run);
+        fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
+        std::string saved = "[Config]\nLeft=" + std::to_string(c.left) +
+                            "\nTop=" + std::to_string(c.top) + "\nWidth=300\nHeight=250\n";
+        std::ofstream(run / "Vantor.Ini") << saved;
+        fs::current_path(run);
+        UseVirtualClock(5000, 30);
+        TScreenForm::ModalMessages = false;
+        TScreenForm::ExitForReal = false;
+        {
+            TScreenForm form;
+            form.ShowAsSaved();
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            WindowBounds b = form.GetWindowBounds();
+            if (c.moves) {
+                EXPECT_GE(b.Left, screen.left());
+                EXPECT_GE(b.Top, screen.top());
+                EXPECT_LE(b.Left + b.Width, screen.left() + screen.width());
+                EXPECT_LE(b.Top + b.Height, screen.top() + screen.height());
+            } else {
+                EXPECT_EQ(b.Left, c.left);
+                EXPECT_EQ(b.Top, c.top);
+            }
+            EXPECT_EQ(b.Width, 300);
+            EXPECT_EQ(b.Height, 250);
+            std::ifstream in("Vantor.Ini");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+            form.close();
+        }
+        UseHeadlessHost();
+        ResetShellState();
+        fs::current_path(old);
+    }
     fs::remove_all(run);
 }
 

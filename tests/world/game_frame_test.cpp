@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -177,20 +178,31 @@ TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
     }
 }
 
+// Each eye is drawn into its own frame buffer: the first into the shown one,
+// the second (stereo only) into buffer 1; a frame without drawing touches
+// neither.
 TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
     struct Case {
         int32_t stereo;
         bool draw;
         int passes;
     };
+    constexpr uint8_t Untouched = 250;
+    auto drawn = [](const FrameBuffer& fb) {
+        return std::any_of(fb.Pixels.begin(), fb.Pixels.end(),
+                           [](uint8_t p) { return p != Untouched; });
+    };
     for (Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << "stereo " << c.stereo << ", draw " << c.draw);
         Settings.StereoOn = c.stereo;
         Input.ActionAvailable.fill(false);
+        for (FrameBuffer& fb : FrameBuffers)
+            ClearFrameBuffer(Untouched, fb);
         GameFrame(c.draw);
-        EXPECT_EQ(CurrentFrameBuffer, c.passes) << c.stereo << c.draw;
+        EXPECT_EQ(drawn(FrameBuffers[0]), c.draw);
+        EXPECT_EQ(drawn(FrameBuffers[1]), c.passes == 2);
         EXPECT_TRUE(Input.ActionAvailable[ActHyperSpace]); // availability either way
         EXPECT_TRUE(Input.ActionAvailable[ActTurn]);
-        CurrentFrameBuffer = 0;
     }
 }
 
@@ -327,7 +339,6 @@ TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
     Writable(Clock).EyeOffsetX = 40;
     Writable(Clock).EyeOffsetZ = -12;
     GameFrame(true);
-    CurrentFrameBuffer = 0;
     // The last camera of the frame is the second eye's landscape pass.
     EXPECT_EQ(WorldScene.CameraX, static_cast<int32_t>(std::nearbyint(Player.EyeX)) + 40);
     EXPECT_EQ(WorldScene.CameraZ, static_cast<int32_t>(std::nearbyint(Player.EyeZ)) - 12);

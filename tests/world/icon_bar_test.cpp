@@ -147,7 +147,7 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
         Watchers.SeenByIndex = seen;
-        RunIconBar(false, 0);
+        RunIconBar(false, PaintEye(0));
         EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
 }
@@ -178,7 +178,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
         Player.Energy = c.energy;
-        RunIconBar(true, 0);
+        RunIconBar(true, PaintEye(0));
         EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
         std::set<int32_t> colours;
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
@@ -200,7 +200,7 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
     Input.SelectedSquare = target;
     for (bool shown : {true, false}) {
         Settings.IconBarShown = shown;
-        RunIconBar(true, 0);
+        RunIconBar(true, PaintEye(0));
         std::set<int32_t> ids;
         for (int i = 0; i <= IconScene.PolygonCount; ++i)
             ids.insert(IconScene.Polygons[i].Id);
@@ -228,7 +228,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
     // The pointer far from every icon: nothing is hot.
     Input.PointerX = 160;
     Input.PointerY = 120;
-    RunIconBar(true, 0);
+    RunIconBar(true, PaintEye(0));
     EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
     // Find where the hyperspace icon was drawn and point at it.
     bool found = false;
@@ -241,7 +241,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         found = true;
     }
     ASSERT_TRUE(found);
-    RunIconBar(true, 0);
+    RunIconBar(true, PaintEye(0));
     EXPECT_TRUE(hotFrameOf(IconIdHyperSpace));
     EXPECT_FALSE(hotFrameOf(IconIdTurn));
 }
@@ -272,11 +272,10 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
                                          {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : sizes) {
         SetRenderResolution(w, h, StatePalette());
-        CurrentFrameBuffer = 0;
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
         Land.MapWhite = 9;
-        DrawCrosshair();
+        DrawCrosshair(PaintEye(0));
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
         for (int d = -t; d <= t; ++d) {
@@ -293,13 +292,12 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(w);
         SetRenderResolution(w, h, StatePalette());
-        CurrentFrameBuffer = 0;
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
         Land.MapWhite = 9;
         Land.MapRed = 10;
         Land.MapGreen = 11;
-        DrawMap();
+        DrawMap(PaintEye(0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
         int rowBottom = (h - top - 1) - 33 * s; // map z = 33
@@ -330,7 +328,6 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
 
 TEST_F(IconBar, PlayerMarkFlickers) {
     SetRenderResolution(320, 240, StatePalette());
-    CurrentFrameBuffer = 0;
     FrameBuffer& fb = FrameBuffers[0];
     int s = 2, left = 320 - 68, top = 120 - 32;
     int px = PlayerSquareX(), pz = PlayerSquareZ();
@@ -338,7 +335,7 @@ TEST_F(IconBar, PlayerMarkFlickers) {
     for (int frame = 0; frame < 8; ++frame) {
         ClearFrameBuffer(0, fb);
         uint32_t state = RandomState;
-        DrawMap();
+        DrawMap(PaintEye(0));
         RandomState = state;
         auto c = static_cast<uint8_t>(RandomBelow(256));
         RandomState = state;
@@ -357,7 +354,6 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
-    CurrentFrameBuffer = 0;
     FrameBuffer& fb = FrameBuffers[0];
     for (auto& column : Land.LandGrid)
         for (auto& c : column)
@@ -374,7 +370,7 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     Land.MapGreen = 11;
     ClearFrameBuffer(0, fb);
     uint32_t state = RandomState;
-    DrawMap();
+    DrawMap(PaintEye(0));
     RandomState = state;
     auto mark = static_cast<uint8_t>(RandomBelow(256));
     int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;

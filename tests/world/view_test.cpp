@@ -72,9 +72,7 @@ class View : public WorldTest {
         GenerateLandscape(0, true);
         if (prepare)
             prepare();
-        CurrentFrameBuffer = 0;
         GameFrame(true);
-        CurrentFrameBuffer = 0;
         return FrameBuffers[0];
     }
 

@@ -71,7 +71,7 @@ TEST_F(WorldReset, GivesBackTheStateOfAFreshProcess) {
     EXPECT_TRUE(Models == GameModels{});
     EXPECT_EQ(RandomState, FreshRandom);
     EXPECT_EQ(CurrentStateIndex(), FreshStateIndex);
-    EXPECT_EQ(SequenceRepaint, &RepaintDuringSequence);
+    EXPECT_EQ(SequenceRepaint, nullptr);
 }
 
 } // namespace

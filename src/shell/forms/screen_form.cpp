@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -29,15 +30,37 @@
 #include "platform/device/sdl_audio.h"
 #include "platform/key_state.h"
 #include "platform/qt/frame_view.h"
+#include "platform/qt/window_manager.h"
 #include "shell/forms/dialogs.h"
 #include "shell/forms/manual_window.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/settings.h"
+#include "shell/window_place.h"
 
 namespace {
 TScreenForm* TheForm = nullptr;
+
+// The desktop's style lets a menu bar take Alt for itself: released alone,
+// it highlights the bar without opening a menu, and a menu open meanwhile
+// closes. The window handles Alt itself (a menu opens, and a second Alt
+// closes it, in a window and in full screen alike), so its menu bars leave
+// the key alone.
+class AltForTheWindow : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+// One for the run: widgets do not own the style they are given.
+QStyle* WindowAltStyle() {
+    static QStyle* style = new AltForTheWindow;
+    return style;
+}
 
 // Runs one event of the game. An error raised inside (the sound layer's
 // failures) ends that event only: its text is shown and the program goes on,
@@ -167,6 +190,7 @@ TScreenForm::~TScreenForm() {
 }
 
 void TScreenForm::BuildMenuBar() {
+    menuBar()->setStyle(WindowAltStyle());
     for (int i = 0; i < MenuCount; ++i) {
         const MenuItem& m = Menu(static_cast<MenuId>(i));
         bool hasChildren = false;
@@ -180,7 +204,8 @@ void TScreenForm::BuildMenuBar() {
             Menus[i] = menu;
             Actions[i] = menu->menuAction();
             connect(menu, &QMenu::aboutToHide, this,
-                    [this] { QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); });
+                    [this] { QTimer::singleShot(0, this, [this] { MenusClosed(); }); });
+            menu->installEventFilter(this); // F10 and Alt close it again
             if (m.Separator && parentMenu)
                 parentMenu->insertSeparator(menu->menuAction());
             continue;
@@ -195,16 +220,11 @@ void TScreenForm::BuildMenuBar() {
             RunCommand(id);
             // An item of the bar itself opens no menu whose closing would
             // give the keys back.
-            QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); });
+            QTimer::singleShot(0, this, [this] { MenusClosed(); });
         });
         Actions[i] = action;
     }
-    // Full screen hides the bar; its menus then open as one pop-up.
-    BarPopup = new QMenu(this);
-    BarPopup->setObjectName("BarPopup");
-    BarPopup->addActions(menuBar()->actions());
-    connect(BarPopup, &QMenu::aboutToHide, this,
-            [this] { QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); });
+    BuildBarOverlay();
     MenuChanged();
 }
 
@@ -240,16 +260,69 @@ void TScreenForm::WatchDialog(QWidget* dialog) {
         dialog->installEventFilter(this);
 }
 
+// Full screen hides the menu bar. While a menu is open there, a bar of the
+// same menus lies over the top of the picture, so that every menu can be
+// reached from the keyboard (Left and Right) and the mouse as in a window.
+void TScreenForm::BuildBarOverlay() {
+    BarOverlay = new QMenuBar(this);
+    BarOverlay->setObjectName("BarOverlay");
+    BarOverlay->setStyle(WindowAltStyle());
+    BarOverlay->addActions(menuBar()->actions());
+    BarOverlay->hide();
+}
+
 void TScreenForm::OpenMenus(QAction* first) {
     if (menuBar()->isVisible()) {
         menuBar()->setActiveAction(first);
         return;
     }
-    if (first && first->menu()) {
-        first->menu()->popup(mapToGlobal(QPoint(0, 0)));
-    } else {
-        BarPopup->popup(mapToGlobal(QPoint(0, 0)));
+    BarOverlay->setGeometry(0, 0, width(), BarOverlay->sizeHint().height());
+    BarOverlay->show();
+    BarOverlay->raise();
+    BarOverlay->setActiveAction(first);
+}
+
+// Every open menu closes, as a second F10 or Alt asks.
+void TScreenForm::CloseMenus() {
+    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    menuBar()->setActiveAction(nullptr);
+    BarOverlay->setActiveAction(nullptr);
+}
+
+// Called once a menu has gone: moving to the next menu of the bar opens
+// that one first, and then the bar stays.
+void TScreenForm::MenusClosed() {
+    if (!QApplication::activePopupWidget())
+        BarOverlay->hide();
+    ReturnKeysToGame();
+}
+
+// F10 and Alt alone toggle the menus, as on every desktop: pressed with a
+// menu open, they close it rather than leave the next letter to the menu
+// (in "Game", "x" would exit).
+bool TScreenForm::HandleOpenMenuKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    bool press = event->type() == QEvent::KeyPress;
+    if (e->key() == Qt::Key_F10) {
+        if (press && !e->isAutoRepeat())
+            CloseMenus();
+        return true;
     }
+    if (e->key() == Qt::Key_Alt) {
+        if (press && !e->isAutoRepeat())
+            AltAlone = true;
+        if (!press && AltAlone) {
+            AltAlone = false;
+            CloseMenus();
+        }
+        return true;
+    }
+    if (press)
+        AltAlone = false;
+    return false;
 }
 
 void TScreenForm::MenuChanged() {
@@ -373,11 +446,25 @@ WindowBounds TScreenForm::GetWindowBounds() const {
         return PendingBounds;
     if (HasNormalBounds)
         return NormalBounds; // full screen: the bounds to come back to
-    QRect r = frameGeometry();
-    return WindowBounds{r.left(), r.top(), r.width(), r.height()};
+    return PlacedBounds();
 }
 
-void TScreenForm::SetWindowBounds(const WindowBounds& b) {
+namespace {
+// The screens' areas that windows may use (without the desktop's panels).
+std::vector<ScreenArea> ScreenAreas() {
+    std::vector<ScreenArea> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.width(), r.height()});
+    }
+    return areas;
+}
+} // namespace
+
+void TScreenForm::SetWindowBounds(const WindowBounds& saved) {
+    // A window whose title bar no screen shows could not be dragged back;
+    // the settings file keeps what it says until the next save.
+    const WindowBounds b = ReachableBounds(saved, ScreenAreas());
     // The bounds are the outer frame's. Before the window is shown the frame
     // has no decorations yet, so the bounds wait until it has: applied now,
     // the window would grow by its title bar at every restart.
@@ -391,42 +478,113 @@ void TScreenForm::SetWindowBounds(const WindowBounds& b) {
         HasNormalBounds = true;
         return;
     }
-    PlaceWhenFramed(b);
+    PlaceWhenFramed(b, true);
+}
+
+// The frame's margins as the window manager announced them. None until it
+// has (the window is placed as if it had none), and none from one that
+// never does: the toolkit's own guess, from the windows round ours, counts
+// a frame's shadow too, and a window placed by a wrong guess moves at every
+// placement.
+QMargins TScreenForm::FrameMargins() const {
+    QMargins margins;
+    return AnnouncedFrameMargins(this, margins) ? margins : QMargins();
 }
 
 // A window manager that decorates the window reparents it into its frame a
-// little after it is mapped, and only then are the frame's margins known.
-// Until they are (or it is clear that no one will decorate the window) the
-// window is placed as if it had none; then once more, exactly.
-void TScreenForm::PlaceWhenFramed(const WindowBounds& b) {
-    PlaceFramed(b);
-    int round = ++PlacingRound;
-    auto waited = std::make_shared<int>(0);
+// little after it is mapped (or after it leaves full screen), and only then
+// are the frame's margins known. The window is placed once they are, or
+// once it is clear that they never will be; `now` places it at once as
+// well, as if it had no frame, so that it is near its place meanwhile.
+// After the placement the margins are watched a little longer: a manager
+// may announce the frame's final margins only just after leaving full
+// screen, and the window is placed again by them.
+void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
+    Placing = Placement{};
+    Placing.Target = b;
+    if (now)
+        PlaceFramed(b);
+    if (!WindowManagerRunning()) {
+        if (!now)
+            PlaceFramed(b); // no one to frame it: where it is asked to be is where it is
+        return;
+    }
+    Placing.Round = ++PlacingRound;
     auto* poll = new QTimer(this);
     poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [this, b, round, waited, poll] {
-        bool framed = frameGeometry() != geometry();
-        *waited += 10;
-        if (round != PlacingRound || isFullScreen()) {
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!FollowPlacement()) {
+            poll->stop();
             poll->deleteLater();
-            return;
-        }
-        if (framed || *waited >= 1000) {
-            poll->deleteLater();
-            PlaceFramed(b);
         }
     });
     poll->start();
 }
 
+// One look at the window while a placement is under way; false once it is
+// over (done, or overtaken by another placement or by full screen).
+bool TScreenForm::FollowPlacement() {
+    constexpr int Step = 10, Patience = 1000, Watch = 500;
+    Placement& p = Placing;
+    if (p.Round != PlacingRound || isFullScreen())
+        return false;
+    p.Waited += Step;
+    if (WindowManagerHasFullScreen(this) && p.Waited < Patience)
+        return true; // still on its way out of full screen
+    QMargins margins;
+    bool announced = AnnouncedFrameMargins(this, margins);
+    if (announced)
+        MarginsExpected = true;
+    if (!p.Placed) {
+        // Twice the same: margins announced in the middle of a change do
+        // not count.
+        bool ready = (announced || !MarginsExpected) && margins == p.LastMargins && p.Waited > Step;
+        p.LastMargins = margins;
+        if (!ready && p.Waited < Patience)
+            return true;
+        if (!announced)
+            MarginsExpected = false; // this one never announces them: no more waiting
+        PlaceFramed(p.Target);
+        p.Placed = true;
+        p.PlacedMargins = margins;
+        p.PlacedAt = p.Waited;
+        return true;
+    }
+    if (margins != p.PlacedMargins) {
+        PlaceFramed(p.Target);
+        p.PlacedMargins = margins;
+    }
+    if (p.Waited - p.PlacedAt < Watch)
+        return true;
+    p.Round = -1;
+    return false;
+}
+
 void TScreenForm::PlaceFramed(const WindowBounds& b) {
-    QRect outer = frameGeometry(), inner = geometry();
-    int left = inner.left() - outer.left(), top = inner.top() - outer.top();
-    int right = outer.right() - inner.right(), bottom = outer.bottom() - inner.bottom();
+    QMargins m = FrameMargins();
+    QSize client(b.Width - m.left() - m.right(), b.Height - m.top() - m.bottom());
+    if (Placing.Client.isValid())
+        client = Placing.Client; // chosen since: Settings > Window size
     // The client's own geometry: placing the frame through it needs no
     // trust in how a window manager reads a frame position.
-    setGeometry(b.Left + left, b.Top + top, std::max(1, b.Width - left - right),
-                std::max(1, b.Height - top - bottom));
+    setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, client.width()),
+                std::max(1, client.height()));
+}
+
+// Where the window is to be: the placement under way knows it better than
+// the window, which may not be there yet.
+WindowBounds TScreenForm::PlacedBounds() const {
+    QMargins m = FrameMargins();
+    if (Placing.Round != PlacingRound) {
+        QRect r = geometry().marginsAdded(m);
+        return WindowBounds{r.left(), r.top(), r.width(), r.height()};
+    }
+    WindowBounds b = Placing.Target;
+    if (Placing.Client.isValid()) {
+        b.Width = Placing.Client.width() + m.left() + m.right();
+        b.Height = Placing.Client.height() + m.top() + m.bottom();
+    }
+    return b;
 }
 
 void TScreenForm::SetFullScreen(bool on) {
@@ -439,24 +597,45 @@ void TScreenForm::SetFullScreen(bool on) {
         }
         ++PlacingRound; // a placement still waiting is for the window left behind
         menuBar()->hide();
+        CoverScreenWithoutManager();
         showFullScreen();
     } else {
         menuBar()->show();
         showNormal();
         if (HasNormalBounds) {
             HasNormalBounds = false;
-            PlaceWhenFramed(NormalBounds);
+            // Not at once: the window manager has yet to put its frame back.
+            PlaceWhenFramed(NormalBounds, false);
         }
     }
     Frame->setFocus();
+}
+
+// Where no window manager takes the window to full screen, asking for it
+// changes nothing: the window covers the screen by its own geometry. (Set
+// before asking: a geometry set afterwards would take it out again.)
+void TScreenForm::CoverScreenWithoutManager() {
+    if (WindowManagerDoesFullScreen())
+        return;
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (on)
+        setGeometry(on->geometry());
 }
 
 void TScreenForm::SetClientSize(int width, int height) {
     if (isFullScreen())
         return;
     int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
-    ++PlacingRound;
-    resize(std::max(1, width), std::max(1, height) + bar);
+    QSize client(std::max(1, width), std::max(1, height) + bar);
+    if (Placing.Round == PlacingRound) {
+        // A placement is under way (the window has just left full screen):
+        // it makes this size, at its place; once it has placed the window
+        // the size is made at once as well.
+        Placing.Client = client;
+        if (!Placing.Placed)
+            return;
+    }
+    resize(client);
 }
 
 void TScreenForm::ShowAsSaved() {
@@ -465,6 +644,7 @@ void TScreenForm::ShowAsSaved() {
         HasNormalBounds = true;
         HasPendingBounds = false;
         menuBar()->hide();
+        CoverScreenWithoutManager();
         showFullScreen();
     } else {
         if (HasPendingBounds) // sized before mapping, so the first picture is near right
@@ -518,7 +698,7 @@ void TScreenForm::showEvent(QShowEvent* event) {
     if (HasPendingBounds) {
         HasPendingBounds = false;
         if (!FullScreenOn)
-            PlaceWhenFramed(PendingBounds);
+            PlaceWhenFramed(PendingBounds, true);
     }
     Guarded([] { OnFirstShow(); });
     Frame->setFocus();
@@ -541,6 +721,8 @@ void TScreenForm::resizeEvent(QResizeEvent* event) {
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame && HandleInput(event))
+        return true;
+    if (qobject_cast<QMenu*>(watched) && HandleOpenMenuKey(event))
         return true;
     if (watched != Frame && event->type() == QEvent::Hide)
         QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); // a dialog went away

@@ -13,6 +13,7 @@ class FrameView;
 class QAction;
 class QKeyEvent;
 class QMenu;
+class QMenuBar;
 class QTimer;
 
 // The main window: menu bar, client area, the eight state timers, and the
@@ -36,7 +37,7 @@ class TScreenForm : public QMainWindow, public Host {
     void StateTimersChanged() override;
     void MenuChanged() override;
     WindowBounds GetWindowBounds() const override;
-    void SetWindowBounds(const WindowBounds& b) override;
+    void SetWindowBounds(const WindowBounds& saved) override;
     void OpenDocument(const std::string& path) override;
     void ShowAboutDialog() override;
     void ShowKeyDialog() override;
@@ -69,11 +70,19 @@ class TScreenForm : public QMainWindow, public Host {
     bool HandleInput(QEvent* event);
     bool HandleWindowKey(QKeyEvent* event);
     void RunCommand(MenuId id);
+    void BuildBarOverlay();
     void OpenMenus(QAction* first);
+    void CloseMenus();
+    void MenusClosed();
+    bool HandleOpenMenuKey(QEvent* event);
     void ReturnKeysToGame();
     void WatchDialog(QWidget* dialog);
-    void PlaceWhenFramed(const WindowBounds& b);
+    void PlaceWhenFramed(const WindowBounds& b, bool now);
+    bool FollowPlacement();
     void PlaceFramed(const WindowBounds& b);
+    WindowBounds PlacedBounds() const;
+    QMargins FrameMargins() const;
+    void CoverScreenWithoutManager();
 
     FrameView* Frame = nullptr;
     std::array<QTimer*, ScreenStateCount> Timers{};
@@ -86,9 +95,21 @@ class TScreenForm : public QMainWindow, public Host {
     bool Started = false;
     WindowBounds NormalBounds; // the window's bounds before full screen
     bool HasNormalBounds = false;
-    int PlacingRound = 0;      // which placement a waiting timer belongs to
-    bool AltAlone = false;     // Alt is down and nothing else was pressed with it
-    QMenu* BarPopup = nullptr; // the menu bar's menus, for full screen
+    int PlacingRound = 0; // which placement a waiting timer belongs to
+    // The placement under way, while Round is PlacingRound.
+    struct Placement {
+        int Round = -1;
+        WindowBounds Target; // where the frame goes
+        QSize Client;        // a client size chosen meanwhile (Window size), if valid
+        int Waited = 0;      // ms since it began
+        bool Placed = false; // placed once; watched a little longer
+        int PlacedAt = 0;
+        QMargins LastMargins, PlacedMargins;
+    };
+    Placement Placing;
+    bool MarginsExpected = true;    // until the window manager shows it never announces them
+    bool AltAlone = false;          // Alt is down and nothing else was pressed with it
+    QMenuBar* BarOverlay = nullptr; // the menu bar's menus over the picture, for full screen
 };
 
 // Program entry: the command line, the data folder, the application object,

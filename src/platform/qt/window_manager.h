@@ -1,0 +1,22 @@
+#pragma once
+#include <QMargins>
+
+class QWidget;
+
+// What the window manager has told the X server about our windows (the
+// desktop's EWMH properties). Under another window system, or with no
+// window manager, it has told nothing and every answer is "no".
+
+// The margins of the frame round `window`, as the window manager announced
+// them; false while it has announced none. A toolkit that works them out
+// from the window's parents instead can be wrong (a frame with a shadow),
+// and a window placed by a wrong guess moves at every placement.
+bool AnnouncedFrameMargins(const QWidget* window, QMargins& margins);
+
+// Whether the window manager has `window` in full screen at the moment.
+bool WindowManagerHasFullScreen(const QWidget* window);
+
+// Whether a window manager runs at all, and whether it takes windows to
+// full screen when asked.
+bool WindowManagerRunning();
+bool WindowManagerDoesFullScreen();
