@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/qt/frame_presenter.h"
+#include "frontend/frame_presenter.h"
 
 namespace {
 struct Size {

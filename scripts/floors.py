@@ -7,7 +7,7 @@
 
 Floors, lowest first: platform < engine < audio < world < screens < shell.
 A file may include its own floor and those below it. The desktop front end
-(src/shell/forms, src/platform/qt, src/platform/device) and src/main.cpp sit
+(src/frontend, and the main window in src/shell/forms) and src/main.cpp sit
 above every floor; tests, tools, the forge and the benchmarks may include
 anything.
 """
@@ -16,7 +16,7 @@ import re
 import sys
 
 FLOORS = ["platform", "engine", "audio", "world", "screens", "shell"]
-FRONT_END = ("shell/forms/", "platform/qt/", "platform/device/")
+FRONT_END = ("frontend/", "shell/forms/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

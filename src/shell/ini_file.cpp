@@ -1,16 +1,12 @@
 #include "shell/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/file_replace.h"
 
 namespace {
 const char* const Blanks = " \t\r\n\f\v";
@@ -124,39 +120,6 @@ std::string LineEnd(const IniFile& ini) {
     return ini.CrLf ? "\r\n" : "\n";
 }
 
-// As many links in a row as the system itself follows.
-constexpr int MostLinks = 40;
-
-// The file the new text replaces. A settings file that is a link to one
-// kept elsewhere (a synced folder) stays a link: the text goes to the file
-// at the end of the links, whether or not that file exists yet. False when
-// the links lead nowhere (a loop, or one that cannot be read).
-bool FileBehindLinks(const std::string& path, std::string& file) {
-    namespace fs = std::filesystem;
-    fs::path p = path;
-    for (int links = 0; links <= MostLinks; ++links) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
-            file = p.string();
-            return true;
-        }
-        fs::path next = fs::read_symlink(p, ec);
-        if (ec)
-            return false;
-        p = next.is_absolute() ? next : p.parent_path() / next;
-    }
-    return false;
-}
-
-// A player who took the write permission off the file meant it to stay as
-// it is, even though the folder would let a new file be renamed over it.
-// The permission bits are asked too: they do not stop the superuser.
-bool ReadOnlyFile(const std::string& file) {
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0)
-        return false; // not there yet
-    return access(file.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
-}
 } // namespace
 
 IniFile OpenIniFile(const std::string& path) {
@@ -303,63 +266,5 @@ bool SaveIniFile(const IniFile& ini, std::string& error) {
     std::string text;
     for (const std::string& line : ini.Lines)
         text += line + LineEnd(ini);
-    std::string path;
-    if (!FileBehindLinks(ini.Path, path)) {
-        error = "the link does not lead to a file, so it was left as it is";
-        return false;
-    }
-    if (ReadOnlyFile(path)) {
-        error = "the file is read-only, so it was left as it is";
-        return false;
-    }
-
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    int failure = 0; // the first errno that stopped the save
-    auto check = [&failure](bool ok) {
-        if (!ok && !failure)
-            failure = errno ? errno : EIO;
-        return ok && !failure;
-    };
-    // The new file keeps the old one's permissions, or gets the usual ones.
-    struct stat old {};
-    mode_t mode;
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    check(fchmod(fd, mode) == 0);
-    for (size_t done = 0; !failure && done < text.size();) {
-        errno = 0;
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (check(n > 0))
-            done += static_cast<size_t>(n);
-    }
-    if (!failure)
-        check(fsync(fd) == 0);
-    check(close(fd) == 0);
-    if (!failure)
-        check(rename(temp.c_str(), path.c_str()) == 0);
-    if (failure) {
-        unlink(temp.c_str());
-        error = std::strerror(failure);
-        return false;
-    }
-    // The rename itself lasts only once the folder is on the disk too.
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
+    return ReplaceFile(ini.Path, text, error);
 }

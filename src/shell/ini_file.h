@@ -38,9 +38,7 @@ void WriteIniString(IniFile& ini, const std::string& section, const std::string&
                     const std::string& value);
 void WriteIniInteger(IniFile& ini, const std::string& section, const std::string& key,
                      int32_t value);
-// Writes the lines to a temporary file beside the old one and renames it
-// over it, so the file is either the old one or the new one, never half. A
-// link stays a link: the file it leads to is the one written, even one not
-// made yet. A read-only file, or a link that leads nowhere, is left alone.
-// On failure returns false and says why in error.
+// Writes the lines in place of the file, all or nothing (ReplaceFile). A
+// file that could not be read is left alone. On failure returns false and
+// says why in error.
 bool SaveIniFile(const IniFile& ini, std::string& error);

@@ -14,7 +14,7 @@ echo "$out" | grep -q 'engine/frame.h:2: includes shell/state.h, a floor above i
 echo "$out" | grep -q 'world/rules.cpp:3: includes headless/host.h, a floor above it' ||
   fail "the world's include of the headless host was not named"
 [ "$(echo "$out" | grep -c 'a floor above it$')" -eq 2 ] ||
-  fail "an include allowed by the floors was reported (shell/forms and downward ones are fine)"
+  fail "an include allowed by the floors was reported (the front end's and downward ones are fine)"
 echo "$out" | grep -q '3 units: engine/frame shell/state world/rules' || fail "the cycle was not found"
 python3 "$floors" > /dev/null || { echo "FAIL: the source tree has an upward include"; exit 1; }
 echo "floors check: catches upward includes, passes the tree"

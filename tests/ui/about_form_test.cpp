@@ -1,4 +1,4 @@
-#include "shell/forms/about_form.h"
+#include "frontend/about_form.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/forms/dialogs.h"
-#include "shell/forms/key_form.h"
-#include "shell/forms/splash_screen.h"
+#include "frontend/dialogs.h"
+#include "frontend/key_form.h"
+#include "frontend/splash_screen.h"
 
 namespace fs = std::filesystem;
 

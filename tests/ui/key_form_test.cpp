@@ -1,4 +1,4 @@
-#include "shell/forms/key_form.h"
+#include "frontend/key_form.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/forms/dialogs.h"
+#include "frontend/dialogs.h"
 #include "shell/settings.h"
 
 namespace {

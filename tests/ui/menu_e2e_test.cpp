@@ -18,12 +18,12 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "frontend/about_form.h"
+#include "frontend/frame_view.h"
+#include "frontend/key_form.h"
+#include "frontend/manual_window.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
-#include "platform/qt/frame_view.h"
-#include "shell/forms/about_form.h"
-#include "shell/forms/key_form.h"
-#include "shell/forms/manual_window.h"
 #include "shell/forms/screen_form.h"
 #include "shell/menus.h"
 #include "shell/models.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/frame_buffer.h"
+#include "frontend/frame_presenter.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
-#include "platform/qt/frame_presenter.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "frontend/frame_view.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
-#include "platform/qt/frame_view.h"
 #include "shell/forms/screen_form.h"
 #include "shell/ini_file.h"
 #include "shell/input.h"

@@ -25,14 +25,14 @@
 #include <memory>
 
 #include "audio/audio.h"
+#include "frontend/dialogs.h"
+#include "frontend/frame_view.h"
+#include "frontend/manual_window.h"
+#include "frontend/sdl_audio.h"
+#include "frontend/window_manager.h"
 #include "platform/clock.h"
 #include "platform/data_location.h"
-#include "platform/device/sdl_audio.h"
 #include "platform/key_state.h"
-#include "platform/qt/frame_view.h"
-#include "platform/qt/window_manager.h"
-#include "shell/forms/dialogs.h"
-#include "shell/forms/manual_window.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
@@ -364,7 +364,9 @@ void TScreenForm::BuildTimers() {
         auto* replay = new QTimer(this);
         replay->setInterval(StateTimerInterval);
         connect(replay, &QTimer::timeout, this, [this, replay] {
-            if (Busy)
+            // The splash picture lets timers run while the loading goes on;
+            // the recording starts with the game, not before it is loaded.
+            if (Busy || !Started)
                 return;
             ++Busy;
             bool more = false;

@@ -1,4 +1,4 @@
-#include "platform/qt/frame_presenter.h"
+#include "frontend/frame_presenter.h"
 
 #include <algorithm>
 #include <cstring>

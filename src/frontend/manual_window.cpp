@@ -1,4 +1,4 @@
-#include "shell/forms/manual_window.h"
+#include "frontend/manual_window.h"
 
 #include <QPointer>
 #include <QUrl>

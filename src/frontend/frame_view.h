@@ -3,8 +3,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "frontend/frame_presenter.h"
 #include "platform/host.h"
-#include "platform/qt/frame_presenter.h"
 
 // The client area of the main window: shows the last frame the game handed
 // over, centred at its own size or scaled, on black.

@@ -1,4 +1,4 @@
-#include "shell/forms/about_form.h"
+#include "frontend/about_form.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "frontend/dialogs.h"
 #include "platform/file_paths.h"
-#include "shell/forms/dialogs.h"
 
 namespace {
 QPointer<TAboutForm> AboutForm;

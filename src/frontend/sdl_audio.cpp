@@ -1,4 +1,4 @@
-#include "platform/device/sdl_audio.h"
+#include "frontend/sdl_audio.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

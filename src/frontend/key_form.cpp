@@ -1,4 +1,4 @@
-#include "shell/forms/key_form.h"
+#include "frontend/key_form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shell/forms/dialogs.h"
+#include "frontend/dialogs.h"
 #include "shell/settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/forms/splash_screen.h"
+#include "frontend/splash_screen.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/textures.h"
+#include "frontend/dialogs.h"
 #include "platform/file_paths.h"
-#include "shell/forms/dialogs.h"
 
 QImage LoadSplashPicture() {
     std::string bytes;

@@ -1,4 +1,4 @@
-#include "platform/qt/frame_view.h"
+#include "frontend/frame_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/qt/window_manager.h"
+#include "frontend/window_manager.h"
 
 #include <xcb/xcb.h>
 

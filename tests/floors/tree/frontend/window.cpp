@@ -1,0 +1,2 @@
+#include "shell/state.h"
+#include "world/rules.h"
