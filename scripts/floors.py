@@ -7,8 +7,7 @@
 
 Floors, lowest first: platform < engine < audio < world < screens < shell.
 A file may include its own floor and those below it. The desktop front end
-(src/frontend, and the main window in src/shell/forms) and src/main.cpp sit
-above every floor; tests, tools, the forge and the benchmarks may include
+(src/frontend) and src/main.cpp sit above every floor; tests, tools, the forge and the benchmarks may include
 anything.
 """
 import os
@@ -16,7 +15,7 @@ import re
 import sys
 
 FLOORS = ["platform", "engine", "audio", "world", "screens", "shell"]
-FRONT_END = ("frontend/", "shell/forms/")
+FRONT_END = ("frontend/",)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

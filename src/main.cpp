@@ -1,4 +1,4 @@
-#include "shell/forms/screen_form.h"
+#include "frontend/screen_form.h"
 
 int main(int argc, char** argv) {
     return RunVantor(argc, argv);

@@ -12,19 +12,21 @@ for tool in weston Xwayland unshare xdotool xwininfo xprop; do
   command -v "$tool" > /dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
 unshare -m -n true 2> /dev/null || { echo "no namespaces here: skipped"; exit 77; }
-# Outside /tmp, which the namespace covers with a fresh one.
 work=$(mktemp -d "$build/xwayland.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# Weston's socket folder: a short path, as a socket's name must be.
+run=$(mktemp -d /tmp/vantor-weston.XXXXXX)
+trap 'rm -rf "$work" "$run"' EXIT
 cp -r "$data" "$work/data"
 printf '[Config]\nLeft=150\nTop=78\nWidth=395\nHeight=332\n' > "$work/data/Vantor.Ini"
 cat > "$work/inside.sh" << 'INSIDE'
 set -euo pipefail
-vantor=$1 work=$2
-mount -t tmpfs tmpfs /tmp
-mkdir -p /tmp/.X11-unix /tmp/run
-chmod 1777 /tmp/.X11-unix
-chmod 700 /tmp/run
-export XDG_RUNTIME_DIR=/tmp/run SDL_AUDIODRIVER=dummy
+vantor=$1 work=$2 run=$3
+# Only the socket folder is made private: the game, its data and this
+# check may live anywhere under /tmp themselves.
+mkdir -p /tmp/.X11-unix
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
+chmod 700 "$run"
+export XDG_RUNTIME_DIR=$run SDL_AUDIODRIVER=dummy
 weston --backend=headless-backend.so --xwayland --width=1280 --height=1024 --use-pixman \
   --socket=vantor > "$work/weston.log" 2>&1 &
 weston=$!
@@ -63,7 +65,7 @@ kill $game 2> /dev/null || true
 exit $status
 INSIDE
 status=0
-unshare -m -n bash "$work/inside.sh" "$vantor" "$work" || status=$?
+unshare -m -n bash "$work/inside.sh" "$vantor" "$work" "$run" || status=$?
 saved=$(grep -E '^(Left|Top|Width|Height)=' "$work/data/Vantor.Ini" | tr '\n' ' ')
 echo "saved: $saved"
 [ "$saved" = "Left=150 Top=78 Width=395 Height=332 " ] || { echo "FAIL: the saved bounds moved"; status=1; }

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "frontend/frame_view.h"
+#include "frontend/screen_form.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
-#include "shell/forms/screen_form.h"
 #include "shell/ini_file.h"
 #include "shell/input.h"
 #include "shell/menus.h"

@@ -1,4 +1,4 @@
-#include "shell/forms/screen_form.h"
+#include "frontend/screen_form.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,2 +1,0 @@
-#include "shell/state.h"
-#include "world/rules.h"
