@@ -1,4 +1,4 @@
-#include "frontend/screen_form.h"
+#include "frontend/program.h"
 
 int main(int argc, char** argv) {
     return RunVantor(argc, argv);

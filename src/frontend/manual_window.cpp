@@ -1,6 +1,8 @@
 #include "frontend/manual_window.h"
 
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -52,4 +54,27 @@ void ShowManualWindow(const QString& file) {
 
 TManualWindow* CurrentManualWindow() {
     return Manual;
+}
+
+void OpenManual(const QString& file, QObject* owner) {
+    QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty())
+        return ShowManualWindow(file);
+    auto* process = new QProcess; // not the window's: closing the game must not close the viewer
+    QPointer<QObject> self(owner);
+    auto fallBack = [self, file, process](bool failed) {
+        process->deleteLater();
+        if (failed && self)
+            ShowManualWindow(file);
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [fallBack](int code, QProcess::ExitStatus status) {
+                         fallBack(status != QProcess::NormalExit || code != 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [fallBack](QProcess::ProcessError e) {
+                         if (e == QProcess::FailedToStart)
+                             fallBack(true);
+                     });
+    process->start(opener, {QUrl::fromLocalFile(file).toString()});
 }

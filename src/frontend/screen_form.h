@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,13 +15,28 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QTimer;
 
+// How the window answers where a player would have to: the program shows its
+// messages in boxes and ends the process when the game ends. The window's
+// tests run it with nobody there: they collect the messages and get
+// ProgramEnded instead of the end of the process.
+struct WindowOptions {
+    bool ModalMessages = true;
+    bool ExitForReal = true;
+};
+constexpr WindowOptions Unattended{false, false};
+
 // The main window: menu bar, client area, the eight state timers, and the
-// host services the game asks for.
+// host services the game asks for. Its parts are kept by job: the window
+// itself and its dialogs (screen_form.cpp), the menu bar and the window's
+// own keys (menu_bar.cpp), its place and full screen (window_placement.cpp),
+// the state timers and a replay's (state_timers.cpp), and the input it hands
+// to the game (window_input.cpp).
 class TScreenForm : public QMainWindow, public Host {
   public:
-    TScreenForm();
+    explicit TScreenForm(WindowOptions options = {});
     ~TScreenForm() override;
 
     // Host
@@ -47,11 +63,7 @@ class TScreenForm : public QMainWindow, public Host {
     // Shows the window for the first time, full screen if the settings say so.
     void ShowAsSaved();
 
-    // Tests run the real window without anyone to answer a modal box: they
-    // turn these off to collect the messages and to get ProgramEnded
-    // instead of the end of the process.
-    static inline bool ModalMessages = true;
-    static inline bool ExitForReal = true;
+    // Every message the game asked the window to show, boxed or not.
     std::vector<std::string> MessagesShown;
 
     FrameView* View() const { return Frame; }
@@ -65,18 +77,41 @@ class TScreenForm : public QMainWindow, public Host {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Runs one event of the game. An error raised inside (the sound layer's
+    // failures) ends that event only: its text is shown and the program goes
+    // on, as the application's top-level handler always did.
+    template <typename F> void Guarded(F&& f) {
+        try {
+            f();
+        } catch (const ProgramEnded&) {
+            throw;
+        } catch (const std::exception& e) {
+            ShowMessage(e.what());
+        }
+    }
+    void WatchDialog(QWidget* dialog);
+
+    // The menu bar (menu_bar.cpp)
     void BuildMenuBar();
-    void BuildTimers();
-    bool HandleInput(QEvent* event);
-    bool HandleWindowKey(QKeyEvent* event);
     void RunCommand(MenuId id);
     void BuildBarOverlay();
     void OpenMenus(QAction* first);
     void CloseMenus();
     void MenusClosed();
     bool HandleOpenMenuKey(QEvent* event);
+    bool HandleWindowKey(QKeyEvent* event);
     void ReturnKeysToGame();
-    void WatchDialog(QWidget* dialog);
+
+    // The state timers (state_timers.cpp)
+    void BuildTimers();
+    void BuildReplayTimer();
+
+    // The input (window_input.cpp)
+    bool HandleInput(QEvent* event);
+    void HandleKey(QKeyEvent* event);
+    void HandleButton(QMouseEvent* event);
+
+    // The window's place (window_placement.cpp)
     void PlaceWhenFramed(const WindowBounds& b, bool now);
     bool FollowPlacement();
     void PlaceFramed(const WindowBounds& b);
@@ -84,6 +119,7 @@ class TScreenForm : public QMainWindow, public Host {
     QMargins FrameMargins() const;
     void CoverScreenWithoutManager();
 
+    const WindowOptions Options;
     FrameView* Frame = nullptr;
     std::array<QTimer*, ScreenStateCount> Timers{};
     std::map<int, QAction*> Actions;
@@ -111,7 +147,3 @@ class TScreenForm : public QMainWindow, public Host {
     bool AltAlone = false;          // Alt is down and nothing else was pressed with it
     QMenuBar* BarOverlay = nullptr; // the menu bar's menus over the picture, for full screen
 };
-
-// Program entry: the command line, the data folder, the application object,
-// the main window, the message loop.
-int RunVantor(int argc, char** argv);

@@ -58,8 +58,6 @@ struct MenuE2E : ::testing::Test {
         fs::copy(VANTOR_DATA_DIR, Run, fs::copy_options::recursive);
         fs::current_path(Run);
         UseVirtualClock(5000, 30);
-        TScreenForm::ModalMessages = false;
-        TScreenForm::ExitForReal = false;
         Start();
     }
     void TearDown() override {
@@ -82,7 +80,7 @@ struct MenuE2E : ::testing::Test {
     }
     void Start() {
         StopAllStateTimers();
-        Form = std::make_unique<TScreenForm>();
+        Form = std::make_unique<TScreenForm>(Unattended);
         Form->resize(500, 400);
         Form->show();
     }

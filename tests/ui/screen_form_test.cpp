@@ -54,9 +54,7 @@ struct FormFixture : ::testing::Test {
         fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
         fs::current_path(run);
         UseVirtualClock(5000, 30);
-        TScreenForm::ModalMessages = false;
-        TScreenForm::ExitForReal = false;
-        Form = std::make_unique<TScreenForm>();
+        Form = std::make_unique<TScreenForm>(Unattended);
     }
     void TearDown() override {
         Form.reset();
@@ -177,9 +175,7 @@ TEST(FormStart, FailingAfterTheLoadingEndsTheStartCleanly) {
     std::ofstream(run / "Vantor.Ini") << "[Config]\nSkyTexture=yes\n";
     fs::current_path(run);
     UseVirtualClock(5000, 30);
-    TScreenForm::ModalMessages = false;
-    TScreenForm::ExitForReal = false;
-    EXPECT_THROW(TScreenForm form, ProgramEnded);
+    EXPECT_THROW(TScreenForm form(Unattended), ProgramEnded);
     EXPECT_FALSE(HostInstalled());
     UseHeadlessHost();
     fs::current_path(old);
@@ -213,10 +209,8 @@ TEST(FormStart, ASavedPlaceOffEveryScreenComesBack) {
         std::ofstream(run / "Vantor.Ini") << saved;
         fs::current_path(run);
         UseVirtualClock(5000, 30);
-        TScreenForm::ModalMessages = false;
-        TScreenForm::ExitForReal = false;
         {
-            TScreenForm form;
+            TScreenForm form(Unattended);
             form.ShowAsSaved();
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -251,7 +245,7 @@ TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
     std::string error;
     ASSERT_TRUE(StartRecording(recording.string(), error)) << error;
     UseVirtualClock(5000, 30);
-    Form = std::make_unique<TScreenForm>();
+    Form = std::make_unique<TScreenForm>(Unattended);
     Form->resize(640, 520);
     Form->show();
     TickEnabledTimer();
@@ -277,7 +271,7 @@ TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
 
     ASSERT_TRUE(StartReplay(recording.string(), error)) << error;
     UseVirtualClock(123456, 7); // the recording's clock, not this one, must count
-    Form = std::make_unique<TScreenForm>();
+    Form = std::make_unique<TScreenForm>(Unattended);
     Form->resize(640, 520);
     while (ReplayStep()) {
     }

@@ -1,0 +1,225 @@
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QTimer>
+
+#include "frontend/frame_view.h"
+#include "frontend/screen_form.h"
+#include "shell/input.h"
+
+namespace {
+// The desktop's style lets a menu bar take Alt for itself: released alone,
+// it highlights the bar without opening a menu, and a menu open meanwhile
+// closes. The window handles Alt itself (a menu opens, and a second Alt
+// closes it, in a window and in full screen alike), so its menu bars leave
+// the key alone.
+class AltForTheWindow : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+// One for the run: widgets do not own the style they are given.
+QStyle* WindowAltStyle() {
+    static QStyle* style = new AltForTheWindow;
+    return style;
+}
+} // namespace
+
+void TScreenForm::BuildMenuBar() {
+    menuBar()->setStyle(WindowAltStyle());
+    for (int i = 0; i < MenuCount; ++i) {
+        const MenuItem& m = Menu(static_cast<MenuId>(i));
+        bool hasChildren = false;
+        for (int j = 0; j < MenuCount; ++j)
+            if (Menu(static_cast<MenuId>(j)).Parent == static_cast<MenuId>(i))
+                hasChildren = true;
+        QString caption = QString::fromStdString(m.Caption);
+        QMenu* parentMenu = m.Parent == MenuId::Count ? nullptr : Menus[static_cast<int>(m.Parent)];
+        if (hasChildren) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+            Menus[i] = menu;
+            Actions[i] = menu->menuAction();
+            connect(menu, &QMenu::aboutToHide, this,
+                    [this] { QTimer::singleShot(0, this, [this] { MenusClosed(); }); });
+            menu->installEventFilter(this); // F10 and Alt close it again
+            if (m.Separator && parentMenu)
+                parentMenu->insertSeparator(menu->menuAction());
+            continue;
+        }
+        if (m.Separator && parentMenu)
+            parentMenu->addSeparator();
+        QAction* action =
+            parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
+        action->setCheckable(m.Checkable);
+        MenuId id = static_cast<MenuId>(i);
+        connect(action, &QAction::triggered, this, [this, id] {
+            RunCommand(id);
+            // An item of the bar itself opens no menu whose closing would
+            // give the keys back.
+            QTimer::singleShot(0, this, [this] { MenusClosed(); });
+        });
+        Actions[i] = action;
+    }
+    BuildBarOverlay();
+    MenuChanged();
+}
+
+void TScreenForm::RunCommand(MenuId id) {
+    if (Busy)
+        return;
+    ++Busy;
+    Guarded([id] { PostEvent(InputEvent::Command(id)); });
+    --Busy;
+    MenuChanged(); // a checkable action toggles itself; the game's mark wins
+}
+
+// Full screen hides the menu bar. While a menu is open there, a bar of the
+// same menus lies over the top of the picture, so that every menu can be
+// reached from the keyboard (Left and Right) and the mouse as in a window.
+void TScreenForm::BuildBarOverlay() {
+    BarOverlay = new QMenuBar(this);
+    BarOverlay->setObjectName("BarOverlay");
+    BarOverlay->setStyle(WindowAltStyle());
+    BarOverlay->addActions(menuBar()->actions());
+    BarOverlay->hide();
+}
+
+void TScreenForm::OpenMenus(QAction* first) {
+    if (menuBar()->isVisible()) {
+        menuBar()->setActiveAction(first);
+        return;
+    }
+    BarOverlay->setGeometry(0, 0, width(), BarOverlay->sizeHint().height());
+    BarOverlay->show();
+    BarOverlay->raise();
+    BarOverlay->setActiveAction(first);
+}
+
+// Every open menu closes, as a second F10 or Alt asks.
+void TScreenForm::CloseMenus() {
+    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    menuBar()->setActiveAction(nullptr);
+    BarOverlay->setActiveAction(nullptr);
+}
+
+// Called once a menu has gone: moving to the next menu of the bar opens
+// that one first, and then the bar stays.
+void TScreenForm::MenusClosed() {
+    if (!QApplication::activePopupWidget())
+        BarOverlay->hide();
+    ReturnKeysToGame();
+}
+
+// F10 and Alt alone toggle the menus, as on every desktop: pressed with a
+// menu open, they close it rather than leave the next letter to the menu
+// (in "Game", "x" would exit).
+bool TScreenForm::HandleOpenMenuKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    bool press = event->type() == QEvent::KeyPress;
+    if (e->key() == Qt::Key_F10) {
+        if (press && !e->isAutoRepeat())
+            CloseMenus();
+        return true;
+    }
+    if (e->key() == Qt::Key_Alt) {
+        if (press && !e->isAutoRepeat())
+            AltAlone = true;
+        if (!press && AltAlone) {
+            AltAlone = false;
+            CloseMenus();
+        }
+        return true;
+    }
+    if (press)
+        AltAlone = false;
+    return false;
+}
+
+void TScreenForm::MenuChanged() {
+    for (auto& [i, action] : Actions) {
+        const MenuItem& m = Menu(static_cast<MenuId>(i));
+        QString caption = QString::fromStdString(m.Caption);
+        if (action->text() != caption)
+            action->setText(caption);
+        if (action->isCheckable() && action->isChecked() != m.Checked)
+            action->setChecked(m.Checked);
+        if (action->isEnabled() != m.Enabled)
+            action->setEnabled(m.Enabled);
+    }
+}
+
+QAction* TScreenForm::MenuAction(MenuId id) const {
+    auto it = Actions.find(static_cast<int>(id));
+    return it == Actions.end() ? nullptr : it->second;
+}
+
+// The keys of the window rather than the game: full screen, and the menus
+// (F10, Alt alone, and Alt with a menu's letter when the bar is hidden).
+bool TScreenForm::HandleWindowKey(QKeyEvent* e) {
+    bool press = e->type() == QEvent::KeyPress;
+    int key = e->key();
+    if (key == Qt::Key_Alt) {
+        if (press && !e->isAutoRepeat())
+            AltAlone = true;
+        if (!press && AltAlone) { // Alt alone opens the first menu, as it always did
+            AltAlone = false;
+            if (!QApplication::activePopupWidget())
+                OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
+        }
+        return true;
+    }
+    if (press)
+        AltAlone = false;
+    bool alt = e->modifiers() & Qt::AltModifier;
+    if (key == Qt::Key_F11 || (alt && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+        if (press && !e->isAutoRepeat())
+            RunCommand(MenuId::FullScreen);
+        return true;
+    }
+    if (key == Qt::Key_F10) {
+        if (press)
+            OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
+        return true;
+    }
+    if (alt && press && !menuBar()->isVisible()) {
+        for (QAction* a : menuBar()->actions()) {
+            QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == key) {
+                if (a->menu())
+                    OpenMenus(a);
+                else if (a->isEnabled())
+                    a->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// After a menu or a dialog closes, by whatever means, the next key is the
+// game's: the menu bar must not keep the keyboard (Escape out of a menu
+// leaves it waiting for a mnemonic, and "H" would open Help instead of
+// hyperspacing).
+void TScreenForm::ReturnKeysToGame() {
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != this && focus->window()->isVisible())
+        return; // typing into a dialog that is still open
+    if (!isVisible())
+        return;
+    if (focus != Frame || !isActiveWindow()) {
+        activateWindow();
+        Frame->setFocus(Qt::OtherFocusReason);
+    }
+}

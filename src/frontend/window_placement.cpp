@@ -1,0 +1,225 @@
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "frontend/frame_view.h"
+#include "frontend/screen_form.h"
+#include "frontend/window_manager.h"
+#include "shell/picture_place.h"
+#include "shell/window_place.h"
+
+WindowBounds TScreenForm::GetWindowBounds() const {
+    if (HasPendingBounds)
+        return PendingBounds;
+    if (HasNormalBounds)
+        return NormalBounds; // full screen: the bounds to come back to
+    return PlacedBounds();
+}
+
+namespace {
+// The screens' areas that windows may use (without the desktop's panels).
+std::vector<ScreenArea> ScreenAreas() {
+    std::vector<ScreenArea> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.width(), r.height()});
+    }
+    return areas;
+}
+} // namespace
+
+void TScreenForm::SetWindowBounds(const WindowBounds& saved) {
+    // A window whose title bar no screen shows could not be dragged back;
+    // the settings file keeps what it says until the next save.
+    const WindowBounds b = ReachableBounds(saved, ScreenAreas());
+    // The bounds are the outer frame's. Before the window is shown the frame
+    // has no decorations yet, so the bounds wait until it has: applied now,
+    // the window would grow by its title bar at every restart.
+    if (!isVisible() || HasPendingBounds) {
+        PendingBounds = b;
+        HasPendingBounds = true;
+        return;
+    }
+    if (FullScreenOn) {
+        NormalBounds = b;
+        HasNormalBounds = true;
+        return;
+    }
+    PlaceWhenFramed(b, true);
+}
+
+// The frame's margins as the window manager announced them. None until it
+// has (the window is placed as if it had none), and none from one that
+// never does: the toolkit's own guess, from the windows round ours, counts
+// a frame's shadow too, and a window placed by a wrong guess moves at every
+// placement.
+QMargins TScreenForm::FrameMargins() const {
+    QMargins margins;
+    return AnnouncedFrameMargins(this, margins) ? margins : QMargins();
+}
+
+// A window manager that decorates the window reparents it into its frame a
+// little after it is mapped (or after it leaves full screen), and only then
+// are the frame's margins known. The window is placed once they are, or
+// once it is clear that they never will be; `now` places it at once as
+// well, as if it had no frame, so that it is near its place meanwhile.
+// After the placement the margins are watched a little longer: a manager
+// may announce the frame's final margins only just after leaving full
+// screen, and the window is placed again by them.
+void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
+    Placing = Placement{};
+    Placing.Target = b;
+    if (now)
+        PlaceFramed(b);
+    if (!WindowManagerRunning()) {
+        if (!now)
+            PlaceFramed(b); // no one to frame it: where it is asked to be is where it is
+        return;
+    }
+    Placing.Round = ++PlacingRound;
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!FollowPlacement()) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
+// One look at the window while a placement is under way; false once it is
+// over (done, or overtaken by another placement or by full screen).
+bool TScreenForm::FollowPlacement() {
+    constexpr int Step = 10, Patience = 1000, Watch = 500;
+    Placement& p = Placing;
+    if (p.Round != PlacingRound || isFullScreen())
+        return false;
+    p.Waited += Step;
+    if (WindowManagerHasFullScreen(this) && p.Waited < Patience)
+        return true; // still on its way out of full screen
+    QMargins margins;
+    bool announced = AnnouncedFrameMargins(this, margins);
+    if (announced)
+        MarginsExpected = true;
+    if (!p.Placed) {
+        // Twice the same: margins announced in the middle of a change do
+        // not count.
+        bool ready = (announced || !MarginsExpected) && margins == p.LastMargins && p.Waited > Step;
+        p.LastMargins = margins;
+        if (!ready && p.Waited < Patience)
+            return true;
+        if (!announced)
+            MarginsExpected = false; // this one never announces them: no more waiting
+        PlaceFramed(p.Target);
+        p.Placed = true;
+        p.PlacedMargins = margins;
+        p.PlacedAt = p.Waited;
+        return true;
+    }
+    if (margins != p.PlacedMargins) {
+        PlaceFramed(p.Target);
+        p.PlacedMargins = margins;
+    }
+    if (p.Waited - p.PlacedAt < Watch)
+        return true;
+    p.Round = -1;
+    return false;
+}
+
+void TScreenForm::PlaceFramed(const WindowBounds& b) {
+    QMargins m = FrameMargins();
+    QSize client(b.Width - m.left() - m.right(), b.Height - m.top() - m.bottom());
+    if (Placing.Client.isValid())
+        client = Placing.Client; // chosen since: Settings > Window size
+    // The client's own geometry: placing the frame through it needs no
+    // trust in how a window manager reads a frame position.
+    setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, client.width()),
+                std::max(1, client.height()));
+}
+
+// Where the window is to be: the placement under way knows it better than
+// the window, which may not be there yet.
+WindowBounds TScreenForm::PlacedBounds() const {
+    QMargins m = FrameMargins();
+    if (Placing.Round != PlacingRound) {
+        QRect r = geometry().marginsAdded(m);
+        return WindowBounds{r.left(), r.top(), r.width(), r.height()};
+    }
+    WindowBounds b = Placing.Target;
+    if (Placing.Client.isValid()) {
+        b.Width = Placing.Client.width() + m.left() + m.right();
+        b.Height = Placing.Client.height() + m.top() + m.bottom();
+    }
+    return b;
+}
+
+void TScreenForm::SetFullScreen(bool on) {
+    if (!Shown)
+        return; // the first showing looks at the setting
+    if (on) {
+        if (!HasNormalBounds) {
+            NormalBounds = GetWindowBounds();
+            HasNormalBounds = true;
+        }
+        ++PlacingRound; // a placement still waiting is for the window left behind
+        menuBar()->hide();
+        CoverScreenWithoutManager();
+        showFullScreen();
+    } else {
+        menuBar()->show();
+        showNormal();
+        if (HasNormalBounds) {
+            HasNormalBounds = false;
+            // Not at once: the window manager has yet to put its frame back.
+            PlaceWhenFramed(NormalBounds, false);
+        }
+    }
+    Frame->setFocus();
+}
+
+// Where no window manager takes the window to full screen, asking for it
+// changes nothing: the window covers the screen by its own geometry. (Set
+// before asking: a geometry set afterwards would take it out again.)
+void TScreenForm::CoverScreenWithoutManager() {
+    if (WindowManagerDoesFullScreen())
+        return;
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (on)
+        setGeometry(on->geometry());
+}
+
+void TScreenForm::SetClientSize(int width, int height) {
+    if (isFullScreen())
+        return;
+    int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+    QSize client(std::max(1, width), std::max(1, height) + bar);
+    if (Placing.Round == PlacingRound) {
+        // A placement is under way (the window has just left full screen):
+        // it makes this size, at its place; once it has placed the window
+        // the size is made at once as well.
+        Placing.Client = client;
+        if (!Placing.Placed)
+            return;
+    }
+    resize(client);
+}
+
+void TScreenForm::ShowAsSaved() {
+    if (FullScreenOn) {
+        NormalBounds = GetWindowBounds();
+        HasNormalBounds = true;
+        HasPendingBounds = false;
+        menuBar()->hide();
+        CoverScreenWithoutManager();
+        showFullScreen();
+    } else {
+        if (HasPendingBounds) // sized before mapping, so the first picture is near right
+            setGeometry(PendingBounds.Left, PendingBounds.Top, std::max(1, PendingBounds.Width),
+                        std::max(1, PendingBounds.Height));
+        show();
+    }
+}

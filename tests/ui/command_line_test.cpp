@@ -1,0 +1,97 @@
+#include "frontend/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <string>
+#include <vector>
+
+namespace {
+struct Reading {
+    CommandLineReading Result;
+    std::string Out, Err;
+};
+
+Reading Read(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "vantor");
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const QString name = QCoreApplication::applicationName();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Reading r;
+    r.Result = ReadCommandLine(static_cast<int>(arguments.size()), argv.data());
+    r.Out = testing::internal::GetCapturedStdout();
+    r.Err = testing::internal::GetCapturedStderr();
+    QCoreApplication::setApplicationName(name);
+    return r;
+}
+
+// What ends the program at once gives no options, only its exit code, and
+// says what it has to on the right stream. (The usage names the program
+// "vantor" only where no application object names it otherwise, as in the
+// program, which reads its command line before it makes one.)
+TEST(CommandLine, HelpVersionAndMistakesEndWithTheirCode) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* out; // part of what goes to stdout, or nullptr for nothing
+        const char* err; // part of what goes to stderr, or nullptr for nothing
+    } cases[] = {
+        {{"--help"}, 0, "--fullscreen", nullptr},
+        {{"-h"}, 0, "Usage: ", nullptr},
+        {{"--version"}, 0, "Vantor 1.09 (build ", nullptr},
+        {{"--no-such-option"}, 2, nullptr, "vantor: Unknown option 'no-such-option'."},
+        {{"landscape"}, 2, nullptr, "vantor: unexpected argument 'landscape'"},
+        {{"--data"}, 2, nullptr, "vantor: Missing value after '--data'."},
+        {{"--fullscreen", "--window"}, 2, nullptr, "--fullscreen and --window exclude each other"},
+        {{"--record", "a.rec", "--replay", "b.rec"},
+         2,
+         nullptr,
+         "--record and --replay exclude each other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        Reading r = Read(c.arguments);
+        EXPECT_FALSE(r.Result.Options.has_value());
+        EXPECT_EQ(r.Result.ExitCode, c.exitCode);
+        if (c.out)
+            EXPECT_NE(r.Out.find(c.out), std::string::npos) << r.Out;
+        else
+            EXPECT_EQ(r.Out, "");
+        if (c.err) {
+            EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
+            EXPECT_NE(r.Err.find("Usage: "), std::string::npos) << r.Err;
+        } else {
+            EXPECT_EQ(r.Err, "");
+        }
+    }
+}
+
+TEST(CommandLine, OptionsToRunWith) {
+    Reading none = Read({});
+    ASSERT_TRUE(none.Result.Options.has_value());
+    EXPECT_TRUE(none.Result.Options->Data.isEmpty());
+    EXPECT_FALSE(none.Result.Options->FullScreen || none.Result.Options->Window);
+    EXPECT_TRUE(none.Result.Options->Record.isEmpty() && none.Result.Options->Replay.isEmpty());
+    EXPECT_EQ(none.Out + none.Err, "");
+
+    Reading all = Read({"--data", "some/data", "--window", "--record", "games/one.rec"});
+    ASSERT_TRUE(all.Result.Options.has_value());
+    const CommandLine& line = *all.Result.Options;
+    EXPECT_EQ(line.Data, "some/data"); // as given: the data search reads it
+    EXPECT_TRUE(line.Window);
+    EXPECT_FALSE(line.FullScreen);
+    // Made absolute now: the game moves into its data folder before it opens the file.
+    EXPECT_EQ(line.Record, QDir::current().absoluteFilePath("games/one.rec"));
+    EXPECT_TRUE(line.Replay.isEmpty());
+
+    Reading replay = Read({"--fullscreen", "--replay=/tmp/x.rec"});
+    ASSERT_TRUE(replay.Result.Options.has_value());
+    EXPECT_TRUE(replay.Result.Options->FullScreen);
+    EXPECT_EQ(replay.Result.Options->Replay, "/tmp/x.rec");
+}
+} // namespace
