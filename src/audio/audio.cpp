@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "audio/music.h"
 #include "audio/wave.h"
 #include "platform/file_paths.h"
 
@@ -39,6 +38,7 @@ struct Mixer {
     std::mutex Lock;
     std::vector<std::shared_ptr<Voice>> Voices;
     std::atomic<int> Rate{DefaultMixerRate};
+    std::atomic<MixSource> Source{nullptr};
 };
 
 namespace {
@@ -49,11 +49,15 @@ Mixer& TheMixer() {
     return *mixer;
 }
 
-AudioDevice RegisteredDevice;
-int OfflineRate = DefaultMixerRate;
+// The device the front end registered, and the rate of the offline one.
+struct DeviceChoice {
+    AudioDevice Device;
+    int OfflineRate = DefaultMixerRate;
+};
+constinit DeviceChoice Registered;
 
 bool OpenOffline(int, int* obtained) {
-    *obtained = OfflineRate;
+    *obtained = Registered.OfflineRate;
     return true;
 }
 void CloseOffline() {}
@@ -172,12 +176,24 @@ std::shared_ptr<Voice> MakeVoice(const TIWave& wave) {
 TAudio Audio;
 
 void RegisterAudioDevice(const AudioDevice& device) {
-    RegisteredDevice = device;
+    Registered.Device = device;
 }
 
 void UseOfflineAudioDevice(int rate) {
-    OfflineRate = rate;
+    Registered.OfflineRate = rate;
     RegisterAudioDevice({OpenOffline, CloseOffline});
+}
+
+void ResetMixer() {
+    // The voices belong to the sound buffers, which free them.
+    Mixer& m = TheMixer();
+    m.Rate = DefaultMixerRate;
+    m.Source = nullptr;
+    Registered = {};
+}
+
+void SetMixSource(MixSource source) {
+    TheMixer().Source = source;
 }
 
 int MixerRate() {
@@ -203,7 +219,8 @@ void MixAudio(int16_t* out, int frames) {
             for (auto& v : m.Voices)
                 MixVoice(*v, acc, n, rate);
         }
-        MixMusic(acc, n, rate);
+        if (const MixSource source = m.Source.load())
+            source(acc, n, rate);
         for (int i = 0; i < 2 * n; ++i)
             out[i] = ToSample(acc[i]);
         out += 2 * n;
@@ -216,10 +233,10 @@ TAudio::~TAudio() {
 }
 
 void TAudio::Initialise() {
-    if (DirectSound || !RegisteredDevice.Open)
+    if (DirectSound || !Registered.Device.Open)
         return;
     int rate = DefaultMixerRate;
-    if (!RegisteredDevice.Open(DefaultMixerRate, &rate))
+    if (!Registered.Device.Open(DefaultMixerRate, &rate))
         return;
     TheMixer().Rate = rate > 0 ? rate : DefaultMixerRate;
     DirectSound = &TheMixer();
@@ -228,8 +245,8 @@ void TAudio::Initialise() {
 void TAudio::Close() {
     if (!DirectSound)
         return;
-    if (RegisteredDevice.Close)
-        RegisteredDevice.Close();
+    if (Registered.Device.Close)
+        Registered.Device.Close();
     DirectSound = nullptr;
 }
 

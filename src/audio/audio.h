@@ -31,8 +31,18 @@ void RegisterAudioDevice(const AudioDevice& device);
 // calls MixAudio (tests, benchmarks, offline rendering).
 void UseOfflineAudioDevice(int rate = DefaultMixerRate);
 
+// What the mixer adds on top of the voices: `frames` stereo frames into acc
+// (interleaved left, right) at `rate`, on the device's thread. The music
+// hands its renderer in when it starts (MusicStartup); nullptr: none.
+using MixSource = void (*)(float* acc, int frames, int rate);
+void SetMixSource(MixSource source);
+// The mixer as a fresh program has it: no source, the default rate, no
+// device registered. Audio must be closed first.
+void ResetMixer();
+
 // Fills `frames` stereo frames (left, right interleaved) with the mix of
-// every playing voice and the music. Safe to call from the device's thread.
+// every playing voice and the mix source. Safe to call from the device's
+// thread.
 void MixAudio(int16_t* out, int frames);
 int MixerRate();
 

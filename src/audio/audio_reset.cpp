@@ -9,6 +9,6 @@ void ResetAudioState() {
     FreeMusicModule();
     MusicAvailable = false;
     AudioShutdown();
-    RegisterAudioDevice({});
+    ResetMixer();
     SoundEnabled = true;
 }

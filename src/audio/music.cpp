@@ -48,6 +48,7 @@ std::unique_ptr<openmpt::module> LoadModule(const std::string& bytes, bool loop)
 void MusicStartup(int, bool) {
     MusicAvailable = false;
     AudioStartup();
+    SetMixSource(MixMusic);
     MusicAvailable = Audio.DirectSound != nullptr;
 }
 

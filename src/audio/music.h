@@ -30,6 +30,6 @@ void FreeMusicModule();
 bool MusicModuleLoaded();
 bool MusicPlaying();
 
-// Called by the mixer: adds `frames` stereo frames of the module playing
+// The mixer's source once the music has started: adds `frames` stereo frames of the module playing
 // into acc (interleaved left, right) at `rate`.
 void MixMusic(float* acc, int frames, int rate);

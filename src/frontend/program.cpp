@@ -46,7 +46,7 @@ bool EnterDataFolder(const CommandLine& line) {
         return false;
     }
     QDir::setCurrent(QString::fromStdString(where.DataFolder));
-    SettingsFolder = where.SettingsFolder;
+    SettingsFile.SettingsFolder = where.SettingsFolder;
     return true;
 }
 

@@ -3,15 +3,18 @@
 #include <chrono>
 
 namespace {
-bool Virtual = false;
-uint32_t VirtualNow = 0;
-uint32_t VirtualStep = 0;
-ClockFilter Filter = nullptr;
+struct ClockState {
+    bool Virtual = false;
+    uint32_t VirtualNow = 0;
+    uint32_t VirtualStep = 0;
+    ClockFilter Filter = nullptr;
+};
+constinit ClockState Ticks;
 
 uint32_t Now() {
-    if (Virtual) {
-        uint32_t now = VirtualNow;
-        VirtualNow += VirtualStep;
+    if (Ticks.Virtual) {
+        uint32_t now = Ticks.VirtualNow;
+        Ticks.VirtualNow += Ticks.VirtualStep;
         return now;
     }
     using namespace std::chrono;
@@ -22,29 +25,33 @@ uint32_t Now() {
 
 uint32_t TickCount() {
     const uint32_t now = Now();
-    return Filter ? Filter(now) : now;
+    return Ticks.Filter ? Ticks.Filter(now) : now;
 }
 
 void SetClockFilter(ClockFilter filter) {
-    Filter = filter;
+    Ticks.Filter = filter;
 }
 
 void UseRealClock() {
-    Virtual = false;
+    Ticks.Virtual = false;
 }
 
 void UseVirtualClock(uint32_t start, uint32_t stepPerRead) {
-    Virtual = true;
-    VirtualNow = start;
-    VirtualStep = stepPerRead;
+    Ticks.Virtual = true;
+    Ticks.VirtualNow = start;
+    Ticks.VirtualStep = stepPerRead;
 }
 
 void AdvanceClock(uint32_t ms) {
-    VirtualNow += ms;
+    Ticks.VirtualNow += ms;
 }
 void SetClockStep(uint32_t stepPerRead) {
-    VirtualStep = stepPerRead;
+    Ticks.VirtualStep = stepPerRead;
 }
 bool ClockIsVirtual() {
-    return Virtual;
+    return Ticks.Virtual;
+}
+
+void ResetClock() {
+    Ticks = {};
 }

@@ -18,3 +18,6 @@ bool ClockIsVirtual();
 // each one down, a replay hands back the recorded ones. nullptr: none.
 using ClockFilter = uint32_t (*)(uint32_t now);
 void SetClockFilter(ClockFilter filter);
+
+// The real clock with no filter, as a fresh program has it.
+void ResetClock();

@@ -3,8 +3,11 @@
 #include <array>
 
 namespace {
-std::array<bool, 256> Held{};
-std::array<bool, 256> Latched{};
+struct KeyTable {
+    std::array<bool, 256> Held{};
+    std::array<bool, 256> Latched{};
+};
+constinit KeyTable Keys;
 bool Valid(int vk) {
     return vk >= 0 && vk < 256;
 }
@@ -13,25 +16,24 @@ bool Valid(int vk) {
 void SetKeyDown(int vk, bool down) {
     if (!Valid(vk))
         return;
-    if (down && !Held[vk])
-        Latched[vk] = true;
-    Held[vk] = down;
+    if (down && !Keys.Held[vk])
+        Keys.Latched[vk] = true;
+    Keys.Held[vk] = down;
 }
 
 void ReleaseAllKeys() {
-    Held.fill(false);
-    Latched.fill(false);
+    Keys = {};
 }
 
 bool KeyHeld(int vk) {
-    return Valid(vk) && Held[vk];
+    return Valid(vk) && Keys.Held[vk];
 }
 
 bool KeyPressedSinceLastQuery(int vk) {
     if (!Valid(vk))
         return false;
-    bool was = Latched[vk];
-    Latched[vk] = false;
+    bool was = Keys.Latched[vk];
+    Keys.Latched[vk] = false;
     return was;
 }
 

@@ -6,7 +6,6 @@
 
 void ResetPlatformState() {
     ReleaseAllKeys();
-    UseRealClock();
-    SetClockFilter(nullptr);
+    ResetClock();
     SetHost(nullptr);
 }

@@ -18,8 +18,11 @@
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
-int32_t MouseX = 0, MouseY = 0;
-bool LeftClickPending = false;
+namespace {
+constinit MouseState TheMouse;
+} // namespace
+
+const MouseState& Mouse = TheMouse;
 
 namespace {
 void FormMouseMove(int x, int y);
@@ -103,7 +106,7 @@ bool PickSquareFace(int32_t& face) {
 }
 
 void GameClick() {
-    LeftClickPending = false;
+    TheMouse.LeftClickPending = false;
     if (PickIcon())
         return;
     int32_t face;
@@ -163,7 +166,7 @@ void ActionKey(char c) {
     if (Input.SelectedSquare.None()) {
         // As if the player had clicked where the pointer is, then let the
         // rules say what that square now offers, without drawing it.
-        FormMouseDown(ssLeft, MouseX, MouseY);
+        FormMouseDown(ssLeft, TheMouse.MouseX, TheMouse.MouseY);
         GameFrame(false);
         EnterPostedState(); // the frame's action may have won the landscape
     }
@@ -177,8 +180,8 @@ void ActionKey(char c) {
     }
 }
 void FormMouseMove(int x, int y) {
-    MouseX = x;
-    MouseY = y;
+    TheMouse.MouseX = x;
+    TheMouse.MouseY = y;
     MapPointer(x, y);
     Host& host = TheHost();
     Input.DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
@@ -192,10 +195,10 @@ void FormMouseDown(int shift, int x, int y) {
     if (shift == ssRight)
         Input.RightDragging = true;
     if (shift == ssLeft)
-        LeftClickPending = true;
+        TheMouse.LeftClickPending = true;
     switch (static_cast<ScreenState>(CurrentStateIndex())) {
     case ScreenState::LevelPreview:
-        if (LeftClickPending)
+        if (TheMouse.LeftClickPending)
             Click(EnterPlaying);
         return;
     case ScreenState::Title:
@@ -208,7 +211,7 @@ void FormMouseDown(int shift, int x, int y) {
     case ScreenState::CodeEntry:
         return CodeEntryPress(Input.PointerX, Input.PointerY);
     case ScreenState::Playing:
-        if (LeftClickPending)
+        if (TheMouse.LeftClickPending)
             GameClick();
         return;
     default:
@@ -218,7 +221,7 @@ void FormMouseDown(int shift, int x, int y) {
 
 void FormMouseUp() {
     Input.RightDragging = false;
-    LeftClickPending = false;
+    TheMouse.LeftClickPending = false;
 }
 
 void FormKeyPress(char key) {
@@ -309,13 +312,17 @@ void StateTimerTick(ScreenState s) {
     }
 }
 
-EventObserver* Observer = nullptr;
-bool Held = false;
-int Depth = 0; // events being handled, the outermost first
-std::vector<InputEvent> Waiting;
-std::function<void(int, int)> ClientSizeFollower;
-const RunnerEvents* Runner = nullptr;
-const std::vector<std::string>* ReplayedSettings = nullptr;
+// The door's own state: who watches, who holds it, what waits.
+struct DoorState {
+    EventObserver* Observer = nullptr;
+    bool Held = false;
+    int Depth = 0; // events being handled, the outermost first
+    std::vector<InputEvent> Waiting;
+    std::function<void(int, int)> ClientSizeFollower;
+    const RunnerEvents* Runner = nullptr;
+    const std::vector<std::string>* ReplayedSettings = nullptr;
+};
+DoorState Door;
 
 bool IsPolledKey(int vk) {
     switch (vk) {
@@ -375,14 +382,14 @@ void Handle(const InputEvent& e) {
     case EventKind::MenuCommand:
         return RunMenuCommand(e.Menu);
     case EventKind::ClientSize:
-        if (ClientSizeFollower)
-            ClientSizeFollower(e.X, e.Y);
+        if (Door.ClientSizeFollower)
+            Door.ClientSizeFollower(e.X, e.Y);
         return;
     case EventKind::Resize:
         return OnWindowResize();
     case EventKind::Runner:
-        if (Runner && Runner->Handle)
-            Runner->Handle(e);
+        if (Door.Runner && Door.Runner->Handle)
+            Door.Runner->Handle(e);
         return;
     }
 }
@@ -391,15 +398,15 @@ void Handle(const InputEvent& e) {
 // before and after (after also when a handler throws).
 void HandleOutermost(const InputEvent& e) {
     struct Scope {
-        Scope() { ++Depth; }
+        Scope() { ++Door.Depth; }
         ~Scope() {
-            --Depth;
-            if (Observer)
-                Observer->EventDone();
+            --Door.Depth;
+            if (Door.Observer)
+                Door.Observer->EventDone();
         }
     };
-    if (Observer)
-        Observer->EventTaken(e);
+    if (Door.Observer)
+        Door.Observer->EventTaken(e);
     Scope scope;
     Handle(e);
     // The code entry's keys and clicks post the state they lead to.
@@ -517,7 +524,7 @@ bool CheckEvent(const InputEvent& e, std::string* why) {
             fault = "the client size is out of range";
         break;
     case EventKind::Runner:
-        if (!Runner)
+        if (!Door.Runner)
             fault = "only the headless runner takes its shortcuts";
         break;
     default:
@@ -532,23 +539,23 @@ bool CheckEvent(const InputEvent& e, std::string* why) {
 bool Dispatch(const InputEvent& e) {
     if (!CheckEvent(e))
         return false;
-    if (Depth > 0) {
+    if (Door.Depth > 0) {
         if (DroppedWhenBusy(e.Kind))
             return false;
-        Waiting.push_back(e);
+        Door.Waiting.push_back(e);
         return true;
     }
     HandleOutermost(e);
-    while (!Waiting.empty()) {
-        const InputEvent next = Waiting.front();
-        Waiting.erase(Waiting.begin());
+    while (!Door.Waiting.empty()) {
+        const InputEvent next = Door.Waiting.front();
+        Door.Waiting.erase(Door.Waiting.begin());
         HandleOutermost(next);
     }
     return true;
 }
 
 bool PostEvent(const InputEvent& e) {
-    if (Held)
+    if (Door.Held)
         return false; // the player's hands are off while a recording plays
     return Dispatch(e);
 }
@@ -560,47 +567,44 @@ void TickEnabledTimer() {
 }
 
 bool HandlingEvent() {
-    return Depth > 0;
+    return Door.Depth > 0;
 }
 
 void SetEventObserver(EventObserver* observer) {
-    Observer = observer;
+    Door.Observer = observer;
 }
 
 void HoldDoor(bool held) {
-    Held = held;
+    Door.Held = held;
 }
 bool DoorHeld() {
-    return Held;
+    return Door.Held;
 }
 
 void FollowClientSize(std::function<void(int, int)> follow) {
-    ClientSizeFollower = std::move(follow);
+    Door.ClientSizeFollower = std::move(follow);
 }
 
 void InstallRunnerEvents(const RunnerEvents* events) {
-    Runner = events;
+    Door.Runner = events;
 }
 const RunnerEvents* InstalledRunnerEvents() {
-    return Runner;
+    return Door.Runner;
 }
 
 std::vector<std::string> SettingsAtStartup() {
-    std::vector<std::string> lines = ReplayedSettings ? *ReplayedSettings : ReadSettingsLines();
-    if (Observer)
-        Observer->SettingsRead(lines);
+    std::vector<std::string> lines =
+        Door.ReplayedSettings ? *Door.ReplayedSettings : ReadSettingsLines();
+    if (Door.Observer)
+        Door.Observer->SettingsRead(lines);
     return lines;
 }
 
 void ReplaySettings(const std::vector<std::string>* lines) {
-    ReplayedSettings = lines;
+    Door.ReplayedSettings = lines;
 }
 
 void ResetDoor() {
-    Observer = nullptr;
-    Held = false;
-    Waiting.clear();
-    ClientSizeFollower = nullptr;
-    Runner = nullptr;
-    ReplayedSettings = nullptr;
+    Door = {};
+    TheMouse = {};
 }

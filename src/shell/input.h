@@ -143,13 +143,18 @@ void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
 const RunnerEvents* InstalledRunnerEvents();
 
 // The door as the program starts: nobody watching, nothing held, waiting or
-// installed (ResetShellState).
+// installed, no pointer position and no click pending (ResetShellState).
 void ResetDoor();
 
-// The last pointer position a mouse move reported, in client coordinates.
-extern int32_t MouseX, MouseY;
-// A press of the left button alone, not yet taken by a click in play.
-extern bool LeftClickPending;
+// What the door keeps of the mouse; written only by its handlers.
+struct MouseState {
+    // The last pointer position a mouse move reported, in client coordinates.
+    int32_t MouseX = 0, MouseY = 0;
+    // A press of the left button alone, not yet taken by a click in play.
+    bool LeftClickPending = false;
+    bool operator==(const MouseState&) const = default;
+};
+extern const MouseState& Mouse;
 
 // Held arrow keys and right-button dragging, the first step of every
 // GameLoop tick.

@@ -297,7 +297,7 @@ bool StartReplay(const std::string& path, std::string& error) {
     SetClockFilter(ReplayClock);
     ReplaySettings(&Play.Settings);
     HoldDoor(true);
-    SettingsFileKept = true;
+    SettingsFile.SettingsFileKept = true;
     return true;
 }
 
@@ -329,4 +329,10 @@ bool ReplayStep() {
 
 int ReplayMismatches() {
     return Play.Mismatches;
+}
+
+void StopReplay() {
+    if (Play.Active)
+        EndReplay();
+    Play = Replay{};
 }

@@ -28,6 +28,9 @@ bool ReplayStep();
 // Reads of the clock or events that did not come where the recording has
 // them: 0 when the replay followed the recorded game exactly.
 int ReplayMismatches();
+// Drops the replay, played or not, with what it held: the clock, the
+// settings and the door are the real ones again (ResetShellState).
+void StopReplay();
 
 // The line of an event as a recording keeps it, and the event of a line;
 // false with the reason when the line is damaged or names no event.

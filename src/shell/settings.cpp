@@ -13,8 +13,7 @@
 #include "shell/picture_place.h"
 #include "world/generation.h"
 
-std::string SettingsFolder;
-bool SettingsFileKept = false;
+SettingsFileState SettingsFile;
 
 namespace {
 using M = MenuId;
@@ -28,11 +27,6 @@ constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 // What the 1999 program never had lives here, so that its own keys keep
 // their order and meaning and an old file reads as it always did.
 constexpr const char* LinuxSection = "Linux";
-
-// How many threads draw the frames: 0 (the default) as many as the machine
-// has cores, at most 8; 1 draws on the window thread alone. Kept as read, so
-// a file that says "automatic" stays so on another machine.
-int32_t RenderThreadsSetting = 0;
 
 struct ScalingName {
     ScalingMode Mode;
@@ -64,8 +58,8 @@ constexpr StereoKey StereoKeys[12] = {
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
 std::string SettingsPath() {
-    if (!SettingsFolder.empty())
-        return (std::filesystem::path(SettingsFolder) / SettingsFileName).string();
+    if (!SettingsFile.SettingsFolder.empty())
+        return (std::filesystem::path(SettingsFile.SettingsFolder) / SettingsFileName).string();
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::current_path(ec);
     std::string name = ResolvePath(SettingsFileName);
@@ -167,8 +161,10 @@ void LoadLinuxSettings(const IniFile& ini) {
     RunMenuCommand(item);
     FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
     RunMenuCommand(M::FullScreen);
-    RenderThreadsSetting = std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
-    SetRenderThreads(RenderThreadsSetting > 0 ? RenderThreadsSetting : DefaultRenderThreads());
+    SettingsFile.RenderThreadsSetting =
+        std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
+    SetRenderThreads(SettingsFile.RenderThreadsSetting > 0 ? SettingsFile.RenderThreadsSetting
+                                                           : DefaultRenderThreads());
 }
 
 void SaveLinuxSettings(IniFile& ini) {
@@ -176,7 +172,7 @@ void SaveLinuxSettings(IniFile& ini) {
         if (n.Mode == Scaling)
             WriteIniString(ini, LinuxSection, "Scaling", n.Name);
     WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
-    WriteIniInteger(ini, LinuxSection, "RenderThreads", RenderThreadsSetting);
+    WriteIniInteger(ini, LinuxSection, "RenderThreads", SettingsFile.RenderThreadsSetting);
 }
 } // namespace
 
@@ -240,7 +236,7 @@ void ApplySettings(const IniFile& ini) {
 }
 
 void SaveSettings() {
-    if (SettingsFileKept)
+    if (SettingsFile.SettingsFileKept)
         return; // a replayed game is not the player's own: their file stays
     IniFile ini = OpenIniFile(SettingsPath());
     WindowBounds b = TheHost().GetWindowBounds();
@@ -269,9 +265,9 @@ void SaveSettings() {
     if (!ini.Changed)
         return;
     std::string error;
-    if (!SettingsFolder.empty()) {
+    if (!SettingsFile.SettingsFolder.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(SettingsFolder, ec);
+        std::filesystem::create_directories(SettingsFile.SettingsFolder, ec);
     }
     if (!SaveIniFile(ini, error)) {
         TheHost().ShowMessage("The settings could not be saved to " + ini.Path + ": " + error);

@@ -9,10 +9,22 @@
 // The settings file; the values it holds live with the floors that read them.
 
 constexpr const char* SettingsFileName = "Vantor.Ini";
-// The folder "Vantor.Ini" lives in; empty means the folder the game runs in.
-// An installed game started elsewhere keeps it in the user's configuration
-// folder, made at the first save.
-extern std::string SettingsFolder;
+// Where the settings file is and what it holds beyond the game's own values.
+struct SettingsFileState {
+    // The folder "Vantor.Ini" lives in; empty means the folder the game runs
+    // in. An installed game started elsewhere keeps it in the user's
+    // configuration folder, made at the first save.
+    std::string SettingsFolder;
+    // Set while the game played is not the player's own (a replay): the
+    // settings file is then never saved.
+    bool SettingsFileKept = false;
+    // How many threads draw the frames: 0 (the default) as many as the
+    // machine has cores, at most 8; 1 draws on the window thread alone. Kept
+    // as read, so a file that says "automatic" stays so on another machine.
+    int32_t RenderThreadsSetting = 0;
+    bool operator==(const SettingsFileState&) const = default;
+};
+extern SettingsFileState SettingsFile;
 
 struct IniFile;
 // A key letter as the settings keep it: a to z in capitals, any other
@@ -36,9 +48,6 @@ void LoadSettings(); // ReadSettingsLines, then ApplySettingsLines
 // The settings file's lines, as read from "Vantor.Ini" (none: no file).
 std::vector<std::string> ReadSettingsLines();
 void ApplySettingsLines(const std::vector<std::string>& lines);
-// Set while the game played is not the player's own (a replay): the
-// settings file is then never saved.
-extern bool SettingsFileKept;
 // LoadSettings over a settings file's text already in memory (a recorded
 // game carries the one it started with).
 void LoadSettingsText(const std::string& text);

@@ -9,13 +9,11 @@
 
 void ResetShellState() {
     ClearMenus();
-    MouseX = MouseY = 0;
-    LeftClickPending = false;
     WelcomePending = false;
-    SettingsFolder.clear();
+    SettingsFile = {};
     Scaling = ScalingMode::Fill;
     FullScreenOn = false;
     StopRecording();
+    StopReplay();
     ResetDoor();
-    SettingsFileKept = false;
 }

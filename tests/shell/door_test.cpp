@@ -83,7 +83,7 @@ TEST_F(DoorTest, InsideAnEventInputWaitsOrIsDropped) {
     ASSERT_TRUE(PostEvent(InputEvent::RunnerEvent(1)));
     EXPECT_EQ(Taken, (std::vector<bool>{true, false, true, false, false}));
     EXPECT_TRUE(KeyHeld(VK_LEFT));
-    EXPECT_EQ(MouseX, 40);
+    EXPECT_EQ(Mouse.MouseX, 40);
     EXPECT_FALSE(Settings.MapShown);
     const std::string runner = std::to_string(static_cast<int>(EventKind::Runner)),
                       key = std::to_string(static_cast<int>(EventKind::KeyDown)),

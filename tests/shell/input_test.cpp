@@ -85,8 +85,8 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         PostEvent(InputEvent::Move(0, c.x, c.y));
         EXPECT_EQ(Input.PointerX, c.pointerX);
         EXPECT_EQ(Input.PointerY, c.pointerY);
-        EXPECT_EQ(MouseX, c.x);
-        EXPECT_EQ(MouseY, c.y);
+        EXPECT_EQ(Mouse.MouseX, c.x);
+        EXPECT_EQ(Mouse.MouseY, c.y);
         Input.PointerX = Input.PointerY = -1;
         PostEvent(
             InputEvent::Press(MouseButton::Right, ssRight | ssShift, c.x, c.y)); // a press maps too
@@ -180,7 +180,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         EXPECT_EQ(Input.RightDragging, c.drag);
         PostEvent(InputEvent::Release(c.button, 0, 10, 10));
         EXPECT_FALSE(Input.RightDragging);
-        EXPECT_FALSE(LeftClickPending);
+        EXPECT_FALSE(Mouse.LeftClickPending);
 
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
@@ -188,7 +188,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         Land.LandGrid[4][5].Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
-        EXPECT_FALSE(LeftClickPending);
+        EXPECT_FALSE(Mouse.LeftClickPending);
         EXPECT_EQ(Input.RightDragging, c.drag);
         PostEvent(InputEvent::Release(c.button, 0, 10, 10));
         EXPECT_FALSE(Input.RightDragging);
@@ -315,7 +315,7 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         }
         EXPECT_EQ(Input.SelectedSquare.X, c.selX);
         EXPECT_EQ(Input.SelectedSquare.Z, c.selZ);
-        EXPECT_FALSE(LeftClickPending);
+        EXPECT_FALSE(Mouse.LeftClickPending);
         PostEvent(InputEvent::Release(MouseButton::Left, 0, 100, 100));
     }
 }

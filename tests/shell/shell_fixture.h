@@ -138,10 +138,9 @@ class ShellTest : public ::testing::Test {
     void KeepAsStarted() {
         KeptSettings = KeptInput = Kept{};
         KeptSettings.Keep(Settings, SoundEnabled);
-        KeptInput.Keep(MouseX, MouseY, LeftClickPending, Input, WorldScene.Polygons,
-                       WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
-                       IconScene.PolygonCapacity, IconScene.PolygonCount, Player.Heading,
-                       Player.Pitch, Land.LandGrid);
+        KeptInput.Keep(Writable(Mouse), Input, WorldScene.Polygons, WorldScene.PolygonCapacity,
+                       WorldScene.PolygonCount, IconScene.Polygons, IconScene.PolygonCapacity,
+                       IconScene.PolygonCount, Player.Heading, Player.Pitch, Land.LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

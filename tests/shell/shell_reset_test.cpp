@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/input.h"
+#include "shell/menus.h"
+#include "shell/picture_place.h"
+#include "shell/recording.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "support/clean_start.h"
+
+namespace {
+
+bool NoMenuItems() {
+    for (int i = 0; i < MenuCount; ++i)
+        if (!Menu(static_cast<MenuId>(i)).Caption.empty())
+            return false;
+    return true;
+}
+
+// Taken while the test program starts, before any test runs: what a fresh
+// process holds. These objects are constant-initialised, so nothing of the
+// program has run before these reads. The menu items and the settings file's
+// place hold strings, which are not: a fresh process holds them as their
+// types' defaults say (no item, no folder).
+const MouseState FreshMouse = Mouse;
+const bool FreshWelcome = WelcomePending;
+const ScalingMode FreshScaling = Scaling;
+const bool FreshFullScreen = FullScreenOn;
+
+TEST(ShellState, AFreshProcessHoldsEachStructsDefaults) {
+    EXPECT_EQ(FreshMouse, MouseState{});
+    EXPECT_FALSE(FreshWelcome);
+    EXPECT_EQ(FreshScaling, ScalingMode::Fill);
+    EXPECT_FALSE(FreshFullScreen);
+}
+
+// The menu bar built, the pointer moved and pressed, the settings file
+// placed and kept, a recording running and a replay held; then the floor's
+// reset: as a fresh process, recording and replaying nothing.
+TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
+    StartClean();
+    const std::string scratch =
+        (std::filesystem::temp_directory_path() / "vantor-shell-reset.rec").string();
+    ResetMenus();
+    PostEvent(InputEvent::Move(0, 40, 50));
+    PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 40, 50));
+    WelcomePending = true;
+    SettingsFile.SettingsFolder = "/nowhere";
+    SettingsFile.SettingsFileKept = true;
+    SettingsFile.RenderThreadsSetting = 3;
+    Scaling = ScalingMode::WholeMultiple;
+    FullScreenOn = true;
+    std::string error;
+    ASSERT_TRUE(StartRecording(scratch, error)) << error;
+    StopRecording();
+    ASSERT_TRUE(StartReplay(scratch, error)) << error;
+    ASSERT_TRUE(Replaying());
+    ASSERT_TRUE(StartRecording(scratch + ".2", error)) << error;
+    ASSERT_NE(Mouse, FreshMouse);
+
+    ResetShellState();
+    EXPECT_EQ(Mouse, FreshMouse);
+    EXPECT_EQ(SettingsFile, SettingsFileState{});
+    EXPECT_TRUE(NoMenuItems());
+    EXPECT_EQ(WelcomePending, FreshWelcome);
+    EXPECT_EQ(Scaling, FreshScaling);
+    EXPECT_EQ(FullScreenOn, FreshFullScreen);
+    EXPECT_FALSE(Recording());
+    EXPECT_FALSE(Replaying());
+    EXPECT_FALSE(DoorHeld());
+    EXPECT_EQ(InstalledRunnerEvents(), nullptr);
+    std::filesystem::remove(scratch);
+    std::filesystem::remove(scratch + ".2");
+    StartClean();
+}
+
+} // namespace
