@@ -185,7 +185,7 @@ std::unique_ptr<Scene> MakeScene(int w, int h) {
         scene->Textures[size_t(n)] = std::make_unique<TextureImage>();
         for (int v = 0; v < 128; ++v)
             for (int u = 0; u < 128; ++u)
-                (*scene->Textures[size_t(n)])[size_t(v * 128 + u)] =
+                (*scene->Textures[size_t(n)])[size_t(v) * 128 + size_t(u)] =
                     uint8_t(1 + (((u / 8) ^ (v / 8)) * 13 + n) % 250);
         scene->Animations[size_t(n)] = {n, n, n};
     }

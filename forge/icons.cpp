@@ -118,11 +118,12 @@ Mesh Energy() {
     Mesh m;
     const uint16_t rows[4] = {Shade(Leaf, 16), Full(Cyan), Full(Yellow), Full(Orange)};
     for (int i = 0; i < 40; ++i) {
-        double x = 50.0 * (i % 10) - 225, y = 67 - 45.0 * (i / 10);
+        const int row = i / 10, column = i % 10;
+        double x = 50.0 * column - 225, y = 67 - 45.0 * row;
         int a = m.Vertex({-x, y + 19, 0});
         int b = m.Vertex({-(x + 19), y - 18, 0});
         int c = m.Vertex({-(x - 19), y - 18, 0});
-        m.Triangle(a, b, c, rows[i / 10]);
+        m.Triangle(a, b, c, rows[row]);
     }
     return m;
 }

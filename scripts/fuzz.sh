@@ -13,11 +13,8 @@ scripts/need.sh clang-14 libclang-rt-14-dev llvm cmake ninja-build pkg-config qt
   libsdl2-dev libxcb1-dev libopenmpt-dev espeak-ng
 root=$PWD
 build=$root/build/fuzz
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF > /dev/null
-fi
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}" --target fuzz_all
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-8}"
 
 targets=${FUZZ_TARGETS:-$(cd "$build/fuzz" && ls fuzz_* | grep -v '\.' | sed 's/^fuzz_//' | sort)}
 mkdir -p "$build/findings" "$build/logs"

@@ -10,10 +10,10 @@ scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libxcb
   libgtest-dev libgmock-dev libbenchmark-dev espeak-ng \
   qt6-qpa-plugins xvfb openbox xdotool wmctrl x11-utils weston xwayland python3
 
+# The trees are the presets of CMakePresets.json (cmake --preset NAME).
 case "$kind" in
-  release) flags=(-DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF) ;;
-  asan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF) ;;
+  release|asan) ;;
   *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
 esac
-cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" > /dev/null
-cmake --build "build/$kind" -j "$(nproc)"
+cmake --preset "$kind" > /dev/null
+cmake --build --preset "$kind" -j "${JOBS:-$(nproc)}"

@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libxcb1-dev libopenmpt-dev \
   libgtest-dev libgmock-dev
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON \
-  -DVANTOR_BENCH=OFF > /dev/null
-cmake --build build/tsan -j "${JOBS:-$(nproc)}" --target test_engine
+cmake --preset tsan > /dev/null
+cmake --build --preset tsan -j "${JOBS:-$(nproc)}"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build/tsan/test_engine \
-  --gtest_filter='RenderGolden.EveryThreadCount*'
+  --gtest_filter='RenderGolden.EveryThreadCount*:DrawingQueue.*'

@@ -96,6 +96,8 @@ int Depth = 0;
 std::vector<DrawCommand>* Recording = nullptr;
 std::vector<std::shared_ptr<PolygonBatch>> Batches;
 size_t BatchesUsed = 0;
+// The pictures queued blits read from, until they are drawn: few a frame.
+std::vector<const uint8_t*> BlitSources;
 
 void Queue(DrawCommand&& c, bool wake) {
     if (Recording)
@@ -105,7 +107,10 @@ void Queue(DrawCommand&& c, bool wake) {
         RunDrawCommand(c, RowBand{});
         return;
     }
-    if (Queued - Fenced == RingSize)
+    // The ring is full, or this draws into a picture a queued blit still
+    // copies from (a thread ahead would change rows another has yet to copy).
+    if (Queued - Fenced == RingSize ||
+        std::find(BlitSources.begin(), BlitSources.end(), c.Target.Pixels) != BlitSources.end())
         FinishDrawing();
     Ring[Queued % RingSize] = std::move(c);
     ++Queued;
@@ -171,6 +176,7 @@ void FinishDrawing() {
             Ring[i % RingSize] = DrawCommand{};
         Fenced = Queued;
     }
+    BlitSources.clear();
     BatchesUsed = 0;
 }
 
@@ -228,6 +234,8 @@ void QueueBlit(const FrameBuffer& src, int x, int y, int width, int height, Fram
     c.Target = RowsOf(dst);
     c.Blit = std::move(job);
     Queue(std::move(c), true);
+    if (Fenced != Queued) // still to be drawn
+        BlitSources.push_back(src.Pixels.data());
 }
 
 void RunDrawCommand(const DrawCommand& c, const RowBand& band) {

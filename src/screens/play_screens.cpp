@@ -166,8 +166,8 @@ void RenderGameOver() {
 void RenderLevelCleared() {
     AdvanceHudSpins(200);
     // A tenth of the remaining distance per 90 ms; from -3 nothing moves.
-    Screens.ClearedFlyIn =
-        SaturateAdd(Screens.ClearedFlyIn, -RoundInt(FrameScaled(Screens.ClearedFlyIn / 10)));
+    const int32_t tenth = Screens.ClearedFlyIn / 10; // truncated first
+    Screens.ClearedFlyIn = SaturateAdd(Screens.ClearedFlyIn, -RoundInt(FrameScaled(tenth)));
     const int32_t depth = SaturateAdd(Screens.ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
         FrameBuffer& fb = BeginFixedCameraPass(e, 300);

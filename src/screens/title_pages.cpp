@@ -75,7 +75,8 @@ void DrawTitleLandscape(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
 
 // Arriving: a fifth of the remaining offset per 90 ms.
 void Settle(int32_t& v) {
-    v = SaturateAdd(v, -RoundInt(FrameScaled(v / 5)));
+    const int32_t fifth = v / 5; // truncated first, so small values stop short
+    v = SaturateAdd(v, -RoundInt(FrameScaled(fifth)));
 }
 
 void MovePageIn() {
@@ -96,8 +97,8 @@ int32_t Scaled(float speed) {
 // Leaving: the illustration accelerates away to the right and each page
 // leaves its own way.
 void MovePageOut(int page) {
-    Pages.DocItemX =
-        SaturateAdd(Pages.DocItemX, SaturateAdd(RoundInt(FrameScaled(Pages.DocItemX / 5)), 2));
+    const int32_t fifth = Pages.DocItemX / 5; // truncated first, as arriving
+    Pages.DocItemX = SaturateAdd(Pages.DocItemX, SaturateAdd(RoundInt(FrameScaled(fifth)), 2));
     Pages.DocPageX = 0;
     switch (page) {
     case 0:

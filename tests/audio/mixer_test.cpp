@@ -163,7 +163,7 @@ TEST_F(MixerTest, PlaysEveryPcmLayoutAtItsOwnRate) {
     slow.Play();
     auto l = Left(Render(220));
     EXPECT_NEAR(l[10], Ramp(100)[5], 1);
-    EXPECT_NEAR(l[11], (Ramp(100)[5] + Ramp(100)[6]) / 2, 1);
+    EXPECT_NEAR(l[11], (Ramp(100)[5] + Ramp(100)[6]) / 2.0, 1);
     EXPECT_TRUE(l[199] != 0);
     EXPECT_EQ(l[205], 0);
     EXPECT_FALSE(slow.IsPlaying());

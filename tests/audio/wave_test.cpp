@@ -141,20 +141,76 @@ TEST(WaveReader, UnreadableDataLeavesNothing) {
     }
 }
 
-// Any prefix of a good file is either read or refused with a message,
-// never read past its end (the sanitizers watch).
-TEST(WaveReader, EveryTruncationIsHandled) {
-    std::string bytes =
-        Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz") +
-             Chunk("data", Samples));
-    for (size_t n = 0; n <= bytes.size(); ++n) {
-        try {
-            TIWave wave("WAV\\T.WAV", std::string_view(bytes).substr(0, n));
-            if (n < bytes.size()) {
-                EXPECT_TRUE(wave.Data.empty()) << n;
-            }
-        } catch (const SoundError&) {
+// The file the two sweeps below damage: a LIST chunk (7 bytes and a pad
+// byte), a non-PCM fmt with two extra bytes, then the data.
+const std::string SweepList = Chunk("LIST", "INFOabc");
+const std::string SweepFmt = Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz");
+const std::string SweepData = Chunk("data", Samples);
+const std::string Sweep = Riff(SweepList + SweepFmt + SweepData);
+const size_t ListAt = 12, FmtAt = ListAt + SweepList.size(), DataAt = FmtAt + SweepFmt.size();
+
+// What reading a damaged file must give.
+enum class Outcome {
+    NotAWave,     // refused: "Not a wave file"
+    ErrorReading, // refused: "Error reading wave file"
+    Descend,      // refused: "mmioDescend Failed"
+    AsGood,       // read: the good file's format and data
+    Silent,       // read, but no format and no data: the sound stays silent
+    Either,       // refused with one of the reader's messages, or read within the file
+};
+
+// Reads bytes and checks the outcome; what = the damage, for the message.
+void ExpectOutcome(const std::string& bytes, Outcome want, const std::string& what) {
+    SCOPED_TRACE(what);
+    const TIWave good("WAV\\G.WAV", Sweep);
+    try {
+        TIWave wave("WAV\\D.WAV", bytes);
+        EXPECT_LE(wave.Data.size(), bytes.size());
+        EXPECT_LE(wave.Format.size(), bytes.size());
+        if (want == Outcome::AsGood) {
+            EXPECT_EQ(wave.Format, good.Format);
+            EXPECT_EQ(wave.Data, good.Data);
+        } else if (want == Outcome::Silent) {
+            EXPECT_TRUE(wave.Format.empty());
+            EXPECT_TRUE(wave.Data.empty());
+        } else if (want != Outcome::Either) {
+            ADD_FAILURE() << "read, but must be refused";
         }
+    } catch (const SoundError& e) {
+        const std::string text = e.what();
+        switch (want) {
+        case Outcome::NotAWave:
+            EXPECT_EQ(text, "Not a wave file");
+            break;
+        case Outcome::ErrorReading:
+            EXPECT_EQ(text, "Error reading wave file");
+            break;
+        case Outcome::Descend:
+            EXPECT_EQ(text, "mmioDescend Failed");
+            break;
+        case Outcome::Either:
+            EXPECT_TRUE(text == "Not a wave file" || text == "Error reading wave file" ||
+                        text == "mmioDescend Failed")
+                << text;
+            break;
+        default:
+            ADD_FAILURE() << "refused (" << text << "), but must be read";
+            break;
+        }
+    }
+}
+
+// A prefix of a good file: shorter than the RIFF and form headers, the reader
+// cannot descend; without the whole fmt chunk it cannot read the format;
+// with the format but not all the data the sound is silent.
+TEST(WaveReader, EveryTruncationIsHandled) {
+    const size_t fmtEnd = DataAt;
+    for (size_t n = 0; n <= Sweep.size(); ++n) {
+        const Outcome want = n < 12             ? Outcome::Descend
+                             : n < fmtEnd       ? Outcome::ErrorReading
+                             : n < Sweep.size() ? Outcome::Silent
+                                                : Outcome::AsGood;
+        ExpectOutcome(Sweep.substr(0, n), want, "cut to " + std::to_string(n) + " bytes");
     }
 }
 } // namespace
@@ -162,21 +218,40 @@ TEST(WaveReader, EveryTruncationIsHandled) {
 namespace {
 // Any single header byte gone wrong, with sizes at their most extreme, is
 // read or refused with a message, never read past the end (the sanitizers
-// watch), and whatever data comes back lies inside the file.
+// watch). Where a field has one answer for every damage, it is that one:
+// the two identifiers are the file's kind; a chunk the reader does not know
+// is stepped over whatever it holds, unless its size is wrong, which hides
+// the fmt chunk behind it; without fmt's name there is no format; without
+// data's name the sound is silent. The sizes and the format fields have
+// answers that depend on the value, so there the sweep only asks for a
+// message or a read inside the file.
 TEST(WaveReader, EveryDamagedHeaderByteIsHandled) {
-    std::string good =
-        Riff(Chunk("LIST", "INFOabc") + Chunk("fmt ", FormatBody(2, 1, 8000, 4) + Le16(2) + "zz") +
-             Chunk("data", Samples));
-    const size_t header = good.size() - Samples.size();
-    for (size_t at = 0; at < header; ++at) {
-        for (char value : {'\0', '\x01', '\x7F', '\x80', '\xFF'}) {
-            std::string bad = good;
-            bad[at] = value;
-            try {
-                TIWave wave("WAV\\D.WAV", bad);
-                EXPECT_LE(wave.Data.size(), bad.size());
-                EXPECT_LE(wave.Format.size(), bad.size());
-            } catch (const SoundError&) {
+    struct Field {
+        const char* Name;
+        size_t From, To; // the bytes [From, To)
+        Outcome Want;
+    } fields[] = {
+        {"RIFF id", 0, 4, Outcome::NotAWave},
+        {"RIFF size", 4, 8, Outcome::Either},
+        {"WAVE form", 8, 12, Outcome::NotAWave},
+        {"LIST id", ListAt, ListAt + 4, Outcome::AsGood},
+        {"LIST size", ListAt + 4, ListAt + 8, Outcome::ErrorReading},
+        {"LIST body", ListAt + 8, FmtAt, Outcome::AsGood},
+        {"fmt id", FmtAt, FmtAt + 4, Outcome::ErrorReading},
+        {"fmt size and body", FmtAt + 4, DataAt, Outcome::Either},
+        {"data id", DataAt, DataAt + 4, Outcome::Silent},
+        {"data size", DataAt + 4, DataAt + 8, Outcome::Either},
+    };
+    for (const Field& f : fields) {
+        for (size_t at = f.From; at < f.To; ++at) {
+            for (char value : {'\0', '\x01', '\x7F', '\x80', '\xFF'}) {
+                std::string bad = Sweep;
+                bad[at] = value;
+                // The LIST size's top bytes are 0 already: 0 there is no damage.
+                const Outcome want = bad == Sweep ? Outcome::AsGood : f.Want;
+                ExpectOutcome(bad, want,
+                              std::string(f.Name) + ", byte " + std::to_string(at) + " = " +
+                                  std::to_string(uint8_t(value)));
             }
         }
     }

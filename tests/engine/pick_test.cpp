@@ -98,13 +98,13 @@ struct Lines {
     Lines(int w, int h) {
         fb.Width = w;
         fb.Height = h;
-        fb.Pixels.assign(size_t(w * h), 0);
+        fb.Pixels.assign(size_t(w) * size_t(h), 0);
     }
     std::set<std::pair<int, int>> Plotted() const {
         std::set<std::pair<int, int>> s;
         for (int y = 0; y < fb.Height; ++y)
             for (int x = 0; x < fb.Width; ++x)
-                if (fb.Pixels[size_t(y * fb.Width + x)])
+                if (fb.Pixels[size_t(y) * size_t(fb.Width) + size_t(x)])
                     s.insert({x, y});
         return s;
     }

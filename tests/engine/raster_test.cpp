@@ -71,7 +71,7 @@ std::vector<uint8_t> QuadrantImage() {
     std::vector<uint8_t> image(TextureBytes);
     for (int v = 0; v < 128; ++v)
         for (int u = 0; u < 128; ++u)
-            image[size_t(v * 128 + u)] = uint8_t(10 + 10 * ((u >= 64) + 2 * (v >= 64)));
+            image[size_t(v) * 128 + size_t(u)] = uint8_t(10 + 10 * ((u >= 64) + 2 * (v >= 64)));
     return image;
 }
 

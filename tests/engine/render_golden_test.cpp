@@ -128,7 +128,7 @@ void LoadTestTextures(Scene& scene) {
     TextureImage &checker = image(1), &gradient = image(2), &disc = image(3);
     for (int v = 0; v < 128; ++v)
         for (int u = 0; u < 128; ++u) {
-            size_t at = size_t(v * 128 + u);
+            size_t at = size_t(v) * 128 + size_t(u);
             checker[at] = ((u / 16 + v / 16) % 2) ? 200 : 90;
             gradient[at] = uint8_t(1 + (u + v) * 254 / 254);
             if ((u / 8 + v / 8) % 5 == 0)

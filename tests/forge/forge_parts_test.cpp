@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+// NOLINTBEGIN(bugprone-suspicious-include): built in on purpose, as said above
 #include "../../forge/font.cpp"
 #include "../../forge/forge_io.cpp"
 #include "../../forge/mesh.cpp"
@@ -20,6 +21,7 @@
 #include "../../forge/sound/speech.cpp"
 #include "../../forge/sound/synth.cpp"
 #include "../../forge/sound/voices.cpp"
+// NOLINTEND(bugprone-suspicious-include)
 #include "engine/model3d.h"
 #include "engine/textures.h"
 

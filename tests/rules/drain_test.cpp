@@ -46,6 +46,9 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
         {"the top block becomes a tree", {0, 1, 0}, true, {1, 0, 0}, true},
         {"a robot becomes a block", {0, 2, 1}, true, {0, 3, 0}, true},
         {"a tree on blocks goes first", {1, 3, 0}, true, {0, 3, 0}, true},
+        // Kept as it always was: the block a robot turns into may make a 41st,
+        // one more than can be built.
+        {"a robot on 40 blocks leaves 41", {0, 40, 1}, true, {0, 41, 0}, true},
         {"bare ground has nothing to give", {0, 0, 0}, true, {0, 0, 0}, false},
         {"sloping ground gives nothing, whatever its fields say",
          {1, 2, 1},

@@ -335,12 +335,34 @@ TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
     }
 }
 
-// A player standing off the grid (a damaged state) must not index outside it.
+// A player standing off the grid (a damaged state) must not index outside
+// it: no square blinks in its place (every face is marked first, so that
+// blinking a square at the edge instead would show), and the robot is still
+// drawn where the eye is, on ground level.
 TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
-    Player.EyeX = -5000;
-    Player.EyeZ = 900000;
-    RenderLevelPreview();
-    RenderLevelPreview();
+    struct Case {
+        float X, Z;
+    } cases[] = {{-5000, 900000}, {-600, 15 * 256 + 128}, {8000, -600}, {15 * 256 + 128, 8000}};
+    OrbitPitch = 8192; // from straight above the whole landscape is in view
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Z);
+        for (Face& f : Land.TerrainModel->Faces)
+            f.Texture = 999;
+        Player.EyeX = c.X;
+        Player.EyeZ = c.Z;
+        for (int tick = 0; tick < 2; ++tick) { // the blink's on and off
+            RenderLevelPreview();
+            int changed = 0;
+            for (const Face& f : Land.TerrainModel->Faces)
+                changed += f.Texture != 999;
+            EXPECT_EQ(changed, 0);
+        }
+        if (c.Z < 100000) { // the far one is out of any view
+            const Point3 robot = ToCameraSpace(WorldScene, static_cast<int32_t>(c.X) - 4096, 0,
+                                               static_cast<int32_t>(c.Z) - 4096);
+            EXPECT_TRUE(HasMarkerAt(WorldScene, RobotTag, robot, 1));
+        }
+    }
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
 }
 

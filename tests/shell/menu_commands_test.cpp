@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/ini_file.h"
 #include "shell/input.h"
 #include "shell/shell_fixture.h"
 #include "world/generation.h"
@@ -195,6 +196,10 @@ TEST_F(MenuCommandTest, DialogsHelpAndExitGoThroughTheWindow) {
     ASSERT_EQ(Host->OpenedDocuments.size(), 2u);
     EXPECT_EQ(Host->OpenedDocuments[1], "DOC/VantDoc.HTM");
 
+    PostEvent(InputEvent::Command(MenuId::DiffEasy)); // a choice of this run, to be saved
     EXPECT_THROW(PostEvent(InputEvent::Command(MenuId::GameExit)), ProgramEnded);
-    EXPECT_TRUE(std::filesystem::exists(Dir / "Vantor.Ini")); // saved before the end
+    // Saved before the end, with what was chosen.
+    const IniFile saved = OpenIniFile((Dir / "Vantor.Ini").string());
+    EXPECT_EQ(ReadIniInteger(saved, "Config", "Mode", 0), 1);
+    EXPECT_EQ(ReadIniString(saved, "Config", "IconBar", ""), "yes");
 }

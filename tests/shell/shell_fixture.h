@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,12 +97,10 @@ class ShellTest : public ::testing::Test {
             WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
             WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
         }
-        Settings.StereoOn = 0;
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
-        ResetSettings();
-        ResetInput();
         Writable(Clock).FrameTime = 90; // FrameScaled(x) == x
+        KeepAsStarted();
     }
 
     void TearDown() override {
@@ -113,24 +112,35 @@ class ShellTest : public ::testing::Test {
         StartClean();
     }
 
-    static void ResetSettings() {
-        Settings = {};
-        SoundEnabled = true;
-    }
+    // The settings values, and the input with what it reads, back as the
+    // program started (StartClean() above): copies taken then, so that no
+    // default is written here a second time and a wrong one in the program
+    // shows in the tests.
+    void ResetSettings() const { KeptSettings.Restore(); }
+    void ResetInput() const { KeptInput.Restore(); }
 
-    static void ResetInput() {
-        Writable(Mouse) = {};
-        Input.RightDragging = false;
-        Input.DragTurnRate = Input.DragPitchRate = 0;
-        Input.SelectedSquare = SquareRef{};
-        Input.ActionRequest.fill(false);
-        Input.ActionAvailable.fill(false);
-        EmptyScene(WorldScene);
-        EmptyScene(IconScene);
-        Player.Heading = Player.Pitch = 0;
-        for (auto& column : Land.LandGrid)
-            for (LandCell& c : column)
-                c = LandCell{};
+    // Copies of some globals, each put back by Restore().
+    class Kept {
+      public:
+        template <class... T> void Keep(T&... values) {
+            (Restores.push_back([&values, copy = values] { values = copy; }), ...);
+        }
+        void Restore() const {
+            for (const auto& r : Restores)
+                r();
+        }
+
+      private:
+        std::vector<std::function<void()>> Restores;
+    };
+    Kept KeptSettings, KeptInput;
+
+    void KeepAsStarted() {
+        KeptSettings = KeptInput = Kept{};
+        KeptSettings.Keep(Settings, SoundEnabled);
+        KeptInput.Keep(Writable(Mouse), Input, WorldScene.Polygons, WorldScene.PolygonCapacity,
+                       WorldScene.PolygonCount, IconScene.Polygons, IconScene.PolygonCapacity,
+                       IconScene.PolygonCount, Player.Heading, Player.Pitch, Land.LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

@@ -19,11 +19,11 @@ TEST(RunnerUsage, HelpListsTheOptionsAndTheMenuItems) {
         EXPECT_EQ(run.Exit, 0) << run.Err;
         EXPECT_EQ(run.Out.rfind("Usage: vantor-run", 0), 0u) << run.Out;
         for (const char* option :
-             {"--data DIR",  "--record FILE", "--replay FILE", "--soak FRAMES", "--script FILE",
-              "--res WxH",   "--tick N",      "--key TEXT",    "--click X,Y",   "--hold VK,MS",
-              "--png FILE",  "--look X,Z",    "--select X,Z",  "--menu ITEM",   "--energy N",
-              "--cause N",   "--hash",        "--pick X,Y",    "--dump",        "--print",
-              "--threads N", "--help"}) {
+             {"--data DIR",    "--record FILE", "--replay FILE", "--soak FRAMES", "--png-frame N",
+              "--script FILE", "--res WxH",     "--tick N",      "--key TEXT",    "--click X,Y",
+              "--hold VK,MS",  "--png FILE",    "--look X,Z",    "--select X,Z",  "--menu ITEM",
+              "--energy N",    "--cause N",     "--hash",        "--pick X,Y",    "--dump",
+              "--print",       "--threads N",   "--help"}) {
             EXPECT_NE(run.Out.find("\n  " + std::string(option)), std::string::npos) << option;
         }
         for (int i = 0; i < MenuCount; ++i) {

@@ -10,6 +10,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
+#include "world/game_input.h"
 #include "world/land_grid.h"
 
 namespace {
@@ -67,8 +68,11 @@ TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
 TEST(StateEntries, PlayingClearsSelectionAndCause) {
     StartBareProgram();
     Player.GameOverCause = 2;
+    Input.SelectedSquare = {4, 5}; // a square chosen before the pause
     EnterPlaying();
     EXPECT_EQ(Player.GameOverCause, 0);
+    EXPECT_EQ(Input.SelectedSquare.X, -1);
+    EXPECT_EQ(Input.SelectedSquare.Z, -1);
 }
 
 TEST(PaintFrame, CentresWithOffsetsRoundedTowardZero) {

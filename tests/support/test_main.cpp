@@ -5,6 +5,7 @@
 #include "support/clean_start.h"
 
 #if defined(VANTOR_NO_LEAK_CHECK)
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name AddressSanitizer looks for
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }

@@ -17,6 +17,7 @@
 #include "frontend/screen_form.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
+#include "shell/ini_file.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
@@ -148,8 +149,14 @@ TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
     Form->show();
     TickEnabledTimer();
     fs::remove("Vantor.Ini");
+    // Two choices made in this run, away from their defaults.
+    PostEvent(InputEvent::Command(MenuId::DiffPro));
+    PostEvent(InputEvent::Command(MenuId::Map));
     EXPECT_TRUE(Form->close()); // what the window's close button asks for
-    EXPECT_TRUE(fs::exists("Vantor.Ini"));
+    const IniFile saved = OpenIniFile("Vantor.Ini");
+    EXPECT_EQ(ReadIniInteger(saved, "Config", "Mode", 0), 3);
+    EXPECT_EQ(ReadIniString(saved, "Config", "ShowMap", ""), "yes");
+    EXPECT_EQ(ReadIniString(saved, "Config", "Texture", ""), "no");
     EXPECT_TRUE(Form->MessagesShown.empty());
 }
 

@@ -30,20 +30,25 @@ TEST_F(Generation, SameNumberSameLandscapeNextNumberAnother) {
     }
 }
 
+// The draws below were worked out by hand from the generator's rule (state
+// times 2891336453 plus 1013904223, the bound times the state's upper 32
+// bits), seeded with number + SeedOffset: the first draw is RandomBelow(8) + 1.
 TEST_F(Generation, EnemyCountIsTheDrawCappedByNumber) {
     struct Case {
         int32_t number;
-        int cap;
+        int cap, drawn, enemies;
     };
-    const Case cases[] = {{0, 1},   {49, 1},  {50, 2},   {99, 2},   {100, 3},  {199, 3},
-                          {200, 4}, {399, 4}, {400, 5},  {599, 5},  {600, 6},  {799, 6},
-                          {800, 7}, {999, 7}, {1000, 8}, {5000, 8}, {77777, 8}};
+    const Case cases[] = {
+        {0, 1, 1, 1},    {49, 1, 1, 1},    {50, 2, 6, 2},  {99, 2, 6, 2},  {100, 3, 4, 3},
+        {199, 3, 1, 1},  {200, 4, 6, 4},   {399, 4, 6, 4}, {400, 5, 3, 3}, {599, 5, 3, 3},
+        {600, 6, 8, 6},  {799, 6, 8, 6},   {800, 7, 5, 5}, {999, 7, 5, 5}, {1000, 8, 2, 2},
+        {5000, 8, 1, 1}, {77777, 8, 8, 8},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        RandomState = static_cast<uint32_t>(c.number) + SeedOffset;
-        int drawn = static_cast<int>(RandomBelow(8)) + 1;
         GenerateLandscape(c.number, true);
-        EXPECT_EQ(CountEnemies(), std::min(drawn, c.cap));
+        EXPECT_EQ(CountEnemies(), c.enemies);
+        EXPECT_EQ(c.enemies, std::min(c.drawn, c.cap)); // the table keeps its own rule
     }
     // Over a run of landscapes past 1000 the full eight do turn up.
     int most = 0;
@@ -252,20 +257,22 @@ TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
     }
 }
 
+// A code is the first draw of RandomBelow(CodeBound) after seeding with the
+// number, as the landscape's generation seeds; the codes below were worked
+// out by hand from the generator's rule, as for the enemy counts above.
 TEST_F(Generation, LevelCodes) {
     RandomState = 12345;
     EXPECT_EQ(LevelCode(0), FirstLevelCode);
     EXPECT_EQ(RandomState, SeedOffset); // re-seeded all the same
-    for (int32_t n : {1, 2, 49, 1000, 99999, 2147483647}) {
-        SCOPED_TRACE(n);
-        int32_t code = LevelCode(n);
-        EXPECT_GE(code, 0);
-        EXPECT_LT(code, CodeBound);
-        RandomBelow(77);
-        EXPECT_EQ(LevelCode(n), code);
-        // The first draw of the sequence that generates the landscape.
-        RandomState = static_cast<uint32_t>(n) + SeedOffset;
-        EXPECT_EQ(static_cast<int32_t>(RandomBelow(CodeBound)), code);
+    struct Case {
+        int32_t number, code;
+    } cases[] = {{1, 73006807},    {2, 40325980},     {49, 4327099},
+                 {1000, 24860372}, {99999, 55642181}, {2147483647, 88368462}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(LevelCode(c.number), c.code);
+        RandomBelow(77); // whatever was drawn in between
+        EXPECT_EQ(LevelCode(c.number), c.code);
     }
     EXPECT_NE(LevelCode(1), LevelCode(2));
     EXPECT_LE(CodeBound, 100000000);

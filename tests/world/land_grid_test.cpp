@@ -114,8 +114,21 @@ TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
         EXPECT_EQ(Land.TerrainModel->Faces[f + 1].Texture, c.texture) << c.x << "," << c.z;
         EXPECT_EQ(Land.TerrainModel->Faces[f].Kind, 0);
     }
-    RecolourSquare(31, 0); // off the grid: nothing, and no write past the faces
-    RecolourSquare(-1, 4);
+    // Off the grid: no face changes (each is marked first, so that recolouring
+    // a square at the edge instead would show), and nothing is written past
+    // the faces.
+    for (Face& f : Land.TerrainModel->Faces) {
+        f.Texture = 999;
+        f.Kind = 7;
+    }
+    const int offGrid[][2] = {{31, 0}, {-1, 4}, {0, 31}, {0, -1}, {31, 31}};
+    for (const auto& [x, z] : offGrid) {
+        RecolourSquare(x, z);
+        int changed = 0;
+        for (const Face& f : Land.TerrainModel->Faces)
+            changed += f.Texture != 999 || f.Kind != 7;
+        EXPECT_EQ(changed, 0) << x << "," << z;
+    }
 }
 
 TEST_F(LandModel, LookAtSquareNormalisesTheHeadings) {
@@ -151,11 +164,22 @@ TEST_F(LandModel, WatcherHeadingsAreReadModuloATurn) {
 }
 
 TEST_F(LandModel, StartEffectOffTheGridDoesNothing) {
+    auto effects = [] {
+        int n = 0;
+        for (const auto& column : Land.LandGrid)
+            for (const LandCell& cell : column)
+                n += cell.EffectActive;
+        return n;
+    };
+    ASSERT_EQ(effects(), 0);
     StartEffect(31, 31, true);
     StartEffect(-1, 0, true);
+    StartEffect(0, 31, true);
+    EXPECT_EQ(effects(), 0); // not on a square nearby either
     StartEffect(4, 4, false);
     EXPECT_TRUE(Land.LandGrid[4][4].EffectActive);
     EXPECT_FALSE(Land.LandGrid[4][4].EffectOnTop);
+    EXPECT_EQ(effects(), 1);
 }
 
 TEST_F(LandModel, RandomBelowStaysBelowItsBound) {

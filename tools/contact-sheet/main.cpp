@@ -8,12 +8,11 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame_buffer.h"
@@ -22,6 +21,7 @@
 #include "engine/textures.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/numbers.h"
 #include "shell/settings.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -150,10 +150,9 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         // a stack with a robot, a meanie, an effect and stars put in view.
         Settings.TexturesOn = Settings.SkyTextureOn = screen.find("textured") != std::string::npos;
         size_t dash = screen.find_last_of('-');
-        int number =
-            dash != std::string::npos && std::isdigit(static_cast<unsigned char>(screen[dash + 1]))
-                ? std::atoi(screen.c_str() + dash + 1)
-                : 7;
+        int number = 7;
+        if (dash != std::string::npos)
+            ReadNumber(std::string_view(screen).substr(dash + 1), number);
         GenerateLandscape(number, false);
         ApplyLandColours();
         ModelVar sky = Model(Settings.SkyTextureOn ? "SkyT" : "Sky"), tree = Model("arbre"),
@@ -287,9 +286,11 @@ int main(int argc, char** argv) {
             screen = argv[++i];
         } else if (a == "--page" && i + 3 < argc) {
             // --page N WIDTH HEIGHT: one documentation page as the game shows it
-            page = std::atoi(argv[i + 1]);
-            pageWidth = std::atoi(argv[i + 2]);
-            pageHeight = std::atoi(argv[i + 3]);
+            if (!ReadNumber(argv[i + 1], page) || !ReadNumber(argv[i + 2], pageWidth) ||
+                !ReadNumber(argv[i + 3], pageHeight)) {
+                std::fprintf(stderr, "vantor-contact-sheet: --page wants three numbers\n");
+                return 2;
+            }
             i += 3;
         } else {
             names.push_back(a);

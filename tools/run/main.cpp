@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame_buffer.h"
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
+#include "platform/numbers.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
@@ -38,6 +40,7 @@ First, acting on the whole run:
   --record FILE        write everything the run does to FILE as a recorded game
   --replay FILE        play the recorded game FILE (with --hash: its frames), then the rest
   --soak FRAMES[,SEED] a random player for FRAMES frames, checking the rules after each
+  --png-frame N,FILE   write frame N (counted as --hash counts) as a PNG when it is shown
 Then, in order:
   --script FILE        read more options from FILE, one per line (# comments)
   --res WxH            render resolution (one of the six)
@@ -162,6 +165,18 @@ void PrintFrameHash(const HeadlessHost& host) {
             Fnv1a(host.LastColourTable.data(), host.LastColourTable.size())));
 }
 
+// A value an option cannot take: the run ends, as for an unknown option.
+struct BadValue {
+    std::string Option, Value;
+};
+
+// An option's numbers, one separator between each ("640x480", "3,30").
+template <class... Places>
+void ReadValue(const std::string& option, const char* value, char separator, Places&... places) {
+    if (!ReadNumbers<int>(value, separator, {&places...}))
+        throw BadValue{option, value};
+}
+
 void PrintMessages(const HeadlessHost& host, FILE* out, const char* prefix) {
     for (const std::string& m : host.Messages)
         std::fprintf(out, "%s%s\n", prefix, m.c_str());
@@ -206,7 +221,7 @@ int main(int rawArgc, char** rawArgv) {
     SetClockStep(0);
     InstallShortcuts();
     bool hashing = false;
-    std::string record, replay, soak;
+    std::string record, replay, soak, pngFrame;
     int i = 1;
     for (; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
@@ -218,6 +233,8 @@ int main(int rawArgc, char** rawArgv) {
             replay = argv[i + 1];
         } else if (opt == "--soak") {
             soak = argv[i + 1];
+        } else if (opt == "--png-frame") {
+            pngFrame = argv[i + 1];
         } else {
             break;
         }
@@ -236,9 +253,25 @@ int main(int rawArgc, char** rawArgv) {
         host.Width = w;
         host.Height = h;
     });
+    int pngAt = 0;
+    std::string pngFile;
+    if (!pngFrame.empty()) {
+        const size_t comma = pngFrame.find(',');
+        if (comma == std::string::npos ||
+            !ReadNumber(std::string_view(pngFrame).substr(0, comma), pngAt) || pngAt < 1) {
+            std::fprintf(stderr, "vantor-run: --png-frame cannot take \"%s\"\n", pngFrame.c_str());
+            return 2;
+        }
+        pngFile = pngFrame.substr(comma + 1);
+    }
+    host.FrameShown = [&host, &hashing, pngAt, pngFile] {
+        if (hashing)
+            PrintFrameHash(host);
+        if (host.FramesShown == pngAt && !WritePng(host, pngFile.c_str()))
+            std::fprintf(stderr, "vantor-run: cannot write %s\n", pngFile.c_str());
+    };
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
-        host.FrameShown = [&host] { PrintFrameHash(host); };
         ++i;
     }
     try {
@@ -255,7 +288,11 @@ int main(int rawArgc, char** rawArgv) {
         if (!soak.empty()) {
             long frames = 0;
             unsigned seed = 1;
-            std::sscanf(soak.c_str(), "%ld,%u", &frames, &seed);
+            const std::string_view value = soak;
+            const size_t comma = value.find(',');
+            if (!ReadNumber(value.substr(0, comma), frames) ||
+                (comma != std::string_view::npos && !ReadNumber(value.substr(comma + 1), seed)))
+                throw BadValue{"--soak", soak};
             int result = RunSoak(host, frames, seed);
             StopRecording();
             if (result != 0)
@@ -266,22 +303,28 @@ int main(int rawArgc, char** rawArgv) {
             const char* arg = i + 1 < argc ? argv[i + 1] : "";
             if (opt == "--res") {
                 int w = 0, h = 0;
-                std::sscanf(arg, "%dx%d", &w, &h);
+                ReadValue(opt, arg, 'x', w, h);
                 PostShortcut(ShortcutResolution, w, h);
             } else if (opt == "--hash") {
                 hashing = true;
-                host.FrameShown = [&host] { PrintFrameHash(host); };
                 continue; // takes no argument
             } else if (opt == "--tick") {
                 int n = 0, ms = 30;
-                std::sscanf(arg, "%d,%d", &n, &ms);
+                if (!ReadNumber(arg, n))
+                    ReadValue(opt, arg, ',', n, ms);
                 Tick(n, ms);
             } else if (opt == "--threads") {
-                SetRenderThreads(std::atoi(arg));
+                int n = 0;
+                ReadValue(opt, arg, ',', n);
+                SetRenderThreads(n);
             } else if (opt == "--energy") {
-                PostShortcut(ShortcutEnergy, std::atoi(arg));
+                int n = 0;
+                ReadValue(opt, arg, ',', n);
+                PostShortcut(ShortcutEnergy, n);
             } else if (opt == "--cause") {
-                PostShortcut(ShortcutCause, std::atoi(arg));
+                int n = 0;
+                ReadValue(opt, arg, ',', n);
+                PostShortcut(ShortcutCause, n);
             } else if (opt == "--key") {
                 for (char c : Unescape(arg)) {
                     PostEvent(InputEvent::Typed(c));
@@ -289,25 +332,25 @@ int main(int rawArgc, char** rawArgv) {
                 }
             } else if (opt == "--click") {
                 int x = 0, y = 0;
-                std::sscanf(arg, "%d,%d", &x, &y);
+                ReadValue(opt, arg, ',', x, y);
                 Click(host, x, y);
                 Tick(1);
             } else if (opt == "--pick") {
                 int x = 0, y = 0;
-                std::sscanf(arg, "%d,%d", &x, &y);
+                ReadValue(opt, arg, ',', x, y);
                 int32_t id = -1, face = -1;
                 PickPolygon(x, y, id, face, WorldScene);
                 std::printf("pick %d,%d: id %d face %d\n", x, y, id, face);
             } else if (opt == "--look") {
                 int x = 0, z = 0;
-                std::sscanf(arg, "%d,%d", &x, &z);
+                ReadValue(opt, arg, ',', x, z);
                 float h = 0, p = 0;
                 LookAtSquare(x, z, h, p);
                 PostShortcut(ShortcutView, h, std::clamp(p, -8100.0f, 8100.0f));
                 Tick(1);
             } else if (opt == "--select") {
                 int x = 0, z = 0, px = 0, py = 0;
-                std::sscanf(arg, "%d,%d", &x, &z);
+                ReadValue(opt, arg, ',', x, z);
                 if (!FindSquareOnScreen(x, z, px, py)) {
                     std::fprintf(stderr, "vantor-run: square %d,%d is not in view\n", x, z);
                     return 3;
@@ -316,7 +359,7 @@ int main(int rawArgc, char** rawArgv) {
                 Tick(1);
             } else if (opt == "--hold") {
                 int vk = 0, ms = 0;
-                std::sscanf(arg, "%d,%d", &vk, &ms);
+                ReadValue(opt, arg, ',', vk, ms);
                 PostEvent(InputEvent::PolledKey(vk, true));
                 Tick(ms / 30);
                 PostEvent(InputEvent::PolledKey(vk, false));
@@ -349,6 +392,10 @@ int main(int rawArgc, char** rawArgv) {
             }
             ++i;
         }
+    } catch (const BadValue& bad) {
+        std::fprintf(stderr, "vantor-run: %s cannot take \"%s\"\n", bad.Option.c_str(),
+                     bad.Value.c_str());
+        return 2;
     } catch (const ProgramEnded& ended) {
         if (hashing) {
             PrintMessages(host, stdout, "message: ");

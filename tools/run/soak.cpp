@@ -161,7 +161,7 @@ struct RandomPlayer {
         if (roll < 30)
             return Tick(1 + Below(4));
         if (roll < 50)
-            return Key(Settings.ActionKeys[Below(8)] | (Below(2) ? 0 : 0x20));
+            return Key(static_cast<char>(Settings.ActionKeys[Below(8)] | (Below(2) ? 0 : 0x20)));
         if (roll < 55)
             return Key(actions[Below(std::size(actions))]);
         if (roll < 65)
