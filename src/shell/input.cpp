@@ -294,7 +294,7 @@ void GameLoopTick() {
     int x = static_cast<int>(std::trunc(Player.EyeX / 256)),
         z = static_cast<int>(std::trunc(Player.EyeZ / 256));
     if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
-        Land.LandGrid[x][z].RobotHeading = RoundEven(Player.Heading);
+        ChangeCell(x, z).RobotHeading = RoundEven(Player.Heading);
     }
     PaintFrame();
     if (Player.Energy < 0)

@@ -27,7 +27,7 @@ bool WelcomePending = false;
 // recolours it.
 void RunStartupLoading() {
     InstallSequenceRepaint();
-    Land.CurrentLevel = 0;
+    SetCurrentLevel(0);
     SetHighestLevel(0);
     SetTexturesOn(false);
     SetSkyTextureOn(false);
