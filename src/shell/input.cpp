@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "screens/code_entry.h"
@@ -405,6 +406,9 @@ void HandleOutermost(const InputEvent& e) {
                 Door.Observer->EventDone();
         }
     };
+    // A recorded game's one time for the event and all it does before a
+    // sequence's first frame.
+    LatchClock(ClockRead::Event);
     if (Door.Observer)
         Door.Observer->EventTaken(e);
     Scope scope;

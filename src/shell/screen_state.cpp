@@ -220,4 +220,6 @@ void InstallSequenceRepaint() {
 
 void KeepWindowAlive() {
     TheHost().KeepAlive();
+    // Each frame of a sequence has a time of its own in a recorded game.
+    LatchClock(ClockRead::Frame);
 }
