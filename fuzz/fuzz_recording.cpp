@@ -8,15 +8,21 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/raster_threads.h"
 #include "fuzz_support.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 
 namespace {
-// Steps of the replay (each up to a timer tick): enough to reach a
-// sequence from the title, few enough to keep an input well under a second.
-constexpr int StepLimit = 24;
+// Steps of the replay (each up to a timer tick) and frames shown per input:
+// enough for the events of a few ticks and the first frames of a sequence,
+// few enough that the campaign explores rather than draws. The frame after
+// the last one ends the input the way the program's end does, by
+// unwinding (Guarded).
+constexpr int StepLimit = 8;
+constexpr int FrameLimit = 3;
+int FramesShown = 0;
 
 // The costs a file may have changed go back to the cheapest picture, so one
 // input's menu commands do not slow down the next.
@@ -35,13 +41,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::fprintf(stderr, "fuzz_recording: no data folder (set VANTOR_FUZZ_DATA)\n");
         std::exit(1);
     }
-    UseHeadlessHost();
+    HeadlessHost& host = UseHeadlessHost();
     RunStartup();
+    SetRenderThreads(1); // after the settings: one thread spends the least on each frame
     BackToTheTitle();
+    host.FrameShown = [] {
+        if (++FramesShown > FrameLimit)
+            throw ProgramEnded("the input's frames are drawn");
+    };
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FramesShown = 0;
     Guarded([&] {
         std::string error;
         if (!ReadRecording(InputBytes(data, size), "fuzz.rec", error))
@@ -50,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     });
     StopReplay();
+    FramesShown = -FrameLimit; // the title's own frame is no input's
     Guarded(BackToTheTitle);
     return 0;
 }
