@@ -158,7 +158,7 @@ void DrawPage(int e, int page) {
 
 void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
-    Player.Heading += FrameScaled(100);
+    SetHeading(Player.Heading + FrameScaled(100));
     if (Player.Heading > TitleHeadingEnd) {
         PostTransition(Transition::DocPages);
         return;

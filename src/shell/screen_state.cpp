@@ -92,9 +92,9 @@ void BlankWindow() {
 void EnterTitle(bool restartMusic) {
     EnterState(ScreenState::Title, true, false, Nothing, [&] {
         GenerateLandscape(static_cast<int32_t>(RandomBelow(10000)), false);
-        Player.EyeX = Player.EyeZ = 2688; // the centre of square (10, 10)
-        Player.EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
-        Player.Heading = 0;
+        // the centre of square (10, 10)
+        PlaceEye(2688, static_cast<float>(TerrainHeight(10, 10) + 250), 2688);
+        SetHeading(0);
         if (restartMusic)
             PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     });
@@ -115,8 +115,8 @@ void EnterPaused() {
 
 void EnterPlaying() {
     EnterState(ScreenState::Playing, false, true, Nothing, [] {
-        Input.SelectedSquare = SquareRef{};
-        Player.GameOverCause = 0;
+        SelectSquare(SquareRef{});
+        SetGameOverCause(0);
         PlayEffect(SndMusic[Land.ColourScheme], 0, 0, true);
         RecolourSquare(RoundEven(Player.EyeX) / 256, RoundEven(Player.EyeZ) / 256);
     });
@@ -142,7 +142,7 @@ void PaintFrame() {
         // The renderers' pixel work goes to the drawing threads as it is
         // queued, so the second eye is listed while the first is drawn; it
         // is all done when this block ends.
-        DeferredDrawing drawing;
+        FrameDrawing drawing(FrameBuffers);
         // One test after another, not alternatives: the state a renderer
         // posts is entered as soon as it returns, and a later state is drawn
         // in this same paint.
@@ -162,8 +162,8 @@ void PaintFrame() {
 void CombineStereoImages() {
     // The first eye's image sits in the low four bits, the second's in the
     // high four; the stereoscopic palette turns that into the two colours.
-    std::vector<uint8_t>& first = FrameBuffers[0].Pixels;
-    const std::vector<uint8_t>& second = FrameBuffers[1].Pixels;
+    std::vector<uint8_t>& first = FrameBuffers[0].Pixels();
+    const std::vector<uint8_t>& second = FrameBuffers[1].Pixels();
     size_t n = std::min(first.size(), second.size());
     for (size_t i = 0; i < n; ++i)
         first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);
@@ -177,7 +177,7 @@ void GameOverSequence() {
         r = r - 1 - RoundEven(FrameScaled(static_cast<float>(r) / 15));
         if (r < 1)
             r = 1;
-        Player.LampRange = r;
+        SetLampRange(r);
         PaintFrame();
         KeepWindowAlive();
     } while (TickCount() - t0 <= 4000);

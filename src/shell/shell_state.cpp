@@ -12,8 +12,7 @@ void ResetShellState() {
     ClearMenus();
     WelcomePending = false;
     SettingsFile = {};
-    Scaling = ScalingMode::Fill;
-    FullScreenOn = false;
+    ResetPicturePlace();
     StopRecording();
     StopReplay();
     ResetGamepadInput();

@@ -72,8 +72,8 @@ bool ScreenTest::DataLoaded() {
 void ScreenTest::SetUp() {
     Host = &UseHeadlessHost();
     ResetMenus();
-    Settings.StereoOn = 0;
-    Settings.TexturesOn = false;
+    Writable(Settings).StereoOn = 0;
+    Writable(Settings).TexturesOn = false;
     SoundEnabled = true;
     EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
@@ -91,7 +91,7 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-    Settings.StereoOn = 0;
+    Writable(Settings).StereoOn = 0;
     SilenceTestSounds();
 }
 
@@ -239,7 +239,7 @@ std::string PngFolder() {
 void WriteFramePng(const std::string& name) {
     FrameBuffer& fb = FrameBuffers[0];
     const uint8_t* table = fb.ColourTable();
-    if (!table || fb.Pixels.empty())
+    if (!table || fb.Pixels().empty())
         return;
     std::vector<uint8_t> raw;
     for (int y = 0; y < fb.Height; ++y) {

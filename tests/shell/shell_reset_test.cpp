@@ -52,8 +52,8 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     SettingsFile.SettingsFolder = "/nowhere";
     SettingsFile.SettingsFileKept = true;
     SettingsFile.RenderThreadsSetting = 3;
-    Scaling = ScalingMode::WholeMultiple;
-    FullScreenOn = true;
+    SetScalingMode(ScalingMode::WholeMultiple);
+    SetFullScreenOn(true);
     std::string error;
     ASSERT_TRUE(StartRecording(scratch, error)) << error;
     StopRecording();

@@ -148,7 +148,9 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         // landscape[-textured][-N]: the view from the start of landscape N
         // (default 7) toward the Ostrel, with what stands on the land, plus
         // a stack with a robot, a meanie, an effect and stars put in view.
-        Settings.TexturesOn = Settings.SkyTextureOn = screen.find("textured") != std::string::npos;
+        const bool textured = screen.find("textured") != std::string::npos;
+        SetTexturesOn(textured);
+        SetSkyTextureOn(textured);
         size_t dash = screen.find_last_of('-');
         int number = 7;
         if (dash != std::string::npos)
@@ -256,7 +258,7 @@ void Render(const Model3D& model, const std::string& name, bool above, FrameBuff
 void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
     const PlanarPalette& p = WorldScene.Palette;
     for (int y = 0; y < fb.Height; ++y) {
-        const uint8_t* row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
+        const uint8_t* row = fb.Pixels().data() + size_t(fb.Height - 1 - y) * fb.Width;
         for (int x = 0; x < fb.Width; ++x) {
             uint8_t i = row[x];
             sheet.setPixel(ox + x, oy + y, qRgb(p[i], p[256 + i], p[512 + i]));
