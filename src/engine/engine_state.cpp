@@ -15,5 +15,6 @@ void ResetEngineState() {
     WorldScene = Scene{};
     IconScene = Scene{};
     PerspectiveShift = 8;
+    RenderShape = ViewShape::FromBothSides;
     SetRenderThreads(1); // no workers until the settings ask for them
 }

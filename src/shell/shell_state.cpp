@@ -7,6 +7,7 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 
 void ResetShellState() {
     ClearMenus();
@@ -14,6 +15,7 @@ void ResetShellState() {
     SettingsFile = {};
     Scaling = ScalingMode::Fill;
     FullScreenOn = false;
+    ResetWindowFit();
     StopRecording();
     StopReplay();
     ResetGamepadInput();
