@@ -57,7 +57,7 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
     for (auto _ : state) {
         AdvanceFrameClock(Clock.LastPaintTick + 30, Player.Heading);
         GameFrame(true);
-        benchmark::DoNotOptimize(FrameBuffers[0].Pixels.data());
+        benchmark::DoNotOptimize(FrameBuffers[0].Pixels().data());
     }
     state.counters["polygons"] = WorldScene.PolygonCount + 1;
 }

@@ -199,7 +199,7 @@ FrameBuffer MakeFrame(int w, int h) {
     FrameBuffer fb;
     fb.Width = w;
     fb.Height = h;
-    fb.Pixels.assign(size_t(w) * size_t(h), 0);
+    fb.Pixels().assign(size_t(w) * size_t(h), 0);
     return fb;
 }
 
@@ -214,7 +214,7 @@ const uint8_t* ImageOf(const Scene& s, const ScreenPolygon& p) {
 // alone over two backgrounds; a pixel it writes differs from one of them.
 int64_t PixelsWritten(const Scene& s, int w, int h) {
     FrameBuffer a = MakeFrame(w, h), b = MakeFrame(w, h);
-    std::fill(b.Pixels.begin(), b.Pixels.end(), 255);
+    std::fill(b.Pixels().begin(), b.Pixels().end(), 255);
     int64_t count = 0;
     for (int32_t k = 0; k <= s.PolygonCount; ++k) {
         int32_t i = s.SortKeys[size_t(k)].Index;
@@ -264,7 +264,7 @@ void BM_Frame(benchmark::State& state) {
         RenderScene(*scene, fb);
         view.LandPass(*scene);
         RenderScene(*scene, fb);
-        benchmark::DoNotOptimize(fb.Pixels.data());
+        benchmark::DoNotOptimize(fb.Pixels().data());
     }
     Report(state, w, h, pixels);
 }
@@ -315,7 +315,7 @@ void BM_Fill(benchmark::State& state) {
                 int32_t i = s->SortKeys[size_t(k)].Index;
                 DrawPolygon(i, ImageOf(*s, s->Polygons[size_t(i)]), fb, *s);
             }
-        benchmark::DoNotOptimize(fb.Pixels.data());
+        benchmark::DoNotOptimize(fb.Pixels().data());
     }
     Report(state, w, h, pixels);
 }

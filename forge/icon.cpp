@@ -85,7 +85,8 @@ std::vector<uint8_t> DrawRobot() {
     std::vector<uint8_t> rgba(static_cast<size_t>(Side) * Side * 4, 0);
     int left = (FrameW - Side) / 2;
     for (int y = 0; y < Side; ++y) {
-        const uint8_t* row = fb.Pixels.data() + static_cast<size_t>(FrameH - 1 - y) * FrameW + left;
+        const uint8_t* row =
+            fb.Pixels().data() + static_cast<size_t>(FrameH - 1 - y) * FrameW + left;
         for (int x = 0; x < Side; ++x) {
             uint8_t c = row[x];
             if (c == 0)

@@ -30,15 +30,12 @@ int32_t RoundInt(double v) {
     return static_cast<int32_t>(RoundClamped(v, 2147483520.0));
 }
 
-// Working copy of the model's vertices in camera space; grows to the largest
-// model drawn and is overwritten by every DrawModel.
-std::vector<Point3> CameraVertices;
-// Their projections, for those beyond the near plane: a vertex is shared by
-// several faces and projects the same for each.
-std::vector<Point2> ScreenVertices;
-
 void TransformVertices(const Model3D& model, size_t count, int32_t x, int32_t y, int32_t z,
-                       int32_t yaw, int32_t roll, int32_t pitch, const Scene& scene) {
+                       int32_t yaw, int32_t roll, int32_t pitch, Scene& scene) {
+    // The projections are for the vertices beyond the near plane: a vertex
+    // is shared by several faces and projects the same for each.
+    std::vector<Point3>& CameraVertices = scene.CameraVertices;
+    std::vector<Point2>& ScreenVertices = scene.ScreenVertices;
     if (CameraVertices.size() < count) {
         CameraVertices.resize(count);
         ScreenVertices.resize(count);
@@ -104,6 +101,8 @@ void ListTriangle(Scene& scene, const Face& face, int32_t k, int32_t id, const P
 }
 
 void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
+    const std::vector<Point3>& CameraVertices = scene.CameraVertices;
+    const std::vector<Point2>& ScreenVertices = scene.ScreenVertices;
     const Point3& a = CameraVertices[face.V0];
     const Point3& b = CameraVertices[face.V1];
     const Point3& c = CameraVertices[face.V2];
@@ -117,7 +116,7 @@ void DrawTriangleFace(Scene& scene, const Face& face, int32_t k, int32_t id) {
     // The corners by depth, farthest first, as vertex numbers so that the
     // unclipped ones can take their projections from the vertex.
     uint16_t v0 = face.V0, v1 = face.V1, v2 = face.V2;
-    auto z = [](uint16_t v) { return CameraVertices[v].Z; };
+    auto z = [&](uint16_t v) { return CameraVertices[v].Z; };
     if (z(v1) > z(v0))
         std::swap(v0, v1);
     if (z(v2) > z(v0))
@@ -171,7 +170,7 @@ int32_t SpriteImage(const Scene& scene, const Face& face, int64_t anchorX, int64
 
 void DrawSpriteFace(Scene& scene, const Face& face, int32_t k, int32_t id, int64_t anchorX,
                     int64_t anchorZ, int32_t yaw) {
-    const Point3& p = CameraVertices[face.V0];
+    const Point3& p = scene.CameraVertices[face.V0];
     if (p.Z <= scene.NearZ || p.Z <= 0)
         return;
     int32_t W = face.V1, H = face.V2;
@@ -252,17 +251,19 @@ const uint8_t* PolygonImage(const Scene& scene, const ScreenPolygon& p) {
 // The sorted list far to near: on this thread, or handed to the workers
 // as a batch that carries everything they read.
 void DrawSortedList(const Scene& scene, FrameBuffer& fb, int32_t last) {
-    if (DrawingDeferred() || RenderThreads() > 1) {
-        std::shared_ptr<PolygonBatch> batch = StartBatch();
-        if (!MakeRasterTarget(scene, fb, batch->Target))
-            return;
-        batch->Shades = scene.ShadeTables;
-        batch->Polygons.reserve(size_t(last) + 1);
-        for (int32_t k = 0; k <= last; ++k) {
-            const ScreenPolygon& p = scene.Polygons[size_t(scene.SortKeys[size_t(k)].Index)];
-            batch->Polygons.push_back(PreparePolygon(p, PolygonImage(scene, p), batch->Shades));
-        }
-        QueuePolygons(std::move(batch), fb);
+    if (DrawingQueues()) {
+        DrawInto(fb, [&](FrameDrawing& drawing) {
+            std::shared_ptr<PolygonBatch> batch = drawing.StartBatch();
+            if (!MakeRasterTarget(scene, fb, batch->Target))
+                return;
+            batch->Shades = scene.ShadeTables;
+            batch->Polygons.reserve(size_t(last) + 1);
+            for (int32_t k = 0; k <= last; ++k) {
+                const ScreenPolygon& p = scene.Polygons[size_t(scene.SortKeys[size_t(k)].Index)];
+                batch->Polygons.push_back(PreparePolygon(p, PolygonImage(scene, p), batch->Shades));
+            }
+            drawing.Polygons(std::move(batch), fb);
+        });
         return;
     }
     RasterTarget target;

@@ -10,17 +10,6 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 
-FrameBuffer FrameBuffers[2];
-FrameBuffer IntroPicture;
-
-std::array<PlanarPalette, 4> PaletteBank{};
-PlanarPalette& BasePalette = PaletteBank[BasePaletteIndex];
-PlanarPalette& DisplayPalette = PaletteBank[DisplayPaletteIndex];
-PlanarPalette& AmberPalette = PaletteBank[AmberPaletteIndex];
-PlanarPalette& BrightGreyPalette = PaletteBank[BrightGreyPaletteIndex];
-
-size_t FrameBufferMemoryLimit = size_t{256} << 20;
-
 namespace {
 constexpr int InfoHeaderBytes = 40;
 constexpr int ColourTableBytes = 256 * 4;
@@ -43,14 +32,15 @@ void FillInfoHeader(std::vector<uint8_t>& info, int width, int height) {
     // Resolution and colour counts stay 0: the table always has 256 entries.
 }
 
+// The finished pixels.
 FrameImage ImageOf(const FrameBuffer& fb) {
-    return {fb.Pixels.data(), fb.Width, fb.Height, fb.ColourTable()};
+    return {fb.Pixels().data(), fb.Width, fb.Height, fb.ColourTable()};
 }
 
 // Holds every pixel its size says it has.
 bool Whole(const FrameBuffer& fb) {
     return fb.Width > 0 && fb.Height > 0 &&
-           fb.Pixels.size() >= static_cast<size_t>(fb.Width) * static_cast<size_t>(fb.Height);
+           fb.Pixels().size() >= static_cast<size_t>(fb.Width) * static_cast<size_t>(fb.Height);
 }
 
 // The host reads the whole picture and the whole colour table.
@@ -60,9 +50,8 @@ bool Showable(const FrameBuffer& fb) {
 } // namespace
 
 bool CreateFrameBuffer(FrameBuffer& fb, int width, int height) {
-    FinishDrawing(); // nothing may still be drawing into the old block
     fb.Info.clear();
-    fb.Pixels.clear();
+    fb.Pixels().clear(); // nothing may still be drawing into the old block
     fb.Width = width;
     fb.Height = height;
     // The scenes keep centres and edges in 16 bits.
@@ -73,7 +62,7 @@ bool CreateFrameBuffer(FrameBuffer& fb, int width, int height) {
         return false;
     try {
         fb.Info.assign(InfoHeaderBytes + ColourTableBytes, 0);
-        fb.Pixels.assign(pixels, 0);
+        fb.Pixels().assign(pixels, 0);
     } catch (const std::bad_alloc&) {
         FreeFrameBuffer(fb);
         return false;
@@ -83,21 +72,8 @@ bool CreateFrameBuffer(FrameBuffer& fb, int width, int height) {
 }
 
 void FreeFrameBuffer(FrameBuffer& fb) {
-    FinishDrawing();
     std::vector<uint8_t>().swap(fb.Info);
-    std::vector<uint8_t>().swap(fb.Pixels);
-}
-
-void SetFrameBufferPalette(FrameBuffer& fb, const PlanarPalette& palette) {
-    if (fb.Info.empty())
-        return;
-    uint8_t* table = fb.Info.data() + InfoHeaderBytes;
-    for (int i = 0; i < 256; ++i) {
-        table[4 * i + 0] = palette[512 + i];
-        table[4 * i + 1] = palette[256 + i];
-        table[4 * i + 2] = palette[i];
-        table[4 * i + 3] = 0;
-    }
+    std::vector<uint8_t>().swap(fb.Pixels());
 }
 
 // On a true-colour desktop there is no system palette to claim: the colour
@@ -105,34 +81,20 @@ void SetFrameBufferPalette(FrameBuffer& fb, const PlanarPalette& palette) {
 void RealizeFrameBufferPalette(FrameBuffer&) {}
 
 void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb) {
-    if (DrawingDeferred())
-        QueueClear(colour, fb);
-    else
-        ClearRows(colour, RowsOf(fb), RowBand{});
-}
-
-void ClearRows(uint8_t colour, const PixelRows& fb, const RowBand& band) {
-    if (band.Count == 1 || fb.Width <= 0) {
-        if (band.Index == 0) // a buffer without rows belongs to the first
-            std::fill(fb.Pixels, fb.Pixels + fb.Size, colour);
+    if (!DrawingQueues(fb)) {
+        ClearRows(colour, fb.Rows(), RowBand{});
         return;
     }
-    auto width = size_t(fb.Width);
-    for (size_t row = 0; row * width < fb.Size; ++row) {
-        if (band.Owns(int32_t(row)))
-            std::fill_n(fb.Pixels + row * width, std::min(width, fb.Size - row * width), colour);
-    }
+    DrawInto(fb, [&](FrameDrawing& drawing) { drawing.Clear(colour, fb); });
 }
 
 void ShowFrameBuffer(const FrameBuffer& fb, int x, int y) {
-    FinishDrawing();
     if (Showable(fb))
         TheHost().ShowFrame(ImageOf(fb), x, y);
 }
 
 void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, int srcRight,
                               int srcBottom, int dstLeft, int dstTop, int dstRight, int dstBottom) {
-    FinishDrawing();
     if (!Showable(fb))
         return;
     TheHost().ShowFrameStretched(ImageOf(fb), srcLeft, srcTop, srcRight, srcBottom, dstLeft, dstTop,
@@ -141,80 +103,13 @@ void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, in
 
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap) {
-    if (DrawingDeferred())
-        QueueBlit(src, x, y, width, height, dst, transparent, colourMap);
-    else
-        BlitRows(src, x, y, width, height, RowsOf(dst), transparent, colourMap, RowBand{});
-}
-
-void BlitRows(const FrameBuffer& src, int x, int y, int width, int height, const PixelRows& dst,
-              bool transparent, const uint8_t* colourMap, const RowBand& band) {
-    const int W = dst.Width, H = dst.Height;
-    if (!Whole(src) || W <= 0 || H <= 0 || dst.Size < size_t(W) * size_t(H))
+    if (!DrawingQueues(dst) && !DrawingQueues(src)) {
+        BlitRows(src.Source(), x, y, width, height, dst.Rows(), transparent, colourMap, RowBand{});
         return;
-    if (x >= W || int64_t{x} + width < 0 || y >= H || int64_t{y} + height < 0)
-        return;
-    // A picture reaching the right or bottom edge stops one short of it.
-    const int colStart = std::max(x, 0);
-    const int colEnd = int64_t{x} + width >= W ? W - 1 : x + width;
-    const int rowStart = std::max(y, 0);
-    const int rowEnd = int64_t{y} + height >= H ? H - 1 : y + height;
-    if (colStart >= colEnd || rowStart >= rowEnd)
-        return;
-
-    // 8.8 fixed point through the source. Every row samples the same
-    // columns, so they are worked out once.
-    const int64_t rowStep = int64_t{src.Height} * 256 / height;
-    const int64_t colStep = int64_t{src.Width} * 256 / width;
-    int64_t v = ((int64_t{rowStart} - y) * src.Height / height) << 8;
-    int64_t u = ((int64_t{colStart} - x) * src.Width / width) << 8;
-    std::vector<uint32_t> columns(static_cast<size_t>(colEnd - colStart));
-    for (uint32_t& c : columns) {
-        c = static_cast<uint32_t>(u >> 8);
-        u += colStep;
     }
-    uint8_t identity[256];
-    if (!colourMap) {
-        for (int i = 0; i < 256; ++i)
-            identity[i] = static_cast<uint8_t>(i);
-        colourMap = identity;
-    }
-    for (int row = rowStart; row < rowEnd; ++row, v += rowStep) {
-        if (!band.Owns(H - 1 - row))
-            continue;
-        const uint8_t* from = src.Pixels.data() + (v >> 8) * src.Width;
-        uint8_t* to = dst.Pixels + static_cast<size_t>(H - 1 - row) * W + colStart;
-        if (transparent) {
-            for (size_t i = 0; i < columns.size(); ++i) {
-                const uint8_t texel = from[columns[i]];
-                if (texel)
-                    to[i] = colourMap[texel];
-            }
-        } else {
-            for (size_t i = 0; i < columns.size(); ++i)
-                to[i] = colourMap[from[columns[i]]];
-        }
-    }
-}
-
-uint8_t NearestColour(const PlanarPalette& palette, uint8_t r, uint8_t g, uint8_t b, int first,
-                      int last) {
-    if (last < first)
-        return static_cast<uint8_t>(first);
-    first = std::max(first, 0);
-    last = std::min(last, 255);
-    int best = first;
-    int bestScore = -1;
-    for (int i = first; i <= last; ++i) {
-        int dr = r - palette[i], dg = g - palette[256 + i], db = b - palette[512 + i];
-        int score = dr * dr + dg * dg + db * db;
-        // <= so that the highest of equally near colours wins.
-        if (bestScore < 0 || score <= bestScore) {
-            bestScore = score;
-            best = i;
-        }
-    }
-    return static_cast<uint8_t>(best);
+    DrawInto(dst, [&](FrameDrawing& drawing) {
+        drawing.Blit(src, x, y, width, height, dst, transparent, colourMap);
+    });
 }
 
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB) {
@@ -248,8 +143,6 @@ void DerivePaletteBank() {
             static_cast<uint8_t>(bright);
     }
 }
-
-ViewShape RenderShape = ViewShape::FromBothSides;
 
 HudReference HudReferenceFor(int height) {
     static constexpr int Heights[6] = {120, 240, 480, 600, 768, 1024};

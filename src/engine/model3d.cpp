@@ -8,8 +8,6 @@
 #include "platform/file_paths.h"
 #include "platform/host.h"
 
-ModelVar ScratchModel;
-
 namespace {
 constexpr size_t HeaderBytes = 4;
 constexpr size_t VertexBytes = 12; // x, y and z in three separate arrays

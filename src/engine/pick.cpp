@@ -56,10 +56,10 @@ void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb) {
 }
 
 void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
-    if (DrawingDeferred())
-        QueueLine(x0, y0, x1, y1, colour, fb);
+    if (DrawingQueues(fb))
+        DrawInto(fb, [&](FrameDrawing& drawing) { drawing.Line(x0, y0, x1, y1, colour, fb); });
     else
-        DrawLineRows(x0, y0, x1, y1, colour, RowsOf(fb), RowBand{});
+        DrawLineRows(x0, y0, x1, y1, colour, fb.Rows(), RowBand{});
 }
 
 void DrawLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,

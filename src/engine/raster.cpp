@@ -1,6 +1,7 @@
 #include "engine/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -308,15 +309,22 @@ inline void LaneSamples(const LaneSet& k, const double* rays, const int32_t* at,
 
 // The piece steps of every piece length a span can ask for in practice;
 // longer pieces divide.
+// longer pieces divide. The same reciprocals as PieceSteps, made by the
+// compiler.
 constexpr int32_t TabledPiece = 4096;
-const PieceSteps Steps = [] {
-    PieceSteps s;
-    s.Reserve(TabledPiece);
-    return s;
+constexpr auto PieceReciprocals = [] {
+    std::array<uint64_t, TabledPiece + 1> r{};
+    for (size_t k = 1; k < r.size(); ++k)
+        r[k] = (uint64_t{1} << 32) / uint64_t(k) + 1;
+    return r;
 }();
 
 inline int32_t PieceStep(int32_t delta, int32_t n) {
-    return n <= TabledPiece ? Steps.Step(delta, n) : (delta * 256) / n;
+    if (n > TabledPiece)
+        return (delta * 256) / n;
+    auto magnitude = uint64_t(delta < 0 ? -delta : delta) * 256;
+    auto q = int32_t((magnitude * PieceReciprocals[size_t(n)]) >> 32);
+    return delta < 0 ? -q : q;
 }
 
 // Interpolates n texels from s to e in 8.8 steps. The steps are at most 127
@@ -859,16 +867,14 @@ Filler MakeFiller(const RasterPolygon& rp, const RasterTarget& t, const RowBand&
 } // namespace
 
 std::shared_ptr<const ViewRays> RaysFor(const Scene& scene) {
-    // WorldScene and IconScene alternate every frame; a change of resolution
-    // adds two more.
-    static std::vector<std::shared_ptr<const ViewRays>> cache;
+    // Each scene keeps the rays of its viewport until the viewport or the
+    // shift changes.
     const int32_t shift = PerspectiveShift, columns = scene.MaxX + 1, rows = scene.MaxY + 1;
-    for (const auto& r : cache) {
-        if (r->CentreX == scene.CentreX && r->CentreY == scene.CentreY &&
-            r->FocalX == scene.FocalX && r->FocalY == scene.FocalY && r->Columns == columns &&
-            r->Rows == rows && r->Shift == shift)
-            return r;
-    }
+    if (const auto& r = scene.Rays; r && r->CentreX == scene.CentreX &&
+                                    r->CentreY == scene.CentreY && r->FocalX == scene.FocalX &&
+                                    r->FocalY == scene.FocalY && r->Columns == columns &&
+                                    r->Rows == rows && r->Shift == shift)
+        return r;
     auto rays = std::make_shared<ViewRays>();
     rays->CentreX = scene.CentreX;
     rays->CentreY = scene.CentreY;
@@ -886,10 +892,8 @@ std::shared_ptr<const ViewRays> RaysFor(const Scene& scene) {
     for (int32_t i = 0; i < rows; ++i)
         rays->Row[size_t(i)] =
             (int64_t{-(i - rays->CentreY)} * (int64_t{1} << shift)) / rays->FocalY;
-    if (cache.size() >= 8)
-        cache.erase(cache.begin());
-    cache.push_back(std::move(rays));
-    return cache.back();
+    scene.Rays = rays;
+    return rays;
 }
 
 bool MakeRasterTarget(const Scene& scene, FrameBuffer& fb, RasterTarget& target) {
@@ -898,9 +902,9 @@ bool MakeRasterTarget(const Scene& scene, FrameBuffer& fb, RasterTarget& target)
     // The spans address rows 0..MaxY and columns 0..MaxX of the buffer; one
     // smaller than the viewport gets nothing rather than writes past its end.
     if (fb.Width <= scene.MaxX || fb.Height <= scene.MaxY ||
-        fb.Pixels.size() < size_t(fb.Width) * size_t(fb.Height))
+        fb.Rows().Size < size_t(fb.Width) * size_t(fb.Height))
         return false;
-    target.Pixels = fb.Pixels.data();
+    target.Pixels = fb.Rows().Pixels;
     target.Width = fb.Width;
     target.MaxX = scene.MaxX;
     target.MaxY = scene.MaxY;

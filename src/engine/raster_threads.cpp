@@ -15,8 +15,6 @@ constexpr int MostThreads = 8;
 constexpr uint64_t RingSize = 4096;
 constexpr uint64_t Stopping = UINT64_MAX;
 
-std::vector<DrawCommand> Ring(RingSize);
-
 // The worker threads. Each follows the published count of the ring and
 // draws every command up to it on its own rows, then says how far it got.
 class Workers {
@@ -51,6 +49,8 @@ class Workers {
     }
 
     const int Count;
+    // What the workers draw: command n at n % RingSize, up to the published count.
+    std::vector<DrawCommand> Ring = std::vector<DrawCommand>(RingSize);
 
   private:
     void Run(int index) {
@@ -83,45 +83,56 @@ class Workers {
     std::vector<std::thread> Threads;
 };
 
-// Made at the first use, after the frame buffers, so that at exit the
-// workers stop before anything they draw into goes away.
-std::unique_ptr<Workers>& Pool() {
-    static std::unique_ptr<Workers> pool;
-    return pool;
+// The queue's state, one for the program: the workers and the commands
+// not yet known to be drawn. Window thread only, but for what the workers
+// read through the ring.
+struct DrawingQueueState {
+    std::unique_ptr<Workers> Pool;
+    uint64_t Queued = 0, Fenced = 0;
+    std::vector<DrawCommand>* Recording = nullptr;
+    std::vector<std::shared_ptr<PolygonBatch>> Batches;
+    size_t BatchesUsed = 0;
+    // The pictures queued blits read from, until they are drawn: few a frame.
+    std::vector<const uint8_t*> BlitSources;
+};
+// Constant-initialised, so it is there before any frame buffer; at exit
+// every frame's drawing is long finished and the workers only wait.
+constinit DrawingQueueState Queue;
+
+void Finish() {
+    if (Queue.Pool && Queue.Fenced != Queue.Queued) {
+        Queue.Pool->Publish(Queue.Queued, true);
+        Queue.Pool->WaitFor(Queue.Queued);
+        // Drop the commands' hold on their batches, so they can be reused.
+        for (uint64_t i = Queue.Fenced; i < Queue.Queued; ++i)
+            Queue.Pool->Ring[i % RingSize] = DrawCommand{};
+        Queue.Fenced = Queue.Queued;
+    }
+    Queue.BlitSources.clear();
+    Queue.BatchesUsed = 0;
 }
 
-// Window thread only, like everything below.
-uint64_t Queued = 0, Fenced = 0;
-int Depth = 0;
-std::vector<DrawCommand>* Recording = nullptr;
-std::vector<std::shared_ptr<PolygonBatch>> Batches;
-size_t BatchesUsed = 0;
-// The pictures queued blits read from, until they are drawn: few a frame.
-std::vector<const uint8_t*> BlitSources;
-
-void Queue(DrawCommand&& c, bool wake) {
-    if (Recording)
-        Recording->push_back(c);
-    std::unique_ptr<Workers>& pool = Pool();
-    if (!pool) {
+void Enqueue(DrawCommand&& c, bool wake) {
+    if (Queue.Recording)
+        Queue.Recording->push_back(c);
+    if (!Queue.Pool) {
         RunDrawCommand(c, RowBand{});
         return;
     }
     // The ring is full, or this draws into a picture a queued blit still
     // copies from (a thread ahead would change rows another has yet to copy).
-    if (Queued - Fenced == RingSize ||
-        std::find(BlitSources.begin(), BlitSources.end(), c.Target.Pixels) != BlitSources.end())
-        FinishDrawing();
-    Ring[Queued % RingSize] = std::move(c);
-    ++Queued;
-    pool->Publish(Queued, wake);
-    if (Depth == 0)
-        FinishDrawing();
+    if (Queue.Queued - Queue.Fenced == RingSize ||
+        std::find(Queue.BlitSources.begin(), Queue.BlitSources.end(), c.Target.Pixels) !=
+            Queue.BlitSources.end())
+        Finish();
+    Queue.Pool->Ring[Queue.Queued % RingSize] = std::move(c);
+    ++Queue.Queued;
+    Queue.Pool->Publish(Queue.Queued, wake);
 }
 
 bool Pending(const uint8_t* pixels) {
-    for (uint64_t i = Fenced; i < Queued; ++i) {
-        if (Ring[i % RingSize].Target.Pixels == pixels)
+    for (uint64_t i = Queue.Fenced; i < Queue.Queued; ++i) {
+        if (Queue.Pool->Ring[i % RingSize].Target.Pixels == pixels)
             return true;
     }
     return false;
@@ -134,96 +145,121 @@ int DefaultRenderThreads() {
 }
 
 int RenderThreads() {
-    return Pool() ? Pool()->Count : 1;
+    return Queue.Pool ? Queue.Pool->Count : 1;
 }
 
 void SetRenderThreads(int count) {
     count = std::clamp(count, 1, MostThreads);
     if (count == RenderThreads())
         return;
-    FinishDrawing();
-    Pool().reset();
-    Queued = Fenced = 0;
+    Finish();
+    Queue.Pool.reset();
+    Queue.Queued = Queue.Fenced = 0;
     if (count == 1)
         return;
     try {
-        Pool() = std::make_unique<Workers>(count);
+        Queue.Pool = std::make_unique<Workers>(count);
     } catch (const std::system_error&) {
         // No threads to be had: the window thread draws, as with one.
     }
 }
 
-DeferredDrawing::DeferredDrawing() {
-    ++Depth;
+bool DrawingQueues() {
+    return Queue.Pool || Queue.Recording;
 }
 
-DeferredDrawing::~DeferredDrawing() {
-    FinishDrawing();
-    --Depth;
-}
-
-bool DrawingDeferred() {
-    return Recording || (Pool() && Depth > 0);
+bool DrawingQueues(const FrameBuffer& fb) {
+    return Queue.Recording || (Queue.Pool && fb.Drawing());
 }
 
 void FinishDrawing() {
-    std::unique_ptr<Workers>& pool = Pool();
-    if (pool && Fenced != Queued) {
-        pool->Publish(Queued, true);
-        pool->WaitFor(Queued);
-        // Drop the commands' hold on their batches, so they can be reused.
-        for (uint64_t i = Fenced; i < Queued; ++i)
-            Ring[i % RingSize] = DrawCommand{};
-        Fenced = Queued;
-    }
-    BlitSources.clear();
-    BatchesUsed = 0;
+    Finish();
 }
 
-std::shared_ptr<PolygonBatch> StartBatch() {
-    if (BatchesUsed == Batches.size())
-        Batches.push_back(std::make_shared<PolygonBatch>());
-    std::shared_ptr<PolygonBatch>& batch = Batches[BatchesUsed++];
+FrameDrawing::FrameDrawing(std::span<FrameBuffer> targets) {
+    for (FrameBuffer& fb : targets)
+        Open(fb);
+}
+
+FrameDrawing::~FrameDrawing() {
+    Finish();
+    for (const FrameBuffer* fb : Opened)
+        fb->SetDrawing(nullptr);
+}
+
+void FrameDrawing::Open(FrameBuffer& fb) {
+    Join(fb);
+}
+
+void FrameDrawing::Join(const FrameBuffer& fb) {
+    if (fb.Drawing())
+        return;
+    fb.SetDrawing(this);
+    Opened.push_back(&fb);
+}
+
+void FrameDrawing::Finish() {
+    ::Finish();
+}
+
+void FrameDrawing::Forget(const FrameBuffer& fb) {
+    std::erase(Opened, &fb);
+}
+
+bool FrameDrawing::Defers() const {
+    return DrawingQueues();
+}
+
+std::shared_ptr<PolygonBatch> FrameDrawing::StartBatch() {
+    if (Queue.BatchesUsed == Queue.Batches.size())
+        Queue.Batches.push_back(std::make_shared<PolygonBatch>());
+    std::shared_ptr<PolygonBatch>& batch = Queue.Batches[Queue.BatchesUsed++];
     if (batch.use_count() > 1)
         batch = std::make_shared<PolygonBatch>(); // a recording keeps the old one
     batch->Polygons.clear();
     return batch;
 }
 
-void QueuePolygons(std::shared_ptr<const PolygonBatch> batch, FrameBuffer& fb) {
+void FrameDrawing::Polygons(std::shared_ptr<const PolygonBatch> batch, FrameBuffer& fb) {
+    Join(fb);
     DrawCommand c;
     c.What = DrawCommand::Kind::Polygons;
-    c.Target = RowsOf(fb);
+    c.Target = fb.Rows();
     c.Batch = std::move(batch);
-    Queue(std::move(c), true);
+    Enqueue(std::move(c), true);
 }
 
-void QueueLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
+void FrameDrawing::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,
+                        FrameBuffer& fb) {
+    Join(fb);
     DrawCommand c;
     c.What = DrawCommand::Kind::Line;
-    c.Target = RowsOf(fb);
+    c.Target = fb.Rows();
     c.X0 = x0, c.Y0 = y0, c.X1 = x1, c.Y1 = y1;
     c.Colour = colour;
     // A line is a few hundred pixels at most: it waits for the next
     // polygon list or the end of the frame to wake the workers.
-    Queue(std::move(c), false);
+    Enqueue(std::move(c), false);
 }
 
-void QueueClear(uint8_t colour, FrameBuffer& fb) {
+void FrameDrawing::Clear(uint8_t colour, FrameBuffer& fb) {
+    Join(fb);
     DrawCommand c;
     c.What = DrawCommand::Kind::Clear;
-    c.Target = RowsOf(fb);
+    c.Target = fb.Rows();
     c.Colour = colour;
-    Queue(std::move(c), true);
+    Enqueue(std::move(c), true);
 }
 
-void QueueBlit(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
-               bool transparent, const uint8_t* colourMap) {
+void FrameDrawing::Blit(const FrameBuffer& src, int x, int y, int width, int height,
+                        FrameBuffer& dst, bool transparent, const uint8_t* colourMap) {
+    Join(dst);
     // A picture still being drawn into is finished before it is copied.
-    if (Pending(src.Pixels.data()))
-        FinishDrawing();
+    const SourceRows from = src.Source();
+    if (Pending(from.Pixels))
+        ::Finish();
     auto job = std::make_shared<BlitJob>();
-    job->Source = &src;
+    job->Source = from;
     job->X = x, job->Y = y, job->Width = width, job->Height = height;
     job->Transparent = transparent;
     job->Mapped = colourMap != nullptr;
@@ -231,11 +267,13 @@ void QueueBlit(const FrameBuffer& src, int x, int y, int width, int height, Fram
         std::copy_n(colourMap, 256, job->Map.begin());
     DrawCommand c;
     c.What = DrawCommand::Kind::Blit;
-    c.Target = RowsOf(dst);
+    c.Target = dst.Rows();
     c.Blit = std::move(job);
-    Queue(std::move(c), true);
-    if (Fenced != Queued) // still to be drawn
-        BlitSources.push_back(src.Pixels.data());
+    Enqueue(std::move(c), true);
+    if (Queue.Fenced != Queue.Queued) { // still to be drawn
+        Queue.BlitSources.push_back(from.Pixels);
+        Join(src); // and nothing touches the source's pixels meanwhile
+    }
 }
 
 void RunDrawCommand(const DrawCommand& c, const RowBand& band) {
@@ -252,7 +290,7 @@ void RunDrawCommand(const DrawCommand& c, const RowBand& band) {
         break;
     case DrawCommand::Kind::Blit: {
         const BlitJob& b = *c.Blit;
-        BlitRows(*b.Source, b.X, b.Y, b.Width, b.Height, c.Target, b.Transparent,
+        BlitRows(b.Source, b.X, b.Y, b.Width, b.Height, c.Target, b.Transparent,
                  b.Mapped ? b.Map.data() : nullptr, band);
         break;
     }
@@ -269,19 +307,19 @@ int32_t BandChunkRows(int32_t height, int32_t count) {
 std::vector<DrawCommand> RecordDrawing(const std::function<void()>& frame) {
     std::vector<DrawCommand> record;
     struct Keep {
-        std::vector<DrawCommand>* Saved = Recording;
-        ~Keep() { Recording = Saved; }
+        std::vector<DrawCommand>* Saved = Queue.Recording;
+        ~Keep() {
+            Finish();
+            Queue.Recording = Saved;
+        }
     } keep;
-    Recording = &record;
-    {
-        DeferredDrawing drawing;
-        frame();
-    }
+    Queue.Recording = &record;
+    frame();
     return record;
 }
 
 void ReplayDrawing(const std::vector<DrawCommand>& commands) {
-    DeferredDrawing drawing;
     for (const DrawCommand& c : commands)
-        Queue(DrawCommand(c), true);
+        Enqueue(DrawCommand(c), true);
+    Finish();
 }

@@ -4,11 +4,12 @@
 // sorted list (and every line, clear and picture after it) clipped to its own
 // rows, in the same order, so a frame is the same bytes whatever the count.
 // Workers read only what a command carries (a copy of the list and its shade
-// tables, images and the intro picture that nothing changes while drawing)
-// and write only their own rows.
+// tables, the rows of the pictures it copies from) and write only their own
+// rows.
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/raster.h"
@@ -20,22 +21,6 @@ int DefaultRenderThreads();
 void SetRenderThreads(int count);
 int RenderThreads();
 
-// While one of these lives (and there are workers), drawing into frame
-// buffers is queued and the calling thread goes straight on: the second
-// eye's listing overlaps the first eye's drawing. Leaving the last one waits
-// for all of it. Nothing but the engine's own drawing operations may touch a
-// frame buffer's pixels meanwhile; whatever reads them calls FinishDrawing.
-class DeferredDrawing {
-  public:
-    DeferredDrawing();
-    ~DeferredDrawing();
-    DeferredDrawing(const DeferredDrawing&) = delete;
-    DeferredDrawing& operator=(const DeferredDrawing&) = delete;
-};
-bool DrawingDeferred();
-// Waits until everything queued so far is drawn.
-void FinishDrawing();
-
 // One sorted polygon list with all it needs: the target, a copy of the
 // scene's shade tables (the polygons point into it) and the polygons.
 struct PolygonBatch {
@@ -45,7 +30,7 @@ struct PolygonBatch {
 };
 
 struct BlitJob {
-    const FrameBuffer* Source = nullptr;
+    SourceRows Source;
     int X = 0, Y = 0, Width = 0, Height = 0;
     bool Transparent = false, Mapped = false;
     std::array<uint8_t, 256> Map{};
@@ -61,14 +46,62 @@ struct DrawCommand {
     uint8_t Colour = 0;
 };
 
-// The engine's queueing side: a batch to fill (reused after the frame), and
-// the commands. Each draws at once when drawing is not deferred.
-std::shared_ptr<PolygonBatch> StartBatch();
-void QueuePolygons(std::shared_ptr<const PolygonBatch> batch, FrameBuffer& fb);
-void QueueLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb);
-void QueueClear(uint8_t colour, FrameBuffer& fb);
-void QueueBlit(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
-               bool transparent, const uint8_t* colourMap);
+// The drawing of one frame. The paint opens it on the frame buffers it draws
+// into and every drawing operation into them (the engine's own: polygon
+// lists, lines, clears, blits) becomes a command of it, drawn by the workers
+// while the window thread goes on: the second eye's listing overlaps the
+// first eye's drawing. A picture a blit copies from joins it too. Reading or
+// writing an open frame buffer's pixels (FrameBuffer::Pixels) finishes the
+// drawing first, and so does closing it. Window thread only.
+class FrameDrawing final : public PendingDrawing {
+  public:
+    FrameDrawing() = default;
+    explicit FrameDrawing(std::span<FrameBuffer> targets);
+    ~FrameDrawing();
+    FrameDrawing(const FrameDrawing&) = delete;
+    FrameDrawing& operator=(const FrameDrawing&) = delete;
+
+    // Drawing into fb from now on is this frame's; a frame buffer open in
+    // another drawing stays there.
+    void Open(FrameBuffer& fb);
+    void Finish() override;
+    void Forget(const FrameBuffer& fb) override;
+
+    // Queued when there are workers or a recording, else drawn at once.
+    bool Defers() const;
+    // A batch to fill (reused after the frame) and the commands.
+    std::shared_ptr<PolygonBatch> StartBatch();
+    void Polygons(std::shared_ptr<const PolygonBatch> batch, FrameBuffer& fb);
+    void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb);
+    void Clear(uint8_t colour, FrameBuffer& fb);
+    void Blit(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
+              bool transparent, const uint8_t* colourMap);
+
+  private:
+    void Join(const FrameBuffer& fb);
+    std::vector<const FrameBuffer*> Opened;
+};
+
+// The drawing fb is open in; one of a single operation when it is open in
+// none, which finishes before this returns.
+template <class Draw> void DrawInto(FrameBuffer& fb, Draw&& draw) {
+    if (auto* open = static_cast<FrameDrawing*>(fb.Drawing())) {
+        draw(*open); // FrameDrawing is the one kind of PendingDrawing
+        return;
+    }
+    FrameDrawing once;
+    once.Open(fb);
+    draw(once);
+}
+// Whether a drawing operation goes through DrawInto at all: a recording
+// takes the commands, or there are workers (for a frame buffer: and it is
+// open in a drawing, so that something may still draw into it or read it).
+// Otherwise it draws at once.
+bool DrawingQueues();
+bool DrawingQueues(const FrameBuffer& fb);
+
+// Waits until everything queued so far, by any frame, is drawn.
+void FinishDrawing();
 
 // Draws one command's rows of the band.
 void RunDrawCommand(const DrawCommand& command, const RowBand& band);
@@ -78,4 +111,5 @@ int32_t BandChunkRows(int32_t height, int32_t count);
 // The drawing of whatever runs inside, kept to be drawn again (benchmarks
 // and tests): every command it queued, in order, with any thread count.
 std::vector<DrawCommand> RecordDrawing(const std::function<void()>& frame);
+// Draws them again into the pictures they name.
 void ReplayDrawing(const std::vector<DrawCommand>& commands);

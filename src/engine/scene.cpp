@@ -1,14 +1,9 @@
 #include "engine/scene.h"
 
-#include "engine/raster.h"
+#include "engine/exact_math.h"
 
 #include <cmath>
 #include <limits>
-
-Scene WorldScene;
-Scene IconScene;
-
-int32_t PerspectiveShift = 8;
 
 namespace {
 // The engine's radians: 3.1415 rather than pi, rounded to single precision

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/frame_buffer.h"
 #include "engine/model3d.h"
+#include "engine/pixels.h"
 
 struct Point3 {
     int32_t X = 0, Y = 0, Z = 0;
@@ -54,6 +54,8 @@ constexpr int32_t ClipScale = 64;
 
 using Matrix3 = std::array<std::array<float, 3>, 3>; // row by row
 
+struct ViewRays;
+
 struct Scene {
     uint16_t CentreX = 0, CentreY = 0;
     uint16_t FocalX = 0, FocalY = 0;
@@ -83,14 +85,20 @@ struct Scene {
     int32_t PolygonCount = -1;
     std::array<Light, MaxLights> Lights{};
     int32_t LastLight = -1;
+    // The model being drawn, its vertices in camera space and (those beyond
+    // the near plane) on screen; grown to the largest model drawn.
+    std::vector<Point3> CameraVertices;
+    std::vector<Point2> ScreenVertices;
+    // The rays of the viewport last drawn through (RaysFor); window thread.
+    mutable std::shared_ptr<const ViewRays> Rays;
 };
 
-extern Scene WorldScene;
-extern Scene IconScene;
+extern Scene& WorldScene;
+extern Scene& IconScene;
 
 // Fraction bits of the texture rays; 8 at start-up, 7 once a render
 // resolution has been set.
-extern int32_t PerspectiveShift;
+extern int32_t& PerspectiveShift;
 
 // Angles are 1/32768 of a turn; the radians use the factor 3.1415.
 float CosAngle(int32_t angle);

@@ -1,11 +1,8 @@
 #include "frontend/command_line.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QStringList>
 #include <cstdio>
-#include <utility>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 #ifndef VANTOR_BUILD
@@ -13,62 +10,137 @@ namespace {
 #endif
 const char* const VersionText = "Vantor 1.09 (build " VANTOR_BUILD ")";
 
-CommandLineReading End(int code) {
-    return {std::nullopt, code};
+const char* const Usage = R"(Usage: vantor [options]
+Vantor, a first-person 3D strategy game.
+
+Options:
+  -h, --help       Show this help and exit.
+  -v, --version    Show the version and exit.
+  --data <DIR>     Read the game's data from DIR.
+  --fullscreen     Start in full screen.
+  --window         Start in a window.
+  --record <FILE>  Record the game played into FILE.
+  --replay <FILE>  Play the game recorded in FILE again.
+)";
+
+enum Option { Help, Version, Data, FullScreen, Window, Record, Replay, OptionCount };
+struct OptionName {
+    Option Which;
+    const char* Long;
+    char Short; // 0: none
+    bool TakesValue;
+};
+constexpr OptionName Options[] = {
+    {Help, "help", 'h', false},   {Version, "version", 'v', false},
+    {Data, "data", 0, true},      {FullScreen, "fullscreen", 0, false},
+    {Window, "window", 0, false}, {Record, "record", 0, true},
+    {Replay, "replay", 0, true},
+};
+
+const OptionName* ByLong(const std::string& name) {
+    for (const OptionName& o : Options)
+        if (name == o.Long)
+            return &o;
+    return nullptr;
+}
+const OptionName* ByShort(char c) {
+    for (const OptionName& o : Options)
+        if (o.Short != 0 && c == o.Short)
+            return &o;
+    return nullptr;
+}
+
+// A file name made absolute as bytes: no conversion that could change a
+// name that is not valid UTF-8.
+std::string Absolute(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(name, ec);
+    return ec ? name : p.string();
 }
 } // namespace
 
-CommandLineReading ReadCommandLine(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QCoreApplication::setApplicationName("vantor");
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Vantor, a first-person 3D strategy game.");
-    QCommandLineOption help({"h", "help"}, "Show this help and exit.");
-    QCommandLineOption version({"v", "version"}, "Show the version and exit.");
-    QCommandLineOption data("data", "Read the game's data from DIR.", "DIR");
-    QCommandLineOption fullScreen("fullscreen", "Start in full screen.");
-    QCommandLineOption window("window", "Start in a window.");
-    QCommandLineOption record("record", "Record the game played into FILE.", "FILE");
-    QCommandLineOption replay("replay", "Play the game recorded in FILE again.", "FILE");
-    parser.addOptions({help, version, data, fullScreen, window, record, replay});
-    auto usage = [&](FILE* to, int code) {
-        // With no application object yet, Qt cannot name the program itself.
-        QString text = parser.helpText().replace("<executable_name>", "vantor");
-        std::fputs(text.toLocal8Bit().constData(), to);
-        return End(code);
+CommandLineText ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineText text;
+    bool set[OptionCount] = {};
+    std::string value[OptionCount];
+    auto mistake = [&text](const std::string& what) {
+        text.Err = "vantor: " + what + "\n" + Usage;
+        text.Reading = {std::nullopt, 2};
+        return text;
     };
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "vantor: %s\n", parser.errorText().toLocal8Bit().constData());
-        return usage(stderr, 2);
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "vantor: unexpected argument '%s'\n",
-                     parser.positionalArguments().front().toLocal8Bit().constData());
-        return usage(stderr, 2);
-    }
-    if (parser.isSet(help))
-        return usage(stdout, 0);
-    if (parser.isSet(version)) {
-        std::printf("%s\n", VersionText);
-        return End(0);
-    }
-    for (auto [a, b] : {std::pair{&fullScreen, &window}, std::pair{&record, &replay}}) {
-        if (parser.isSet(*a) && parser.isSet(*b)) {
-            std::fprintf(stderr, "vantor: --%s and --%s exclude each other\n",
-                         a->names().back().toLocal8Bit().constData(),
-                         b->names().back().toLocal8Bit().constData());
-            return usage(stderr, 2);
+    std::vector<std::string> positional;
+    bool optionsEnd = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (optionsEnd || a.size() < 2 || a[0] != '-') {
+            positional.push_back(a);
+        } else if (a == "--") {
+            optionsEnd = true;
+        } else if (a[1] == '-') {
+            const size_t equals = a.find('=');
+            const std::string name = a.substr(2, equals == std::string::npos ? a.npos : equals - 2);
+            const OptionName* o = ByLong(name);
+            if (!o)
+                return mistake("Unknown option '" + name + "'.");
+            set[o->Which] = true;
+            if (!o->TakesValue) {
+                if (equals != std::string::npos)
+                    return mistake("Unexpected value after '--" + name + "'.");
+            } else if (equals != std::string::npos) {
+                value[o->Which] = a.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                value[o->Which] = arguments[++i];
+            } else {
+                return mistake("Missing value after '--" + name + "'.");
+            }
+        } else {
+            // Short options may come together ("-hv"); none takes a value.
+            for (size_t k = 1; k < a.size(); ++k) {
+                const OptionName* o = ByShort(a[k]);
+                if (!o)
+                    return mistake(std::string("Unknown option '") + a[k] + "'.");
+                set[o->Which] = true;
+            }
         }
     }
+    if (!positional.empty())
+        return mistake("unexpected argument '" + positional.front() + "'");
+    if (set[Help]) {
+        text.Out = Usage;
+        return text;
+    }
+    if (set[Version]) {
+        text.Out = std::string(VersionText) + "\n";
+        return text;
+    }
+    constexpr std::pair<Option, Option> Exclusive[] = {{FullScreen, Window}, {Record, Replay}};
+    for (auto [a, b] : Exclusive) {
+        if (set[a] && set[b])
+            return mistake(std::string("--") + Options[a].Long + " and --" + Options[b].Long +
+                           " exclude each other");
+    }
+    for (Option file : {Record, Replay}) {
+        if (set[file] && value[file].empty())
+            return mistake(std::string("--") + Options[file].Long + " needs a file name");
+    }
     CommandLine out;
-    if (parser.isSet(record))
-        out.Record = QFileInfo(parser.value(record)).absoluteFilePath();
-    if (parser.isSet(replay))
-        out.Replay = QFileInfo(parser.value(replay)).absoluteFilePath();
-    out.Data = parser.value(data);
-    out.FullScreen = parser.isSet(fullScreen);
-    out.Window = parser.isSet(window);
-    return {out, 0};
+    if (set[Record])
+        out.Record = Absolute(value[Record]);
+    if (set[Replay])
+        out.Replay = Absolute(value[Replay]);
+    out.Data = value[Data];
+    out.FullScreen = set[FullScreen];
+    out.Window = set[Window];
+    text.Reading = {out, 0};
+    return text;
+}
+
+CommandLineReading ReadCommandLine(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    CommandLineText text = ParseCommandLine(arguments);
+    std::fputs(text.Out.c_str(), stdout);
+    std::fputs(text.Err.c_str(), stderr);
+    return text.Reading;
 }

@@ -1,12 +1,12 @@
 #include "frontend/program.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "audio/audio.h"
@@ -33,8 +33,9 @@ std::string Environment(const char* name) {
 // shown, when there is no data anywhere.
 bool EnterDataFolder(const CommandLine& line) {
     DataSearch search;
-    search.CurrentFolder = QDir::currentPath().toStdString();
-    search.DataOption = line.Data.toStdString();
+    std::error_code ec;
+    search.CurrentFolder = std::filesystem::current_path(ec).string();
+    search.DataOption = line.Data;
     search.DataVariable = Environment("VANTOR_DATA");
     search.ExecutableFolder = QCoreApplication::applicationDirPath().toStdString();
     search.ConfigHome = Environment("XDG_CONFIG_HOME");
@@ -46,7 +47,8 @@ bool EnterDataFolder(const CommandLine& line) {
         QMessageBox::critical(nullptr, "Vantor", QString::fromStdString(text));
         return false;
     }
-    QDir::setCurrent(QString::fromStdString(where.DataFolder));
+    // As bytes: a folder name need not be valid UTF-8.
+    std::filesystem::current_path(where.DataFolder, ec);
     SettingsFile.SettingsFolder = where.SettingsFolder;
     return true;
 }
@@ -65,15 +67,18 @@ void UseGameIcon() {
 
 // "--record FILE" and "--replay FILE": a recorded game, written or played.
 bool StartRecordingOrReplay(const CommandLine& line) {
-    bool replay = !line.Replay.isEmpty();
-    if (!replay && line.Record.isEmpty())
+    const bool replay = !line.Replay.empty();
+    if (!replay && line.Record.empty())
         return true;
-    const std::string file = (replay ? line.Replay : line.Record).toStdString();
     std::string error;
-    if (replay ? StartReplay(file, error) : StartRecording(file, error))
+    if (replay ? StartReplay(line.Replay, error) : StartRecording(line.Record, error))
         return true;
-    std::fprintf(stderr, "vantor: cannot %s %s: %s\n", replay ? "replay" : "record to",
-                 file.c_str(), error.c_str());
+    // A replay's reason names the file and the line; a recording's the system's.
+    if (replay)
+        std::fprintf(stderr, "vantor: cannot replay %s\n", error.c_str());
+    else
+        std::fprintf(stderr, "vantor: cannot record to %s: %s\n", line.Record.c_str(),
+                     error.c_str());
     return false;
 }
 

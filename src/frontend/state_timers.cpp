@@ -1,4 +1,6 @@
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "frontend/frame_view.h"
@@ -30,6 +32,13 @@ void TScreenForm::BuildTimers() {
 void TScreenForm::BuildReplayTimer() {
     // The recorded client size, so clicks land where they were made.
     FollowClientSize([this](int w, int h) {
+        // Never larger than the screens could show: the file's size is
+        // outside input, and the picture is allocated for the client area.
+        if (const QScreen* where = screen()) {
+            const QSize most = where->availableVirtualSize();
+            w = std::min(w, most.width());
+            h = std::min(h, most.height());
+        }
         ++PlacingRound; // the saved bounds still waiting must not undo it
         resize(width() + w - Frame->width(), height() + h - Frame->height());
     });

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -46,28 +50,42 @@ std::string ResolvePath(const std::string& name) {
 }
 
 FileRead ReadDataFile(const std::string& name, std::string& out) {
+    return ReadPlainFile(ResolvePath(name), out);
+}
+
+FileRead ReadPlainFile(const std::string& path, std::string& out, uintmax_t limit) {
     out.clear();
-    const std::string path = ResolvePath(name);
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status))
-        return FileRead::Missing;
-    if (!fs::is_regular_file(status))
+    // Non-blocking, so that opening a FIFO with no writer does not wait;
+    // only a plain file is read after that.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+    struct Closer {
+        int Fd;
+        ~Closer() { ::close(Fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return FileRead::Failed;
+    if (!S_ISREG(st.st_mode))
         return FileRead::NotAFile;
-    const uintmax_t size = fs::file_size(path, ec);
-    if (ec)
-        return FileRead::Failed;
-    if (size > DataFileLimit)
+    if (static_cast<uintmax_t>(st.st_size) > limit)
         return FileRead::TooLarge;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileRead::Failed;
     // Read no more than the limit even if the file grows meanwhile.
-    out.resize(static_cast<size_t>(size));
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    out.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return FileRead::Failed;
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileRead::Failed;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    out = std::move(bytes);
     return FileRead::Read;
 }
 

@@ -16,6 +16,10 @@ enum class FileRead { Read, Missing, NotAFile, TooLarge, Failed };
 constexpr uintmax_t DataFileLimit = uintmax_t{64} << 20; // the largest data file is under 1 MB
 
 FileRead ReadDataFile(const std::string& name, std::string& out);
+// The same rules for a path named exactly as given (a recording, a file of
+// the command line): opened without blocking, so a pipe or a device is
+// refused rather than waited on, and read to no more than limit bytes.
+FileRead ReadPlainFile(const std::string& path, std::string& out, uintmax_t limit = DataFileLimit);
 // What is wrong with a file that was there but not read, for a "damaged"
 // message: "it is not a plain file", ...
 std::string FileReadProblem(FileRead result);

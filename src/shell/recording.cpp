@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_paths.h"
 #include "platform/host.h"
 #include "shell/settings.h"
 
@@ -20,7 +20,8 @@ constexpr const char* Header = "vantor-recording 1";
 class Recorder final : public EventObserver {
   public:
     std::FILE* File = nullptr;
-    uint32_t LastClock = 0;
+    uint32_t LastClock = 0, Behind = 0;
+    bool ClockRead = false;
     int Width = -1, Height = -1;
 
     void Write(const std::string& line) {
@@ -53,9 +54,16 @@ class Recorder final : public EventObserver {
 };
 Recorder Rec;
 
+// One line of a recording as the replay uses it: a clock read or an event.
+struct ReplayItem {
+    bool Clock = false;
+    uint32_t Step = 0; // a clock read's
+    InputEvent Event;  // an event's
+};
+
 struct Replay {
     bool Active = false;
-    std::vector<std::string> Lines; // events and clock reads, in order
+    std::vector<ReplayItem> Items; // events and clock reads, in order
     std::vector<std::string> Settings;
     size_t Next = 0;
     uint32_t LastClock = 0;
@@ -64,21 +72,23 @@ struct Replay {
 Replay Play;
 
 uint32_t RecordClock(uint32_t now) {
-    Rec.Write("c " + std::to_string(now - Rec.LastClock));
-    Rec.LastClock = now;
-    return now;
-}
-
-bool IsClockLine(const std::string& line) {
-    return line.size() > 2 && line[0] == 'c' && line[1] == ' ';
+    // A pause longer than a step may be (the machine slept) counts as the
+    // longest step, to the game as to the file: the recorded clock falls
+    // behind the real one by the rest.
+    uint32_t step = now - Rec.Behind - Rec.LastClock;
+    if (Rec.ClockRead && step > LargestClockStep) {
+        Rec.Behind += step - LargestClockStep;
+        step = LargestClockStep;
+    }
+    Rec.ClockRead = true;
+    Rec.Write("c " + std::to_string(step));
+    Rec.LastClock += step;
+    return Rec.LastClock;
 }
 
 uint32_t ReplayClock(uint32_t) {
-    long long step = 0;
-    if (Play.Next < Play.Lines.size() && IsClockLine(Play.Lines[Play.Next]) &&
-        ReadWholeNumber(std::string_view(Play.Lines[Play.Next]).substr(2), 0, UINT32_MAX, step)) {
-        ++Play.Next;
-        Play.LastClock += static_cast<uint32_t>(step);
+    if (Play.Next < Play.Items.size() && Play.Items[Play.Next].Clock) {
+        Play.LastClock += Play.Items[Play.Next++].Step;
     } else {
         ++Play.Mismatches; // the game reads the clock where the recording did not
     }
@@ -239,7 +249,8 @@ bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
         why.clear();
         if (!runner || !runner->Read || !runner->Read(line, e, why)) {
             if (why.empty())
-                why = "it is no line of a recorded game";
+                why = "\"" + std::string(kind.substr(0, 24)) + "\" is no event of the game" +
+                      (runner ? "" : " (the headless runner's shortcuts play in vantor-run only)");
             return false;
         }
     }
@@ -249,7 +260,8 @@ bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
 bool StartRecording(const std::string& path, std::string& error) {
     StopRecording();
     Rec.File = std::fopen(path.c_str(), "w");
-    Rec.LastClock = 0;
+    Rec.LastClock = Rec.Behind = 0;
+    Rec.ClockRead = false;
     Rec.Width = Rec.Height = -1;
     if (!Rec.File) {
         error = std::strerror(errno);
@@ -274,31 +286,77 @@ bool Recording() {
     return Rec.File != nullptr;
 }
 
-bool StartReplay(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line) || line.rfind(Header, 0) != 0) {
-        error = in ? "it is not a Vantor recording" : "it cannot be read";
+bool ReadRecording(const std::string& text, const std::string& name, std::string& error) {
+    Replay read;
+    size_t start = 0;
+    int number = 0;
+    bool clockRead = false;
+    auto fail = [&](const std::string& why) {
+        error = name + ", line " + std::to_string(number) + ": " + why;
         return false;
-    }
-    Play = Replay{};
-    while (std::getline(in, line)) {
+    };
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        ++number;
+        if (line.size() > RecordingLineLimit)
+            return fail("it is longer than " + std::to_string(RecordingLineLimit) + " characters");
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
+        if (number == 1) {
+            if (line != Header)
+                return fail("it is not a Vantor recording (the first line is not \"" +
+                            std::string(Header) + "\")");
+            continue;
+        }
         if (line.empty() || line[0] == '#')
             continue;
         if (line.rfind("ini", 0) == 0 && (line.size() == 3 || line[3] == ' ')) {
-            Play.Settings.push_back(line.size() > 4 ? line.substr(4) : std::string());
-        } else {
-            Play.Lines.push_back(line);
+            read.Settings.emplace_back(line.size() > 4 ? line.substr(4) : std::string_view());
+            continue;
         }
+        ReplayItem item;
+        if (line.rfind("c ", 0) == 0) {
+            // The first read is the time the game started at, any time.
+            const long long largest = clockRead ? LargestClockStep : UINT32_MAX;
+            long long step = 0;
+            if (!ReadWholeNumber(line.substr(2), 0, largest, step))
+                return fail("the clock step is not a number from 0 to " + std::to_string(largest));
+            clockRead = true;
+            item.Clock = true;
+            item.Step = static_cast<uint32_t>(step);
+        } else {
+            std::string why;
+            if (!ReadEventText(std::string(line), item.Event, why))
+                return fail(why);
+        }
+        read.Items.push_back(item);
     }
+    if (number == 0) {
+        error = name + ": it is empty, not a Vantor recording";
+        return false;
+    }
+    StopReplay();
+    Play = std::move(read);
     Play.Active = true;
     SetClockFilter(ReplayClock);
     ReplaySettings(&Play.Settings);
     HoldDoor(true);
     SettingsFile.SettingsFileKept = true;
     return true;
+}
+
+bool StartReplay(const std::string& path, std::string& error) {
+    std::string text;
+    const FileRead result = ReadPlainFile(path, text, RecordingFileLimit);
+    if (result != FileRead::Read) {
+        error = path + ": " + FileReadProblem(result);
+        return false;
+    }
+    return ReadRecording(text, path, error);
 }
 
 bool Replaying() {
@@ -308,19 +366,17 @@ bool Replaying() {
 bool ReplayStep() {
     if (!Play.Active)
         return false;
-    while (Play.Next < Play.Lines.size()) {
-        const std::string line = Play.Lines[Play.Next++];
-        if (IsClockLine(line)) {
+    while (Play.Next < Play.Items.size()) {
+        const ReplayItem item = Play.Items[Play.Next++];
+        if (item.Clock) {
             ++Play.Mismatches; // recorded, but this game did not read the clock there
             continue;
         }
-        InputEvent e;
-        std::string why;
-        if (!ReadEventText(line, e, why) || !Dispatch(e)) {
-            ++Play.Mismatches; // a line this program does not know
+        if (!Dispatch(item.Event)) {
+            ++Play.Mismatches;
             continue;
         }
-        if (e.Kind == EventKind::TimerTick)
+        if (item.Event.Kind == EventKind::TimerTick)
             return true;
     }
     EndReplay();

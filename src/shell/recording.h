@@ -5,6 +5,8 @@
 // docs/recording.md. The recorder only watches the door and the replay only
 // feeds it, so the window, the headless runner and the soak record and
 // replay alike.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,7 +21,17 @@ bool Recording();
 // Reads a recording to play back. From then on the clock and the settings
 // file come from it and events from outside are ignored; ReplayStep plays
 // it. False with a reason if it cannot be read.
+// A recording is outside input: only a plain file of at most
+// RecordingFileLimit bytes is read, every line is checked before the replay
+// starts, and the first damaged one refuses it with "FILE, line N: why".
 bool StartReplay(const std::string& path, std::string& error);
+// The same for a recording already read (name: what the messages call it).
+bool ReadRecording(const std::string& text, const std::string& name, std::string& error);
+constexpr uintmax_t RecordingFileLimit = uintmax_t{64} << 20;
+constexpr size_t RecordingLineLimit = 65536;
+// The longest step of the clock between two reads after the first, in ms: a
+// minute, far more than a frame, little enough for the frame arithmetic.
+constexpr uint32_t LargestClockStep = 60000;
 bool Replaying();
 // Plays the recorded events up to and including the next timer tick; false
 // once the recording is used up (the replay then stops, and the clock and

@@ -152,7 +152,7 @@ void PaintFrame() {
         // The renderers' pixel work goes to the drawing threads as it is
         // queued, so the second eye is listed while the first is drawn; it
         // is all done when this block ends.
-        DeferredDrawing drawing;
+        FrameDrawing drawing(FrameBuffers);
         // One test after another, not alternatives: the state a renderer
         // posts is entered as soon as it returns, and a later state is drawn
         // in this same paint.
@@ -172,8 +172,8 @@ void PaintFrame() {
 void CombineStereoImages() {
     // The first eye's image sits in the low four bits, the second's in the
     // high four; the stereoscopic palette turns that into the two colours.
-    std::vector<uint8_t>& first = FrameBuffers[0].Pixels;
-    const std::vector<uint8_t>& second = FrameBuffers[1].Pixels;
+    std::vector<uint8_t>& first = FrameBuffers[0].Pixels();
+    const std::vector<uint8_t>& second = FrameBuffers[1].Pixels();
     size_t n = std::min(first.size(), second.size());
     for (size_t i = 0; i < n; ++i)
         first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);

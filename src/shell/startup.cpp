@@ -37,7 +37,7 @@ void RunStartupLoading() {
     LoadTextureDefinitions("Texture.Def", WorldScene);
     DerivePaletteBank();
     CreateFrameBuffer(IntroPicture, 640, 480);
-    LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels.data(), 640, 480, DisplayPalette);
+    LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels().data(), 640, 480, DisplayPalette);
     LoadAllModels();
     StartFrameClock(TickCount());
     Counters.LastDrainTick = Clock.LastPaintTick;

@@ -90,8 +90,14 @@ uint32_t RandomBelow(uint32_t n);
 inline bool OnGrid(int x, int z) {
     return x >= 0 && x < GridSize && z >= 0 && z < GridSize;
 }
-// Round-half-to-even, as an integer (floats convert exactly).
+// Round-half-to-even, as an integer (floats convert exactly). Beyond the
+// 32-bit range it saturates, NaN giving the lowest value, as a float to
+// integer conversion of the processor does rather than undefined behaviour.
 inline int32_t RoundEven(double v) {
+    if (!(v >= -2147483648.0))
+        return INT32_MIN;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
     return static_cast<int32_t>(std::nearbyint(v));
 }
 // x mod 32768 kept in 0..32767.

@@ -36,7 +36,7 @@ struct World {
         SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, capacity);
         fb.Width = 320;
         fb.Height = 240;
-        fb.Pixels.assign(320 * 240, 0);
+        fb.Pixels().assign(320 * 240, 0);
         for (auto& table : scene.ShadeTables)
             for (int c = 0; c < 256; ++c)
                 table[size_t(c)] = uint8_t(c);
@@ -118,7 +118,7 @@ TEST(ModelDrawing, OffscreenModelListsNothingAndKeepsTheLights) {
     RenderScene(w.scene, w.fb);
     EXPECT_EQ(w.scene.LastLight, 0);
     EXPECT_EQ(w.scene.Lights[0].X, 1);
-    for (uint8_t p : w.fb.Pixels)
+    for (uint8_t p : w.fb.Pixels())
         ASSERT_EQ(p, 0);
 }
 
@@ -376,7 +376,7 @@ TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
     FrameBuffer fb;
     fb.Width = 1280;
     fb.Height = 1024;
-    fb.Pixels.assign(1280 * 1024, 0);
+    fb.Pixels().assign(1280 * 1024, 0);
     const int32_t far = 1 << 19;
     Model3D world = MakeModel({{-far, -3, -far},
                                {-far, -3, far},
@@ -396,9 +396,9 @@ TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
             RenderScene(*scene, fb);
         }
     size_t written = 0;
-    for (uint8_t p : fb.Pixels)
+    for (uint8_t p : fb.Pixels())
         written += p != 0;
-    EXPECT_GT(written, fb.Pixels.size() / 2);
+    EXPECT_GT(written, fb.Pixels().size() / 2);
 }
 
 TEST(Rendering, TexturesComeFromTheAnimationsCurrentImage) {

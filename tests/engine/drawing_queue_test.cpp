@@ -53,7 +53,8 @@ TEST_F(DrawingQueue, MoreCommandsThanItHoldsAreAllDrawnInOrder) {
     ExpectSameOnEveryCount([&picture] {
         FrameBuffer fb = Made(320, 240);
         {
-            DeferredDrawing frame;
+            FrameDrawing frame;
+            frame.Open(fb);
             for (int i = 0; i < 12; ++i)
                 BlitScaled(picture, -i, i, 320 + 2 * i, 240 + i, fb, i % 2 == 1, nullptr);
             for (int i = 0; i < 20000; ++i)
@@ -62,7 +63,7 @@ TEST_F(DrawingQueue, MoreCommandsThanItHoldsAreAllDrawnInOrder) {
             for (int i = 0; i < 5000; ++i)
                 PlotPixel(i * 7 % 320, i * 7 / 320, uint8_t(251 - i % 250), fb);
         }
-        return fb.Pixels;
+        return fb.Pixels();
     });
 }
 
@@ -79,7 +80,10 @@ TEST_F(DrawingQueue, ABlitReadsItsSourceAsDrawnSoFar) {
         for (size_t i = 0; i < std::size(shifts); ++i)
             targets.push_back(Made(160, 120));
         {
-            DeferredDrawing frame;
+            FrameDrawing frame;
+            frame.Open(source);
+            for (FrameBuffer& t : targets)
+                frame.Open(t);
             ClearFrameBuffer(9, source);
             for (int i = 0; i < 3000; ++i) {
                 const int y = 64 + i % 64;
@@ -94,8 +98,40 @@ TEST_F(DrawingQueue, ABlitReadsItsSourceAsDrawnSoFar) {
         }
         std::vector<uint8_t> all;
         for (const FrameBuffer& t : targets)
-            all.insert(all.end(), t.Pixels.begin(), t.Pixels.end());
+            all.insert(all.end(), t.Pixels().begin(), t.Pixels().end());
         return all;
+    });
+}
+
+// The pixels of a frame buffer whose drawing is still open, read in the
+// middle of the frame (and copied, and the buffer let go before the frame
+// ends): each sees the drawing queued so far finished, never a worker's
+// rows half done, and a buffer gone early takes nothing of the frame with it.
+TEST_F(DrawingQueue, PixelsReadWhileTheFrameIsOpenAreFinished) {
+    auto drawSome = [](FrameBuffer& fb) {
+        ClearFrameBuffer(5, fb);
+        for (int y = 0; y < 1024; y += 2)
+            DrawLine(0, y, 1279, 1023 - y, uint8_t(30 + y % 100), fb);
+    };
+    ExpectSameOnEveryCount([&] {
+        FrameBuffer fb = Made(1280, 1024);
+        std::vector<uint8_t> seen;
+        FrameDrawing frame;
+        frame.Open(fb);
+        drawSome(fb);
+        seen = fb.Pixels(); // read
+        drawSome(fb);
+        const FrameBuffer copy = fb; // copied
+        seen.insert(seen.end(), copy.Pixels().begin(), copy.Pixels().end());
+        EXPECT_EQ(copy.Drawing(), nullptr);
+        {
+            FrameBuffer early = Made(1280, 1024);
+            frame.Open(early);
+            drawSome(early); // and gone with its drawing still queued
+        }
+        ClearFrameBuffer(9, fb);
+        seen.push_back(fb.Pixels()[0]);
+        return seen;
     });
 }
 

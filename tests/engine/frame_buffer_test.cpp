@@ -138,8 +138,8 @@ TEST(FrameBufferBlocks, CreateFillsTheBitmapHeaderAndZeroesThePixels) {
     EXPECT_EQ(le(20, 4), 160u * 120u);
     for (int at = 24; at < 40; at += 4)
         EXPECT_EQ(le(at, 4), 0u);
-    ASSERT_EQ(fb.Pixels.size(), 160u * 120u);
-    for (uint8_t p : fb.Pixels)
+    ASSERT_EQ(fb.Pixels().size(), 160u * 120u);
+    for (uint8_t p : fb.Pixels())
         ASSERT_EQ(p, 0);
 
     PlanarPalette p{};
@@ -152,11 +152,11 @@ TEST(FrameBufferBlocks, CreateFillsTheBitmapHeaderAndZeroesThePixels) {
     EXPECT_EQ(entry[3], 0);
 
     ClearFrameBuffer(0xA5, fb);
-    for (uint8_t px : fb.Pixels)
+    for (uint8_t px : fb.Pixels())
         ASSERT_EQ(px, 0xA5);
 
     FreeFrameBuffer(fb);
-    EXPECT_TRUE(fb.Pixels.empty());
+    EXPECT_TRUE(fb.Pixels().empty());
     EXPECT_TRUE(fb.Info.empty());
 }
 
@@ -164,7 +164,7 @@ TEST(FrameBufferBlocks, ImpossibleSizesFailAndLeaveNothing) {
     for (auto [w, h] : {std::pair{0, 240}, {320, 0}, {-320, 240}, {40000, 4}}) {
         FrameBuffer fb;
         EXPECT_FALSE(CreateFrameBuffer(fb, w, h)) << w << " x " << h;
-        EXPECT_TRUE(fb.Pixels.empty());
+        EXPECT_TRUE(fb.Pixels().empty());
         EXPECT_TRUE(fb.Info.empty());
     }
 }
@@ -185,7 +185,7 @@ struct BlitFixture : ::testing::Test {
         ASSERT_TRUE(CreateFrameBuffer(Src, w, h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                Src.Pixels[y * w + x] = value(x, y);
+                Src.Pixels()[y * w + x] = value(x, y);
     }
 };
 
@@ -244,7 +244,7 @@ TEST_F(BlitFixture, ClipsAtTheTopLeftAndDrawsNothingOutside) {
     for (const Case& c : outside) {
         ClearFrameBuffer(0xEE, Dst);
         BlitScaled(Src, c.X, c.Y, c.W, c.H, Dst, false, Map);
-        for (uint8_t p : Dst.Pixels)
+        for (uint8_t p : Dst.Pixels())
             ASSERT_EQ(p, 0xEE) << c.X << "," << c.Y << " " << c.W << "x" << c.H;
     }
 }
@@ -277,8 +277,8 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
         for (FrameBuffer& fb : FrameBuffers) {
             ASSERT_EQ(fb.Width, c.W);
             ASSERT_EQ(fb.Height, c.H);
-            ASSERT_EQ(fb.Pixels.size(), size_t(c.W) * c.H);
-            for (uint8_t p : fb.Pixels)
+            ASSERT_EQ(fb.Pixels().size(), size_t(c.W) * c.H);
+            for (uint8_t p : fb.Pixels())
                 ASSERT_EQ(p, 0);
             EXPECT_EQ(fb.ColourTable()[4 * 9 + 2], 200); // the display palette's red
         }
@@ -317,9 +317,9 @@ TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
     for (FrameBuffer& fb : FrameBuffers) {
         EXPECT_EQ(fb.Width, 320);
         EXPECT_EQ(fb.Height, 240);
-        EXPECT_EQ(fb.Pixels.size(), 320u * 240u);
+        EXPECT_EQ(fb.Pixels().size(), 320u * 240u);
     }
-    EXPECT_EQ(FrameBuffers[0].Pixels[100], 6); // still the old picture
+    EXPECT_EQ(FrameBuffers[0].Pixels()[100], 6); // still the old picture
     EXPECT_EQ(WorldScene.CentreX, 160);
     EXPECT_EQ(WorldScene.PolygonCapacity, 10000);
 }
@@ -346,7 +346,7 @@ TEST_F(ResolutionFixture, ShowingHandsTheFrameAndItsColoursToTheHost) {
     // Nothing to show, or less than the size claims: the host never reads
     // past the blocks.
     FrameBuffer empty, shortBlock = FrameBuffers[1];
-    shortBlock.Pixels.resize(100);
+    shortBlock.Pixels().resize(100);
     for (const FrameBuffer* fb : {&empty, &shortBlock}) {
         ShowFrameBuffer(*fb, 0, 0);
         ShowFrameBufferStretched(*fb, 0, 0, 1, 1, 0, 0, 1, 1);

@@ -98,13 +98,13 @@ struct Lines {
     Lines(int w, int h) {
         fb.Width = w;
         fb.Height = h;
-        fb.Pixels.assign(size_t(w) * size_t(h), 0);
+        fb.Pixels().assign(size_t(w) * size_t(h), 0);
     }
     std::set<std::pair<int, int>> Plotted() const {
         std::set<std::pair<int, int>> s;
         for (int y = 0; y < fb.Height; ++y)
             for (int x = 0; x < fb.Width; ++x)
-                if (fb.Pixels[size_t(y) * size_t(fb.Width) + size_t(x)])
+                if (fb.Pixels()[size_t(y) * size_t(fb.Width) + size_t(x)])
                     s.insert({x, y});
         return s;
     }
@@ -150,7 +150,7 @@ TEST(Lines, PlotPixelUsesMemoryRows) {
     PlotPixel(1, 2, 9, l.fb);
     PlotPixel(4, 0, 9, l.fb);
     PlotPixel(0, -1, 9, l.fb);
-    EXPECT_EQ(l.fb.Pixels[2 * 4 + 1], 9);
+    EXPECT_EQ(l.fb.Pixels()[2 * 4 + 1], 9);
     EXPECT_EQ(l.Plotted().size(), 1u);
 }
 

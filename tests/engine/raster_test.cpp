@@ -24,7 +24,7 @@ struct Raster {
         SetViewport(scene, w / 2, h / 2, fx, fy, 16, 10, 5, 4);
         fb.Width = w;
         fb.Height = h;
-        fb.Pixels.assign(size_t(w) * size_t(h), background);
+        fb.Pixels().assign(size_t(w) * size_t(h), background);
         for (int l = 0; l < 32; ++l)
             for (int c = 0; c < 256; ++c)
                 scene.ShadeTables[size_t(l)][size_t(c)] = c == 0 ? 0 : uint8_t(c + l);
@@ -111,7 +111,7 @@ TEST(FlatFill, DegenerateAndOffscreenTrianglesDrawNothing) {
     for (const Case& c : cases) {
         Raster r;
         r.Draw(Flat(c.a, c.b, c.c, 7));
-        for (uint8_t p : r.fb.Pixels)
+        for (uint8_t p : r.fb.Pixels())
             ASSERT_EQ(p, 0) << c.name;
     }
 }
@@ -134,10 +134,10 @@ TEST(FlatFill, SmallerFrameBufferThanTheViewportIsLeftAlone) {
     FrameBuffer small;
     small.Width = 100;
     small.Height = 100;
-    small.Pixels.assign(100 * 100, 0);
+    small.Pixels().assign(100 * 100, 0);
     r.scene.Polygons[0] = Flat({-10, -10}, {400, -10}, {-10, 400}, 3);
     DrawPolygon(0, nullptr, small, r.scene);
-    for (uint8_t p : small.Pixels)
+    for (uint8_t p : small.Pixels())
         ASSERT_EQ(p, 0);
 }
 
@@ -168,11 +168,11 @@ TEST(TexturedFill, OnlyTheMirrorWordOneMirrors) {
     Raster plain, mirrored;
     plain.Draw(FacingTriangle(0, 0), image.data());
     mirrored.Draw(FacingTriangle(0, 1), image.data());
-    ASSERT_NE(plain.fb.Pixels, mirrored.fb.Pixels);
+    ASSERT_NE(plain.fb.Pixels(), mirrored.fb.Pixels());
     for (int word : {2, 3, 0x100, 0xFFFF}) {
         Raster other;
         other.Draw(FacingTriangle(0, word), image.data());
-        EXPECT_EQ(other.fb.Pixels, plain.fb.Pixels) << "Mirror word " << word;
+        EXPECT_EQ(other.fb.Pixels(), plain.fb.Pixels()) << "Mirror word " << word;
     }
 }
 
@@ -207,7 +207,7 @@ TEST(TexturedFill, PlaneSeenEdgeOnDrawsNothing) {
     p.B = {10, 0, 100};
     p.C = {20, 0, 100};
     r.Draw(p, image.data());
-    for (uint8_t px : r.fb.Pixels)
+    for (uint8_t px : r.fb.Pixels())
         ASSERT_EQ(px, 0);
 }
 
@@ -225,7 +225,7 @@ TEST(TexturedFill, HugeTriangleAtTheCameraAtTheHighestResolution) {
     p.Screen2 = {170000, 137000};
     r.Draw(p, image.data());
     size_t written = 0;
-    for (uint8_t px : r.fb.Pixels)
+    for (uint8_t px : r.fb.Pixels())
         written += px != 0;
     EXPECT_GT(written, 0u);
     p.Screen0 = {INT32_MIN, INT32_MIN};
@@ -463,7 +463,7 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
             RasterPolygon rp = PreparePolygon(p, image.data(), r.scene.ShadeTables);
             DrawRasterPolygon(rp, fast, RowBand{}, SamplePath::Fastest);
             DrawRasterPolygon(rp, slow, RowBand{}, SamplePath::General);
-            ASSERT_TRUE(r.fb.Pixels == general.fb.Pixels) << w << " x " << h;
+            ASSERT_TRUE(r.fb.Pixels() == general.fb.Pixels()) << w << " x " << h;
         }
     }
     // The sample shows every path at work: the game's triangles nearly all
@@ -489,19 +489,19 @@ TEST(TexturedFill, RowsDrawnInBandsMatchTheWholeTriangle) {
         RasterPolygon rp = PreparePolygon(p, image.data(), whole.scene.ShadeTables);
         for (int32_t count : {2, 3, 8}) {
             for (int32_t chunk : {1, 5, 32}) {
-                std::fill(banded.fb.Pixels.begin(), banded.fb.Pixels.end(), 0);
-                std::fill(whole.fb.Pixels.begin(), whole.fb.Pixels.end(), 0);
+                std::fill(banded.fb.Pixels().begin(), banded.fb.Pixels().end(), 0);
+                std::fill(whole.fb.Pixels().begin(), whole.fb.Pixels().end(), 0);
                 DrawRasterPolygon(rp, all, RowBand{});
                 for (int32_t i = 0; i < count; ++i)
                     DrawRasterPolygon(rp, parts, RowBand{chunk, i, count});
-                ASSERT_TRUE(banded.fb.Pixels == whole.fb.Pixels)
+                ASSERT_TRUE(banded.fb.Pixels() == whole.fb.Pixels())
                     << count << " bands of " << chunk << " rows";
             }
         }
     }
     // The floor's upper half is drawn and its lower half stops at the
     // horizon row, 120: nothing below it, whichever band the rows fall to.
-    std::fill(whole.fb.Pixels.begin(), whole.fb.Pixels.end(), 0);
+    std::fill(whole.fb.Pixels().begin(), whole.fb.Pixels().end(), 0);
     DrawRasterPolygon(
         PreparePolygon(FloorThroughTheHorizon(), image.data(), whole.scene.ShadeTables), all,
         RowBand{});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/frame_buffer.h"
 #include "engine/raster.h"
 #include "engine/raster_threads.h"
 #include "headless/fnv1a.h"
@@ -176,7 +177,7 @@ void WriteGrey(const FrameBuffer& fb, const char* path) {
         return;
     std::fprintf(f, "P5\n%d %d\n255\n", fb.Width, fb.Height);
     for (int y = fb.Height - 1; y >= 0; --y)
-        std::fwrite(fb.Pixels.data() + size_t(y) * size_t(fb.Width), 1, size_t(fb.Width), f);
+        std::fwrite(fb.Pixels().data() + size_t(y) * size_t(fb.Width), 1, size_t(fb.Width), f);
     std::fclose(f);
 }
 
@@ -187,22 +188,22 @@ TEST(RenderGolden, FixedSceneAt320x240) {
     FrameBuffer fb;
     fb.Width = 320;
     fb.Height = 240;
-    fb.Pixels.assign(320 * 240, 0);
+    fb.Pixels().assign(320 * 240, 0);
     RenderTestScene(*scene, fb);
     if (const char* path = std::getenv("VANTOR_GOLDEN_PGM"))
         WriteGrey(fb, path);
     // The picture has content: many polygons listed, a good part of the frame written.
     EXPECT_GT(scene->PolygonCount, 100);
     size_t written = 0;
-    for (uint8_t p : fb.Pixels)
+    for (uint8_t p : fb.Pixels())
         written += p != 0;
-    EXPECT_GT(written, fb.Pixels.size() / 3);
-    EXPECT_EQ(Fnv1a(fb.Pixels), 0xa369b2604a4559d6ull) << std::hex << Fnv1a(fb.Pixels);
+    EXPECT_GT(written, fb.Pixels().size() / 3);
+    EXPECT_EQ(Fnv1a(fb.Pixels()), 0xa369b2604a4559d6ull) << std::hex << Fnv1a(fb.Pixels());
 
     // Drawing the same frame again gives the same bytes.
-    std::vector<uint8_t> first = fb.Pixels;
+    std::vector<uint8_t> first = fb.Pixels();
     RenderTestScene(*scene, fb);
-    EXPECT_EQ(fb.Pixels, first);
+    EXPECT_EQ(fb.Pixels(), first);
 }
 
 const int Sizes[6][2] = {{160, 120}, {320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
@@ -211,7 +212,7 @@ FrameBuffer Frame(int w, int h) {
     FrameBuffer fb;
     fb.Width = w;
     fb.Height = h;
-    fb.Pixels.assign(size_t(w) * size_t(h), 0);
+    fb.Pixels().assign(size_t(w) * size_t(h), 0);
     return fb;
 }
 
@@ -219,17 +220,18 @@ FrameBuffer Frame(int w, int h) {
 // corner, all inside one deferred frame as the paint routine draws.
 std::vector<uint8_t> DrawMixedFrame(Scene& scene, int w, int h) {
     FrameBuffer fb = Frame(w, h), picture = Frame(64, 48);
-    for (size_t i = 0; i < picture.Pixels.size(); ++i)
-        picture.Pixels[i] = uint8_t(i % 7 ? i % 251 : 0);
+    for (size_t i = 0; i < picture.Pixels().size(); ++i)
+        picture.Pixels()[i] = uint8_t(i % 7 ? i % 251 : 0);
     {
-        DeferredDrawing frame;
+        FrameDrawing frame;
+        frame.Open(fb);
         RenderTestScene(scene, fb);
         for (int k = 0; k < 40; ++k)
             DrawLine(k * 37 % w, 0, w - 1 - k * 11 % w, h - 1, uint8_t(k + 1), fb);
         PlotPixel(w / 2, h / 3, 250, fb);
         BlitScaled(picture, -10, h / 2, w / 3, h / 2 + 30, fb, true, scene.ShadeTables[20].data());
     }
-    return fb.Pixels;
+    return fb.Pixels();
 }
 
 TEST(RenderGolden, EveryThreadCountDrawsTheSameBytesAtEverySize) {
@@ -241,7 +243,7 @@ TEST(RenderGolden, EveryThreadCountDrawsTheSameBytesAtEverySize) {
         FrameBuffer one = Frame(w, h);
         RenderTestScene(*scene, one);
         if (w == 320) {
-            EXPECT_EQ(Fnv1a(one.Pixels), 0xa369b2604a4559d6ull);
+            EXPECT_EQ(Fnv1a(one.Pixels()), 0xa369b2604a4559d6ull);
         }
         std::vector<uint8_t> mixed = DrawMixedFrame(*scene, w, h);
         for (int threads : {2, 4, 8}) {
@@ -249,7 +251,7 @@ TEST(RenderGolden, EveryThreadCountDrawsTheSameBytesAtEverySize) {
             ASSERT_EQ(RenderThreads(), threads);
             FrameBuffer many = Frame(w, h);
             RenderTestScene(*scene, many);
-            EXPECT_TRUE(many.Pixels == one.Pixels) << w << " x " << h << ", " << threads;
+            EXPECT_TRUE(many.Pixels() == one.Pixels()) << w << " x " << h << ", " << threads;
             EXPECT_TRUE(DrawMixedFrame(*scene, w, h) == mixed)
                 << "deferred, " << w << " x " << h << ", " << threads;
         }
@@ -275,14 +277,14 @@ TEST(RenderGolden, BothSamplePathsAgreeOnEveryPolygonOfTheScene) {
                 lean += check.Lean;
                 // And whole polygons drawn either way, over a busy background.
                 FrameBuffer fast = Frame(w, h), general = Frame(w, h);
-                for (size_t i = 0; i < fast.Pixels.size(); ++i)
-                    fast.Pixels[i] = general.Pixels[i] = uint8_t(i * 13);
+                for (size_t i = 0; i < fast.Pixels().size(); ++i)
+                    fast.Pixels()[i] = general.Pixels()[i] = uint8_t(i * 13);
                 RasterTarget a = c.Batch->Target, b = a;
-                a.Pixels = fast.Pixels.data();
-                b.Pixels = general.Pixels.data();
+                a.Pixels = fast.Pixels().data();
+                b.Pixels = general.Pixels().data();
                 DrawRasterPolygon(p, a, RowBand{}, SamplePath::Fastest);
                 DrawRasterPolygon(p, b, RowBand{}, SamplePath::General);
-                ASSERT_TRUE(fast.Pixels == general.Pixels) << w << " x " << h;
+                ASSERT_TRUE(fast.Pixels() == general.Pixels()) << w << " x " << h;
             }
         }
         // Nearly every polygon of a game-like scene takes the lean path.

@@ -65,8 +65,8 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
             Settings.StereoOn = stereo;
             Player.GameOverCause = c.Cause;
-            FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 77);
-            FrameBuffers[1].Pixels.assign(FrameBuffers[1].Pixels.size(), 77);
+            FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 77);
+            FrameBuffers[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 77);
             c.Render();
             const int32_t eye = 40 * stereo; // the last pass is the second eye's
             EXPECT_EQ(WorldScene.CameraX, eye);

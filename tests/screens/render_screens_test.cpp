@@ -104,9 +104,9 @@ TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
             SCOPED_TRACE(std::string(shot.Name) + (stereo ? " anaglyph" : ""));
             if (stereo)
                 SelectStereoRedGreen();
-            FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 0);
+            FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 0);
             Run(shot);
-            const std::vector<uint8_t>& px = FrameBuffers[0].Pixels;
+            const std::vector<uint8_t>& px = FrameBuffers[0].Pixels();
             std::set<uint8_t> colours(px.begin(), px.end());
             EXPECT_GE(colours.size(), 3u) << "a screen with next to nothing on it";
             size_t lit = 0;
@@ -120,7 +120,7 @@ TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
                     second |= p >= 16;
                 EXPECT_TRUE(second);
                 // The second eye's own image keeps to the brightness levels.
-                for (uint8_t p : FrameBuffers[1].Pixels)
+                for (uint8_t p : FrameBuffers[1].Pixels())
                     ASSERT_LE(p, 15);
             }
             WriteFramePng(std::string(shot.Name) + (stereo ? "_anaglyph" : ""));

@@ -239,7 +239,7 @@ std::string PngFolder() {
 void WriteFramePng(const std::string& name) {
     FrameBuffer& fb = FrameBuffers[0];
     const uint8_t* table = fb.ColourTable();
-    if (!table || fb.Pixels.empty())
+    if (!table || fb.Pixels().empty())
         return;
     std::vector<uint8_t> raw;
     for (int y = 0; y < fb.Height; ++y) {

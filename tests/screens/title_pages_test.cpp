@@ -213,9 +213,9 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     const FrameBuffer saved = IntroPicture;
     if (IntroPicture.Width == 0)
         CreateFrameBuffer(IntroPicture, 640, 480);
-    IntroPicture.Pixels.assign(size_t(IntroPicture.Width) * IntroPicture.Height, 0);
+    IntroPicture.Pixels().assign(size_t(IntroPicture.Width) * IntroPicture.Height, 0);
     for (int x = 0; x < IntroPicture.Width; ++x)
-        IntroPicture.Pixels[x] = 9; // the top row
+        IntroPicture.Pixels()[x] = 9; // the top row
     RenderTitle();
     EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
     EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);

@@ -128,5 +128,5 @@ TEST_F(ProgramFixture, AfterAnActionKeyWithoutSelectionTheShownPictureIsTheOneDr
     ASSERT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_TRUE(colouredAs(FrameBuffers[0], DisplayPalette));
     TickEnabledTimer();
-    EXPECT_NE(FrameBuffers[0].Pixels, std::vector<uint8_t>(FrameBuffers[0].Pixels.size(), 250));
+    EXPECT_NE(FrameBuffers[0].Pixels(), std::vector<uint8_t>(FrameBuffers[0].Pixels().size(), 250));
 }

@@ -9,8 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -115,4 +118,75 @@ TEST(RecordedSoak, ReplaysToTheSameFrames) {
     }
     ASSERT_GT(frames.size(), 1000u);
     EXPECT_EQ(replayed.Lines, frames);
+}
+
+// A damaged recording ends both programs at once with the file and the line,
+// before any of it is played; the runner's shortcuts play only in the runner.
+TEST(DamagedRecording, EndsBothProgramsWithTheLine) {
+    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        GTEST_SKIP() << "no data folder";
+    ScratchFolder home;
+    const fs::path pipe = home.Path / "pipe.rec";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* line;   // line 3, after the header and the start-up clock
+        const char* runner; // what vantor-run says, or nullptr: it plays the file
+        const char* vantor; // what vantor says
+    } cases[] = {
+        {"c abc", "line 3: the clock step is not a number", "line 3: the clock step"},
+        {"t 100000000", "line 3: field 1 is not a number from 0 to 7", "line 3: field 1"},
+        {"view nan 0", "line 3: its fields are not those of \"view\"", "line 3: \"view\" is no"},
+        {"energy 5", nullptr, "line 3: \"energy\" is no event of the game"},
+        {nullptr, "pipe.rec: it is not a plain file", "pipe.rec: it is not a plain file"},
+    };
+    const std::vector<std::string> environment = {
+        "HOME=" + home.Path.string(), "XDG_RUNTIME_DIR=" + home.Path.string(),
+        "ASAN_OPTIONS=detect_leaks=0", "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "a pipe");
+        fs::path file = pipe;
+        if (c.line) {
+            file = home.Path / "game.rec";
+            std::ofstream(file) << "vantor-recording 1\nc 1000\n" << c.line << "\ne exit\n";
+        }
+        const std::string name = file.string();
+        ProgramRun runner = RunProgram({VANTOR_RUN, "--data", VANTOR_DATA_DIR, "--replay", name},
+                                       environment, home.Path);
+        ASSERT_TRUE(runner.Ended);
+        if (c.runner) {
+            EXPECT_EQ(runner.Exit, 2);
+            EXPECT_EQ(runner.Err.rfind("vantor-run: cannot replay " + name, 0), 0u) << runner.Err;
+            EXPECT_NE(runner.Err.find(c.runner), std::string::npos) << runner.Err;
+        } else {
+            EXPECT_NE(runner.Exit, 2) << runner.Err;
+        }
+        ProgramRun vantor = RunProgram({VANTOR_BIN, "--data", VANTOR_DATA_DIR, "--replay", name},
+                                       environment, home.Path);
+        ASSERT_TRUE(vantor.Ended);
+        EXPECT_EQ(vantor.Exit, 2);
+        EXPECT_NE(vantor.Err.find("vantor: cannot replay " + name), std::string::npos)
+            << vantor.Err;
+        EXPECT_NE(vantor.Err.find(c.vantor), std::string::npos) << vantor.Err;
+    }
+}
+
+// The runner's own mistakes on the command line are messages, not aborts.
+TEST(RunnerCommandLine, MistakesAreMessages) {
+    ScratchFolder home;
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    } cases[] = {
+        {{"--data", (home.Path / "missing").string()}, "cannot enter the data folder"},
+        {{"--replay", ""}, "--replay needs a file name"},
+        {{"--record", ""}, "--record needs a file name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> command = {VANTOR_RUN};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        ProgramRun run = RunProgram(command, {"ASAN_OPTIONS=detect_leaks=0"}, home.Path);
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_NE(run.Err.find(c.says), std::string::npos) << run.Err;
+    }
 }

@@ -141,11 +141,11 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
 TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
     StartBareProgram();
     EnterCodeEntry();
-    FrameBuffers[0].Pixels.assign(FrameBuffers[0].Pixels.size(), 250);
-    FrameBuffers[1].Pixels.assign(FrameBuffers[1].Pixels.size(), 1);
+    FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 250);
+    FrameBuffers[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 1);
     CombineStereoImages();
-    EXPECT_EQ(FrameBuffers[0].Pixels.front(), 10);
-    EXPECT_EQ(FrameBuffers[0].Pixels.back(), 10);
+    EXPECT_EQ(FrameBuffers[0].Pixels().front(), 10);
+    EXPECT_EQ(FrameBuffers[0].Pixels().back(), 10);
 }
 
 TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,21 +18,17 @@ Reading Read(std::vector<std::string> arguments) {
     for (std::string& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    const QString name = QCoreApplication::applicationName();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Reading r;
     r.Result = ReadCommandLine(static_cast<int>(arguments.size()), argv.data());
     r.Out = testing::internal::GetCapturedStdout();
     r.Err = testing::internal::GetCapturedStderr();
-    QCoreApplication::setApplicationName(name);
     return r;
 }
 
 // What ends the program at once gives no options, only its exit code, and
-// says what it has to on the right stream. (The usage names the program
-// "vantor" only where no application object names it otherwise, as in the
-// program, which reads its command line before it makes one.)
+// says what it has to on the right stream.
 TEST(CommandLine, HelpVersionAndMistakesEndWithTheirCode) {
     struct Case {
         std::vector<std::string> arguments;
@@ -52,6 +47,12 @@ TEST(CommandLine, HelpVersionAndMistakesEndWithTheirCode) {
          2,
          nullptr,
          "--record and --replay exclude each other"},
+        {{"--fullscreen=yes"}, 2, nullptr, "vantor: Unexpected value after '--fullscreen'."},
+        {{"-hx"}, 2, nullptr, "vantor: Unknown option 'x'."},
+        {{"--", "--help"}, 2, nullptr, "vantor: unexpected argument '--help'"},
+        // An empty name would otherwise be no recording at all, silently.
+        {{"--replay", ""}, 2, nullptr, "vantor: --replay needs a file name"},
+        {{"--record="}, 2, nullptr, "vantor: --record needs a file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -74,9 +75,9 @@ TEST(CommandLine, HelpVersionAndMistakesEndWithTheirCode) {
 TEST(CommandLine, OptionsToRunWith) {
     Reading none = Read({});
     ASSERT_TRUE(none.Result.Options.has_value());
-    EXPECT_TRUE(none.Result.Options->Data.isEmpty());
+    EXPECT_TRUE(none.Result.Options->Data.empty());
     EXPECT_FALSE(none.Result.Options->FullScreen || none.Result.Options->Window);
-    EXPECT_TRUE(none.Result.Options->Record.isEmpty() && none.Result.Options->Replay.isEmpty());
+    EXPECT_TRUE(none.Result.Options->Record.empty() && none.Result.Options->Replay.empty());
     EXPECT_EQ(none.Out + none.Err, "");
 
     Reading all = Read({"--data", "some/data", "--window", "--record", "games/one.rec"});
@@ -86,12 +87,18 @@ TEST(CommandLine, OptionsToRunWith) {
     EXPECT_TRUE(line.Window);
     EXPECT_FALSE(line.FullScreen);
     // Made absolute now: the game moves into its data folder before it opens the file.
-    EXPECT_EQ(line.Record, QDir::current().absoluteFilePath("games/one.rec"));
-    EXPECT_TRUE(line.Replay.isEmpty());
+    EXPECT_EQ(line.Record, (std::filesystem::current_path() / "games/one.rec").string());
+    EXPECT_TRUE(line.Replay.empty());
 
     Reading replay = Read({"--fullscreen", "--replay=/tmp/x.rec"});
     ASSERT_TRUE(replay.Result.Options.has_value());
     EXPECT_TRUE(replay.Result.Options->FullScreen);
     EXPECT_EQ(replay.Result.Options->Replay, "/tmp/x.rec");
+
+    // A name that is not UTF-8 stays the bytes it was, so the file it names opens.
+    Reading latin = Read({"--replay", "/tmp/caf\xe9 \xff.rec", "--data", "d\xe9"});
+    ASSERT_TRUE(latin.Result.Options.has_value());
+    EXPECT_EQ(latin.Result.Options->Replay, "/tmp/caf\xe9 \xff.rec");
+    EXPECT_EQ(latin.Result.Options->Data, "d\xe9");
 }
 } // namespace

@@ -189,7 +189,7 @@ TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
     };
     constexpr uint8_t Untouched = 250;
     auto drawn = [](const FrameBuffer& fb) {
-        return std::any_of(fb.Pixels.begin(), fb.Pixels.end(),
+        return std::any_of(fb.Pixels().begin(), fb.Pixels().end(),
                            [](uint8_t p) { return p != Untouched; });
     };
     for (Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {

@@ -262,7 +262,7 @@ std::set<std::pair<int, int>> Drawn(const FrameBuffer& fb, uint8_t background) {
     std::set<std::pair<int, int>> out;
     for (int y = 0; y < fb.Height; ++y)
         for (int x = 0; x < fb.Width; ++x)
-            if (fb.Pixels[y * fb.Width + x] != background)
+            if (fb.Pixels()[y * fb.Width + x] != background)
                 out.insert({x, y});
     return out;
 }
@@ -304,12 +304,12 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
         int colRight = left + 33 * s;           // map x = -1
         int colLeft = left - s;                 // map x = 33
         for (int x = colLeft; x <= colRight; ++x) {
-            ASSERT_EQ(fb.Pixels[rowTop * w + x], 9) << x;
-            ASSERT_EQ(fb.Pixels[rowBottom * w + x], 9) << x;
+            ASSERT_EQ(fb.Pixels()[rowTop * w + x], 9) << x;
+            ASSERT_EQ(fb.Pixels()[rowBottom * w + x], 9) << x;
         }
         for (int y = rowBottom; y <= rowTop; ++y) {
-            ASSERT_EQ(fb.Pixels[y * w + colLeft], 9) << y;
-            ASSERT_EQ(fb.Pixels[y * w + colRight], 9) << y;
+            ASSERT_EQ(fb.Pixels()[y * w + colLeft], 9) << y;
+            ASSERT_EQ(fb.Pixels()[y * w + colRight], 9) << y;
         }
         // Everything the map draws lies within its frame, give or take the
         // five squares a field-of-view line may reach beyond the border.
@@ -320,9 +320,9 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
             EXPECT_LE(y, (h - top - 1) + s * 5);
         }
         // The enemy's field of view is drawn in red from its square.
-        EXPECT_EQ(
-            fb.Pixels[((h - top - 1) - s * Land.PedestalZ) * w + left + s * (32 - Land.PedestalX)],
-            10);
+        EXPECT_EQ(fb.Pixels()[((h - top - 1) - s * Land.PedestalZ) * w + left +
+                              s * (32 - Land.PedestalX)],
+                  10);
     }
 }
 
@@ -344,8 +344,8 @@ TEST_F(IconBar, PlayerMarkFlickers) {
         for (int i = 0; i < s; ++i) {
             // The mark is s columns wide and two rows high, unless the field
             // of view lines passed over it in the same colour anyway.
-            EXPECT_EQ(fb.Pixels[row * 320 + col + i], c);
-            EXPECT_EQ(fb.Pixels[(row - 1) * 320 + col + i], c);
+            EXPECT_EQ(fb.Pixels()[row * 320 + col + i], c);
+            EXPECT_EQ(fb.Pixels()[(row - 1) * 320 + col + i], c);
         }
         colours.insert(c);
     }
@@ -375,7 +375,7 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     auto mark = static_cast<uint8_t>(RandomBelow(256));
     int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;
     auto at = [&](int mx, int mz) {
-        return fb.Pixels[((480 - top - 1) - s * mz) * 640 + left + s * (32 - mx)];
+        return fb.Pixels()[((480 - top - 1) - s * mz) * 640 + left + s * (32 - mx)];
     };
     // Five squares long, 1500 either side of the heading.
     EXPECT_EQ(at(14, 10), 10);

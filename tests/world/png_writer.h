@@ -29,7 +29,7 @@ inline bool Write(const std::string& path, const FrameBuffer& fb, const PlanarPa
     std::vector<uint8_t> raw;
     for (int y = 0; y < fb.Height; ++y) {
         raw.push_back(0);
-        const uint8_t* row = fb.Pixels.data() + static_cast<size_t>(fb.Height - 1 - y) * fb.Width;
+        const uint8_t* row = fb.Pixels().data() + static_cast<size_t>(fb.Height - 1 - y) * fb.Width;
         raw.insert(raw.end(), row, row + fb.Width);
     }
     Chunk(out, "IDAT", Stored(raw));

@@ -177,11 +177,11 @@ TEST_F(View, LandscapeZeroFromItsStart) {
         std::string png =
             (data.parent_path() / ("world_view_" + std::string(c.name) + ".png")).string();
         EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
-        std::set<uint8_t> colours(fb.Pixels.begin(), fb.Pixels.end());
+        std::set<uint8_t> colours(fb.Pixels().begin(), fb.Pixels().end());
         EXPECT_GT(colours.size(), 8u) << "a view of a few colours only: " << png;
-        std::string hash = HashText(fb.Pixels);
+        std::string hash = HashText(fb.Pixels());
         // The same frame drawn again is the same picture.
-        EXPECT_EQ(HashText(DrawStartView(320, 240, c.textures).Pixels), hash);
+        EXPECT_EQ(HashText(DrawStartView(320, 240, c.textures).Pixels()), hash);
         if (rebaseline) {
             golden[c.name] = hash;
         } else if (!sameData) {

@@ -256,7 +256,7 @@ void Render(const Model3D& model, const std::string& name, bool above, FrameBuff
 void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
     const PlanarPalette& p = WorldScene.Palette;
     for (int y = 0; y < fb.Height; ++y) {
-        const uint8_t* row = fb.Pixels.data() + size_t(fb.Height - 1 - y) * fb.Width;
+        const uint8_t* row = fb.Pixels().data() + size_t(fb.Height - 1 - y) * fb.Width;
         for (int x = 0; x < fb.Width; ++x) {
             uint8_t i = row[x];
             sheet.setPixel(ox + x, oy + y, qRgb(p[i], p[256 + i], p[512 + i]));

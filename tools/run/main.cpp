@@ -227,11 +227,19 @@ int main(int rawArgc, char** rawArgv) {
     for (; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         if (opt == "--data") {
-            std::filesystem::current_path(argv[i + 1]);
-        } else if (opt == "--record") {
-            record = argv[i + 1];
-        } else if (opt == "--replay") {
-            replay = argv[i + 1];
+            std::error_code ec;
+            std::filesystem::current_path(argv[i + 1], ec);
+            if (ec) {
+                std::fprintf(stderr, "vantor-run: cannot enter the data folder %s: %s\n",
+                             argv[i + 1], ec.message().c_str());
+                return 2;
+            }
+        } else if (opt == "--record" || opt == "--replay") {
+            if (argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "vantor-run: %s needs a file name\n", opt.c_str());
+                return 2;
+            }
+            (opt == "--record" ? record : replay) = argv[i + 1];
         } else if (opt == "--soak") {
             soak = argv[i + 1];
         } else if (opt == "--png-frame") {
@@ -247,7 +255,7 @@ int main(int rawArgc, char** rawArgv) {
         return 2;
     }
     if (!replay.empty() && !StartReplay(replay, error)) {
-        std::fprintf(stderr, "vantor-run: cannot replay %s: %s\n", replay.c_str(), error.c_str());
+        std::fprintf(stderr, "vantor-run: cannot replay %s\n", error.c_str());
         return 2;
     }
     FollowClientSize([&host](int w, int h) {

@@ -242,7 +242,7 @@ bool WritePng(const FrameBuffer& fb, const std::string& path) {
     image.setColorTable(colours);
     for (int y = 0; y < fb.Height; ++y) {
         // The frame is bottom-up; the picture is written top row first.
-        const uint8_t* row = fb.Pixels.data() + static_cast<size_t>(fb.Height - 1 - y) * fb.Width;
+        const uint8_t* row = fb.Pixels().data() + static_cast<size_t>(fb.Height - 1 - y) * fb.Width;
         std::copy(row, row + fb.Width, image.scanLine(y));
     }
     return image.save(QString::fromStdString(path), "PNG");
