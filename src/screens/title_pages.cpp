@@ -173,7 +173,7 @@ void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
     // finish them (line rows count from the bottom).
     static const FrameBuffer Black = [] {
         FrameBuffer b;
-        b.Pixels.assign(1, 0);
+        b.Pixels().assign(1, 0);
         b.Width = b.Height = 1;
         return b;
     }();
