@@ -189,7 +189,7 @@ void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
 
 void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
-    Player.Heading += FrameScaled(100);
+    SetHeading(Player.Heading + FrameScaled(100));
     if (Player.Heading > TitleHeadingEnd) {
         PostTransition(Transition::DocPages);
         return;

@@ -50,14 +50,14 @@ void ToggleStretch() {
 }
 
 void ToggleLandTextures() {
-    Settings.TexturesOn = !Settings.TexturesOn;
+    SetTexturesOn(!Settings.TexturesOn);
     SetMenuChecked(M::TexLandscape, Settings.TexturesOn);
     ApplyLandColours();
 }
 
 void ToggleSkyTexture() {
-    Settings.SkyTextureOn = !Settings.SkyTextureOn;
-    LoadModel(Settings.SkyTextureOn ? "3DO\\SkyT.3do" : "3DO\\Sky.3do", Models.SkyModel);
+    SetSkyTextureOn(!Settings.SkyTextureOn);
+    LoadSkyModel();
     SetMenuChecked(M::TexSky, Settings.SkyTextureOn);
 }
 
@@ -75,28 +75,28 @@ void SetSound(bool on) {
 void SetStereo(MenuId item) {
     if (item == M::StereoOff) {
         RestoreNormalPalettes();
-        Settings.StereoOn = 0;
+        SetStereoOn(0);
     } else {
         bool redBlue = item == M::StereoRedBlue;
-        Settings.StereoColourMode = redBlue ? 1 : 0;
+        SetStereoColourMode(redBlue ? 1 : 0);
         BuildStereoPalette(redBlue);
-        Settings.StereoOn = 1;
+        SetStereoOn(1);
     }
     CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
 }
 
 void SetDifficulty(MenuId item, int32_t level) {
-    Settings.Difficulty = level;
+    ::SetDifficulty(level);
     CheckOnly(item, {M::DiffEasy, M::DiffNormal, M::DiffPro});
 }
 
 void ToggleIconBar() {
-    Settings.IconBarShown = !Settings.IconBarShown;
+    SetIconBarShown(!Settings.IconBarShown);
     SetMenuCaption(M::IconBar, Settings.IconBarShown ? "Hide &icon bar" : "Show &icon bar");
 }
 
 void ToggleMap() {
-    Settings.MapShown = !Settings.MapShown;
+    SetMapShown(!Settings.MapShown);
     SetMenuCaption(M::Map, Settings.MapShown ? "Hide &Map" : "Show &Map");
 }
 
@@ -107,14 +107,14 @@ void MainMenu() {
 }
 
 void ToggleFullScreen() {
-    FullScreenOn = !FullScreenOn;
+    SetFullScreenOn(!FullScreenOn);
     SetMenuChecked(M::FullScreen, FullScreenOn);
     TheHost().SetFullScreen(FullScreenOn);
 }
 
 void SetScaling(MenuId item, ScalingMode mode) {
     bool moved = Scaling != mode;
-    Scaling = mode;
+    SetScalingMode(mode);
     CheckOnly(item, {M::ScaleFill, M::ScaleAspect, M::ScaleWhole});
     if (moved)
         TheHost().FillClientBlack(); // the margins of the old place must not stay

@@ -7,8 +7,22 @@
 #include "shell/menus.h"
 #include "shell/window_fit.h"
 
-ScalingMode Scaling = ScalingMode::Fill;
-bool FullScreenOn = false;
+namespace {
+constinit PicturePlaceState Place;
+} // namespace
+
+const ScalingMode& Scaling = Place.Scaling;
+const bool& FullScreenOn = Place.FullScreenOn;
+
+void SetScalingMode(ScalingMode mode) {
+    Place.Scaling = mode;
+}
+void SetFullScreenOn(bool on) {
+    Place.FullScreenOn = on;
+}
+void ResetPicturePlace() {
+    Place = {};
+}
 
 PictureRect PicturePlace(int cw, int ch, int frameWidth, int frameHeight, bool stretched,
                          ScalingMode mode) {

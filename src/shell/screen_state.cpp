@@ -102,9 +102,9 @@ void BlankWindow() {
 void EnterTitle(bool restartMusic) {
     EnterState(ScreenState::Title, true, false, Nothing, [&] {
         GenerateLandscape(static_cast<int32_t>(RandomBelow(10000)), false);
-        Player.EyeX = Player.EyeZ = 2688; // the centre of square (10, 10)
-        Player.EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
-        Player.Heading = 0;
+        // the centre of square (10, 10)
+        PlaceEye(2688, static_cast<float>(TerrainHeight(10, 10) + 250), 2688);
+        SetHeading(0);
         if (restartMusic)
             PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     });
@@ -125,8 +125,8 @@ void EnterPaused() {
 
 void EnterPlaying() {
     EnterState(ScreenState::Playing, false, true, Nothing, [] {
-        Input.SelectedSquare = SquareRef{};
-        Player.GameOverCause = 0;
+        SelectSquare(SquareRef{});
+        SetGameOverCause(0);
         PlayEffect(SndMusic[Land.ColourScheme], 0, 0, true);
         RecolourSquare(RoundEven(Player.EyeX) / 256, RoundEven(Player.EyeZ) / 256);
     });
@@ -187,7 +187,7 @@ void GameOverSequence() {
         r = r - 1 - RoundEven(FrameScaled(static_cast<float>(r) / 15));
         if (r < 1)
             r = 1;
-        Player.LampRange = r;
+        SetLampRange(r);
         PaintFrame();
         KeepWindowAlive();
     } while (TickCount() - t0 <= 4000);

@@ -146,8 +146,8 @@ void ApplyStereo(const std::string& reliefMode) {
         RunMenuCommand(M::StereoRedBlue);
 }
 
-void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
-    flag = !IsYes(text);
+void ApplyToggle(void (*set)(bool), const std::string& text, MenuId command) {
+    set(!IsYes(text));
     RunMenuCommand(command);
 }
 
@@ -159,7 +159,7 @@ void ReadActionKeys(const IniFile& ini) {
         // its usual one.
         char letter = 0;
         bool named = !text.empty() && ActionKeyLetter(static_cast<unsigned char>(text[0]), letter);
-        Settings.ActionKeys[i] = named ? letter : DefaultKeys[i];
+        SetActionKey(i, named ? letter : DefaultKeys[i]);
     }
 }
 
@@ -179,7 +179,7 @@ void LoadLinuxSettings(const IniFile& ini) {
         if (scaling == n.Name)
             item = n.Item;
     RunMenuCommand(item);
-    FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
+    SetFullScreenOn(!IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no")));
     RunMenuCommand(M::FullScreen);
     // After the original key's size: that one stays the last of the six.
     if (ReadIniString(ini, LinuxSection, "Resolution", FixedSizeName) == WindowSizeName)
@@ -234,31 +234,31 @@ void ApplySettings(const IniFile& ini) {
     std::string sound = ReadIniString(ini, Config, "Sound", "yes");
     std::string iconBar = ReadIniString(ini, Config, "IconBar", "yes");
     std::string reliefMode = ReadIniString(ini, Config, "ReliefMode", "no");
-    Settings.StereoColourMode =
-        static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0));
+    SetStereoColourMode(static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0)));
     std::string showMap = ReadIniString(ini, Config, "ShowMap", "no");
-    Settings.Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
+    SetDifficulty(ReadIniInteger(ini, Config, "Mode", 2));
     std::string stretch = ReadIniString(ini, Config, "Stretch", "yes");
     for (int i = 0; i < 12; ++i) {
         const StereoKey& k = StereoKeys[i];
-        Settings.StereoColours[i] =
-            static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
+        SetStereoColour(i, static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default)));
     }
-    Settings.StereoGain = SettingsValues{}.StereoGain;
-    Settings.SelectedLevel = Settings.HighestLevel = ReadLevel(ini);
-    Settings.SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
+    SetStereoGain(SettingsValues{}.StereoGain);
+    const int32_t level = ReadLevel(ini);
+    SetHighestLevel(level);
+    SetSelectedLevel(level);
+    SetSavedCode(ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode));
     ReadActionKeys(ini);
 
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
     RunMenuCommand(DifficultyItem(Settings.Difficulty));
-    ApplyToggle(Settings.IconBarShown, iconBar, M::IconBar);
-    ApplyToggle(Settings.MapShown, showMap, M::Map);
+    ApplyToggle(SetIconBarShown, iconBar, M::IconBar);
+    ApplyToggle(SetMapShown, showMap, M::Map);
     ApplyStereo(reliefMode);
     RunMenuCommand(IsYes(sound) ? M::SoundOn : M::SoundOff);
-    ApplyToggle(Settings.TexturesOn, texture, M::TexLandscape);
+    ApplyToggle(SetTexturesOn, texture, M::TexLandscape);
     SetMenuChecked(M::Stretch, IsYes(stretch));
-    ApplyToggle(Settings.SkyTextureOn, skyTexture, M::TexSky);
+    ApplyToggle(SetSkyTextureOn, skyTexture, M::TexSky);
     LoadLinuxSettings(ini);
 }
 

@@ -13,8 +13,7 @@ void ResetShellState() {
     ClearMenus();
     WelcomePending = false;
     SettingsFile = {};
-    Scaling = ScalingMode::Fill;
-    FullScreenOn = false;
+    ResetPicturePlace();
     ResetWindowFit();
     StopRecording();
     StopReplay();

@@ -28,9 +28,9 @@ bool WelcomePending = false;
 void RunStartupLoading() {
     InstallSequenceRepaint();
     Land.CurrentLevel = 0;
-    Settings.HighestLevel = 0;
-    Settings.TexturesOn = false;
-    Settings.SkyTextureOn = false;
+    SetHighestLevel(0);
+    SetTexturesOn(false);
+    SetSkyTextureOn(false);
     SoundEnabled = true;
     SetMenuChecked(MenuId::Res320, true);
     SetRenderResolution(320, 240, StatePalette());
@@ -40,7 +40,7 @@ void RunStartupLoading() {
     LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels().data(), 640, 480, DisplayPalette);
     LoadAllModels();
     StartFrameClock(TickCount());
-    Counters.LastDrainTick = Clock.LastPaintTick;
+    SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);
     WelcomePending = true;
     AudioStartup();

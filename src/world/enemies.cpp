@@ -61,7 +61,7 @@ void DrainAndRegrow(int x, int z) {
     c.Trees = trees;
     c.Blocks = blocks;
     c.Robots = robots;
-    Player.Energy = energy;
+    SetEnergy(energy);
 }
 
 // Enemy E looks at square T; returns true when it fully sees it (and so is
@@ -155,7 +155,7 @@ bool DrainSquare(int x, int z) {
         return false;
     StartEffect(x, z, true);
     if (IsPlayerSquare(x, z) && !Player.InTransit) {
-        --Player.Energy;
+        SetEnergy(Player.Energy - 1);
         return true;
     }
     LandCell& c = Land.LandGrid[x][z];
@@ -261,8 +261,8 @@ void MeaniesGaze(bool&) {
         ++c.Trees;
         c.HasMeanie = false;
         StartEffect(m.X, m.Z, false);
-        Player.GameOverCause = 2;
-        Input.ActionRequest[ActHyperSpace] = true;
+        SetGameOverCause(2);
+        SetActionRequest(ActHyperSpace, true);
     }
 }
 

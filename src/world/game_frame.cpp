@@ -17,31 +17,28 @@ namespace {
 
 // The spins grow for as long as the game runs; they wrap around (two's
 // complement) instead of overflowing, which no angle can tell apart.
-void Spin(int32_t& spin, float step) {
-    spin = static_cast<int32_t>(static_cast<uint32_t>(spin) +
+int32_t Spin(int32_t spin, float step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(spin) +
                                 static_cast<uint32_t>(RoundEven(FrameScaled(step))));
 }
 
 void AdvanceHudSpins() {
-    Spin(Counters.HudSpin1, 800);
-    Spin(Counters.HudSpin2, 400);
-    Spin(Counters.HudSpin3, 200);
+    SetHudSpins(Spin(Counters.HudSpin1, 800), Spin(Counters.HudSpin2, 400),
+                Spin(Counters.HudSpin3, 200));
 }
 
 void UpdateDrainTick(uint32_t drainPeriod) {
-    if (Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit) {
-        Counters.DrainTick = true;
-        Counters.LastDrainTick = Clock.LastPaintTick;
-    } else {
-        Counters.DrainTick = false;
-    }
+    if (Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit)
+        SetDrainClock(Clock.LastPaintTick, true);
+    else
+        SetDrainClock(Counters.LastDrainTick, false);
 }
 
 // The selected square alternates between the highlight and its own colour.
 void BlinkSelection() {
     if (Input.SelectedSquare.X < 0)
         return;
-    Counters.SelectionBlink = !Counters.SelectionBlink;
+    SetSelectionBlink(!Counters.SelectionBlink);
     int x = Input.SelectedSquare.X, z = Input.SelectedSquare.Z;
     // A selection can only name a square of the grid; anything else is left
     // unpainted rather than written past the terrain's faces.
@@ -167,7 +164,7 @@ void GameFrame(bool draw) {
     AdvanceHudSpins();
     ProcessAction();
     UpdateDrainTick(DrainPeriodFor(Settings.Difficulty));
-    Counters.SphereSpin = static_cast<uint16_t>((Counters.SphereSpin + 8192) % 32768);
+    StepSphereSpin();
     AnimateTextures(WorldScene);
     RebuildWatcherLists();
     BlinkSelection();

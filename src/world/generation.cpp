@@ -187,15 +187,14 @@ void PlacePlayer() {
             }
         }
     }
-    Player.EyeX = 256.0f * bx + 128;
-    Player.EyeZ = 256.0f * bz + 128;
-    Player.EyeY = static_cast<float>(TerrainHeight(bx, bz) + EyeHeight);
-    Player.Heading = static_cast<float>(RandomBelow(32768));
-    Player.Pitch = -400;
-    Player.Roll = 0;
-    Input.DragTurnRate = 0;
-    Input.DragPitchRate = 0;
-    Player.Energy = 10;
+    SetEyeX(256.0f * bx + 128);
+    SetEyeZ(256.0f * bz + 128);
+    SetEyeY(static_cast<float>(TerrainHeight(bx, bz) + EyeHeight));
+    SetHeading(static_cast<float>(RandomBelow(32768)));
+    SetPitch(-400);
+    SetRoll(0);
+    SetDragRates(0, 0);
+    SetEnergy(10);
     Land.LandGrid[bx][bz].Robots = 1;
 }
 
@@ -292,9 +291,9 @@ int EnemyCap(int32_t number) {
 void GenerateLandscape(int32_t number, bool isGame) {
     if (isGame) {
         Land.CurrentLevel = number;
-        Settings.HighestLevel = std::max(Settings.HighestLevel, number);
+        SetHighestLevel(std::max(Settings.HighestLevel, number));
     }
-    RandomState = static_cast<uint32_t>(number) + SeedOffset;
+    SeedRandom(static_cast<uint32_t>(number) + SeedOffset);
     int enemyCount = static_cast<int>(RandomBelow(8)) + 1;
     int32_t lampDraw = static_cast<int32_t>(RandomBelow(7680)) + 2560;
     Land.ColourScheme = static_cast<int32_t>(RandomBelow(3));
@@ -305,13 +304,13 @@ void GenerateLandscape(int32_t number, bool isGame) {
     ShapeHeights();
     FillCells();
     PlacePlayer();
-    Player.LampRange = lamp;
-    Player.InTransit = false;
-    Input.ActionRequest.fill(false);
+    SetLampRange(lamp);
+    SetInTransit(false);
+    ClearActionRequests();
     PlaceEnemies(enemyCount);
-    Input.SelectedSquare = SquareRef{};
-    Player.ActionBusy = false;
-    Player.EnemiesAwake = false;
+    SelectSquare(SquareRef{});
+    SetActionBusy(false);
+    SetEnemiesAwake(false);
     ApplyLandColours();
 }
 
@@ -351,7 +350,7 @@ void ApplyLandColours() {
 }
 
 int32_t LevelCode(int32_t number) {
-    RandomState = static_cast<uint32_t>(number) + SeedOffset;
+    SeedRandom(static_cast<uint32_t>(number) + SeedOffset);
     if (number == 0)
         return FirstLevelCode;
     return static_cast<int32_t>(RandomBelow(CodeBound));

@@ -134,24 +134,24 @@ void RunSquareIcons(const IconPass& pass) {
     SquareActions a;
     if (sx < GridSize && sz >= 0 && sz < GridSize)
         a = SquareActionsFor(sx, sz);
-    Input.ActionAvailable[ActRobot] = a.Robot;
+    SetActionAvailable(ActRobot, a.Robot);
     if (a.Robot)
         DrawSpinningIcon(pass, Models.IconRobot, RobotPlace, Counters.HudSpin1, Counters.HudSpin2,
                          0);
-    Input.ActionAvailable[ActTeleport] = a.Teleport;
+    SetActionAvailable(ActTeleport, a.Teleport);
     if (a.Teleport) {
         DrawSpinningIcon(pass, Models.IconTeleport, TeleportPlace, Counters.HudSpin1,
                          Counters.HudSpin2, Counters.HudSpin3);
     }
-    Input.ActionAvailable[ActTree] = a.Tree;
+    SetActionAvailable(ActTree, a.Tree);
     if (a.Tree)
         DrawSpinningIcon(pass, Models.IconTree, TreePlace, Counters.HudSpin1, Counters.HudSpin2,
                          Counters.HudSpin3);
-    Input.ActionAvailable[ActAbsorb] = a.Absorb;
+    SetActionAvailable(ActAbsorb, a.Absorb);
     if (a.Absorb)
         DrawSpinningIcon(pass, Models.IconAbsorb, AbsorbPlace, Counters.HudSpin1, Counters.HudSpin2,
                          Counters.HudSpin3);
-    Input.ActionAvailable[ActBlock] = a.Block;
+    SetActionAvailable(ActBlock, a.Block);
     if (a.Block) {
         DrawSpinningIcon(pass, Models.IconBlock, BlockPlace, Twice(Counters.HudSpin1),
                          Twice(Counters.HudSpin2), Twice(Counters.HudSpin3));
@@ -178,10 +178,10 @@ void RunEnergyDisplay(const IconPass& pass) {
 
 void RunEyeIndicator(const IconPass& pass) {
     if (Watchers.SeenByIndex < 0) {
-        Input.ActionAvailable[ActLookEnemy] = false;
+        SetActionAvailable(ActLookEnemy, false);
         return;
     }
-    Input.ActionAvailable[ActLookEnemy] = true;
+    SetActionAvailable(ActLookEnemy, true);
     DrawIcon(pass, Watchers.SeenOnlyPartly ? Models.HalfEyeModel : Models.EyeModel, EyePlace, 0, 0,
              0, pass.Hover >= IconIdLookEnemy, Anchor::BottomLeft);
 }
@@ -296,9 +296,9 @@ void RunIconBar(bool draw, const EyePass& eye) {
         SetCamera(0, 0, 0, 0, 0, 0, IconScene);
         AddLight(0, 0, 0, 100000, IconScene);
     }
-    Input.ActionAvailable[ActHyperSpace] = true;
+    SetActionAvailable(ActHyperSpace, true);
     DrawSpinningIcon(p, Models.IconHyperSpace, HyperSpacePlace, Counters.HudSpin1, 0, 0);
-    Input.ActionAvailable[ActTurn] = true;
+    SetActionAvailable(ActTurn, true);
     DrawSpinningIcon(p, Models.IconTurn, TurnPlace, Counters.HudSpin1, 0, 0);
     RunSquareIcons(p);
     RunEnergyDisplay(p);

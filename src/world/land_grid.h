@@ -45,7 +45,7 @@ struct Landscape {
     uint8_t MapWhite = 0, MapRed = 0, MapGreen = 0;
     bool operator==(const Landscape&) const = default;
 };
-extern Landscape Land;
+extern Landscape& Land;
 
 // The player.
 struct PlayerState {
@@ -59,7 +59,21 @@ struct PlayerState {
     int32_t GameOverCause = 0; // 0 drained, 1 own hyperspace, 2 a meanie's
     bool operator==(const PlayerState&) const = default;
 };
-extern PlayerState Player;
+extern const PlayerState& Player;
+// The player's named changes.
+void PlaceEye(float x, float y, float z);
+void SetEyeX(float x);
+void SetEyeY(float y);
+void SetEyeZ(float z);
+void SetHeading(float heading);
+void SetPitch(float pitch);
+void SetRoll(float roll);
+void SetEnergy(int32_t energy);
+void SetLampRange(int32_t range);
+void SetInTransit(bool inTransit);
+void SetEnemiesAwake(bool awake);
+void SetActionBusy(bool busy);
+void SetGameOverCause(int32_t cause);
 
 // Rebuilt at the start of every game frame.
 struct WatcherEntry {
@@ -80,10 +94,14 @@ struct WatcherState {
     bool SeenOnlyPartly = true;
     bool operator==(const WatcherState&) const = default;
 };
-extern WatcherState Watchers;
+extern WatcherState& Watchers;
 
 // The one random generator of the whole program.
-extern uint32_t RandomState;
+extern const uint32_t& RandomState;
+void SeedRandom(uint32_t seed);
+// The landscape, the player, the watchers and the generator as a fresh
+// program has them (part of ResetWorldState).
+void ResetLandAndPlayer();
 uint32_t RandomBelow(uint32_t n);
 
 // Whether square (x, z) lies on the landscape.

@@ -6,6 +6,7 @@
 #include "engine/frame_buffer.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -164,7 +165,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
             PlaceEnemy(c.x, c.z, 0);
         if (c.meanie)
             PlaceMeanie(c.x, c.z, 0);
-        Player.Energy = c.energy;
+        Writable(Player).Energy = c.energy;
         RulesFrame();
         const Stack before = StackOf(c.x, c.z);
         const int64_t total = TotalEnergy();
@@ -184,7 +185,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
-        Input.ActionRequest[a] = true;
+        Writable(Input).ActionRequest[a] = true;
     RulesFrame();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
         EXPECT_FALSE(Input.ActionRequest[a]) << a;
@@ -194,8 +195,8 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     // A selection off the landscape acts on nothing.
     for (SquareRef s : {SquareRef{31, 5}, SquareRef{5, 31}, SquareRef{3, -1}}) {
         for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport}) {
-            Input.SelectedSquare = s;
-            Input.ActionRequest[a] = true;
+            Writable(Input).SelectedSquare = s;
+            Writable(Input).ActionRequest[a] = true;
             RulesFrame();
             EXPECT_FALSE(Input.ActionRequest[a]) << a;
             EXPECT_EQ(Player.Energy, 10) << a;
@@ -205,8 +206,8 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
 
 TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
     Standard();
-    Input.SelectedSquare = SquareRef{15, 18};
-    Input.ActionRequest.fill(true);
+    Writable(Input).SelectedSquare = SquareRef{15, 18};
+    Writable(Input).ActionRequest.fill(true);
     RulesFrame();
     EXPECT_FALSE(Input.ActionRequest[ActTurn]);
     EXPECT_TRUE(Input.ActionRequest[ActLookEnemy] && Input.ActionRequest[ActHyperSpace] &&
@@ -234,7 +235,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
     };
     for (const Case c : {Case{0, 16384}, Case{20000, 3616}, Case{16384, 32768}}) {
         Standard();
-        Player.Heading = c.from;
+        Writable(Player).Heading = c.from;
         std::vector<float> seen;
         static std::vector<float>* record;
         record = &seen;
@@ -259,13 +260,13 @@ TEST_F(ActionsTest, LookEnemyTurnsTheViewToTheEnemyThatSeesThePlayer) {
     FlatLand();
     PlacePlayer(15, 15);
     PlaceEnemy(20, 12, HeadingToward(20 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ));
-    Player.EnemiesAwake = true;
-    Player.Heading = 100;
+    Writable(Player).EnemiesAwake = true;
+    Writable(Player).Heading = 100;
     RulesFrame();
     ASSERT_EQ(Watchers.SeenByIndex, 0);
     float h, p;
     LookAtSquare(20, 12, h, p);
-    Player.Heading = 100;
+    Writable(Player).Heading = 100;
     Request(ActLookEnemy);
     RulesFrame();
     EXPECT_EQ(Player.Heading, h);
@@ -293,8 +294,8 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     Standard();
     SetStack(15, 20, {0, 2, 1});
     Land.LandGrid[15][20].RobotHeading = 5;
-    Player.Heading = 70000; // never reduced by the turning keys
-    Player.Pitch = 300;
+    Writable(Player).Heading = 70000; // never reduced by the turning keys
+    Writable(Player).Pitch = 300;
     static std::vector<float>* record;
     std::vector<float> headings;
     record = &headings;
@@ -342,7 +343,7 @@ uint8_t ShownRed() {
 
 TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Standard();
-    Player.Energy = 2;
+    Writable(Player).Energy = 2;
     static int amberFrames;
     amberFrames = 0;
     SequenceRepaint = [] {
@@ -407,7 +408,7 @@ TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
     int px = 0, pz = 0;
     ASSERT_TRUE(FindLandingSquare(100000, px, pz));
     PlacePlayer(px, pz);
-    Player.Energy = 1000;
+    Writable(Player).Energy = 1000;
     PlaceEnemy(0, 0, 0);
     Land.LandGrid[0][0].Blocks = 0;
     RulesFrame();
@@ -480,12 +481,12 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         FlatLand();
         PlacePlayer(15, 15);
         Land.CurrentLevel = 5;
-        Player.Energy = 12;
+        Writable(Player).Energy = 12;
         Land.PedestalX = c.onPedestal ? 15 : 16;
         Land.PedestalZ = 15;
         if (c.enemyLeft)
             PlaceEnemy(0, 0, 0);
-        Settings.SelectedLevel = -1;
+        Writable(Settings).SelectedLevel = -1;
         RulesFrame();
         Request(ActHyperSpace);
         RulesFrame();

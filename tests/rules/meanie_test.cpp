@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -18,7 +19,7 @@ class MeanieTest : public RulesTest {
         BuildLand([](int, int z) { return z == 10 ? 200 : 0; });
         PlacePlayer(15, 15);
         PlaceEnemy(15, 5, HeadingToward(15 * 256 + 128, 5 * 256 + 128, Player.EyeX, Player.EyeZ));
-        Player.EnemiesAwake = true;
+        Writable(Player).EnemiesAwake = true;
     }
 };
 
@@ -100,7 +101,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
         const float toward =
             HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ);
         PlaceMeanie(18, 12, c.facing ? toward : toward + 16384);
-        Player.EnemiesAwake = true;
+        Writable(Player).EnemiesAwake = true;
         const float heading = Land.LandGrid[18][12].MeanieHeading;
         const int64_t total = TotalEnergy();
         if (c.drainTick)
@@ -118,7 +119,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
 }
 
 TEST_F(MeanieTest, ACaughtPlayerIsThrownIntoHyperspaceAtItsFullCost) {
-    Player.Energy = 2;
+    Writable(Player).Energy = 2;
     const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ);
     PlaceMeanie(18, 12, toward);
     const int64_t total = TotalEnergy();

@@ -63,20 +63,21 @@ void BuildLand(const std::function<int32_t(int, int)>& height) {
     Heights = height;
     BuildTerrain();
     ResetCells();
-    Player.Energy = 10;
-    Player.Heading = Player.Pitch = Player.Roll = 0;
-    Player.InTransit = Player.EnemiesAwake = Player.ActionBusy = false;
-    Player.GameOverCause = 0;
+    Writable(Player).Energy = 10;
+    Writable(Player).Heading = Writable(Player).Pitch = Writable(Player).Roll = 0;
+    Writable(Player).InTransit = Writable(Player).EnemiesAwake = Writable(Player).ActionBusy =
+        false;
+    Writable(Player).GameOverCause = 0;
     Land.PedestalX = Land.PedestalZ = 0;
-    Input.SelectedSquare = SquareRef{};
-    Input.ActionRequest.fill(false);
+    Writable(Input).SelectedSquare = SquareRef{};
+    Writable(Input).ActionRequest.fill(false);
     Watchers.EnemyList.Clear();
     Watchers.MeanieList.Clear();
     Watchers.SeenByIndex = -1;
     Watchers.SeenOnlyPartly = true;
-    Counters.DrainTick = false;
+    Writable(Counters).DrainTick = false;
     Writable(Clock).LastPaintTick = TickCount();
-    Counters.LastDrainTick = Clock.LastPaintTick;
+    Writable(Counters).LastDrainTick = Clock.LastPaintTick;
 }
 
 void FlatLand(int32_t height) {
@@ -92,9 +93,9 @@ void RaisePoint(int px, int pz, int32_t dy) {
 void PlacePlayer(int x, int z) {
     LandCell& c = Land.LandGrid[x][z];
     c.Robots = 1;
-    Player.EyeX = 256.0f * x + 128;
-    Player.EyeZ = 256.0f * z + 128;
-    Player.EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
+    Writable(Player).EyeX = 256.0f * x + 128;
+    Writable(Player).EyeZ = 256.0f * z + 128;
+    Writable(Player).EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
@@ -124,10 +125,10 @@ void RulesFrame() {
     const uint32_t drainPeriod = Settings.Difficulty == 1   ? 10000
                                  : Settings.Difficulty == 2 ? 5000
                                                             : 2500;
-    Counters.DrainTick =
+    Writable(Counters).DrainTick =
         Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit;
     if (Counters.DrainTick)
-        Counters.LastDrainTick = Clock.LastPaintTick;
+        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
     RebuildWatcherLists();
     bool nobodySees = true;
     Watchers.SeenOnlyPartly = true;
@@ -140,13 +141,13 @@ void RulesFrame() {
 }
 
 void ArmDrainTick() {
-    Counters.LastDrainTick = Clock.LastPaintTick - 20000;
+    Writable(Counters).LastDrainTick = Clock.LastPaintTick - 20000;
 }
 
 void Request(Action a, int x, int z) {
     if (x >= 0)
-        Input.SelectedSquare = SquareRef{x, z};
-    Input.ActionRequest[a] = true;
+        Writable(Input).SelectedSquare = SquareRef{x, z};
+    Writable(Input).ActionRequest[a] = true;
 }
 
 float HeadingToward(float ex, float ez, float tx, float tz) {
@@ -192,8 +193,8 @@ std::string ObjectRuleFaults() {
 void RulesTest::SetUp() {
     StartClean();
     UseVirtualClock(100000, 30);
-    RandomState = 12345;
-    Settings.Difficulty = 2;
+    Writable(RandomState) = 12345;
+    Writable(Settings).Difficulty = 2;
     SequenceRepaint = RulesFrame;
     FlatLand();
     PlacePlayer(15, 15);

@@ -4,6 +4,7 @@
 #include "rules_fixture.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -73,19 +74,19 @@ TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {
                  15, 5,
                  HeadingToward(15 * 256 + 128, 5 * 256 + 128, 15 * 256 + 128, 6 * 256 + 128));
              Land.LandGrid[15][6].Blocks = 1;
-             Player.EnemiesAwake = true;
+             Writable(Player).EnemiesAwake = true;
          },
          [] {}, SndAbsorb, true},
         {"a meanie growing",
          [] {
              Land.LandGrid[16][16].Trees = 1;
-             Player.EnemiesAwake = true;
+             Writable(Player).EnemiesAwake = true;
          },
          [] { SpawnMeanie(); }, SndMeanyCreate, true},
         {"a meanie turning",
          [] {
              PlaceMeanie(2, 2, 0);
-             Player.EnemiesAwake = true;
+             Writable(Player).EnemiesAwake = true;
          },
          [] {}, SndMeany, true},
         {"sleeping meanies do not turn or sound", [] { PlaceMeanie(2, 2, 0); }, [] {}, SndMeany,

@@ -56,8 +56,8 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     SettingsFile.SettingsFolder = "/nowhere";
     SettingsFile.SettingsFileKept = true;
     SettingsFile.RenderThreadsSetting = 3;
-    Scaling = ScalingMode::WholeMultiple;
-    FullScreenOn = true;
+    SetScalingMode(ScalingMode::WholeMultiple);
+    SetFullScreenOn(true);
     SetRenderResolution(320, 240, StatePalette());
     RunMenuCommand(MenuId::ResWindow);
     ASSERT_TRUE(WindowFit().On);
