@@ -15,6 +15,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -305,6 +306,7 @@ void GameLoopTick() {
 void StateTimerTick(ScreenState s) {
     if (!StateTimerEnabled(s))
         return; // a tick that was already queued when the state changed
+    FollowWindowFit();
     if (s == ScreenState::Playing) {
         GameLoopTick();
     } else {

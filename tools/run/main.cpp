@@ -44,6 +44,7 @@ First, acting on the whole run:
 Then, in order:
   --script FILE        read more options from FILE, one per line (# comments)
   --res WxH            render resolution (one of the six)
+  --client WxH         the window's client area is W x H from now (a resize)
   --tick N[,MS]        N ticks of the running state's timer, 30 ms apart (or MS)
   --key TEXT           type TEXT (\e Escape, \b Backspace, \n Enter)
   --click X,Y          a left click at frame pixel (X, Y)
@@ -318,6 +319,12 @@ int main(int rawArgc, char** rawArgv) {
                 int w = 0, h = 0;
                 ReadValue(opt, arg, 'x', w, h);
                 PostShortcut(ShortcutResolution, w, h);
+            } else if (opt == "--client") {
+                int w = 0, h = 0;
+                ReadValue(opt, arg, 'x', w, h);
+                if (!PostEvent(InputEvent::Size(w, h)))
+                    throw BadValue{opt, arg};
+                PostEvent(InputEvent::Resized());
             } else if (opt == "--hash") {
                 hashing = true;
                 continue; // takes no argument
