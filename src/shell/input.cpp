@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "screens/code_entry.h"
@@ -14,6 +15,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -304,6 +306,7 @@ void GameLoopTick() {
 void StateTimerTick(ScreenState s) {
     if (!StateTimerEnabled(s))
         return; // a tick that was already queued when the state changed
+    FollowWindowFit();
     if (s == ScreenState::Playing) {
         GameLoopTick();
     } else {
@@ -404,6 +407,9 @@ void HandleOutermost(const InputEvent& e) {
                 Door.Observer->EventDone();
         }
     };
+    // A recorded game's one time for the event and all it does before a
+    // sequence's first frame.
+    LatchClock(ClockRead::Event);
     if (Door.Observer)
         Door.Observer->EventTaken(e);
     Scope scope;

@@ -11,6 +11,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 #include "world/generation.h"
 
 namespace {
@@ -27,8 +28,10 @@ constexpr Resolution Resolutions[] = {
 };
 
 void ChooseResolution(const Resolution& r) {
-    if (r.ClearsWindow && !Menu(M::Stretch).Checked)
+    // A picture that fitted the window leaves margins of any size.
+    if ((r.ClearsWindow && !Menu(M::Stretch).Checked) || WindowFit().On)
         TheHost().FillClientBlack();
+    NoteFixedSize(r.Item);
     for (const Resolution& other : Resolutions)
         SetMenuChecked(other.Item, other.Item == r.Item);
     SetRenderResolution(r.Width, r.Height, StatePalette());
@@ -150,6 +153,8 @@ void RunMenuCommand(MenuId id) {
         return TheHost().ShowAboutDialog();
     case M::GameExit:
         SaveAndExit();
+    case M::ResWindow:
+        return ChooseWindowFit();
     case M::Stretch:
         return ToggleStretch();
     case M::TexLandscape:

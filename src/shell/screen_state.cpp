@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/window_fit.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -65,6 +66,15 @@ constexpr StateRenderer Renderers[] = {
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
     Host& host = TheHost();
+    if (WindowFit().On) {
+        // At its own size once the window has settled; until then whole,
+        // placed as the pointer mapping places it.
+        PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+        if (r.Width == fb.Width && r.Height == fb.Height)
+            return ShowFrameBuffer(fb, r.Left, r.Top);
+        return ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top,
+                                        r.Left + r.Width, r.Top + r.Height);
+    }
     if (Menu(MenuId::Stretch).Checked && Scaling != ScalingMode::Fill) {
         // The scaled modes show every pixel of the frame, so a whole factor
         // stays whole; the game's own stretch keeps its rectangle below.
@@ -220,4 +230,6 @@ void InstallSequenceRepaint() {
 
 void KeepWindowAlive() {
     TheHost().KeepAlive();
+    // Each frame of a sequence has a time of its own in a recorded game.
+    LatchClock(ClockRead::Frame);
 }

@@ -12,6 +12,7 @@
 #include "shell/ini_file.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/window_fit.h"
 #include "world/generation.h"
 
 SettingsFileState SettingsFile;
@@ -28,6 +29,10 @@ constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 // What the 1999 program never had lives here, so that its own keys keep
 // their order and meaning and an old file reads as it always did.
 constexpr const char* LinuxSection = "Linux";
+// [Linux] "Resolution": the picture fits the window, or has the size the
+// original key names.
+constexpr const char* WindowSizeName = "window";
+constexpr const char* FixedSizeName = "fixed";
 
 struct ScalingName {
     ScalingMode Mode;
@@ -108,6 +113,20 @@ int32_t ResolutionValue(int32_t width) {
     }
 }
 
+// While the picture fits the window the original key keeps the last of the
+// six sizes chosen, so a program that knows only those finds one of them.
+int32_t SavedResolutionValue() {
+    if (!WindowFit().On)
+        return ResolutionValue(FrameBuffers[0].Width);
+    int32_t value = 1;
+    for (MenuId id : {M::Res160, M::Res320, M::Res640, M::Res800, M::Res1024, M::Res1280}) {
+        if (id == WindowFit().LastFixedSize)
+            return value;
+        ++value;
+    }
+    return 2;
+}
+
 MenuId DifficultyItem(int32_t mode) {
     if (mode == 3)
         return M::DiffPro;
@@ -162,6 +181,9 @@ void LoadLinuxSettings(const IniFile& ini) {
     RunMenuCommand(item);
     SetFullScreenOn(!IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no")));
     RunMenuCommand(M::FullScreen);
+    // After the original key's size: that one stays the last of the six.
+    if (ReadIniString(ini, LinuxSection, "Resolution", FixedSizeName) == WindowSizeName)
+        RunMenuCommand(M::ResWindow);
     SettingsFile.RenderThreadsSetting =
         std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
     SetRenderThreads(SettingsFile.RenderThreadsSetting > 0 ? SettingsFile.RenderThreadsSetting
@@ -174,6 +196,8 @@ void SaveLinuxSettings(IniFile& ini) {
         if (n.Mode == Scaling)
             WriteIniString(ini, LinuxSection, "Scaling", n.Name);
     WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
+    WriteIniString(ini, LinuxSection, "Resolution",
+                   WindowFit().On ? WindowSizeName : FixedSizeName);
     WriteIniInteger(ini, LinuxSection, "RenderThreads", SettingsFile.RenderThreadsSetting);
     WriteGamepadSettings(ini, LinuxSection, Gamepad);
 }
@@ -247,7 +271,7 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "Top", b.Top);
     WriteIniInteger(ini, Config, "Width", b.Width);
     WriteIniInteger(ini, Config, "Height", b.Height);
-    WriteIniInteger(ini, Config, "Resolution", ResolutionValue(FrameBuffers[0].Width));
+    WriteIniInteger(ini, Config, "Resolution", SavedResolutionValue());
     WriteIniInteger(ini, Config, "Mode", Settings.Difficulty);
     WriteIniString(ini, Config, "Stretch", YesNo(Menu(M::Stretch).Checked));
     WriteIniString(ini, Config, "Texture", YesNo(Settings.TexturesOn));

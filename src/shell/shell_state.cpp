@@ -7,12 +7,14 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 
 void ResetShellState() {
     ClearMenus();
     WelcomePending = false;
     SettingsFile = {};
     ResetPicturePlace();
+    ResetWindowFit();
     StopRecording();
     StopReplay();
     ResetGamepadInput();

@@ -39,6 +39,7 @@ void RunStartupLoading() {
     CreateFrameBuffer(IntroPicture, 640, 480);
     LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels().data(), 640, 480, DisplayPalette);
     LoadAllModels();
+    LatchClock(ClockRead::Event); // the time the game starts at
     StartFrameClock(TickCount());
     SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);
