@@ -45,15 +45,15 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
     }
     SetRenderResolution(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                         StatePalette());
-    Settings.TexturesOn = textures;
-    Settings.SkyTextureOn = textures;
+    SetTexturesOn(textures);
+    SetSkyTextureOn(textures);
     LoadSkyModel();
-    Settings.MapShown = true;
-    Settings.IconBarShown = true;
-    Settings.StereoOn = 0;
+    SetMapShown(true);
+    SetIconBarShown(true);
+    SetStereoOn(0);
     GenerateLandscape(0, true);
     // Looking along the landscape rather than at the wall beside the start.
-    Player.Heading = 8192;
+    SetHeading(8192);
     for (auto _ : state) {
         AdvanceFrameClock(Clock.LastPaintTick + 30, Player.Heading);
         GameFrame(true);

@@ -116,18 +116,18 @@ ScreenState ShowView(const View& v, const Size& s, bool stereo) {
     UseSize(s);
     PostEvent(InputEvent::Command(stereo ? MenuId::StereoRedGreen : MenuId::StereoOff));
     if (v.Level < 0) {
-        RandomState = 1999; // the same panorama at every size and mode
+        SeedRandom(1999); // the same panorama at every size and mode
         EnterTitle(false);
         return ScreenState::Title;
     }
     GenerateLandscape(v.Level, true);
     EnterPlaying();
     // Looking along the land rather than at the wall beside the start.
-    Player.Heading = 8192;
-    Player.Pitch = 0;
+    SetHeading(8192);
+    SetPitch(0);
     if (v.High) {
-        Player.EyeY += 3000;
-        Player.Pitch = -5000;
+        SetEyeY(Player.EyeY + 3000);
+        SetPitch(-5000);
     }
     PostEvent(InputEvent::Tick(ScreenState::Playing));
     return ScreenState::Playing;

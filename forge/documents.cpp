@@ -202,6 +202,11 @@ constexpr Addition LinuxAdditions[] = {
      "window</em> stretches it to the whole window as the game always did; <em>Keep the aspect "
      "ratio</em> makes it as large as fits without distorting it; <em>Whole multiples</em> makes "
      "it 1, 2, 3 ... times its size, every pixel the same size. The margins stay black."},
+    {"<em>Settings &rsaquo; Resolution &rsaquo; Fit the window</em>",
+     "The picture is drawn at the window's own size, pixel for pixel, in full screen at the "
+     "screen's: square pixels, and a wide screen sees more to the sides. The crosshair, the map "
+     "and the icons keep to the edges at the size they have at the nearest of the six "
+     "resolutions. Choosing one of the six sizes again goes back to it."},
     {"<em>Settings &rsaquo; Window size</em>",
      "Makes the window's picture area 1 x, 2 x, 3 x or 4 x the picture (the "
      "<em>Resolution</em>), leaving full screen first."},
@@ -226,6 +231,10 @@ constexpr Addition LinuxAdditions[] = {
 // The [Linux] section of Vantor.Ini, one row a key.
 constexpr Addition LinuxKeys[] = {
     {"FullScreen", "<code>yes</code> or <code>no</code>: <em>Settings &rsaquo; Full screen</em>."},
+    {"Resolution",
+     "<code>window</code>: <em>Settings &rsaquo; Resolution &rsaquo; Fit the window</em>; "
+     "<code>fixed</code>: the size the <code>Resolution</code> key of <code>[Config]</code> "
+     "names, which keeps the last of the six sizes chosen either way."},
     {"Scaling",
      "<code>fill</code>, <code>aspect</code> or <code>whole</code>: <em>Settings &rsaquo; "
      "Scaling</em>."},

@@ -17,6 +17,7 @@ struct EngineState {
     Scene WorldScene;
     Scene IconScene;
     int32_t PerspectiveShift = 8;
+    ViewShape RenderShape = ViewShape::FromBothSides;
     ModelVar ScratchModel;
 };
 
@@ -38,6 +39,7 @@ size_t& FrameBufferMemoryLimit = Engine.FrameBufferMemoryLimit;
 Scene& WorldScene = Engine.WorldScene;
 Scene& IconScene = Engine.IconScene;
 int32_t& PerspectiveShift = Engine.PerspectiveShift;
+ViewShape& RenderShape = Engine.RenderShape;
 ModelVar& ScratchModel = Engine.ScratchModel;
 
 void ResetEngineState() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -143,7 +144,27 @@ void DerivePaletteBank() {
     }
 }
 
-void SetRenderResolution(int width, int height, const PlanarPalette& colours) {
+HudReference HudReferenceFor(int height) {
+    static constexpr int Heights[6] = {120, 240, 480, 600, 768, 1024};
+    HudReference best{Heights[0], 1};
+    int bestDistance = -1;
+    // The smaller height wins a tie; multiples past twice the height cannot
+    // come nearer.
+    auto consider = [&](int h, int factor) {
+        const int distance = std::abs(h * factor - height);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = {h, factor};
+        }
+    };
+    for (int h : Heights)
+        consider(h, 1);
+    for (int factor = 2; Heights[5] * factor <= 2 * height; ++factor)
+        consider(Heights[5], factor);
+    return best;
+}
+
+void SetRenderResolution(int width, int height, const PlanarPalette& colours, ViewShape shape) {
     FrameBuffer fresh[2];
     if (!CreateFrameBuffer(fresh[0], width, height) ||
         !CreateFrameBuffer(fresh[1], width, height)) {
@@ -161,7 +182,19 @@ void SetRenderResolution(int width, int height, const PlanarPalette& colours) {
         SetFrameBufferPalette(FrameBuffers[i], colours);
     }
     PerspectiveShift = 7;
+    RenderShape = shape;
     const int cx = width / 2, cy = height / 2;
+    if (shape == ViewShape::SquarePixels) {
+        const int f = height * 128 / 240;
+        SetViewport(WorldScene, cx, cy, f, f, 16, 10, 5, 10000);
+        // The icons at the size of the reference height's, sampled as often
+        // as there (its span is the 4:3 width of that height div 40).
+        const HudReference hud = HudReferenceFor(height);
+        const int iconFocal = hud.Factor * (hud.Height * 128 / 240);
+        SetViewport(IconScene, cx, cy, iconFocal, iconFocal, hud.Factor * (hud.Height * 4 / 3) / 40,
+                    10, 5, 5000);
+        return;
+    }
     const int fx = width * 128 / 320, fy = height * 128 / 240;
     SetViewport(WorldScene, cx, cy, fx, fy, 16, 10, 5, 10000);
     SetViewport(IconScene, cx, cy, fx, fy, width / 40, 10, 5, 5000);

@@ -43,6 +43,26 @@ void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, Fra
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB);
 // Rebuilds the bank and both scenes' shade tables from WorldScene's palette.
 void DerivePaletteBank();
+// How a picture's focal lengths follow its size. The six sizes of the menu
+// take each from its own side, so 1280 x 1024 has pixels a little wider than
+// tall. A picture made to fit the window has square pixels: both lengths come
+// from the height, so a wider window sees more to the sides and the same up
+// and down (FocalY = h x 128 div 240, FocalX = FocalY).
+enum class ViewShape { FromBothSides, SquarePixels };
+// The shape the frame buffers were last made with.
+extern ViewShape& RenderShape;
+
+// The overlay of a square-pixel picture (crosshair, map, icon bar) keeps the
+// size it has at the nearest of the six sizes' heights, 120, 240, 480, 600,
+// 768 and 1024, or on a taller screen at a whole multiple of 1024's:
+// Height x Factor is that height.
+struct HudReference {
+    int Height = 240, Factor = 1;
+    bool operator==(const HudReference&) const = default;
+};
+HudReference HudReferenceFor(int height);
+
 // New frame buffers of the given size, in the colours the caller's screen
 // shows (the shell's StatePalette), and the scenes' viewports to match.
-void SetRenderResolution(int width, int height, const PlanarPalette& colours);
+void SetRenderResolution(int width, int height, const PlanarPalette& colours,
+                         ViewShape shape = ViewShape::FromBothSides);

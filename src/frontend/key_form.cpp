@@ -123,7 +123,7 @@ void TKeyForm::StoreLetters() {
         // key types counts as empty.
         char letter = 0;
         if (!t.isEmpty() && ActionKeyLetter(t.front().unicode(), letter))
-            Settings.ActionKeys[i] = letter;
+            SetActionKey(i, letter);
     }
 }
 

@@ -107,7 +107,7 @@ int RunVantor(int argc, char** argv) {
         // The command line outranks the saved choice; not a command of the
         // game's own, so a recording does not see it.
         if (line.FullScreen || line.Window) {
-            FullScreenOn = line.FullScreen;
+            SetFullScreenOn(line.FullScreen);
             SetMenuChecked(MenuId::FullScreen, FullScreenOn);
         }
         form.ShowAsSaved();

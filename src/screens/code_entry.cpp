@@ -113,7 +113,7 @@ void EntryValidate() {
     Entry.ButtonSpin[OkButton] = FullTurn;
     if (Entry.LabelTarget > 7000) {
         // Right or wrong, the typed code is the one kept from now on.
-        Settings.SavedCode = Entry.EntryNumber;
+        SetSavedCode(Entry.EntryNumber);
         if (LevelCode(Settings.SelectedLevel) != Settings.SavedCode) {
             PostTransition(Transition::TitleWithMusic);
             return;
@@ -121,7 +121,7 @@ void EntryValidate() {
         StartSelectedLevel();
         return;
     }
-    Settings.SelectedLevel = Entry.EntryNumber;
+    SetSelectedLevel(Entry.EntryNumber);
     if (Settings.SelectedLevel <= Settings.HighestLevel) {
         StartSelectedLevel();
         return;

@@ -15,8 +15,15 @@ constinit PlayScreensState Screens;
 } // namespace
 
 const PlayScreensState& PlayScreens = Screens;
-int32_t& OrbitYaw = Counters.HudSpin1;
-int32_t& OrbitPitch = Counters.HudSpin2;
+int32_t OrbitYaw() {
+    return Counters.HudSpin1;
+}
+int32_t OrbitPitch() {
+    return Counters.HudSpin2;
+}
+void SetOrbit(int32_t yaw, int32_t pitch) {
+    SetHudSpins(yaw, pitch, Counters.HudSpin3);
+}
 
 void ResetPlayScreens() {
     Screens = {};
@@ -27,9 +34,9 @@ int EyePassCount() {
 }
 
 void AdvanceHudSpins(float third) {
-    Counters.HudSpin1 = WrapAdd(Counters.HudSpin1, RoundInt(FrameScaled(800)));
-    Counters.HudSpin2 = WrapAdd(Counters.HudSpin2, RoundInt(FrameScaled(400)));
-    Counters.HudSpin3 = WrapAdd(Counters.HudSpin3, RoundInt(FrameScaled(third)));
+    SetHudSpins(WrapAdd(Counters.HudSpin1, RoundInt(FrameScaled(800))),
+                WrapAdd(Counters.HudSpin2, RoundInt(FrameScaled(400))),
+                WrapAdd(Counters.HudSpin3, RoundInt(FrameScaled(third))));
 }
 
 namespace {
@@ -47,13 +54,13 @@ FrameBuffer& BeginFixedCameraPass(int e, int32_t lightY) {
 void TurnPreviewByKeys() {
     double step = FrameScaled(300);
     if (KeyDown(VK_RIGHT))
-        OrbitYaw = RoundInt(OrbitYaw + step);
+        SetOrbit(RoundInt(OrbitYaw() + step), OrbitPitch());
     if (KeyDown(VK_LEFT))
-        OrbitYaw = RoundInt(OrbitYaw - step);
+        SetOrbit(RoundInt(OrbitYaw() - step), OrbitPitch());
     if (KeyDown(VK_UP))
-        OrbitPitch = RoundInt(OrbitPitch + step);
+        SetOrbit(OrbitYaw(), RoundInt(OrbitPitch() + step));
     if (KeyDown(VK_DOWN))
-        OrbitPitch = RoundInt(OrbitPitch - step);
+        SetOrbit(OrbitYaw(), RoundInt(OrbitPitch() - step));
 }
 
 // The right-button drag turns by a fixed amount per tick, however long the
@@ -62,8 +69,8 @@ void TurnPreviewByDrag() {
     const double w = FrameBuffers[0].Width, h = FrameBuffers[0].Height;
     if (!Input.RightDragging || w <= 0 || h <= 0)
         return;
-    OrbitYaw = RoundInt(OrbitYaw - (Input.PointerX - w * 0.5) * 1500 / w);
-    OrbitPitch = RoundInt(OrbitPitch - (Input.PointerY - h * 0.5) * 1500 / h);
+    const int32_t yaw = RoundInt(OrbitYaw() - (Input.PointerX - w * 0.5) * 1500 / w);
+    SetOrbit(yaw, RoundInt(OrbitPitch() - (Input.PointerY - h * 0.5) * 1500 / h));
 }
 
 bool InGrid(int x, int z) {
@@ -72,7 +79,7 @@ bool InGrid(int x, int z) {
 
 // The player's square alternates between the highlight and its own colours.
 void BlinkPlayerSquare(int px, int pz) {
-    Counters.SelectionBlink = !Counters.SelectionBlink;
+    SetSelectionBlink(!Counters.SelectionBlink);
     if (!InGrid(px, pz) || !Land.TerrainModel)
         return;
     if (!Counters.SelectionBlink) {
@@ -128,8 +135,7 @@ void PrepareLevelCleared() {
 
 void PrepareLevelPreview() {
     Screens.PreviewLight = 0;
-    OrbitYaw = 0;
-    OrbitPitch = 3000;
+    SetOrbit(0, 3000);
 }
 
 void RenderPaused() {
@@ -179,18 +185,18 @@ void RenderLevelCleared() {
 }
 
 void RenderLevelPreview() {
-    Counters.SphereSpin = static_cast<uint16_t>((Counters.SphereSpin + 8192) % 32768);
+    StepSphereSpin();
     AnimateTextures(WorldScene);
     TurnPreviewByKeys();
     TurnPreviewByDrag();
-    if (OrbitPitch > OrbitPitchMax)
-        OrbitPitch = OrbitPitchMax;
-    if (OrbitPitch < 0)
-        OrbitPitch = 0;
+    if (OrbitPitch() > OrbitPitchMax)
+        SetOrbit(OrbitYaw(), OrbitPitchMax);
+    if (OrbitPitch() < 0)
+        SetOrbit(OrbitYaw(), 0);
 
     int32_t cx, cy, cz, dx, dz;
-    PreviewCameraPosition(OrbitYaw, OrbitPitch, cx, cy, cz);
-    PreviewEyeOffset(OrbitYaw, dx, dz);
+    PreviewCameraPosition(OrbitYaw(), OrbitPitch(), cx, cy, cz);
+    PreviewEyeOffset(OrbitYaw(), dx, dz);
 
     const int32_t eyeX = RoundInt(Player.EyeX), eyeZ = RoundInt(Player.EyeZ);
     const int px = eyeX / SquareSize, pz = eyeZ / SquareSize;
@@ -201,7 +207,7 @@ void RenderLevelPreview() {
         FrameBuffer& fb = PaintEye(e).Target;
         ClearFrameBuffer(0, fb);
         // The camera looks back at the origin from its place on the orbit.
-        SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw, 16384), -OrbitPitch, 0,
+        SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw(), 16384), -OrbitPitch(), 0,
                   WorldScene);
         AddLight(0, 0, 0, SaturateAdd(Screens.PreviewLight, 1), WorldScene);
         DrawModel(Land.TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, WorldScene);

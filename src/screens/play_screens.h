@@ -17,9 +17,10 @@ extern const PlayScreensState& PlayScreens;
 void ResetPlayScreens(); // as a fresh program has it
 
 // The preview camera's heading and elevation around the landscape. They are
-// the storage of HudSpin1 and HudSpin2, which the preview's entry overwrites.
-extern int32_t& OrbitYaw;
-extern int32_t& OrbitPitch;
+// kept in HudSpin1 and HudSpin2, which the preview's entry overwrites.
+int32_t OrbitYaw();
+int32_t OrbitPitch();
+void SetOrbit(int32_t yaw, int32_t pitch);
 
 constexpr int32_t OrbitRadius = 5851;
 constexpr int32_t OrbitPitchMax = 8192;

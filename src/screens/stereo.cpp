@@ -82,18 +82,18 @@ void RestoreNormalPalettes() {
 }
 
 void SelectStereoRedGreen() {
-    Settings.StereoColourMode = 0;
+    SetStereoColourMode(0);
     BuildStereoPalette(false);
-    Settings.StereoOn = 1;
+    SetStereoOn(1);
 }
 
 void SelectStereoRedBlue() {
-    Settings.StereoColourMode = 1;
+    SetStereoColourMode(1);
     BuildStereoPalette(true);
-    Settings.StereoOn = 1;
+    SetStereoOn(1);
 }
 
 void SelectStereoOff() {
     RestoreNormalPalettes();
-    Settings.StereoOn = 0;
+    SetStereoOn(0);
 }

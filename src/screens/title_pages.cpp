@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "platform/clock.h"
 #include "screens/screen_math.h"
@@ -154,11 +155,41 @@ void DrawPage(int e, int page) {
     DrawPageIllustration(page);
     RenderScene(WorldScene, fb);
 }
+
+// The title picture over the panorama. It was drawn for a 4:3 screen: a
+// picture of square pixels shows it in a 4:3 area in the middle, as tall as
+// the frame, with black on either side.
+void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
+    // One pixel wider than the frame, as it always was: the copy's own
+    // clipping leaves the last column and row alone.
+    if (RenderShape != ViewShape::SquarePixels || fb.Width <= fb.Height * 4 / 3) {
+        BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade);
+        return;
+    }
+    const int area = fb.Height * 4 / 3, left = (fb.Width - area) / 2, right = left + area;
+    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade);
+    // The sides through the same queued copies, from one black pixel; the
+    // copy stops short of the last column and the bottom row, so lines
+    // finish them (line rows count from the bottom).
+    static const FrameBuffer Black = [] {
+        FrameBuffer b;
+        b.Pixels().assign(1, 0);
+        b.Width = b.Height = 1;
+        return b;
+    }();
+    const int last = fb.Width - 1;
+    BlitScaled(Black, 0, 0, left, fb.Height, fb, false, shade);
+    BlitScaled(Black, right, 0, fb.Width - right, fb.Height, fb, false, shade);
+    DrawLine(last, 0, last, fb.Height - 1, 0, fb);
+    DrawLine(0, 0, left - 1, 0, 0, fb);
+    DrawLine(right, 0, last, 0, 0, fb);
+}
+
 } // namespace
 
 void RenderTitle() {
     // The heading is the title's clock: almost one full turn, then the pages.
-    Player.Heading += FrameScaled(100);
+    SetHeading(Player.Heading + FrameScaled(100));
     if (Player.Heading > TitleHeadingEnd) {
         PostTransition(Transition::DocPages);
         return;
@@ -170,10 +201,7 @@ void RenderTitle() {
         FrameBuffer& fb = eye.Target;
         DrawTitleSky(fb, h, p, r);
         DrawTitleLandscape(eye, h, p, r);
-        // One pixel wider than the frame, as it always was: the copy's own
-        // clipping leaves the last column and row alone.
-        BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true,
-                   WorldScene.ShadeTables[TitleShadeLevel].data());
+        DrawTitlePicture(fb, WorldScene.ShadeTables[TitleShadeLevel].data());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "screens/code_entry.h"
@@ -14,6 +15,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -84,7 +86,7 @@ bool PickIcon() {
     for (const IconAction& icon : IconActions) {
         if (icon.Id != id || (icon.NeedsSquare && Input.SelectedSquare.None()))
             continue;
-        Input.ActionRequest[icon.Request] = true;
+        SetActionRequest(icon.Request, true);
         return true;
     }
     return false;
@@ -125,10 +127,10 @@ void GameClick() {
     PlayEffect(SndSelect, 0, static_cast<int32_t>(int64_t{Input.PointerX} * 20000 / width) - 10000,
                false);
     if (Input.SelectedSquare.X == x && Input.SelectedSquare.Z == z) {
-        Input.SelectedSquare = SquareRef{};
-        Counters.SelectionBlink = false;
+        SelectSquare(SquareRef{});
+        SetSelectionBlink(false);
     } else {
-        Input.SelectedSquare = SquareRef{x, z};
+        SelectSquare(SquareRef{x, z});
     }
 }
 
@@ -171,10 +173,10 @@ void ActionKey(char c) {
         EnterPostedState(); // the frame's action may have won the landscape
     }
     char u = UpperCase(c);
-    Input.ActionRequest.fill(false);
+    ClearActionRequests();
     for (int i = 0; i < ActionCount; ++i) {
         if (Settings.ActionKeys[i] == u && Input.ActionAvailable[i]) {
-            Input.ActionRequest[i] = true;
+            SetActionRequest(i, true);
             return;
         }
     }
@@ -184,8 +186,7 @@ void FormMouseMove(int x, int y) {
     TheMouse.MouseY = y;
     MapPointer(x, y);
     Host& host = TheHost();
-    Input.DragTurnRate = DragRate(x, host.ClientWidth(), 1500);
-    Input.DragPitchRate = DragRate(y, host.ClientHeight(), -1500);
+    SetDragRates(DragRate(x, host.ClientWidth(), 1500), DragRate(y, host.ClientHeight(), -1500));
 }
 
 void FormMouseDown(int shift, int x, int y) {
@@ -193,7 +194,7 @@ void FormMouseDown(int shift, int x, int y) {
     // Only a button pressed alone counts: no modifier, no other button, and
     // not the second press of a double click.
     if (shift == ssRight)
-        Input.RightDragging = true;
+        SetRightDragging(true);
     if (shift == ssLeft)
         TheMouse.LeftClickPending = true;
     switch (static_cast<ScreenState>(CurrentStateIndex())) {
@@ -220,7 +221,7 @@ void FormMouseDown(int shift, int x, int y) {
 }
 
 void FormMouseUp() {
-    Input.RightDragging = false;
+    SetRightDragging(false);
     TheMouse.LeftClickPending = false;
 }
 
@@ -256,8 +257,8 @@ void FormKeyPress(char key) {
 void MapPointer(int x, int y) {
     Host& host = TheHost();
     PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
-    Input.PointerX = MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width);
-    Input.PointerY = MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height);
+    SetPointer(MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width),
+               MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height));
 }
 
 void PlayingTickInput() {
@@ -269,21 +270,21 @@ void PlayingTickInput() {
     if (KeyDown(VK_PAUSE))
         speed = 1000;
     if (KeyDown(VK_RIGHT))
-        Player.Heading += FrameScaled(speed);
+        SetHeading(Player.Heading + FrameScaled(speed));
     if (KeyDown(VK_LEFT))
-        Player.Heading -= FrameScaled(speed);
+        SetHeading(Player.Heading - FrameScaled(speed));
     if (KeyDown(VK_UP))
-        Player.Pitch += FrameScaled(speed);
+        SetPitch(Player.Pitch + FrameScaled(speed));
     if (KeyDown(VK_DOWN))
-        Player.Pitch -= FrameScaled(speed);
+        SetPitch(Player.Pitch - FrameScaled(speed));
     if (Input.RightDragging) {
-        Player.Heading += FrameScaled(Input.DragTurnRate);
-        Player.Pitch += FrameScaled(Input.DragPitchRate);
+        SetHeading(Player.Heading + FrameScaled(Input.DragTurnRate));
+        SetPitch(Player.Pitch + FrameScaled(Input.DragPitchRate));
     }
     if (!(Player.Pitch >= -PitchLimit))
-        Player.Pitch = -PitchLimit;
+        SetPitch(-PitchLimit);
     if (Player.Pitch > PitchLimit)
-        Player.Pitch = PitchLimit;
+        SetPitch(PitchLimit);
 }
 
 namespace {
@@ -295,7 +296,7 @@ void GameLoopTick() {
     int x = static_cast<int>(std::trunc(Player.EyeX / 256)),
         z = static_cast<int>(std::trunc(Player.EyeZ / 256));
     if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
-        Land.LandGrid[x][z].RobotHeading = RoundEven(Player.Heading);
+        ChangeCell(x, z).RobotHeading = RoundEven(Player.Heading);
     }
     PaintFrame();
     if (Player.Energy < 0)
@@ -305,6 +306,7 @@ void GameLoopTick() {
 void StateTimerTick(ScreenState s) {
     if (!StateTimerEnabled(s))
         return; // a tick that was already queued when the state changed
+    FollowWindowFit();
     if (s == ScreenState::Playing) {
         GameLoopTick();
     } else {
@@ -405,6 +407,9 @@ void HandleOutermost(const InputEvent& e) {
                 Door.Observer->EventDone();
         }
     };
+    // A recorded game's one time for the event and all it does before a
+    // sequence's first frame.
+    LatchClock(ClockRead::Event);
     if (Door.Observer)
         Door.Observer->EventTaken(e);
     Scope scope;

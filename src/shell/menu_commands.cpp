@@ -11,6 +11,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 #include "world/generation.h"
 
 namespace {
@@ -27,8 +28,10 @@ constexpr Resolution Resolutions[] = {
 };
 
 void ChooseResolution(const Resolution& r) {
-    if (r.ClearsWindow && !Menu(M::Stretch).Checked)
+    // A picture that fitted the window leaves margins of any size.
+    if ((r.ClearsWindow && !Menu(M::Stretch).Checked) || WindowFit().On)
         TheHost().FillClientBlack();
+    NoteFixedSize(r.Item);
     for (const Resolution& other : Resolutions)
         SetMenuChecked(other.Item, other.Item == r.Item);
     SetRenderResolution(r.Width, r.Height, StatePalette());
@@ -47,14 +50,14 @@ void ToggleStretch() {
 }
 
 void ToggleLandTextures() {
-    Settings.TexturesOn = !Settings.TexturesOn;
+    SetTexturesOn(!Settings.TexturesOn);
     SetMenuChecked(M::TexLandscape, Settings.TexturesOn);
     ApplyLandColours();
 }
 
 void ToggleSkyTexture() {
-    Settings.SkyTextureOn = !Settings.SkyTextureOn;
-    LoadModel(Settings.SkyTextureOn ? "3DO\\SkyT.3do" : "3DO\\Sky.3do", Models.SkyModel);
+    SetSkyTextureOn(!Settings.SkyTextureOn);
+    LoadSkyModel();
     SetMenuChecked(M::TexSky, Settings.SkyTextureOn);
 }
 
@@ -72,28 +75,28 @@ void SetSound(bool on) {
 void SetStereo(MenuId item) {
     if (item == M::StereoOff) {
         RestoreNormalPalettes();
-        Settings.StereoOn = 0;
+        SetStereoOn(0);
     } else {
         bool redBlue = item == M::StereoRedBlue;
-        Settings.StereoColourMode = redBlue ? 1 : 0;
+        SetStereoColourMode(redBlue ? 1 : 0);
         BuildStereoPalette(redBlue);
-        Settings.StereoOn = 1;
+        SetStereoOn(1);
     }
     CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
 }
 
 void SetDifficulty(MenuId item, int32_t level) {
-    Settings.Difficulty = level;
+    ::SetDifficulty(level);
     CheckOnly(item, {M::DiffEasy, M::DiffNormal, M::DiffPro});
 }
 
 void ToggleIconBar() {
-    Settings.IconBarShown = !Settings.IconBarShown;
+    SetIconBarShown(!Settings.IconBarShown);
     SetMenuCaption(M::IconBar, Settings.IconBarShown ? "Hide &icon bar" : "Show &icon bar");
 }
 
 void ToggleMap() {
-    Settings.MapShown = !Settings.MapShown;
+    SetMapShown(!Settings.MapShown);
     SetMenuCaption(M::Map, Settings.MapShown ? "Hide &Map" : "Show &Map");
 }
 
@@ -104,14 +107,14 @@ void MainMenu() {
 }
 
 void ToggleFullScreen() {
-    FullScreenOn = !FullScreenOn;
+    SetFullScreenOn(!FullScreenOn);
     SetMenuChecked(M::FullScreen, FullScreenOn);
     TheHost().SetFullScreen(FullScreenOn);
 }
 
 void SetScaling(MenuId item, ScalingMode mode) {
     bool moved = Scaling != mode;
-    Scaling = mode;
+    SetScalingMode(mode);
     CheckOnly(item, {M::ScaleFill, M::ScaleAspect, M::ScaleWhole});
     if (moved)
         TheHost().FillClientBlack(); // the margins of the old place must not stay
@@ -150,6 +153,8 @@ void RunMenuCommand(MenuId id) {
         return TheHost().ShowAboutDialog();
     case M::GameExit:
         SaveAndExit();
+    case M::ResWindow:
+        return ChooseWindowFit();
     case M::Stretch:
         return ToggleStretch();
     case M::TexLandscape:

@@ -34,6 +34,7 @@ void ResetMenus() {
     Define(M::Res800, M::Resolution, "&800 x 600", true);
     Define(M::Res1024, M::Resolution, "1&024 x 768", true);
     Define(M::Res1280, M::Resolution, "1&280 x 1024", true);
+    Define(M::ResWindow, M::Resolution, "Fit the &window", true);
     Define(M::Stretch, M::Resolution, "Stretch to Window", true, true);
     Define(M::Textures, M::Settings, "&Textures");
     Define(M::TexLandscape, M::Textures, "&Landscape", true);
@@ -89,6 +90,7 @@ constexpr MenuName MenuNames[] = {
     {"res800", MenuId::Res800},
     {"res1024", MenuId::Res1024},
     {"res1280", MenuId::Res1280},
+    {"fit-window", MenuId::ResWindow},
     {"stretch", MenuId::Stretch},
     {"textures", MenuId::TexLandscape},
     {"sky", MenuId::TexSky},

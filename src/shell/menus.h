@@ -17,6 +17,7 @@ enum class MenuId : int {
     Res800,
     Res1024,
     Res1280,
+    ResWindow, // beyond the 1999 menu: the frame buffers follow the window
     Stretch,
     Textures,
     TexLandscape,

@@ -5,9 +5,24 @@
 
 #include "engine/frame_buffer.h"
 #include "shell/menus.h"
+#include "shell/window_fit.h"
 
-ScalingMode Scaling = ScalingMode::Fill;
-bool FullScreenOn = false;
+namespace {
+constinit PicturePlaceState Place;
+} // namespace
+
+const ScalingMode& Scaling = Place.Scaling;
+const bool& FullScreenOn = Place.FullScreenOn;
+
+void SetScalingMode(ScalingMode mode) {
+    Place.Scaling = mode;
+}
+void SetFullScreenOn(bool on) {
+    Place.FullScreenOn = on;
+}
+void ResetPicturePlace() {
+    Place = {};
+}
 
 PictureRect PicturePlace(int cw, int ch, int frameWidth, int frameHeight, bool stretched,
                          ScalingMode mode) {
@@ -34,6 +49,14 @@ PictureRect PicturePlace(int cw, int ch, int frameWidth, int frameHeight, bool s
 }
 
 PictureRect CurrentPicturePlace(int cw, int ch) {
+    const FrameBuffer& fb = FrameBuffers[0];
+    if (WindowFit().On) {
+        // The frame has the client's size, but for the rounding to what the
+        // engine takes and while a resize settles: centred when it fits,
+        // else scaled down whole.
+        const bool fits = fb.Width <= cw && fb.Height <= ch;
+        return PicturePlace(cw, ch, fb.Width, fb.Height, !fits, ScalingMode::KeepAspect);
+    }
     return PicturePlace(cw, ch, FrameBuffers[0].Width, FrameBuffers[0].Height,
                         Menu(MenuId::Stretch).Checked, Scaling);
 }

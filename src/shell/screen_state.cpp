@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/window_fit.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -65,6 +66,15 @@ constexpr StateRenderer Renderers[] = {
 void ShowFinishedFrame() {
     const FrameBuffer& fb = FrameBuffers[0];
     Host& host = TheHost();
+    if (WindowFit().On) {
+        // At its own size once the window has settled; until then whole,
+        // placed as the pointer mapping places it.
+        PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+        if (r.Width == fb.Width && r.Height == fb.Height)
+            return ShowFrameBuffer(fb, r.Left, r.Top);
+        return ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top,
+                                        r.Left + r.Width, r.Top + r.Height);
+    }
     if (Menu(MenuId::Stretch).Checked && Scaling != ScalingMode::Fill) {
         // The scaled modes show every pixel of the frame, so a whole factor
         // stays whole; the game's own stretch keeps its rectangle below.
@@ -92,9 +102,9 @@ void BlankWindow() {
 void EnterTitle(bool restartMusic) {
     EnterState(ScreenState::Title, true, false, Nothing, [&] {
         GenerateLandscape(static_cast<int32_t>(RandomBelow(10000)), false);
-        Player.EyeX = Player.EyeZ = 2688; // the centre of square (10, 10)
-        Player.EyeY = static_cast<float>(TerrainHeight(10, 10) + 250);
-        Player.Heading = 0;
+        // the centre of square (10, 10)
+        PlaceEye(2688, static_cast<float>(TerrainHeight(10, 10) + 250), 2688);
+        SetHeading(0);
         if (restartMusic)
             PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     });
@@ -115,8 +125,8 @@ void EnterPaused() {
 
 void EnterPlaying() {
     EnterState(ScreenState::Playing, false, true, Nothing, [] {
-        Input.SelectedSquare = SquareRef{};
-        Player.GameOverCause = 0;
+        SelectSquare(SquareRef{});
+        SetGameOverCause(0);
         PlayEffect(SndMusic[Land.ColourScheme], 0, 0, true);
         RecolourSquare(RoundEven(Player.EyeX) / 256, RoundEven(Player.EyeZ) / 256);
     });
@@ -179,7 +189,7 @@ void GameOverSequence() {
         r = r - 1 - RoundEven(FrameScaled(static_cast<float>(r) / 15));
         if (r < 1)
             r = 1;
-        Player.LampRange = r;
+        SetLampRange(r);
         PaintFrame();
         KeepWindowAlive();
     } while (TickCount() - t0 <= 4000);
@@ -222,4 +232,6 @@ void InstallSequenceRepaint() {
 
 void KeepWindowAlive() {
     TheHost().KeepAlive();
+    // Each frame of a sequence has a time of its own in a recorded game.
+    LatchClock(ClockRead::Frame);
 }

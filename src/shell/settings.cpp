@@ -12,6 +12,7 @@
 #include "shell/ini_file.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/window_fit.h"
 #include "world/generation.h"
 
 SettingsFileState SettingsFile;
@@ -28,6 +29,10 @@ constexpr const char* RedBlue = "Stereoscopic RED/BLUE";
 // What the 1999 program never had lives here, so that its own keys keep
 // their order and meaning and an old file reads as it always did.
 constexpr const char* LinuxSection = "Linux";
+// [Linux] "Resolution": the picture fits the window, or has the size the
+// original key names.
+constexpr const char* WindowSizeName = "window";
+constexpr const char* FixedSizeName = "fixed";
 
 struct ScalingName {
     ScalingMode Mode;
@@ -108,6 +113,20 @@ int32_t ResolutionValue(int32_t width) {
     }
 }
 
+// While the picture fits the window the original key keeps the last of the
+// six sizes chosen, so a program that knows only those finds one of them.
+int32_t SavedResolutionValue() {
+    if (!WindowFit().On)
+        return ResolutionValue(FrameBuffers[0].Width);
+    int32_t value = 1;
+    for (MenuId id : {M::Res160, M::Res320, M::Res640, M::Res800, M::Res1024, M::Res1280}) {
+        if (id == WindowFit().LastFixedSize)
+            return value;
+        ++value;
+    }
+    return 2;
+}
+
 MenuId DifficultyItem(int32_t mode) {
     if (mode == 3)
         return M::DiffPro;
@@ -127,8 +146,8 @@ void ApplyStereo(const std::string& reliefMode) {
         RunMenuCommand(M::StereoRedBlue);
 }
 
-void ApplyToggle(bool& flag, const std::string& text, MenuId command) {
-    flag = !IsYes(text);
+void ApplyToggle(void (*set)(bool), const std::string& text, MenuId command) {
+    set(!IsYes(text));
     RunMenuCommand(command);
 }
 
@@ -140,7 +159,7 @@ void ReadActionKeys(const IniFile& ini) {
         // its usual one.
         char letter = 0;
         bool named = !text.empty() && ActionKeyLetter(static_cast<unsigned char>(text[0]), letter);
-        Settings.ActionKeys[i] = named ? letter : DefaultKeys[i];
+        SetActionKey(i, named ? letter : DefaultKeys[i]);
     }
 }
 
@@ -160,8 +179,11 @@ void LoadLinuxSettings(const IniFile& ini) {
         if (scaling == n.Name)
             item = n.Item;
     RunMenuCommand(item);
-    FullScreenOn = !IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no"));
+    SetFullScreenOn(!IsYes(ReadIniString(ini, LinuxSection, "FullScreen", "no")));
     RunMenuCommand(M::FullScreen);
+    // After the original key's size: that one stays the last of the six.
+    if (ReadIniString(ini, LinuxSection, "Resolution", FixedSizeName) == WindowSizeName)
+        RunMenuCommand(M::ResWindow);
     SettingsFile.RenderThreadsSetting =
         std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
     // 0 leaves the count to the picture's size.
@@ -175,6 +197,8 @@ void SaveLinuxSettings(IniFile& ini) {
         if (n.Mode == Scaling)
             WriteIniString(ini, LinuxSection, "Scaling", n.Name);
     WriteIniString(ini, LinuxSection, "FullScreen", YesNo(FullScreenOn));
+    WriteIniString(ini, LinuxSection, "Resolution",
+                   WindowFit().On ? WindowSizeName : FixedSizeName);
     WriteIniInteger(ini, LinuxSection, "RenderThreads", SettingsFile.RenderThreadsSetting);
     WriteGamepadSettings(ini, LinuxSection, Gamepad);
 }
@@ -211,31 +235,31 @@ void ApplySettings(const IniFile& ini) {
     std::string sound = ReadIniString(ini, Config, "Sound", "yes");
     std::string iconBar = ReadIniString(ini, Config, "IconBar", "yes");
     std::string reliefMode = ReadIniString(ini, Config, "ReliefMode", "no");
-    Settings.StereoColourMode =
-        static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0));
+    SetStereoColourMode(static_cast<uint8_t>(ReadIniInteger(ini, Config, "ReliefColorMode", 0)));
     std::string showMap = ReadIniString(ini, Config, "ShowMap", "no");
-    Settings.Difficulty = ReadIniInteger(ini, Config, "Mode", 2);
+    SetDifficulty(ReadIniInteger(ini, Config, "Mode", 2));
     std::string stretch = ReadIniString(ini, Config, "Stretch", "yes");
     for (int i = 0; i < 12; ++i) {
         const StereoKey& k = StereoKeys[i];
-        Settings.StereoColours[i] =
-            static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default));
+        SetStereoColour(i, static_cast<uint16_t>(ReadIniInteger(ini, k.Section, k.Key, k.Default)));
     }
-    Settings.StereoGain = SettingsValues{}.StereoGain;
-    Settings.SelectedLevel = Settings.HighestLevel = ReadLevel(ini);
-    Settings.SavedCode = ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode);
+    SetStereoGain(SettingsValues{}.StereoGain);
+    const int32_t level = ReadLevel(ini);
+    SetHighestLevel(level);
+    SetSelectedLevel(level);
+    SetSavedCode(ReadIniInteger(ini, SaveSection, "Code", FirstLevelCode));
     ReadActionKeys(ini);
 
     TheHost().SetWindowBounds(b);
     RunMenuCommand(ResolutionItem(resolution));
     RunMenuCommand(DifficultyItem(Settings.Difficulty));
-    ApplyToggle(Settings.IconBarShown, iconBar, M::IconBar);
-    ApplyToggle(Settings.MapShown, showMap, M::Map);
+    ApplyToggle(SetIconBarShown, iconBar, M::IconBar);
+    ApplyToggle(SetMapShown, showMap, M::Map);
     ApplyStereo(reliefMode);
     RunMenuCommand(IsYes(sound) ? M::SoundOn : M::SoundOff);
-    ApplyToggle(Settings.TexturesOn, texture, M::TexLandscape);
+    ApplyToggle(SetTexturesOn, texture, M::TexLandscape);
     SetMenuChecked(M::Stretch, IsYes(stretch));
-    ApplyToggle(Settings.SkyTextureOn, skyTexture, M::TexSky);
+    ApplyToggle(SetSkyTextureOn, skyTexture, M::TexSky);
     LoadLinuxSettings(ini);
 }
 
@@ -248,7 +272,7 @@ void SaveSettings() {
     WriteIniInteger(ini, Config, "Top", b.Top);
     WriteIniInteger(ini, Config, "Width", b.Width);
     WriteIniInteger(ini, Config, "Height", b.Height);
-    WriteIniInteger(ini, Config, "Resolution", ResolutionValue(FrameBuffers[0].Width));
+    WriteIniInteger(ini, Config, "Resolution", SavedResolutionValue());
     WriteIniInteger(ini, Config, "Mode", Settings.Difficulty);
     WriteIniString(ini, Config, "Stretch", YesNo(Menu(M::Stretch).Checked));
     WriteIniString(ini, Config, "Texture", YesNo(Settings.TexturesOn));

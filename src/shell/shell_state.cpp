@@ -7,13 +7,14 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/window_fit.h"
 
 void ResetShellState() {
     ClearMenus();
     WelcomePending = false;
     SettingsFile = {};
-    Scaling = ScalingMode::Fill;
-    FullScreenOn = false;
+    ResetPicturePlace();
+    ResetWindowFit();
     StopRecording();
     StopReplay();
     ResetGamepadInput();

@@ -27,10 +27,10 @@ bool WelcomePending = false;
 // recolours it.
 void RunStartupLoading() {
     InstallSequenceRepaint();
-    Land.CurrentLevel = 0;
-    Settings.HighestLevel = 0;
-    Settings.TexturesOn = false;
-    Settings.SkyTextureOn = false;
+    SetCurrentLevel(0);
+    SetHighestLevel(0);
+    SetTexturesOn(false);
+    SetSkyTextureOn(false);
     SoundEnabled = true;
     SetMenuChecked(MenuId::Res320, true);
     SetRenderResolution(320, 240, StatePalette());
@@ -39,8 +39,9 @@ void RunStartupLoading() {
     CreateFrameBuffer(IntroPicture, 640, 480);
     LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels().data(), 640, 480, DisplayPalette);
     LoadAllModels();
+    LatchClock(ClockRead::Event); // the time the game starts at
     StartFrameClock(TickCount());
-    Counters.LastDrainTick = Clock.LastPaintTick;
+    SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);
     WelcomePending = true;
     AudioStartup();

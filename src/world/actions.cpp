@@ -46,14 +46,14 @@ void UsePalette(const PlanarPalette& palette) {
 }
 
 void ClearSelection() {
-    Input.SelectedSquare.X = -1;
+    SelectSquare(SquareRef{-1, Input.SelectedSquare.Z});
 }
 
 // Nothing on top and nobody standing there: a tree, a robot or the player can go here.
 bool SquareFree(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell& c = Land.LandGrid[x][z];
+    const LandCell& c = ChangeCell(x, z);
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -73,10 +73,10 @@ void UTurn() {
     const uint32_t start = TickCount();
     do {
         const float t = std::min(1.0f, Elapsed(start) * 0.001f);
-        Player.Heading = from + (to - from) * t;
+        SetHeading(from + (to - from) * t);
         Repaint();
     } while (Elapsed(start) <= 1000);
-    Player.Heading = to > 32768 ? to - 32768 : to;
+    SetHeading(to > 32768 ? to - 32768 : to);
 }
 
 void LookAtEnemy() {
@@ -89,12 +89,12 @@ void LookAtEnemy() {
     const uint32_t start = TickCount();
     do {
         const float t = std::min(1.0f, Elapsed(start) * 0.0005f);
-        Player.Heading = fromH + (h - fromH) * t;
-        Player.Pitch = fromP + (p - fromP) * t;
+        SetHeading(fromH + (h - fromH) * t);
+        SetPitch(fromP + (p - fromP) * t);
         Repaint();
     } while (Elapsed(start) <= 2000);
-    Player.Heading = h;
-    Player.Pitch = p;
+    SetHeading(h);
+    SetPitch(p);
 }
 
 bool OnWinningSquare() {
@@ -104,8 +104,8 @@ bool OnWinningSquare() {
 
 void Win() {
     StopEffect(SndWrap);
-    Settings.SelectedLevel = Land.CurrentLevel + Player.Energy;
-    Settings.SavedCode = LevelCode(Settings.SelectedLevel);
+    SetSelectedLevel(Land.CurrentLevel + Player.Energy);
+    SetSavedCode(LevelCode(Settings.SelectedLevel));
     PostTransition(Transition::LevelCleared);
 }
 
@@ -120,13 +120,13 @@ bool HyperSpace() {
     const float startEyeY = Player.EyeY;
 
     UsePalette(AmberPalette);
-    Player.InTransit = true;
+    SetInTransit(true);
     PlayEffect(SndWrap, 0, 0, false);
     uint32_t start = TickCount();
     do { // the view spins faster and faster as it climbs
         const float e = Elapsed(start);
-        Player.Heading += FrameScaled(e);
-        Player.EyeY += FrameScaled(e * 0.05f);
+        SetHeading(Player.Heading + FrameScaled(e));
+        SetEyeY(Player.EyeY + FrameScaled(e * 0.05f));
         Repaint();
     } while (Elapsed(start) <= 4000);
 
@@ -136,14 +136,14 @@ bool HyperSpace() {
     }
     float landingHeight = startEyeY; // back into the same body when there is nowhere to go
     if (canLand) {
-        Player.EyeX = 256.0f * x + 128;
-        Player.EyeZ = 256.0f * z + 128;
+        SetEyeX(256.0f * x + 128);
+        SetEyeZ(256.0f * z + 128);
         landingHeight = static_cast<float>(StandingHeight(x, z) + EyeHeight);
-        Player.Energy -= HyperSpaceCost; // left behind as the old body
+        SetEnergy(Player.Energy - HyperSpaceCost); // left behind as the old body
         if (Player.Energy < 0 && Player.GameOverCause != 2)
-            Player.GameOverCause = 1;
-        Land.LandGrid[x][z].Robots = 1;
-        Land.LandGrid[x][z].RobotHeading =
+            SetGameOverCause(1);
+        ChangeCell(x, z).Robots = 1;
+        ChangeCell(x, z).RobotHeading =
             WrapAngle(static_cast<int32_t>(std::nearbyint(Player.Heading)));
     }
     if (!Input.SelectedSquare.None()) {
@@ -153,43 +153,42 @@ bool HyperSpace() {
     start = TickCount();
     do { // the spin slows down as the view sinks
         const float e = Elapsed(start);
-        Player.Heading += FrameScaled(4000 - e);
-        Player.EyeY += FrameScaled((landingHeight - Player.EyeY) * 0.1f);
+        SetHeading(Player.Heading + FrameScaled(4000 - e));
+        SetEyeY(Player.EyeY + (FrameScaled((landingHeight - Player.EyeY) * 0.1f)));
         Repaint();
     } while (Elapsed(start) <= 4000);
-    Player.EyeY = landingHeight;
-    Player.Heading =
-        std::fmod(std::nearbyint(Player.Heading), 32768.0f); // the remainder keeps the sign
-    Player.InTransit = false;
+    SetEyeY(landingHeight);
+    SetHeading(std::fmod(std::nearbyint(Player.Heading), 32768.0f)); // the remainder keeps the sign
+    SetInTransit(false);
     UsePalette(DisplayPalette);
     return false;
 }
 
 void Absorb(int x, int z) {
     if (AbsorbPossible(x, z)) {
-        LandCell& c = Land.LandGrid[x][z];
+        LandCell& c = ChangeCell(x, z);
         // The top of the stack goes first.
         if (c.Trees > 0) {
             --c.Trees;
-            Player.Energy += 1;
+            SetEnergy(Player.Energy + 1);
         } else if (c.HasMeanie) {
             c.HasMeanie = false;
-            Player.Energy += 1;
+            SetEnergy(Player.Energy + 1);
         } else if (c.Robots > 0) {
             --c.Robots;
-            Player.Energy += 3;
+            SetEnergy(Player.Energy + 3);
         } else if (c.HasEnemy) {
             // An enemy gives what it holds, at most 4 a time.
             const int32_t take = std::clamp(c.EnemyEnergy, 0, 4);
             c.EnemyEnergy -= take;
-            Player.Energy += take;
+            SetEnergy(Player.Energy + take);
             if (c.EnemyEnergy <= 0)
                 c.HasEnemy = false;
             if (!c.HasEnemy && Watchers.EnemyList.Count == 1)
                 PlayEffect(SndLevelCleared, 0, 0, false);
         } else {
             --c.Blocks;
-            Player.Energy += 2;
+            SetEnergy(Player.Energy + 2);
         }
     }
     StartEffect(x, z, true);
@@ -198,23 +197,23 @@ void Absorb(int x, int z) {
 }
 
 void Create(Action action, int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     if (action == ActBlock) {
         if (!BlockPossible(x, z))
             return;
         ++c.Blocks;
-        Player.Energy -= 2;
+        SetEnergy(Player.Energy - 2);
     } else if (action == ActTree) {
         if (!TreePossible(x, z))
             return;
         c.Trees = 1;
-        Player.Energy -= 1;
+        SetEnergy(Player.Energy - 1);
     } else {
         if (!RobotPossible(x, z))
             return;
         c.Robots = 1;
         c.RobotHeading = HeadingTowardPlayer(x, z);
-        Player.Energy -= 3;
+        SetEnergy(Player.Energy - 3);
     }
     StartEffect(x, z, false); // the selection stays, so the action can be repeated
 }
@@ -223,42 +222,42 @@ void Teleport(int sx, int sz) {
     if (!TeleportPossible(sx, sz))
         return;
     UsePalette(AmberPalette);
-    Player.InTransit = true;
+    SetInTransit(true);
     const float fromX = Player.EyeX, fromY = Player.EyeY, fromZ = Player.EyeZ;
     const float toX = 256.0f * sx + 128, toZ = 256.0f * sz + 128;
     const float toY = static_cast<float>(StandingHeight(sx, sz) + EyeHeight);
     const float startH = Player.Heading, startP = Player.Pitch, startR = Player.Roll;
     // Look back from the new eye at the square being left.
-    Player.EyeX = toX;
-    Player.EyeY = toY;
-    Player.EyeZ = toZ;
+    SetEyeX(toX);
+    SetEyeY(toY);
+    SetEyeZ(toZ);
     float endH, endP;
     LookAtSquare(static_cast<int>(std::trunc(fromX / 256)),
                  static_cast<int>(std::trunc(fromZ / 256)), endH, endP);
-    Player.EyeX = fromX;
-    Player.EyeY = fromY;
-    Player.EyeZ = fromZ;
+    SetEyeX(fromX);
+    SetEyeY(fromY);
+    SetEyeZ(fromZ);
     const float endR = Player.Roll;
     PlayEffect(SndMove, 0, 0, false);
     const uint32_t start = TickCount();
     float t = 0;
     do {
-        Player.EyeX = fromX + (toX - fromX) * t;
-        Player.EyeY = fromY + (toY - fromY) * t;
-        Player.EyeZ = fromZ + (toZ - fromZ) * t;
-        Player.Heading = startH + (endH - startH) * t;
-        Player.Pitch = startP + (endP - startP) * t;
-        Player.Roll = startR + (endR - startR) * t;
+        SetEyeX(fromX + (toX - fromX) * t);
+        SetEyeY(fromY + (toY - fromY) * t);
+        SetEyeZ(fromZ + (toZ - fromZ) * t);
+        SetHeading(startH + (endH - startH) * t);
+        SetPitch(startP + (endP - startP) * t);
+        SetRoll(startR + (endR - startR) * t);
         Repaint();
         t = Elapsed(start) * 0.0005f;
     } while (t < 1);
-    Player.EyeX = toX;
-    Player.EyeY = toY;
-    Player.EyeZ = toZ;
-    Player.Heading = endH;
-    Player.Pitch = endP;
-    Player.Roll = endR;
-    Player.InTransit = false;
+    SetEyeX(toX);
+    SetEyeY(toY);
+    SetEyeZ(toZ);
+    SetHeading(endH);
+    SetPitch(endP);
+    SetRoll(endR);
+    SetInTransit(false);
     RecolourSquare(sx, sz);
     ClearSelection();
     UsePalette(DisplayPalette);
@@ -279,7 +278,7 @@ void SquareAction(Action action) {
     } else {
         Create(action, x, z);
     }
-    Input.ActionRequest[action] = false;
+    SetActionRequest(action, false);
 }
 
 // The first square action requested, or -1.
@@ -300,7 +299,7 @@ bool CreationPossible(int x, int z, int32_t cost) {
 bool AbsorbPossible(int x, int z) {
     if (!OnGrid(x, z) || IsPlayerSquare(x, z) || Watchers.EnemyList.Count == 0)
         return false;
-    const LandCell& c = Land.LandGrid[x][z];
+    const LandCell& c = ChangeCell(x, z);
     return c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
 }
 
@@ -368,17 +367,17 @@ int64_t TotalEnergy() {
 void ProcessAction() {
     if (Player.ActionBusy)
         return;
-    Player.ActionBusy = true;
+    SetActionBusy(true);
     if (Input.ActionRequest[ActTurn]) {
         UTurn(); // the one action that lets the enemies sleep on
-        Input.ActionRequest[ActTurn] = false;
+        SetActionRequest(ActTurn, false);
     } else if (Input.ActionRequest[ActLookEnemy]) {
-        Player.EnemiesAwake = true;
+        SetEnemiesAwake(true);
         LookAtEnemy();
-        Input.ActionRequest[ActLookEnemy] = false;
+        SetActionRequest(ActLookEnemy, false);
     } else if (Input.ActionRequest[ActHyperSpace]) {
-        Player.EnemiesAwake = true;
-        Input.ActionRequest[ActHyperSpace] = false;
+        SetEnemiesAwake(true);
+        SetActionRequest(ActHyperSpace, false);
         // Won: the level-cleared state has taken over, and the next
         // landscape's generation clears ActionBusy and InTransit.
         if (HyperSpace())
@@ -386,11 +385,11 @@ void ProcessAction() {
     } else if (const int a = FirstSquareRequest(); a >= 0) {
         if (Input.SelectedSquare.None()) {
             for (Action s : SquareActions)
-                Input.ActionRequest[s] = false; // nothing to act on
+                SetActionRequest(s, false); // nothing to act on
         } else {
-            Player.EnemiesAwake = true;
+            SetEnemiesAwake(true);
             SquareAction(static_cast<Action>(a));
         }
     }
-    Player.ActionBusy = false;
+    SetActionBusy(false);
 }

@@ -17,31 +17,28 @@ namespace {
 
 // The spins grow for as long as the game runs; they wrap around (two's
 // complement) instead of overflowing, which no angle can tell apart.
-void Spin(int32_t& spin, float step) {
-    spin = static_cast<int32_t>(static_cast<uint32_t>(spin) +
+int32_t Spin(int32_t spin, float step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(spin) +
                                 static_cast<uint32_t>(RoundEven(FrameScaled(step))));
 }
 
 void AdvanceHudSpins() {
-    Spin(Counters.HudSpin1, 800);
-    Spin(Counters.HudSpin2, 400);
-    Spin(Counters.HudSpin3, 200);
+    SetHudSpins(Spin(Counters.HudSpin1, 800), Spin(Counters.HudSpin2, 400),
+                Spin(Counters.HudSpin3, 200));
 }
 
 void UpdateDrainTick(uint32_t drainPeriod) {
-    if (Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit) {
-        Counters.DrainTick = true;
-        Counters.LastDrainTick = Clock.LastPaintTick;
-    } else {
-        Counters.DrainTick = false;
-    }
+    if (Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit)
+        SetDrainClock(Clock.LastPaintTick, true);
+    else
+        SetDrainClock(Counters.LastDrainTick, false);
 }
 
 // The selected square alternates between the highlight and its own colour.
 void BlinkSelection() {
     if (Input.SelectedSquare.X < 0)
         return;
-    Counters.SelectionBlink = !Counters.SelectionBlink;
+    SetSelectionBlink(!Counters.SelectionBlink);
     int x = Input.SelectedSquare.X, z = Input.SelectedSquare.Z;
     // A selection can only name a square of the grid; anything else is left
     // unpainted rather than written past the terrain's faces.
@@ -80,7 +77,7 @@ void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
 }
 
 void DrawSquareObjects(int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     int32_t cx = 256 * x + 128, cz = 256 * z + 128;
     int32_t g = TerrainHeight(x, z), top = StackTop(x, z);
     int32_t base = g + 256 * c.Blocks;
@@ -120,15 +117,13 @@ void DrawSquareObjects(int x, int z) {
 } // namespace
 
 void RebuildWatcherLists() {
-    Watchers.SeenByIndex = -1;
-    Watchers.EnemyList.Clear();
-    Watchers.MeanieList.Clear();
+    ClearWatchers();
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             if (Land.LandGrid[x][z].HasEnemy)
-                Watchers.EnemyList.Add(x, z);
+                AddEnemyWatcher(x, z);
             if (Land.LandGrid[x][z].HasMeanie)
-                Watchers.MeanieList.Add(x, z);
+                AddMeanieWatcher(x, z);
         }
     }
 }
@@ -167,12 +162,12 @@ void GameFrame(bool draw) {
     AdvanceHudSpins();
     ProcessAction();
     UpdateDrainTick(DrainPeriodFor(Settings.Difficulty));
-    Counters.SphereSpin = static_cast<uint16_t>((Counters.SphereSpin + 8192) % 32768);
+    StepSphereSpin();
     AnimateTextures(WorldScene);
     RebuildWatcherLists();
     BlinkSelection();
     bool nobodySees = true;
-    Watchers.SeenOnlyPartly = true;
+    SetSeenOnlyPartly(true);
     if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);

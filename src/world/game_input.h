@@ -33,4 +33,14 @@ struct InputValues {
     float DragTurnRate = 0, DragPitchRate = 0;
     bool operator==(const InputValues&) const = default;
 };
-extern InputValues Input;
+extern const InputValues& Input;
+// Its named changes: the door and the rules make them.
+void SelectSquare(SquareRef square);
+void SetActionRequest(int action, bool requested); // action 0..7
+void ClearActionRequests();
+void SetActionAvailable(int action, bool available);
+void SetPointer(int32_t x, int32_t y);
+void SetRightDragging(bool dragging);
+void SetDragRates(float turn, float pitch);
+// As a fresh program has it (part of ResetWorldState).
+void ResetInput();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -38,17 +39,57 @@ constexpr IconPlace HyperSpacePlace{IconIdHyperSpace, 470, 550, 800, 600, 700, 1
 constexpr IconPlace TreePlace{IconIdTree, 700, 550, 800, 900, 700, 1020};
 constexpr IconPlace EyePlace{IconIdLookEnemy, -810, -585, 900, -900, -650, 1000};
 
+// Where an icon keeps its place when the picture is wider or taller than the
+// one its layout was made for: the row of actions at the top edge, the
+// energy display and the eye in the bottom corners.
+enum class Anchor { Top, BottomLeft, BottomRight };
+
 struct IconPass {
     bool Draw;
     int32_t Hover;
+    // Pixels from the layout's place to the picture's edges (square-pixel
+    // pictures only; 0 for the six sizes).
+    int32_t ShiftX = 0, ShiftY = 0;
+
+    // The place moved by the shift, in the units of the place's depth.
+    IconPlace Placed(const IconPlace& at, Anchor anchor) const {
+        if (ShiftX == 0 && ShiftY == 0)
+            return at;
+        const int dx = anchor == Anchor::Top ? 0 : anchor == Anchor::BottomLeft ? -ShiftX : ShiftX;
+        const int dy = anchor == Anchor::Top ? ShiftY : -ShiftY;
+        IconPlace p = at;
+        p.X += Units(dx, at.Z);
+        p.Y += Units(dy, at.Z);
+        p.FrameX += Units(dx, at.FrameZ);
+        p.FrameY += Units(dy, at.FrameZ);
+        return p;
+    }
+    static int32_t Units(int pixels, int32_t depth) {
+        const int f = std::max<int>(IconScene.FocalX, 1);
+        return static_cast<int32_t>(std::lround(double(pixels) * depth / f));
+    }
 };
+
+constexpr IconPlace EnergyPlace{IconIdEnergy, 700, -550, 800, 700, -550, 800};
+
+// The shift of a square-pixel picture from the layout of its reference
+// height (a 4:3 picture that tall) to its own edges.
+void ShiftToEdges(IconPass& pass, const FrameBuffer& fb) {
+    if (RenderShape != ViewShape::SquarePixels)
+        return;
+    const HudReference r = HudReferenceFor(fb.Height);
+    const int height = r.Factor * r.Height, width = height * 4 / 3;
+    pass.ShiftX = (fb.Width - width) / 2;
+    pass.ShiftY = (fb.Height - height) / 2;
+}
 
 // An icon and the frame behind it, lit while the pointer was over it in the
 // previous frame's icons.
-void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& at, int32_t yaw,
-              int32_t roll, int32_t pitch, bool hot) {
+void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& place, int32_t yaw,
+              int32_t roll, int32_t pitch, bool hot, Anchor anchor = Anchor::Top) {
     if (!pass.Draw || !Settings.IconBarShown)
         return;
+    const IconPlace at = pass.Placed(place, anchor);
     DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, IconScene);
     DrawModel(hot ? Models.IconFrameHot : Models.IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0,
               0, at.Id, IconScene);
@@ -93,24 +134,24 @@ void RunSquareIcons(const IconPass& pass) {
     SquareActions a;
     if (sx < GridSize && sz >= 0 && sz < GridSize)
         a = SquareActionsFor(sx, sz);
-    Input.ActionAvailable[ActRobot] = a.Robot;
+    SetActionAvailable(ActRobot, a.Robot);
     if (a.Robot)
         DrawSpinningIcon(pass, Models.IconRobot, RobotPlace, Counters.HudSpin1, Counters.HudSpin2,
                          0);
-    Input.ActionAvailable[ActTeleport] = a.Teleport;
+    SetActionAvailable(ActTeleport, a.Teleport);
     if (a.Teleport) {
         DrawSpinningIcon(pass, Models.IconTeleport, TeleportPlace, Counters.HudSpin1,
                          Counters.HudSpin2, Counters.HudSpin3);
     }
-    Input.ActionAvailable[ActTree] = a.Tree;
+    SetActionAvailable(ActTree, a.Tree);
     if (a.Tree)
         DrawSpinningIcon(pass, Models.IconTree, TreePlace, Counters.HudSpin1, Counters.HudSpin2,
                          Counters.HudSpin3);
-    Input.ActionAvailable[ActAbsorb] = a.Absorb;
+    SetActionAvailable(ActAbsorb, a.Absorb);
     if (a.Absorb)
         DrawSpinningIcon(pass, Models.IconAbsorb, AbsorbPlace, Counters.HudSpin1, Counters.HudSpin2,
                          Counters.HudSpin3);
-    Input.ActionAvailable[ActBlock] = a.Block;
+    SetActionAvailable(ActBlock, a.Block);
     if (a.Block) {
         DrawSpinningIcon(pass, Models.IconBlock, BlockPlace, Twice(Counters.HudSpin1),
                          Twice(Counters.HudSpin2), Twice(Counters.HudSpin3));
@@ -129,19 +170,20 @@ void RunEnergyDisplay(const IconPass& pass) {
     }
     if (!pass.Draw)
         return;
+    const IconPlace at = pass.Placed(EnergyPlace, Anchor::BottomRight);
     if (Player.Energy > 40)
-        DrawModel(Models.EnergyPlusModel, 700, -550, 800, 0, 0, 0, IconIdEnergy, IconScene);
-    DrawModel(Models.EnergyModel, 700, -550, 800, 16384, 0, 0, IconIdEnergy, IconScene);
+        DrawModel(Models.EnergyPlusModel, at.X, at.Y, at.Z, 0, 0, 0, IconIdEnergy, IconScene);
+    DrawModel(Models.EnergyModel, at.X, at.Y, at.Z, 16384, 0, 0, IconIdEnergy, IconScene);
 }
 
 void RunEyeIndicator(const IconPass& pass) {
     if (Watchers.SeenByIndex < 0) {
-        Input.ActionAvailable[ActLookEnemy] = false;
+        SetActionAvailable(ActLookEnemy, false);
         return;
     }
-    Input.ActionAvailable[ActLookEnemy] = true;
+    SetActionAvailable(ActLookEnemy, true);
     DrawIcon(pass, Watchers.SeenOnlyPartly ? Models.HalfEyeModel : Models.EyeModel, EyePlace, 0, 0,
-             0, pass.Hover >= IconIdLookEnemy);
+             0, pass.Hover >= IconIdLookEnemy, Anchor::BottomLeft);
 }
 
 } // namespace
@@ -156,9 +198,29 @@ int MapScale(int width) {
     return SizeForWidth(width, Scales);
 }
 
+namespace {
+// A square-pixel picture's overlay is that of its reference height, whose
+// frame is one of the six (160 x 120 for 120 rows, and so on).
+int SizeForFrame(const FrameBuffer& fb, int (*sizeForWidth)(int)) {
+    if (RenderShape != ViewShape::SquarePixels)
+        return sizeForWidth(fb.Width);
+    const HudReference r = HudReferenceFor(fb.Height);
+    const int width = r.Height == 1024 ? 1280 : r.Height * 4 / 3;
+    return r.Factor * sizeForWidth(width);
+}
+} // namespace
+
+int CrosshairArmOf(const FrameBuffer& fb) {
+    return SizeForFrame(fb, CrosshairArm);
+}
+
+int MapScaleOf(const FrameBuffer& fb) {
+    return SizeForFrame(fb, MapScale);
+}
+
 void DrawCrosshair(const EyePass& eye) {
     FrameBuffer& fb = eye.Target;
-    int w = fb.Width, h = fb.Height, t = CrosshairArm(w);
+    int w = fb.Width, h = fb.Height, t = CrosshairArmOf(fb);
     DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, Land.MapWhite, fb);
     DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, Land.MapWhite, fb);
 }
@@ -171,7 +233,7 @@ struct MapFrame {
 };
 
 MapFrame MapFrameOf(const FrameBuffer& fb) {
-    int s = MapScale(fb.Width);
+    int s = MapScaleOf(fb);
     return MapFrame{s, fb.Width - 34 * s, fb.Height / 2 - 16 * s, fb.Height};
 }
 
@@ -225,6 +287,7 @@ void DrawMap(const EyePass& eye) {
 
 void RunIconBar(bool draw, const EyePass& eye) {
     IconPass p{draw, -1};
+    ShiftToEdges(p, eye.Target);
     int32_t face = -1;
     // The hover id comes from the icons of the previous frame: the camera is
     // only set below.
@@ -233,9 +296,9 @@ void RunIconBar(bool draw, const EyePass& eye) {
         SetCamera(0, 0, 0, 0, 0, 0, IconScene);
         AddLight(0, 0, 0, 100000, IconScene);
     }
-    Input.ActionAvailable[ActHyperSpace] = true;
+    SetActionAvailable(ActHyperSpace, true);
     DrawSpinningIcon(p, Models.IconHyperSpace, HyperSpacePlace, Counters.HudSpin1, 0, 0);
-    Input.ActionAvailable[ActTurn] = true;
+    SetActionAvailable(ActTurn, true);
     DrawSpinningIcon(p, Models.IconTurn, TurnPlace, Counters.HudSpin1, 0, 0);
     RunSquareIcons(p);
     RunEnergyDisplay(p);

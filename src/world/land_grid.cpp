@@ -1,14 +1,29 @@
 #include "world/land_grid.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
 #include "world/world_state.h"
 
-constinit Landscape Land;
-constinit PlayerState Player;
-constinit WatcherState Watchers;
+namespace {
+// What this unit owns of the floor's state, in one object.
+struct OwnedState {
+    Landscape Land;
+    PlayerState Player;
+    WatcherState Watchers;
+    uint32_t RandomState = 0;
+};
+constinit OwnedState State;
+PlayerState& ThePlayer = State.Player;
+} // namespace
+
+const Landscape& Land = State.Land;
+const PlayerState& Player = State.Player;
+const WatcherState& Watchers = State.Watchers;
+const uint32_t& RandomState = State.RandomState;
 
 // A full-period linear congruential generator (a - 1 divisible by 4, c odd).
 // Landscapes are seeded with consecutive numbers, and the first draw of an
@@ -16,7 +31,6 @@ constinit WatcherState Watchers;
 // 2^32 (from L'Ecuyer's table) makes neighbouring landscapes differ from the
 // first draw on, where a small one would give them nearly the same enemy
 // count, lamp and code.
-uint32_t RandomState = 0;
 namespace {
 constexpr uint32_t RandomMultiplier = 2891336453u;
 constexpr uint32_t RandomIncrement = 1013904223u;
@@ -30,8 +44,8 @@ int32_t RoundedTurn(float a) {
 } // namespace
 
 uint32_t RandomBelow(uint32_t n) {
-    RandomState = RandomState * RandomMultiplier + RandomIncrement;
-    return static_cast<uint32_t>((static_cast<uint64_t>(RandomState) * n) >> 32);
+    State.RandomState = State.RandomState * RandomMultiplier + RandomIncrement;
+    return static_cast<uint32_t>((static_cast<uint64_t>(State.RandomState) * n) >> 32);
 }
 
 int32_t TerrainHeight(int x, int z) {
@@ -81,7 +95,7 @@ void RecolourSquare(int x, int z) {
 void StartEffect(int x, int z, bool onTop) {
     if (!OnGrid(x, z))
         return;
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     c.EffectActive = true;
     c.EffectStart = Clock.LastPaintTick;
     c.EffectOnTop = onTop;
@@ -117,7 +131,7 @@ void LookAtSquare(int x, int z, float& heading, float& pitch) {
     float p = static_cast<float>(BearingAngle(static_cast<float>(StackTop(x, z)) - Player.EyeY, d));
     if (std::fabs(p - Player.Pitch) >= 16384)
         p -= 32768;
-    Player.Heading = static_cast<float>(RoundedTurn(Player.Heading));
+    ThePlayer.Heading = static_cast<float>(RoundedTurn(Player.Heading));
     heading = static_cast<float>(RoundedTurn(h));
     pitch = p;
 }
@@ -132,4 +146,107 @@ void FaceToSquare(int face, int& x, int& z) {
     }
     x = (face / 2) % 31;
     z = (face / 2) / 31;
+}
+
+void SeedRandom(uint32_t seed) {
+    State.RandomState = seed;
+}
+
+void ResetLandAndPlayer() {
+    State = {};
+}
+
+void PlaceEye(float x, float y, float z) {
+    ThePlayer.EyeX = x;
+    ThePlayer.EyeY = y;
+    ThePlayer.EyeZ = z;
+}
+void SetEyeX(float x) {
+    ThePlayer.EyeX = x;
+}
+void SetEyeY(float y) {
+    ThePlayer.EyeY = y;
+}
+void SetEyeZ(float z) {
+    ThePlayer.EyeZ = z;
+}
+void SetHeading(float heading) {
+    ThePlayer.Heading = heading;
+}
+void SetPitch(float pitch) {
+    ThePlayer.Pitch = pitch;
+}
+void SetRoll(float roll) {
+    ThePlayer.Roll = roll;
+}
+void SetEnergy(int32_t energy) {
+    ThePlayer.Energy = energy;
+}
+void SetLampRange(int32_t range) {
+    ThePlayer.LampRange = range;
+}
+void SetInTransit(bool inTransit) {
+    ThePlayer.InTransit = inTransit;
+}
+void SetEnemiesAwake(bool awake) {
+    ThePlayer.EnemiesAwake = awake;
+}
+void SetActionBusy(bool busy) {
+    ThePlayer.ActionBusy = busy;
+}
+void SetGameOverCause(int32_t cause) {
+    ThePlayer.GameOverCause = cause;
+}
+
+LandCell& ChangeCell(int x, int z) {
+    return State.Land.LandGrid[x][z];
+}
+void SetCurrentLevel(int32_t level) {
+    State.Land.CurrentLevel = level;
+}
+void SetPedestal(int32_t x, int32_t z) {
+    State.Land.PedestalX = x;
+    State.Land.PedestalZ = z;
+}
+void SetColourScheme(int32_t scheme) {
+    State.Land.ColourScheme = scheme;
+}
+void SetLandColours(int32_t flatOdd, int32_t flatEven, int32_t highlight,
+                    const std::array<int32_t, 8>& slopes) {
+    State.Land.FlatColourOdd = flatOdd;
+    State.Land.FlatColourEven = flatEven;
+    State.Land.HighlightColour = highlight;
+    State.Land.SlopeColours = slopes;
+}
+void SetMapColours(uint8_t white, uint8_t red, uint8_t green) {
+    State.Land.MapWhite = white;
+    State.Land.MapRed = red;
+    State.Land.MapGreen = green;
+}
+void InstallTerrainModel(ModelVar terrain) {
+    State.Land.TerrainModel = std::move(terrain);
+}
+
+void ClearWatchers() {
+    State.Watchers.SeenByIndex = -1;
+    State.Watchers.EnemyList.Clear();
+    State.Watchers.MeanieList.Clear();
+}
+void AddEnemyWatcher(int32_t x, int32_t z) {
+    State.Watchers.EnemyList.Add(x, z);
+}
+void AddMeanieWatcher(int32_t x, int32_t z) {
+    State.Watchers.MeanieList.Add(x, z);
+}
+void SetEnemyWatcherBusy(int index) {
+    State.Watchers.EnemyList.Entries.at(static_cast<std::size_t>(index)).Busy = true;
+}
+void SetMeanieWatcherBusy(int index) {
+    State.Watchers.MeanieList.Entries.at(static_cast<std::size_t>(index)).Busy = true;
+}
+void SetSeenByIndex(int32_t index) {
+    State.Watchers.SeenByIndex = index;
+}
+void SetSeenOnlyPartly(bool partly) {
+    State.Watchers.SeenOnlyPartly = partly;
 }

@@ -4,15 +4,8 @@
 #include "world/world_state.h"
 
 void ResetWorldState() {
-    ClearStateTimers();
-    ResetFrameClock();
-    Settings = {};
-    Counters = {};
-    Models = {};
+    ResetSharedWorldState();
     SequenceRepaint = nullptr;
-    Input = {};
-    Land = {};
-    Player = {};
-    Watchers = {};
-    RandomState = 0;
+    ResetInput();
+    ResetLandAndPlayer();
 }

@@ -1,18 +1,11 @@
 #include "world/world_state.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "engine/scene.h"
 #include "platform/host.h"
-
-namespace {
-constinit FrameClock TheClock;
-} // namespace
-
-const FrameClock& Clock = TheClock;
-constinit SettingsValues Settings;
-constinit FrameCounters Counters;
-constinit GameModels Models;
 
 namespace {
 // The timers' flags, and the state entry posted from below the shell.
@@ -20,13 +13,31 @@ struct StateTimers {
     std::array<bool, ScreenStateCount> Enabled{};
     Transition Posted = Transition::None;
 };
-constinit StateTimers Timers;
+
+// What this unit owns of the floor's state, in one object.
+struct OwnedState {
+    FrameClock Clock;
+    StateTimers Timers;
+    SettingsValues Settings;
+    FrameCounters Counters;
+    GameModels Models;
+};
+constinit OwnedState State;
+FrameClock& TheClock = State.Clock;
+StateTimers& Timers = State.Timers;
+SettingsValues& TheSettings = State.Settings;
+FrameCounters& TheCounters = State.Counters;
 
 constexpr const char* TimerNames[ScreenStateCount] = {
     "GameLoop", "PauseLoop",     "IntroLoop",    "GameOverLoop",
     "WinLoop",  "PresLevelLoop", "PasswordLoop", "DocLoop",
 };
 } // namespace
+
+const FrameClock& Clock = State.Clock;
+const SettingsValues& Settings = State.Settings;
+const FrameCounters& Counters = State.Counters;
+const GameModels& Models = State.Models;
 
 bool StateTimerEnabled(ScreenState s) {
     return Timers.Enabled[static_cast<int>(s)];
@@ -96,4 +107,71 @@ void StartFrameClock(uint32_t now) {
 
 void ResetFrameClock() {
     TheClock = {};
+}
+
+void ResetSharedWorldState() {
+    State = {};
+}
+
+void SetTexturesOn(bool on) {
+    TheSettings.TexturesOn = on;
+}
+void SetSkyTextureOn(bool on) {
+    TheSettings.SkyTextureOn = on;
+}
+void SetIconBarShown(bool shown) {
+    TheSettings.IconBarShown = shown;
+}
+void SetMapShown(bool shown) {
+    TheSettings.MapShown = shown;
+}
+void SetDifficulty(int32_t difficulty) {
+    TheSettings.Difficulty = difficulty;
+}
+void SetStereoOn(int32_t on) {
+    TheSettings.StereoOn = on;
+}
+void SetStereoColourMode(uint8_t mode) {
+    TheSettings.StereoColourMode = mode;
+}
+void SetStereoColour(int index, uint16_t value) {
+    TheSettings.StereoColours.at(static_cast<std::size_t>(index)) = value;
+}
+void SetStereoGain(float gain) {
+    TheSettings.StereoGain = gain;
+}
+void SetActionKey(int action, char letter) {
+    TheSettings.ActionKeys.at(static_cast<std::size_t>(action)) = letter;
+}
+void SetHighestLevel(int32_t level) {
+    TheSettings.HighestLevel = level;
+}
+void SetSelectedLevel(int32_t level) {
+    TheSettings.SelectedLevel = level;
+}
+void SetSavedCode(int32_t code) {
+    TheSettings.SavedCode = code;
+}
+
+void SetHudSpins(int32_t spin1, int32_t spin2, int32_t spin3) {
+    TheCounters.HudSpin1 = spin1;
+    TheCounters.HudSpin2 = spin2;
+    TheCounters.HudSpin3 = spin3;
+}
+void SetSelectionBlink(bool on) {
+    TheCounters.SelectionBlink = on;
+}
+void StepSphereSpin() {
+    TheCounters.SphereSpin = static_cast<uint16_t>((TheCounters.SphereSpin + 8192) % 32768);
+}
+void SetDrainClock(uint32_t lastDrainTick, bool drainTick) {
+    TheCounters.LastDrainTick = lastDrainTick;
+    TheCounters.DrainTick = drainTick;
+}
+
+void InstallModels(GameModels models) {
+    State.Models = std::move(models);
+}
+void InstallSkyModel(ModelVar sky) {
+    State.Models.SkyModel = std::move(sky);
 }

@@ -86,7 +86,22 @@ struct SettingsValues {
     int32_t SavedCode = 0;
     bool operator==(const SettingsValues&) const = default;
 };
-extern SettingsValues Settings;
+extern const SettingsValues& Settings;
+// The settings' named changes: the settings file, the menu, the key dialog,
+// the stereo keys and the progress through the landscapes make them.
+void SetTexturesOn(bool on);
+void SetSkyTextureOn(bool on);
+void SetIconBarShown(bool shown);
+void SetMapShown(bool shown);
+void SetDifficulty(int32_t difficulty);
+void SetStereoOn(int32_t on);
+void SetStereoColourMode(uint8_t mode);
+void SetStereoColour(int index, uint16_t value); // index 0..11
+void SetStereoGain(float gain);
+void SetActionKey(int action, char letter); // action 0..7
+void SetHighestLevel(int32_t level);
+void SetSelectedLevel(int32_t level);
+void SetSavedCode(int32_t code);
 
 // The counters the game frame advances and the screens around play share:
 // the spins of the icons and of the Ostrel's sphere, the blink of a selected
@@ -99,7 +114,15 @@ struct FrameCounters {
     int32_t HudSpin1 = 0, HudSpin2 = 0, HudSpin3 = 0;
     bool operator==(const FrameCounters&) const = default;
 };
-extern FrameCounters Counters;
+extern const FrameCounters& Counters;
+// The counters' named changes. The game frame advances them in play; the
+// screens around play spin the same icons and sphere.
+void SetHudSpins(int32_t spin1, int32_t spin2, int32_t spin3);
+void SetSelectionBlink(bool on);
+void StepSphereSpin(); // a quarter turn on
+// The drain clock starts again from tick; DrainTick says whether this
+// frame drains.
+void SetDrainClock(uint32_t lastDrainTick, bool drainTick);
 
 // The models loaded once at start-up (shell/models.cpp), each in its own slot.
 struct GameModels {
@@ -117,7 +140,11 @@ struct GameModels {
     const ModelVar& CodeLabelModel() const { return DigitModels[10]; }
     bool operator==(const GameModels&) const = default;
 };
-extern GameModels Models;
+extern const GameModels& Models;
+// The loading hands the models over once they are read; the sky is read
+// again whenever its texture setting changes.
+void InstallModels(GameModels models);
+void InstallSkyModel(ModelVar sky);
 
 // A state entered from below the shell: by a rule (the winning hyperspace,
 // the code entry's keys and clicks) or by a renderer (the title and the
@@ -142,3 +169,6 @@ Transition TakeTransition();
 // model loaded, an empty landscape, the rules' counters at zero, no
 // sequence repaint installed.
 void ResetWorldState();
+// Its part kept here: the timers, the clock, the settings, the counters and
+// the models.
+void ResetSharedWorldState();

@@ -6,6 +6,7 @@
 #include "engine/frame_buffer.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -37,9 +38,9 @@ Stack StackOf(int x, int z) {
     return {c.Trees, c.Blocks, c.Robots};
 }
 void SetStack(int x, int z, Stack s) {
-    Land.LandGrid[x][z].Trees = s.trees;
-    Land.LandGrid[x][z].Blocks = s.blocks;
-    Land.LandGrid[x][z].Robots = s.robots;
+    Writable(Land).LandGrid[x][z].Trees = s.trees;
+    Writable(Land).LandGrid[x][z].Blocks = s.blocks;
+    Writable(Land).LandGrid[x][z].Robots = s.robots;
 }
 
 TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
@@ -164,7 +165,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
             PlaceEnemy(c.x, c.z, 0);
         if (c.meanie)
             PlaceMeanie(c.x, c.z, 0);
-        Player.Energy = c.energy;
+        Writable(Player).Energy = c.energy;
         RulesFrame();
         const Stack before = StackOf(c.x, c.z);
         const int64_t total = TotalEnergy();
@@ -184,7 +185,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
-        Input.ActionRequest[a] = true;
+        Writable(Input).ActionRequest[a] = true;
     RulesFrame();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
         EXPECT_FALSE(Input.ActionRequest[a]) << a;
@@ -194,8 +195,8 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     // A selection off the landscape acts on nothing.
     for (SquareRef s : {SquareRef{31, 5}, SquareRef{5, 31}, SquareRef{3, -1}}) {
         for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport}) {
-            Input.SelectedSquare = s;
-            Input.ActionRequest[a] = true;
+            Writable(Input).SelectedSquare = s;
+            Writable(Input).ActionRequest[a] = true;
             RulesFrame();
             EXPECT_FALSE(Input.ActionRequest[a]) << a;
             EXPECT_EQ(Player.Energy, 10) << a;
@@ -205,8 +206,8 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
 
 TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
     Standard();
-    Input.SelectedSquare = SquareRef{15, 18};
-    Input.ActionRequest.fill(true);
+    Writable(Input).SelectedSquare = SquareRef{15, 18};
+    Writable(Input).ActionRequest.fill(true);
     RulesFrame();
     EXPECT_FALSE(Input.ActionRequest[ActTurn]);
     EXPECT_TRUE(Input.ActionRequest[ActLookEnemy] && Input.ActionRequest[ActHyperSpace] &&
@@ -234,7 +235,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
     };
     for (const Case c : {Case{0, 16384}, Case{20000, 3616}, Case{16384, 32768}}) {
         Standard();
-        Player.Heading = c.from;
+        Writable(Player).Heading = c.from;
         std::vector<float> seen;
         static std::vector<float>* record;
         record = &seen;
@@ -259,13 +260,13 @@ TEST_F(ActionsTest, LookEnemyTurnsTheViewToTheEnemyThatSeesThePlayer) {
     FlatLand();
     PlacePlayer(15, 15);
     PlaceEnemy(20, 12, HeadingToward(20 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ));
-    Player.EnemiesAwake = true;
-    Player.Heading = 100;
+    Writable(Player).EnemiesAwake = true;
+    Writable(Player).Heading = 100;
     RulesFrame();
     ASSERT_EQ(Watchers.SeenByIndex, 0);
     float h, p;
     LookAtSquare(20, 12, h, p);
-    Player.Heading = 100;
+    Writable(Player).Heading = 100;
     Request(ActLookEnemy);
     RulesFrame();
     EXPECT_EQ(Player.Heading, h);
@@ -281,7 +282,7 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
         {15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192}, {18, 18, 20480}};
     for (const Case& c : cases) {
         Standard();
-        Land.LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
+        Writable(Land).LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
         Request(ActRobot, c.x, c.z);
         RulesFrame();
         ASSERT_EQ(Land.LandGrid[c.x][c.z].Robots, 1);
@@ -292,9 +293,9 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
 TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     Standard();
     SetStack(15, 20, {0, 2, 1});
-    Land.LandGrid[15][20].RobotHeading = 5;
-    Player.Heading = 70000; // never reduced by the turning keys
-    Player.Pitch = 300;
+    Writable(Land).LandGrid[15][20].RobotHeading = 5;
+    Writable(Player).Heading = 70000; // never reduced by the turning keys
+    Writable(Player).Pitch = 300;
     static std::vector<float>* record;
     std::vector<float> headings;
     record = &headings;
@@ -342,7 +343,7 @@ uint8_t ShownRed() {
 
 TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Standard();
-    Player.Energy = 2;
+    Writable(Player).Energy = 2;
     static int amberFrames;
     amberFrames = 0;
     SequenceRepaint = [] {
@@ -403,13 +404,13 @@ TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (Land.LandGrid[x][z].Flat)
-                Land.LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
+                Writable(Land).LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
     int px = 0, pz = 0;
     ASSERT_TRUE(FindLandingSquare(100000, px, pz));
     PlacePlayer(px, pz);
-    Player.Energy = 1000;
+    Writable(Player).Energy = 1000;
     PlaceEnemy(0, 0, 0);
-    Land.LandGrid[0][0].Blocks = 0;
+    Writable(Land).LandGrid[0][0].Blocks = 0;
     RulesFrame();
     const int64_t total = TotalEnergy();
     for (int i = 0; i < 25; ++i) {
@@ -430,7 +431,7 @@ TEST_F(HyperSpaceTest, NothingFreeBelowTheEyeLandsOnTheLowestFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Land.LandGrid[x][z].Trees = 1;
+                Writable(Land).LandGrid[x][z].Trees = 1;
     SetStack(3, 3, {0, 3, 0});
     SetStack(25, 25, {0, 2, 0});
     const int64_t total = TotalEnergy();
@@ -449,7 +450,7 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Land.LandGrid[x][z].Trees = 1;
+                Writable(Land).LandGrid[x][z].Trees = 1;
     const float eyeY = Player.EyeY;
     Request(ActHyperSpace);
     RulesFrame();
@@ -479,13 +480,13 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         EnterPlaying();
         FlatLand();
         PlacePlayer(15, 15);
-        Land.CurrentLevel = 5;
-        Player.Energy = 12;
-        Land.PedestalX = c.onPedestal ? 15 : 16;
-        Land.PedestalZ = 15;
+        Writable(Land).CurrentLevel = 5;
+        Writable(Player).Energy = 12;
+        Writable(Land).PedestalX = c.onPedestal ? 15 : 16;
+        Writable(Land).PedestalZ = 15;
         if (c.enemyLeft)
             PlaceEnemy(0, 0, 0);
-        Settings.SelectedLevel = -1;
+        Writable(Settings).SelectedLevel = -1;
         RulesFrame();
         Request(ActHyperSpace);
         RulesFrame();

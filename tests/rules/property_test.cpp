@@ -66,15 +66,15 @@ class PropertyTest : public RulesTest, public ::testing::WithParamInterface<Play
 
 TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     const PlayRun& run = GetParam();
-    Settings.Difficulty = run.difficulty;
+    Writable(Settings).Difficulty = run.difficulty;
     GenerateLandscape(run.landscape, true);
     ASSERT_EQ(ObjectRuleFaults(), "") << "as generated";
-    Player.InTransit = Player.ActionBusy = false;
-    Input.ActionRequest.fill(false);
-    Input.SelectedSquare = SquareRef{};
-    Player.EnemiesAwake = true;
+    Writable(Player).InTransit = Writable(Player).ActionBusy = false;
+    Writable(Input).ActionRequest.fill(false);
+    Writable(Input).SelectedSquare = SquareRef{};
+    Writable(Player).EnemiesAwake = true;
     Writable(Clock).LastPaintTick = TickCount();
-    Counters.LastDrainTick = Clock.LastPaintTick;
+    Writable(Counters).LastDrainTick = Clock.LastPaintTick;
     Frame = run.frame;
     SequenceRepaint = CheckedNestedFrame;
     Watchdog dog;
@@ -94,16 +94,16 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
             const int z =
                 roll < 20 ? std::clamp(pz + below(9) - 4, 0, GridSize - 1) : below(GridSize);
             if (Land.LandGrid[x][z].Flat)
-                Input.SelectedSquare = SquareRef{x, z};
+                Writable(Input).SelectedSquare = SquareRef{x, z};
         } else if (roll < 85) {
             static constexpr Action Square[] = {ActAbsorb,   ActBlock,  ActTree,  ActRobot,
                                                 ActTeleport, ActAbsorb, ActBlock, ActRobot};
-            Input.ActionRequest[Square[below(8)]] = true;
+            Writable(Input).ActionRequest[Square[below(8)]] = true;
             ++actions;
         } else if (roll < 90) {
-            Input.ActionRequest[below(2) ? ActLookEnemy : ActTurn] = true;
+            Writable(Input).ActionRequest[below(2) ? ActLookEnemy : ActTurn] = true;
         } else if (roll < 92) {
-            Input.ActionRequest[ActHyperSpace] = true;
+            Writable(Input).ActionRequest[ActHyperSpace] = true;
             ++hyperspaces;
         }
         if (below(8) == 0)

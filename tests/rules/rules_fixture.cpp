@@ -17,7 +17,7 @@ namespace {
 std::function<int32_t(int, int)> Heights;
 
 void BuildTerrain() {
-    Land.TerrainModel = std::make_unique<Model3D>();
+    Writable(Land).TerrainModel = std::make_unique<Model3D>();
     Model3D& m = *Land.TerrainModel;
     m.Xs.assign(1024, 0);
     m.Ys.assign(1024, 0);
@@ -53,7 +53,7 @@ void ResetCells() {
             const int32_t v = ys[32 * z + x];
             c.Flat = ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v &&
                      ys[32 * (z + 1) + x + 1] == v;
-            Land.LandGrid[x][z] = c;
+            Writable(Land).LandGrid[x][z] = c;
         }
     }
 }
@@ -63,20 +63,21 @@ void BuildLand(const std::function<int32_t(int, int)>& height) {
     Heights = height;
     BuildTerrain();
     ResetCells();
-    Player.Energy = 10;
-    Player.Heading = Player.Pitch = Player.Roll = 0;
-    Player.InTransit = Player.EnemiesAwake = Player.ActionBusy = false;
-    Player.GameOverCause = 0;
-    Land.PedestalX = Land.PedestalZ = 0;
-    Input.SelectedSquare = SquareRef{};
-    Input.ActionRequest.fill(false);
-    Watchers.EnemyList.Clear();
-    Watchers.MeanieList.Clear();
-    Watchers.SeenByIndex = -1;
-    Watchers.SeenOnlyPartly = true;
-    Counters.DrainTick = false;
+    Writable(Player).Energy = 10;
+    Writable(Player).Heading = Writable(Player).Pitch = Writable(Player).Roll = 0;
+    Writable(Player).InTransit = Writable(Player).EnemiesAwake = Writable(Player).ActionBusy =
+        false;
+    Writable(Player).GameOverCause = 0;
+    Writable(Land).PedestalX = Writable(Land).PedestalZ = 0;
+    Writable(Input).SelectedSquare = SquareRef{};
+    Writable(Input).ActionRequest.fill(false);
+    Writable(Watchers).EnemyList.Clear();
+    Writable(Watchers).MeanieList.Clear();
+    Writable(Watchers).SeenByIndex = -1;
+    Writable(Watchers).SeenOnlyPartly = true;
+    Writable(Counters).DrainTick = false;
     Writable(Clock).LastPaintTick = TickCount();
-    Counters.LastDrainTick = Clock.LastPaintTick;
+    Writable(Counters).LastDrainTick = Clock.LastPaintTick;
 }
 
 void FlatLand(int32_t height) {
@@ -90,15 +91,15 @@ void RaisePoint(int px, int pz, int32_t dy) {
 }
 
 void PlacePlayer(int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = Writable(Land).LandGrid[x][z];
     c.Robots = 1;
-    Player.EyeX = 256.0f * x + 128;
-    Player.EyeZ = 256.0f * z + 128;
-    Player.EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
+    Writable(Player).EyeX = 256.0f * x + 128;
+    Writable(Player).EyeZ = 256.0f * z + 128;
+    Writable(Player).EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = Writable(Land).LandGrid[x][z];
     c.HasEnemy = true;
     c.EnemyEnergy = 4;
     c.EnemyHeading = heading;
@@ -108,7 +109,7 @@ void PlaceEnemy(int x, int z, float heading, int32_t turn) {
 }
 
 void PlaceMeanie(int x, int z, float heading) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = Writable(Land).LandGrid[x][z];
     c.HasMeanie = true;
     c.MeanieHeading = heading;
     c.MeanieX = 256 * x + 128;
@@ -124,13 +125,13 @@ void RulesFrame() {
     const uint32_t drainPeriod = Settings.Difficulty == 1   ? 10000
                                  : Settings.Difficulty == 2 ? 5000
                                                             : 2500;
-    Counters.DrainTick =
+    Writable(Counters).DrainTick =
         Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit;
     if (Counters.DrainTick)
-        Counters.LastDrainTick = Clock.LastPaintTick;
+        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
     RebuildWatcherLists();
     bool nobodySees = true;
-    Watchers.SeenOnlyPartly = true;
+    Writable(Watchers).SeenOnlyPartly = true;
     if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);
@@ -140,13 +141,13 @@ void RulesFrame() {
 }
 
 void ArmDrainTick() {
-    Counters.LastDrainTick = Clock.LastPaintTick - 20000;
+    Writable(Counters).LastDrainTick = Clock.LastPaintTick - 20000;
 }
 
 void Request(Action a, int x, int z) {
     if (x >= 0)
-        Input.SelectedSquare = SquareRef{x, z};
-    Input.ActionRequest[a] = true;
+        Writable(Input).SelectedSquare = SquareRef{x, z};
+    Writable(Input).ActionRequest[a] = true;
 }
 
 float HeadingToward(float ex, float ez, float tx, float tz) {
@@ -192,8 +193,8 @@ std::string ObjectRuleFaults() {
 void RulesTest::SetUp() {
     StartClean();
     UseVirtualClock(100000, 30);
-    RandomState = 12345;
-    Settings.Difficulty = 2;
+    Writable(RandomState) = 12345;
+    Writable(Settings).Difficulty = 2;
     SequenceRepaint = RulesFrame;
     FlatLand();
     PlacePlayer(15, 15);

@@ -8,6 +8,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -24,7 +25,7 @@ class WholeLandscapeTest : public ::testing::Test {
     void SetUp() override {
         host = &StartBareProgram();
         SequenceRepaint = RepaintDuringSequence;
-        Settings.Difficulty = 2;
+        Writable(Settings).Difficulty = 2;
         GenerateLandscape(0, true);
         EnterPlaying();
         Tick();
@@ -35,7 +36,7 @@ class WholeLandscapeTest : public ::testing::Test {
     // The key for an action, on a square already selected; one tick for the
     // action's availability and one to carry it out.
     static void Act(Action a, int x, int z) {
-        Input.SelectedSquare = SquareRef{x, z};
+        Writable(Input).SelectedSquare = SquareRef{x, z};
         Tick();
         PostEvent(InputEvent::Typed(Settings.ActionKeys[a]));
         ASSERT_TRUE(Input.ActionRequest[a]) << "action " << a << " not offered";
@@ -78,7 +79,7 @@ TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) 
 }
 
 TEST_F(WholeLandscapeTest, AHyperspaceOnTwoUnitsEndsTheGameWithCauseOne) {
-    Player.Energy = 2;
+    Writable(Player).Energy = 2;
     const int64_t total = TotalEnergy();
     PostEvent(InputEvent::Typed(Settings.ActionKeys[ActHyperSpace]));
     ASSERT_TRUE(Input.ActionRequest[ActHyperSpace]);

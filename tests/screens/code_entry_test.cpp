@@ -40,9 +40,9 @@ class CodeEntryTest : public ScreenTest {
         InstallTestSounds();
     }
     void Start(int32_t selected, int32_t highest, int32_t saved) {
-        Settings.SelectedLevel = selected;
-        Settings.HighestLevel = highest;
-        Settings.SavedCode = saved;
+        Writable(Settings).SelectedLevel = selected;
+        Writable(Settings).HighestLevel = highest;
+        Writable(Settings).SavedCode = saved;
         EnterCodeEntry();
     }
     void Type(const std::string& keys) {
@@ -187,7 +187,7 @@ TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
     Writable(CodeEntry).ButtonSpin.fill(100);
     Writable(CodeEntry).LabelAngle = 1234;
     Writable(CodeEntry).LabelTarget = CodeStage;
-    Settings.SelectedLevel = 42;
+    Writable(Settings).SelectedLevel = 42;
     EnterCodeEntry();
     for (float s : CodeEntry.ButtonSpin)
         EXPECT_EQ(s, 0.0f);
@@ -218,11 +218,11 @@ TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
 TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     std::vector<std::unique_ptr<SlotSwap>> swaps;
     for (int d = 0; d < 10; ++d)
-        swaps.push_back(std::make_unique<SlotSwap>(Models.DigitModels[d], 200 + d));
-    swaps.push_back(std::make_unique<SlotSwap>(Models.DelButtonModel, 210));
-    swaps.push_back(std::make_unique<SlotSwap>(Models.OkButtonModel, 211));
-    swaps.push_back(std::make_unique<SlotSwap>(Models.LevelLabelModel, 212));
-    swaps.push_back(std::make_unique<SlotSwap>(Models.CodeLabelModel(), 213));
+        swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DigitModels[d], 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).OkButtonModel, 211));
+    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).LevelLabelModel, 212));
+    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).CodeLabelModel(), 213));
     Start(0, 0, 0);
     Writable(Clock).FrameTime = 0; // nothing moves
 
@@ -279,10 +279,10 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
 
 // The second eye sees the buttons and the typed number from 40 units along x.
 TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
-    SlotSwap seven(Models.DigitModels[7], 207), ok(Models.OkButtonModel, 211);
+    SlotSwap seven(Writable(Models).DigitModels[7], 207), ok(Writable(Models).OkButtonModel, 211);
     Start(7, 9, 0);
     Writable(Clock).FrameTime = 0;
-    Settings.StereoOn = 1;
+    Writable(Settings).StereoOn = 1;
     RenderCodeEntry();
     EXPECT_EQ(WorldScene.CameraX, 40);
     EXPECT_EQ(IconScene.CameraX, 40);
@@ -303,9 +303,9 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
 TEST_F(CodeEntryTest, PressingTheButtons) {
     std::vector<std::unique_ptr<SlotSwap>> swaps;
     for (int d = 0; d < 10; ++d)
-        swaps.push_back(std::make_unique<SlotSwap>(Models.DigitModels[d], 200 + d));
-    swaps.push_back(std::make_unique<SlotSwap>(Models.DelButtonModel, 210));
-    swaps.push_back(std::make_unique<SlotSwap>(Models.OkButtonModel, 211));
+        swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DigitModels[d], 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).OkButtonModel, 211));
     Start(3, 9, 0);
     Writable(Clock).FrameTime = 0;
     RenderCodeEntry();

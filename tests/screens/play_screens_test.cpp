@@ -30,13 +30,16 @@ bool HasMarkerAt(const Scene& scene, uint16_t tag, Point3 at, int32_t id = -1) {
 
 class PlayScreensTest : public ScreenTest {
   protected:
-    SlotSwap Enemy{Models.EnemyModel, EnemyTag}, Robot{Models.RobotModel, RobotTag},
-        Meanie{Models.MeanieModel, MeanieTag}, Sphere{Models.SphereModel, SphereTag},
-        Pause{Models.PauseModel, PauseTag}, Level{Models.LevelLabelModel, LevelTag},
-        Cleared{Models.ClearedLabelModel, ClearedTag};
+    SlotSwap Enemy{Writable(Models).EnemyModel, EnemyTag},
+        Robot{Writable(Models).RobotModel, RobotTag},
+        Meanie{Writable(Models).MeanieModel, MeanieTag},
+        Sphere{Writable(Models).SphereModel, SphereTag},
+        Pause{Writable(Models).PauseModel, PauseTag},
+        Level{Writable(Models).LevelLabelModel, LevelTag},
+        Cleared{Writable(Models).ClearedLabelModel, ClearedTag};
     void TearDown() override {
         ReleaseAllKeys();
-        Input.RightDragging = false;
+        Writable(Input).RightDragging = false;
         ScreenTest::TearDown();
     }
 };
@@ -63,8 +66,8 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
     for (int stereo = 0; stereo <= 1; ++stereo) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
-            Settings.StereoOn = stereo;
-            Player.GameOverCause = c.Cause;
+            Writable(Settings).StereoOn = stereo;
+            Writable(Player).GameOverCause = c.Cause;
             FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 77);
             FrameBuffers[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 77);
             c.Render();
@@ -99,7 +102,8 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
     } cases[] = {{30, 267, 133, 67}, {90, 800, 400, 200}, {100, 889, 444, 222}, {0, 0, 0, 0}};
     for (void (*render)() : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
         for (const Case& c : cases) {
-            Counters.HudSpin1 = 10, Counters.HudSpin2 = 20, Counters.HudSpin3 = 30;
+            Writable(Counters).HudSpin1 = 10, Writable(Counters).HudSpin2 = 20,
+            Writable(Counters).HudSpin3 = 30;
             Writable(Clock).FrameTime = c.Frame;
             render();
             EXPECT_EQ(Counters.HudSpin1, 10 + c.D1);
@@ -108,7 +112,7 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
         }
     }
     // Long runs wrap like the registers they were, without undefined overflow.
-    Counters.HudSpin1 = INT32_MAX;
+    Writable(Counters).HudSpin1 = INT32_MAX;
     Writable(Clock).FrameTime = 90;
     RenderPaused();
     EXPECT_EQ(Counters.HudSpin1, INT32_MIN + 799);
@@ -157,19 +161,24 @@ class PreviewTest : public PlayScreensTest {
         Writable(Clock).FrameTime = 30;
     }
     void ClearEnemies() {
-        for (auto& column : Land.LandGrid)
+        for (auto& column : Writable(Land).LandGrid)
             for (LandCell& cell : column)
                 cell.HasEnemy = false;
     }
 };
 
 TEST_F(PreviewTest, EntryResetsTheCamera) {
-    EXPECT_EQ(OrbitYaw, 0);
-    EXPECT_EQ(OrbitPitch, 3000);
+    EXPECT_EQ(OrbitYaw(), 0);
+    EXPECT_EQ(OrbitPitch(), 3000);
     EXPECT_EQ(PlayScreens.PreviewLight, 0);
     // The orbit shares its storage with the first two HUD spins.
-    EXPECT_EQ(&OrbitYaw, &Counters.HudSpin1);
-    EXPECT_EQ(&OrbitPitch, &Counters.HudSpin2);
+    SetHudSpins(11, 22, 33);
+    EXPECT_EQ(OrbitYaw(), 11);
+    EXPECT_EQ(OrbitPitch(), 22);
+    SetOrbit(44, 55);
+    EXPECT_EQ(Counters.HudSpin1, 44);
+    EXPECT_EQ(Counters.HudSpin2, 55);
+    EXPECT_EQ(Counters.HudSpin3, 33);
 }
 
 TEST_F(PreviewTest, CameraOrbitsTheCentre) {
@@ -179,9 +188,8 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
     for (int stereo = 0; stereo <= 1; ++stereo) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
-            Settings.StereoOn = stereo;
-            OrbitYaw = c.Yaw;
-            OrbitPitch = c.Pitch;
+            Writable(Settings).StereoOn = stereo;
+            SetOrbit(c.Yaw, c.Pitch);
             RenderLevelPreview();
             const double r = 5851, cp = CosAngle(c.Pitch);
             const int32_t dx = -static_cast<int32_t>(std::nearbyint(SinAngle(c.Yaw + 8192) * 40.0));
@@ -228,18 +236,17 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        OrbitYaw = 0;
-        OrbitPitch = 3000;
+        SetOrbit(0, 3000);
         ReleaseAllKeys();
         for (int k : c.Keys)
             SetKeyDown(k, true);
-        Input.RightDragging = c.Drag;
-        Input.PointerX = 160 + c.PointerDX;
-        Input.PointerY = 120 + c.PointerDY;
+        Writable(Input).RightDragging = c.Drag;
+        Writable(Input).PointerX = 160 + c.PointerDX;
+        Writable(Input).PointerY = 120 + c.PointerDY;
         Writable(Clock).FrameTime = c.Frame;
         RenderLevelPreview();
-        EXPECT_EQ(OrbitYaw, c.Yaw);
-        EXPECT_EQ(OrbitPitch, c.Pitch);
+        EXPECT_EQ(OrbitYaw(), c.Yaw);
+        EXPECT_EQ(OrbitPitch(), c.Pitch);
     }
 }
 
@@ -247,12 +254,12 @@ TEST_F(PreviewTest, ElevationStaysBetweenLevelAndStraightDown) {
     SetKeyDown(VK_UP, true);
     for (int i = 0; i < 100; ++i)
         RenderLevelPreview();
-    EXPECT_EQ(OrbitPitch, 8192);
+    EXPECT_EQ(OrbitPitch(), 8192);
     ReleaseAllKeys();
     SetKeyDown(VK_DOWN, true);
     for (int i = 0; i < 100; ++i)
         RenderLevelPreview();
-    EXPECT_EQ(OrbitPitch, 0);
+    EXPECT_EQ(OrbitPitch(), 0);
 }
 
 TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
@@ -276,15 +283,15 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
         int X, Z;
     } enemies[] = {{14, 15}, {16, 14}};
     for (const Enemy& e : enemies) {
-        LandCell& cell = Land.LandGrid[e.X][e.Z];
+        LandCell& cell = Writable(Land).LandGrid[e.X][e.Z];
         cell.HasEnemy = true;
         cell.EnemyX = 256 * e.X + 128;
         cell.EnemyZ = 256 * e.Z + 128;
         cell.EnemyHeading = 1000.4f;
     }
-    Land.PedestalX = 16, Land.PedestalZ = 14;
-    Player.EyeX = 256 * 15 + 128, Player.EyeZ = 256 * 15 + 128;
-    OrbitPitch = 8192; // from straight above everything near the centre is in view
+    Writable(Land).PedestalX = 16, Writable(Land).PedestalZ = 14;
+    Writable(Player).EyeX = 256 * 15 + 128, Writable(Player).EyeZ = 256 * 15 + 128;
+    SetOrbit(OrbitYaw(), 8192); // from straight above everything near the centre is in view
     RenderLevelPreview();
     for (const Enemy& e : enemies) {
         Point3 at = ToCameraSpace(WorldScene, 256 * e.X + 128 - 4096, StackTop(e.X, e.Z),
@@ -321,8 +328,8 @@ TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
     const int32_t f = Land.LandGrid[px][pz].FaceIndex;
     const uint16_t own = Land.TerrainModel->Faces[f].Texture;
     ASSERT_NE(own, Land.HighlightColour);
-    Counters.SelectionBlink = false;
-    Counters.SphereSpin = 30000;
+    Writable(Counters).SelectionBlink = false;
+    Writable(Counters).SphereSpin = 30000;
     const uint16_t spins[] = {5424, 13616, 21808, 30000};
     for (int tick = 0; tick < 4; ++tick) {
         Writable(Clock).FrameTime = tick * 50;
@@ -343,13 +350,13 @@ TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
     struct Case {
         float X, Z;
     } cases[] = {{-5000, 900000}, {-600, 15 * 256 + 128}, {8000, -600}, {15 * 256 + 128, 8000}};
-    OrbitPitch = 8192; // from straight above the whole landscape is in view
+    SetOrbit(OrbitYaw(), 8192); // from straight above the whole landscape is in view
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << "," << c.Z);
         for (Face& f : Land.TerrainModel->Faces)
             f.Texture = 999;
-        Player.EyeX = c.X;
-        Player.EyeZ = c.Z;
+        Writable(Player).EyeX = c.X;
+        Writable(Player).EyeZ = c.Z;
         for (int tick = 0; tick < 2; ++tick) { // the blink's on and off
             RenderLevelPreview();
             int changed = 0;

@@ -28,33 +28,33 @@ struct Shot {
 
 void EnterTitleScreen() {
     EnterTitle(false);
-    Player.Heading = 4000; // a view with the Ostrel's side of the landscape
+    Writable(Player).Heading = 4000; // a view with the Ostrel's side of the landscape
 }
 void EnterPreviewScreen() {
     GenerateLandscape(0, true);
     EnterLevelPreview();
 }
 void EnterCodeScreen() {
-    Settings.SelectedLevel = 1234;
+    Writable(Settings).SelectedLevel = 1234;
     EnterCodeEntry();
 }
 void EnterCodeStage() {
-    Settings.SelectedLevel = 7;
-    Settings.HighestLevel = 0;
-    Settings.SavedCode = 55;
+    Writable(Settings).SelectedLevel = 7;
+    Writable(Settings).HighestLevel = 0;
+    Writable(Settings).SavedCode = 55;
     EnterCodeEntry();
     EntryValidate();
 }
 void EnterGameOverScreen() {
-    Player.GameOverCause = 0;
+    Writable(Player).GameOverCause = 0;
     EnterGameOver();
 }
 void EnterOwnHyperspaceOver() {
-    Player.GameOverCause = 1;
+    Writable(Player).GameOverCause = 1;
     EnterGameOver();
 }
 void EnterMeanieOver() {
-    Player.GameOverCause = 2;
+    Writable(Player).GameOverCause = 2;
     EnterGameOver();
 }
 void EnterClearedScreen() {

@@ -72,8 +72,8 @@ bool ScreenTest::DataLoaded() {
 void ScreenTest::SetUp() {
     Host = &UseHeadlessHost();
     ResetMenus();
-    Settings.StereoOn = 0;
-    Settings.TexturesOn = false;
+    Writable(Settings).StereoOn = 0;
+    Writable(Settings).TexturesOn = false;
     SoundEnabled = true;
     EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
@@ -91,7 +91,7 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-    Settings.StereoOn = 0;
+    Writable(Settings).StereoOn = 0;
     SilenceTestSounds();
 }
 

@@ -22,8 +22,9 @@ constexpr uint16_t PageTags[3] = {240, 241, 242};
 
 class TitlePagesTest : public ScreenTest {
   protected:
-    SlotSwap Page0{Models.PageModels[0], PageTags[0]}, Page1{Models.PageModels[1], PageTags[1]},
-        Page2{Models.PageModels[2], PageTags[2]};
+    SlotSwap Page0{Writable(Models).PageModels[0], PageTags[0]},
+        Page1{Writable(Models).PageModels[1], PageTags[1]},
+        Page2{Writable(Models).PageModels[2], PageTags[2]};
     int ShownPage() {
         for (int p = 0; p < 3; ++p)
             if (!MarkerPolygons(WorldScene, PageTags[p]).empty())
@@ -51,7 +52,7 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         SCOPED_TRACE(c.Heading);
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
-        Player.Heading = c.Heading;
+        Writable(Player).Heading = c.Heading;
         Writable(DocPages).DocPageZ = 12345;
         PaintAfter(c.Pause);
         EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
@@ -187,7 +188,7 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
 
 TEST_F(TitlePagesTest, SecondEyeOfThePages) {
     EnterDocPages();
-    Settings.StereoOn = 1;
+    Writable(Settings).StereoOn = 1;
     const uint32_t paint = DocPages.DocStart + 5000; // standing: the page rests at its place
     Writable(Clock).LastPaintTick = paint - 30;
     UseVirtualClock(paint, 0);
@@ -206,8 +207,8 @@ TEST_F(TitlePagesTest, SecondEyeOfThePages) {
 TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     EnterTitle(false);
     Writable(Clock).FrameTime = 30;
-    Player.Heading = 1000;
-    Settings.StereoOn = 1;
+    Writable(Player).Heading = 1000;
+    Writable(Settings).StereoOn = 1;
     Writable(Clock).EyeOffsetX = 17;
     Writable(Clock).EyeOffsetZ = -33;
     const FrameBuffer saved = IntroPicture;

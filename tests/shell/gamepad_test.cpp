@@ -12,6 +12,7 @@
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     right.Screen1 = {9000, -9000};
     right.Screen2 = {160, 9000};
     right.FaceIndex = 2 * (31 * 5 + 9);
-    Land.LandGrid[4][5].Flat = Land.LandGrid[9][5].Flat = true;
+    Writable(Land).LandGrid[4][5].Flat = Writable(Land).LandGrid[9][5].Flat = true;
     EnterPlaying();
     WorldScene.Polygons = {left, right};
     WorldScene.PolygonCapacity = 2;
@@ -241,12 +242,12 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
     // The letter of each action decides, so a key dialog's choice is kept.
     for (auto keys : {std::array<char, 8>{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'},
                       std::array<char, 8>{'1', '2', '3', '4', '5', '6', '7', '8'}}) {
-        Settings.ActionKeys = keys;
+        Writable(Settings).ActionKeys = keys;
         for (const Case& c : cases) {
             SCOPED_TRACE(PadButtonName(c.button));
             EnterPlaying();
-            Input.SelectedSquare = SquareRef{3, 3};
-            Input.ActionAvailable.fill(true);
+            Writable(Input).SelectedSquare = SquareRef{3, 3};
+            Writable(Input).ActionAvailable.fill(true);
             Tap(c.button);
             for (int a = 0; a < ActionCount; ++a)
                 EXPECT_EQ(Input.ActionRequest[a], a == c.action) << a;
@@ -255,8 +256,8 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
     // A remapped button, and the old one no longer acts.
     Gamepad.ActionButtons[ActAbsorb] = B::LeftTrigger;
     EnterPlaying();
-    Input.SelectedSquare = SquareRef{3, 3};
-    Input.ActionAvailable.fill(true);
+    Writable(Input).SelectedSquare = SquareRef{3, 3};
+    Writable(Input).ActionAvailable.fill(true);
     Tap(B::X);
     EXPECT_FALSE(Input.ActionRequest[ActAbsorb]);
     Tap(B::LeftTrigger);
@@ -330,7 +331,7 @@ TEST_F(GamepadTest, TheRightStickTurnsAsTheRightButtonDragDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EnterPlaying();
-        Player.Heading = Player.Pitch = 0;
+        Writable(Player).Heading = Writable(Player).Pitch = 0;
         PadState pad = c.faster ? Pad({B::LeftShoulder}, 0, 0, c.x, c.y) : Pad({}, 0, 0, c.x, c.y);
         GamepadReading(pad);
         PlayingTickInput();
@@ -352,7 +353,7 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfEverythingHeld) {
     PadState gone; // Connected false: the controller went away with the stick held
     GamepadReading(gone);
     EXPECT_FALSE(Input.RightDragging);
-    Player.Heading = 0;
+    Writable(Player).Heading = 0;
     PlayingTickInput();
     EXPECT_EQ(Player.Heading, 0); // no stuck turn
     // Plugged again with the stick still over: it turns again, and only then.

@@ -87,7 +87,7 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         EXPECT_EQ(Input.PointerY, c.pointerY);
         EXPECT_EQ(Mouse.MouseX, c.x);
         EXPECT_EQ(Mouse.MouseY, c.y);
-        Input.PointerX = Input.PointerY = -1;
+        Writable(Input).PointerX = Writable(Input).PointerY = -1;
         PostEvent(
             InputEvent::Press(MouseButton::Right, ssRight | ssShift, c.x, c.y)); // a press maps too
         EXPECT_EQ(Input.PointerX, c.pointerX);
@@ -122,14 +122,14 @@ TEST_F(InputTest, PointerMapsAcrossThePictureInEveryScalingMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " " << c.clientW << "x"
                                         << c.clientH << " at " << c.x << "," << c.y);
-        Scaling = c.mode;
+        SetScalingMode(c.mode);
         Host->Width = c.clientW;
         Host->Height = c.clientH;
         PostEvent(InputEvent::Move(0, c.x, c.y));
         EXPECT_EQ(Input.PointerX, c.pointerX);
         EXPECT_EQ(Input.PointerY, c.pointerY);
     }
-    Scaling = ScalingMode::Fill;
+    SetScalingMode(ScalingMode::Fill);
 }
 
 TEST_F(InputTest, DragRatesFollowTheDistanceFromTheMiddle) {
@@ -185,7 +185,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
         CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
-        Land.LandGrid[4][5].Flat = true;
+        Writable(Land).LandGrid[4][5].Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
         EXPECT_FALSE(Mouse.LeftClickPending);
@@ -238,7 +238,7 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings.SelectedLevel = Settings.HighestLevel = 3;
+        Writable(Settings).SelectedLevel = Writable(Settings).HighestLevel = 3;
         EnterCodeEntry();
         if (c.pickId == -2) {
             EmptyScene(WorldScene);
@@ -299,11 +299,11 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         EnterPlaying();
         ResetInput();
         int kept = c.request == ActTurn ? ActLookEnemy : ActTurn; // an earlier request stays
-        Input.ActionRequest[kept] = true;
-        Land.LandGrid[4][5].Flat = true;
-        Land.LandGrid[7][2].Flat = c.flat;
+        Writable(Input).ActionRequest[kept] = true;
+        Writable(Land).LandGrid[4][5].Flat = true;
+        Writable(Land).LandGrid[7][2].Flat = c.flat;
         if (c.selectedBefore)
-            Input.SelectedSquare = SquareRef{4, 5};
+            Writable(Input).SelectedSquare = SquareRef{4, 5};
         if (c.iconId >= 0)
             CoverScene(IconScene, c.iconId, 0);
         if (c.worldId >= 0)
@@ -364,7 +364,7 @@ TEST_F(InputTest, EscapeOnTheTitleScreensSavesAndEnds) {
 }
 
 TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
-    Settings.SelectedLevel = Settings.HighestLevel = 3;
+    Writable(Settings).SelectedLevel = Writable(Settings).HighestLevel = 3;
     EnterCodeEntry();
     PostEvent(InputEvent::Typed('1'));
     PostEvent(InputEvent::Typed('2'));
@@ -408,13 +408,14 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
-        Settings.ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
-        Input.SelectedSquare = SquareRef{4, 5};
-        Input.ActionAvailable.fill(false);
-        Input.ActionAvailable[ActAbsorb] = c.absorbAvailable;
-        Input.ActionAvailable[ActBlock] = c.blockAvailable;
-        Input.ActionRequest.fill(false);
-        Input.ActionRequest[ActTurn] = true; // an earlier request is dropped by any action key
+        Writable(Settings).ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
+        Writable(Input).SelectedSquare = SquareRef{4, 5};
+        Writable(Input).ActionAvailable.fill(false);
+        Writable(Input).ActionAvailable[ActAbsorb] = c.absorbAvailable;
+        Writable(Input).ActionAvailable[ActBlock] = c.blockAvailable;
+        Writable(Input).ActionRequest.fill(false);
+        Writable(Input).ActionRequest[ActTurn] =
+            true; // an earlier request is dropped by any action key
         PostEvent(InputEvent::Typed(c.key));
         for (int a = 0; a < ActionCount; ++a)
             EXPECT_EQ(Input.ActionRequest[a], a == c.request) << a;
@@ -425,13 +426,14 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     EnterPlaying();
     ResetInput();
     // The player on (10, 10); a tree on the flat square (4, 5) under the pointer.
-    Player.EyeX = Player.EyeZ = 10 * 256 + 128;
-    Player.Energy = 10;
-    Land.LandGrid[10][10].Robots = 1;
-    Land.LandGrid[4][5].Flat = true;
-    Land.LandGrid[4][5].Trees = 1;
-    Land.LandGrid[20][20].HasEnemy = true; // absorbing needs an enemy left on the landscape
-    Player.EnemiesAwake = false;
+    Writable(Player).EyeX = Writable(Player).EyeZ = 10 * 256 + 128;
+    Writable(Player).Energy = 10;
+    Writable(Land).LandGrid[10][10].Robots = 1;
+    Writable(Land).LandGrid[4][5].Flat = true;
+    Writable(Land).LandGrid[4][5].Trees = 1;
+    Writable(Land).LandGrid[20][20].HasEnemy =
+        true; // absorbing needs an enemy left on the landscape
+    Writable(Player).EnemiesAwake = false;
     PostEvent(InputEvent::Move(0, 100, 100));
     CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
     PostEvent(InputEvent::Typed('q'));
@@ -476,9 +478,9 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseAllKeys();
-        Player.Heading = Player.Pitch = 0;
+        Writable(Player).Heading = Writable(Player).Pitch = 0;
         PostEvent(InputEvent::Move(0, c.mouseX, c.mouseY));
-        Input.RightDragging = c.drag;
+        Writable(Input).RightDragging = c.drag;
         for (int vk : c.keys)
             SetKeyDown(vk, true);
         PlayingTickInput();
@@ -511,7 +513,7 @@ TEST_F(InputTest, PitchStaysWithinItsLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         ReleaseAllKeys();
-        Player.Pitch = c.pitch;
+        Writable(Player).Pitch = c.pitch;
         if (c.key)
             SetKeyDown(c.key, true);
         PlayingTickInput();

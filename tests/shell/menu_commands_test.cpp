@@ -6,6 +6,7 @@
 #include "shell/ini_file.h"
 #include "shell/input.h"
 #include "shell/shell_fixture.h"
+#include "support/writable.h"
 #include "world/generation.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
     EXPECT_TRUE(Menu(MenuId::Stretch).Checked);
     EXPECT_EQ(Host->BlackFills, fills + 1);
 
-    Settings.IconBarShown = true;
+    Writable(Settings).IconBarShown = true;
     PostEvent(InputEvent::Command(MenuId::IconBar));
     EXPECT_FALSE(Settings.IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
@@ -59,7 +60,7 @@ TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
     EXPECT_TRUE(Settings.IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
 
-    Settings.MapShown = false;
+    Writable(Settings).MapShown = false;
     PostEvent(InputEvent::Command(MenuId::Map));
     EXPECT_TRUE(Settings.MapShown);
     EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");

@@ -9,6 +9,7 @@
 #include "shell/ini_file.h"
 #include "shell/input.h"
 #include "shell/shell_fixture.h"
+#include "support/writable.h"
 #include "world/generation.h"
 #include "world/world_state.h"
 
@@ -215,16 +216,16 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
 TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
     SetRenderResolution(800, 600, StatePalette());
     Host->Bounds = WindowBounds{11, 22, 333, 444};
-    Settings.Difficulty = 3;
+    Writable(Settings).Difficulty = 3;
     SetMenuChecked(MenuId::Stretch, false);
-    Settings.TexturesOn = true;
-    Settings.SkyTextureOn = false;
+    Writable(Settings).TexturesOn = true;
+    Writable(Settings).SkyTextureOn = false;
     SoundEnabled = false;
-    Settings.IconBarShown = false;
-    Settings.MapShown = true;
-    Settings.StereoOn = 1;
-    Settings.StereoColourMode = 1;
-    Settings.ActionKeys = {'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'};
+    Writable(Settings).IconBarShown = false;
+    Writable(Settings).MapShown = true;
+    Writable(Settings).StereoOn = 1;
+    Writable(Settings).StereoColourMode = 1;
+    Writable(Settings).ActionKeys = {'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'};
     SaveSettings();
     struct Case {
         const char *key, *value;
@@ -316,7 +317,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile("Vantor.Ini", c.file);
-        Settings.HighestLevel = c.highest;
+        Writable(Settings).HighestLevel = c.highest;
         SaveSettings();
         EXPECT_EQ(Value("Save", "Level"), c.level);
         EXPECT_EQ(Value("Save", "Code"), c.code);
@@ -325,7 +326,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
-    Settings.Difficulty = 3;
+    Writable(Settings).Difficulty = 3;
     std::filesystem::path folder = Dir;
     bool superuser = geteuid() == 0;
     if (superuser) {
@@ -429,7 +430,7 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
     std::filesystem::create_directory(Dir / "synced");
     std::filesystem::create_symlink("synced/Vantor.Ini", Dir / "Vantor.Ini");
     LoadSettings();
-    Settings.Difficulty = 3;
+    Writable(Settings).Difficulty = 3;
     SaveSettings();
     EXPECT_TRUE(Host->Messages.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(Dir / "Vantor.Ini"));
@@ -439,7 +440,7 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
 TEST_F(SettingsTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
     WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
     std::filesystem::permissions(Dir / "Vantor.Ini", std::filesystem::perms(0444));
-    Settings.Difficulty = 3;
+    Writable(Settings).Difficulty = 3;
     EXPECT_NO_THROW(SaveSettings());
     ASSERT_EQ(Host->Messages.size(), 1u);
     std::string path = (Dir / "Vantor.Ini").string();

@@ -137,10 +137,11 @@ class ShellTest : public ::testing::Test {
 
     void KeepAsStarted() {
         KeptSettings = KeptInput = Kept{};
-        KeptSettings.Keep(Settings, SoundEnabled);
-        KeptInput.Keep(Writable(Mouse), Input, WorldScene.Polygons, WorldScene.PolygonCapacity,
-                       WorldScene.PolygonCount, IconScene.Polygons, IconScene.PolygonCapacity,
-                       IconScene.PolygonCount, Player.Heading, Player.Pitch, Land.LandGrid);
+        KeptSettings.Keep(Writable(Settings), SoundEnabled);
+        KeptInput.Keep(Writable(Mouse), Writable(Input), WorldScene.Polygons,
+                       WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
+                       IconScene.PolygonCapacity, IconScene.PolygonCount, Writable(Player).Heading,
+                       Writable(Player).Pitch, Writable(Land).LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/frame_buffer.h"
 #include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
@@ -10,6 +11,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "shell/window_fit.h"
 #include "support/clean_start.h"
 
 namespace {
@@ -30,12 +32,14 @@ const MouseState FreshMouse = Mouse;
 const bool FreshWelcome = WelcomePending;
 const ScalingMode FreshScaling = Scaling;
 const bool FreshFullScreen = FullScreenOn;
+const WindowFitState FreshFit = WindowFit();
 
 TEST(ShellState, AFreshProcessHoldsEachStructsDefaults) {
     EXPECT_EQ(FreshMouse, MouseState{});
     EXPECT_FALSE(FreshWelcome);
     EXPECT_EQ(FreshScaling, ScalingMode::Fill);
     EXPECT_FALSE(FreshFullScreen);
+    EXPECT_EQ(FreshFit, WindowFitState{});
 }
 
 // The menu bar built, the pointer moved and pressed, the settings file
@@ -52,8 +56,11 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     SettingsFile.SettingsFolder = "/nowhere";
     SettingsFile.SettingsFileKept = true;
     SettingsFile.RenderThreadsSetting = 3;
-    Scaling = ScalingMode::WholeMultiple;
-    FullScreenOn = true;
+    SetScalingMode(ScalingMode::WholeMultiple);
+    SetFullScreenOn(true);
+    SetRenderResolution(320, 240, StatePalette());
+    RunMenuCommand(MenuId::ResWindow);
+    ASSERT_TRUE(WindowFit().On);
     std::string error;
     ASSERT_TRUE(StartRecording(scratch, error)) << error;
     StopRecording();
@@ -69,6 +76,7 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     EXPECT_EQ(WelcomePending, FreshWelcome);
     EXPECT_EQ(Scaling, FreshScaling);
     EXPECT_EQ(FullScreenOn, FreshFullScreen);
+    EXPECT_EQ(WindowFit(), FreshFit);
     EXPECT_FALSE(Recording());
     EXPECT_FALSE(Replaying());
     EXPECT_FALSE(DoorHeld());

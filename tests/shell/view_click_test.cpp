@@ -17,6 +17,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -54,12 +55,12 @@ class ViewClickTest : public ::testing::Test {
         SetMenuChecked(MenuId::Stretch, false);
         Host->Width = 320;
         Host->Height = 240;
-        Settings.StereoOn = 0;
-        Settings.IconBarShown = true;
-        Settings.ActionKeys = SettingsValues{}.ActionKeys;
+        Writable(Settings).StereoOn = 0;
+        Writable(Settings).IconBarShown = true;
+        Writable(Settings).ActionKeys = SettingsValues{}.ActionKeys;
         GenerateLandscape(0, true);
         EnterPlaying();
-        Player.Pitch = -1500; // a little down, at the ground near the player
+        Writable(Player).Pitch = -1500; // a little down, at the ground near the player
         PaintFrame();
     }
 
@@ -80,7 +81,7 @@ class ViewClickTest : public ::testing::Test {
                 int sx = face / 2 % 31, sz = face / 2 / 31;
                 if (sx == PlayerSquareX() && sz == PlayerSquareZ())
                     continue;
-                Land.LandGrid[sx][sz].Flat = true;
+                Writable(Land).LandGrid[sx][sz].Flat = true;
                 found.emplace(std::make_pair(sx, sz), Pixel{x, y});
             }
         }
@@ -146,14 +147,14 @@ TEST_F(ViewClickTest, EveryScalingModeSelectsTheSquareUnderThePointer) {
         SCOPED_TRACE(testing::Message()
                      << c.stretched << " " << static_cast<int>(c.mode) << " " << c.w << "x" << c.h);
         SetMenuChecked(MenuId::Stretch, c.stretched);
-        Scaling = c.mode;
+        SetScalingMode(c.mode);
         Host->Width = c.w;
         Host->Height = c.h;
         // A client point inside the frame pixel, found as the window shows it.
         PictureRect r = CurrentPicturePlace(c.w, c.h);
         int cx = r.Left + (2 * pixel.X + 1) * r.Width / (2 * 320);
         int cy = r.Top + (2 * pixel.Y + 1) * r.Height / (2 * 240);
-        Input.SelectedSquare = SquareRef{};
+        Writable(Input).SelectedSquare = SquareRef{};
         PaintFrame();
         Click(Pixel{cx, cy});
         EXPECT_EQ(Input.PointerX, pixel.X);
@@ -162,7 +163,7 @@ TEST_F(ViewClickTest, EveryScalingModeSelectsTheSquareUnderThePointer) {
         EXPECT_EQ(Input.SelectedSquare.Z, square.second);
     }
     SetMenuChecked(MenuId::Stretch, false);
-    Scaling = ScalingMode::Fill;
+    SetScalingMode(ScalingMode::Fill);
 }
 
 TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
@@ -171,8 +172,8 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     auto it = ground.begin();
     auto blockSquare = it->first;
     auto treeSquare = (++it)->first;
-    Land.LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
-    Land.LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
+    Writable(Land).LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
+    Writable(Land).LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
     PaintFrame();
 
     Pixel block = Find(BlockPickId(blockSquare.first, blockSquare.second));
@@ -187,9 +188,9 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     EXPECT_TRUE(Input.ActionAvailable[ActAbsorb]);
     PostEvent(InputEvent::Typed('q'));
     EXPECT_TRUE(Input.ActionRequest[ActAbsorb]);
-    Input.ActionRequest.fill(false);
+    Writable(Input).ActionRequest.fill(false);
 
-    Input.SelectedSquare = SquareRef{};
+    Writable(Input).SelectedSquare = SquareRef{};
     PaintFrame();
     Pixel tree = Find(TreePickId(treeSquare.first, treeSquare.second));
     ASSERT_GE(tree.X, 0) << "the new tree is in view";

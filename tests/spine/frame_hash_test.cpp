@@ -179,7 +179,8 @@ TEST_P(FrameHashes, MatchTheRecordedOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FrameHashes,
-                         ::testing::Combine(::testing::Values("win_landscape0", "tour"),
+                         ::testing::Combine(::testing::Values("win_landscape0", "tour",
+                                                              "fit_window"),
                                             ::testing::Values(1, 2, 4, 8)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_threads" +

@@ -20,10 +20,10 @@ TEST(RunnerUsage, HelpListsTheOptionsAndTheMenuItems) {
         EXPECT_EQ(run.Out.rfind("Usage: vantor-run", 0), 0u) << run.Out;
         for (const char* option :
              {"--data DIR",    "--record FILE", "--replay FILE", "--soak FRAMES", "--png-frame N",
-              "--script FILE", "--res WxH",     "--tick N",      "--key TEXT",    "--click X,Y",
-              "--hold VK,MS",  "--png FILE",    "--look X,Z",    "--select X,Z",  "--menu ITEM",
-              "--energy N",    "--cause N",     "--hash",        "--pick X,Y",    "--dump",
-              "--print",       "--threads N",   "--help"}) {
+              "--script FILE", "--res WxH",     "--client WxH",  "--tick N",      "--key TEXT",
+              "--click X,Y",   "--hold VK,MS",  "--png FILE",    "--look X,Z",    "--select X,Z",
+              "--menu ITEM",   "--energy N",    "--cause N",     "--hash",        "--pick X,Y",
+              "--dump",        "--print",       "--threads N",   "--help"}) {
             EXPECT_NE(run.Out.find("\n  " + std::string(option)), std::string::npos) << option;
         }
         for (int i = 0; i < MenuCount; ++i) {

@@ -10,6 +10,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
+#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
@@ -67,8 +68,8 @@ TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
 
 TEST(StateEntries, PlayingClearsSelectionAndCause) {
     StartBareProgram();
-    Player.GameOverCause = 2;
-    Input.SelectedSquare = {4, 5}; // a square chosen before the pause
+    Writable(Player).GameOverCause = 2;
+    Writable(Input).SelectedSquare = {4, 5}; // a square chosen before the pause
     EnterPlaying();
     EXPECT_EQ(Player.GameOverCause, 0);
     EXPECT_EQ(Input.SelectedSquare.X, -1);
@@ -125,14 +126,14 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
     StartBareProgram();
     EnterCodeEntry();
     for (const Case& c : cases) {
-        Player.Heading = c.heading;
+        Writable(Player).Heading = c.heading;
         PaintFrame();
         EXPECT_EQ(Clock.EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
             << c.heading;
         EXPECT_EQ(Clock.EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
             << c.heading;
     }
-    Player.Heading = 24576;
+    Writable(Player).Heading = 24576;
     PaintFrame();
     EXPECT_EQ(Clock.EyeOffsetX, 0);
     EXPECT_EQ(Clock.EyeOffsetZ, 40);
@@ -151,8 +152,8 @@ TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
 TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     StartBareProgram();
     EnterPlaying();
-    Player.Energy = -1;
-    Player.LampRange = 5000;
+    Writable(Player).Energy = -1;
+    Writable(Player).LampRange = 5000;
     SetClockStep(7);
     uint32_t start = TickCount();
     TickEnabledTimer();
@@ -160,5 +161,5 @@ TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     EXPECT_TRUE(IsState(ScreenState::GameOver));
     EXPECT_GE(Player.LampRange, 1);
     EXPECT_GT(end - start, 4000u);
-    Player.Energy = 10;
+    Writable(Player).Energy = 10;
 }

@@ -14,6 +14,7 @@
 
 #include "frontend/dialogs.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 
 namespace {
 // The application object of these tests: the one already there, or one of
@@ -30,7 +31,7 @@ struct KeyFormTest : ::testing::Test {
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         Owner = new QWidget;
-        Settings.ActionKeys = SettingsValues{}.ActionKeys;
+        Writable(Settings).ActionKeys = SettingsValues{}.ActionKeys;
     }
     void TearDown() override {
         delete Owner; // takes the dialog with it
@@ -151,7 +152,7 @@ TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
 }
 
 TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
-    Settings.ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+    Writable(Settings).ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
     TKeyForm* f = Open();
     EXPECT_EQ(Letters(f), "QBTRAHLU"); // loaded when shown
     f->Fields[1]->setText("q");        // block shares absorb's letter
@@ -179,7 +180,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings.ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+        Writable(Settings).ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
         QPointer<TKeyForm> f = Open();
         ASSERT_TRUE(f);
         f->Fields[0]->setText("z");
@@ -194,7 +195,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
             ASSERT_TRUE(f);
             EXPECT_FALSE(f->isVisible());
         }
-        Settings.ActionKeys[0] = 'K';
+        Writable(Settings).ActionKeys[0] = 'K';
         TKeyForm* again = Open();
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->isVisible());

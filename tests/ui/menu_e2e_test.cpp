@@ -30,6 +30,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/land_grid.h"
 
 namespace fs = std::filesystem;
@@ -224,7 +225,7 @@ TEST_F(MenuE2E, SettingsSurviveARestart) {
     Choose(MenuId::SoundOff);
     Choose(MenuId::Map);
     Choose(MenuId::StereoRedBlue);
-    Settings.ActionKeys[7] = 'Y';
+    Writable(Settings).ActionKeys[7] = 'Y';
     Form->close(); // closing the window saves
     EXPECT_NE(IniText().find("Resolution=3"), std::string::npos);
     Form.reset();

@@ -45,7 +45,7 @@ TEST(PresentTest, ThePixelShownUnderThePointerIsThePixelClicked) {
         SCOPED_TRACE(testing::Message()
                      << c.stretched << " " << static_cast<int>(c.mode) << " " << c.w << "x" << c.h);
         SetMenuChecked(MenuId::Stretch, c.stretched);
-        Scaling = c.mode;
+        SetScalingMode(c.mode);
         host.Width = c.w;
         host.Height = c.h;
         PictureRect r = CurrentPicturePlace(c.w, c.h);
@@ -66,5 +66,5 @@ TEST(PresentTest, ThePixelShownUnderThePointerIsThePixelClicked) {
         }
         EXPECT_EQ(mismatches, 0);
     }
-    Scaling = ScalingMode::Fill;
+    SetScalingMode(ScalingMode::Fill);
 }

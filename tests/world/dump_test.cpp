@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
@@ -50,7 +51,7 @@ class Dump : public WorldTest {};
 
 TEST_F(Dump, GeneratedLandscapesMatchTheirRecords) {
     bool rebaseline = std::getenv("VANTOR_REBASELINE") != nullptr;
-    Settings.Difficulty = 2;
+    Writable(Settings).Difficulty = 2;
     // Numbers chosen to cover both ways of shaping, one to eight enemies and
     // the three colour schemes.
     for (int32_t number : {0, 3, 20, 777, 4242, 1500, 2001, 31337}) {

@@ -24,27 +24,29 @@ class Frame : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        for (ModelVar* m :
-             {&Models.TreeModel, &Models.BlockModel, &Models.RobotModel, &Models.EnemyModel,
-              &Models.MeanieModel, &Models.EffectModel, &Models.StarsModel, &Models.SphereModel}) {
+        for (ModelVar* m : {&Writable(Models).TreeModel, &Writable(Models).BlockModel,
+                            &Writable(Models).RobotModel, &Writable(Models).EnemyModel,
+                            &Writable(Models).MeanieModel, &Writable(Models).EffectModel,
+                            &Writable(Models).StarsModel, &Writable(Models).SphereModel}) {
             MakeBoxModel(*m, 200, 40);
         }
-        Models.SkyModel.reset();
-        Settings.StereoOn = 0;
-        Settings.MapShown = false;
-        Settings.Difficulty = 2;
+        Writable(Models).SkyModel.reset();
+        Writable(Settings).StereoOn = 0;
+        Writable(Settings).MapShown = false;
+        Writable(Settings).Difficulty = 2;
         Writable(Clock).FrameTime = 30;
         Writable(Clock).LastPaintTick = 100000;
-        Counters.LastDrainTick = Clock.LastPaintTick;
+        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
         GenerateLandscape(0, true);
     }
     void TearDown() override {
-        for (ModelVar* m :
-             {&Models.TreeModel, &Models.BlockModel, &Models.RobotModel, &Models.EnemyModel,
-              &Models.MeanieModel, &Models.EffectModel, &Models.StarsModel, &Models.SphereModel}) {
+        for (ModelVar* m : {&Writable(Models).TreeModel, &Writable(Models).BlockModel,
+                            &Writable(Models).RobotModel, &Writable(Models).EnemyModel,
+                            &Writable(Models).MeanieModel, &Writable(Models).EffectModel,
+                            &Writable(Models).StarsModel, &Writable(Models).SphereModel}) {
             m->reset();
         }
-        Input.SelectedSquare = SquareRef{};
+        Writable(Input).SelectedSquare = SquareRef{};
         WorldTest::TearDown();
     }
 
@@ -57,14 +59,14 @@ class Frame : public WorldTest {
 
     // A flat square two squares ahead of the player along +z (or behind).
     void LookAlongZ() {
-        Player.Heading = 0;
-        Player.Pitch = -400;
+        Writable(Player).Heading = 0;
+        Writable(Player).Pitch = -400;
     }
 };
 
 TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
     for (int32_t textures : {0, 1}) {
-        Settings.TexturesOn = textures == 1;
+        Writable(Settings).TexturesOn = textures == 1;
         ApplyLandColours();
         int sx = -1, sz = -1;
         for (int x = 0; x < GridSize && sx < 0; ++x)
@@ -79,8 +81,8 @@ TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
         uint16_t own = Land.TerrainModel->Faces[f].Texture;
         uint16_t kind = Land.TerrainModel->Faces[f].Kind;
         ASSERT_NE(own, static_cast<uint16_t>(Land.HighlightColour));
-        Input.SelectedSquare = SquareRef{sx, sz};
-        Counters.SelectionBlink = false;
+        Writable(Input).SelectedSquare = SquareRef{sx, sz};
+        Writable(Counters).SelectionBlink = false;
         for (int frame = 0; frame < 4; ++frame) {
             GameFrame(false);
             bool lit = frame % 2 == 0;
@@ -97,7 +99,7 @@ TEST_F(Frame, SelectionOffTheGridPaintsNothing) {
     std::vector<Face> before = Land.TerrainModel->Faces;
     for (SquareRef s :
          {SquareRef{31, 0}, SquareRef{0, 31}, SquareRef{5, -3}, SquareRef{900, 900}}) {
-        Input.SelectedSquare = s;
+        Writable(Input).SelectedSquare = s;
         GameFrame(false);
         GameFrame(false);
     }
@@ -120,25 +122,25 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.difficulty << " " << c.elapsed << " " << c.transit);
-        Settings.Difficulty = c.difficulty;
-        Player.InTransit = c.transit;
-        Counters.LastDrainTick = Clock.LastPaintTick - c.elapsed;
+        Writable(Settings).Difficulty = c.difficulty;
+        Writable(Player).InTransit = c.transit;
+        Writable(Counters).LastDrainTick = Clock.LastPaintTick - c.elapsed;
         uint32_t before = Counters.LastDrainTick;
         GameFrame(false);
         EXPECT_EQ(Counters.DrainTick, c.tick);
         EXPECT_EQ(Counters.LastDrainTick, c.tick ? Clock.LastPaintTick : before);
     }
-    Player.InTransit = false;
+    Writable(Player).InTransit = false;
     // The clock wraps without a false tick.
     Writable(Clock).LastPaintTick = 5;
-    Counters.LastDrainTick = 0xFFFFFFF0u;
+    Writable(Counters).LastDrainTick = 0xFFFFFFF0u;
     GameFrame(false);
     EXPECT_FALSE(Counters.DrainTick);
 }
 
 TEST_F(Frame, SpinsAdvance) {
-    Counters.SphereSpin = 30000;
-    Counters.HudSpin1 = Counters.HudSpin2 = Counters.HudSpin3 = 0;
+    Writable(Counters).SphereSpin = 30000;
+    Writable(Counters).HudSpin1 = Writable(Counters).HudSpin2 = Writable(Counters).HudSpin3 = 0;
     for (int32_t frameTime : {90, 45, 0, 180}) {
         Writable(Clock).FrameTime = frameTime;
         int32_t h1 = Counters.HudSpin1, h2 = Counters.HudSpin2, h3 = Counters.HudSpin3;
@@ -150,17 +152,17 @@ TEST_F(Frame, SpinsAdvance) {
         EXPECT_EQ(Counters.HudSpin3 - h3, 200 * frameTime / 90);
     }
     // A game left running for days wraps the spins instead of overflowing.
-    Counters.HudSpin1 = 2147483000;
+    Writable(Counters).HudSpin1 = 2147483000;
     Writable(Clock).FrameTime = 90;
     GameFrame(false);
     EXPECT_LT(Counters.HudSpin1, 0);
 }
 
 TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
-    Land.LandGrid[3][9].HasMeanie = true;
-    Land.LandGrid[3][2].HasMeanie = true;
-    Land.LandGrid[20][1].HasEnemy = true;
-    Watchers.SeenByIndex = 4;
+    Writable(Land).LandGrid[3][9].HasMeanie = true;
+    Writable(Land).LandGrid[3][2].HasMeanie = true;
+    Writable(Land).LandGrid[20][1].HasEnemy = true;
+    Writable(Watchers).SeenByIndex = 4;
     GameFrame(false);
     EXPECT_EQ(Watchers.SeenByIndex, -1);
     ASSERT_EQ(Watchers.MeanieList.Count, 2);
@@ -194,8 +196,8 @@ TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
     };
     for (Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {
         SCOPED_TRACE(testing::Message() << "stereo " << c.stereo << ", draw " << c.draw);
-        Settings.StereoOn = c.stereo;
-        Input.ActionAvailable.fill(false);
+        Writable(Settings).StereoOn = c.stereo;
+        Writable(Input).ActionAvailable.fill(false);
         for (FrameBuffer& fb : FrameBuffers)
             ClearFrameBuffer(Untouched, fb);
         GameFrame(c.draw);
@@ -211,17 +213,17 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
     LookAlongZ();
     // Objects two squares ahead of the player, where the view sees them.
     ASSERT_LT(pz + 4, GridSize);
-    Land.LandGrid[px][pz + 4].Blocks = 1;
-    Land.LandGrid[px][pz + 4].Trees = 0;
-    Land.LandGrid[px][pz + 2].Blocks = 0;
-    Land.LandGrid[px][pz + 2].Robots = 1;
-    Land.LandGrid[px][pz + 2].Trees = 0;
-    Land.LandGrid[px][pz + 3].Trees = 1;
-    Land.LandGrid[px][pz + 3].Blocks = 0;
-    Land.LandGrid[px][pz + 3].Robots = 0;
-    Land.LandGrid[px][pz + 3].HasMeanie = true;
-    Land.LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
-    Land.LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
+    Writable(Land).LandGrid[px][pz + 4].Blocks = 1;
+    Writable(Land).LandGrid[px][pz + 4].Trees = 0;
+    Writable(Land).LandGrid[px][pz + 2].Blocks = 0;
+    Writable(Land).LandGrid[px][pz + 2].Robots = 1;
+    Writable(Land).LandGrid[px][pz + 2].Trees = 0;
+    Writable(Land).LandGrid[px][pz + 3].Trees = 1;
+    Writable(Land).LandGrid[px][pz + 3].Blocks = 0;
+    Writable(Land).LandGrid[px][pz + 3].Robots = 0;
+    Writable(Land).LandGrid[px][pz + 3].HasMeanie = true;
+    Writable(Land).LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
+    Writable(Land).LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
     GameFrame(true);
     std::set<int32_t> ids = ListedIds();
     EXPECT_TRUE(ids.count(TerrainPickId));
@@ -253,7 +255,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
 TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    LandCell& next = Land.LandGrid[px][pz + 1];
+    LandCell& next = Writable(Land).LandGrid[px][pz + 1];
     // Level with the eye's base and one square away: 256 units exactly.
     struct Case {
         float eyeAbove; // eye height above the robot's base
@@ -263,8 +265,8 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     for (Case c : {Case{0, false}, Case{1, true}, Case{250, true}}) {
         next.Robots = 1;
         next.Trees = 0;
-        Player.EyeY = static_cast<float>(base) + c.eyeAbove;
-        Player.EyeZ = 256.0f * pz + 128;
+        Writable(Player).EyeY = static_cast<float>(base) + c.eyeAbove;
+        Writable(Player).EyeZ = 256.0f * pz + 128;
         GameFrame(true);
         EXPECT_EQ(ListedIds().count(RobotPickId(px, pz + 1)) > 0, c.drawn) << c.eyeAbove;
     }
@@ -273,8 +275,8 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
 TEST_F(Frame, EffectLivesHalfASecond) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    Models.SphereModel.reset();
-    Models.StarsModel.reset();
+    Writable(Models).SphereModel.reset();
+    Writable(Models).StarsModel.reset();
     uint32_t t = Clock.LastPaintTick;
     StartEffect(px, pz + 2, true);
     auto effectListed = [&] {
@@ -290,7 +292,7 @@ TEST_F(Frame, EffectLivesHalfASecond) {
     for (Case c :
          {Case{0, true}, Case{250, true}, Case{499, true}, Case{500, false}, Case{501, false}}) {
         Writable(Clock).LastPaintTick = t + c.age;
-        Land.LandGrid[px][pz + 2].EffectActive = true;
+        Writable(Land).LandGrid[px][pz + 2].EffectActive = true;
         GameFrame(true);
         EXPECT_EQ(Land.LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
         EXPECT_EQ(effectListed(), c.alive) << c.age;
@@ -301,11 +303,11 @@ TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     // Lights keep their ranges after rendering; the landscape pass's first
     // light is the lamp at the eye.
-    Land.LandGrid[px][pz].Seen = false;
+    Writable(Land).LandGrid[px][pz].Seen = false;
     GameFrame(true);
     EXPECT_EQ(WorldScene.Lights[0].Range, Player.LampRange + 1);
     std::set<int32_t> ranges;
-    Land.LandGrid[px][pz].Seen = true;
+    Writable(Land).LandGrid[px][pz].Seen = true;
     for (int frame = 0; frame < 20; ++frame) {
         GameFrame(true);
         int32_t range = WorldScene.Lights[0].Range;
@@ -333,9 +335,9 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
 }
 
 TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
-    Settings.StereoOn = 1;
-    Player.Heading = 0;
-    Player.Pitch = 0;
+    Writable(Settings).StereoOn = 1;
+    Writable(Player).Heading = 0;
+    Writable(Player).Pitch = 0;
     Writable(Clock).EyeOffsetX = 40;
     Writable(Clock).EyeOffsetZ = -12;
     GameFrame(true);

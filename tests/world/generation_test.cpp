@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -172,7 +173,7 @@ TEST_F(Generation, TerrainModelHasItsLayout) {
 TEST_F(Generation, DifficultyChangesTheTrees) {
     int trees[4] = {};
     for (int32_t d = 1; d <= 3; ++d) {
-        Settings.Difficulty = d;
+        Writable(Settings).Difficulty = d;
         for (int32_t n = 100; n < 120; ++n) {
             GenerateLandscape(n, false);
             trees[d] += CountTrees();
@@ -186,15 +187,15 @@ TEST_F(Generation, DifficultyChangesTheTrees) {
 TEST_F(Generation, DifficultyOutsideItsRangeActsAsTheNearestOne) {
     // A hand-edited settings file can hold anything.
     for (auto [odd, same] : {std::pair{0, 1}, {-5, 1}, {4, 3}, {99, 3}}) {
-        Settings.Difficulty = same;
+        Writable(Settings).Difficulty = same;
         std::string expected = Generated(321);
-        Settings.Difficulty = odd;
+        Writable(Settings).Difficulty = odd;
         EXPECT_EQ(Generated(321), expected) << odd;
     }
 }
 
 TEST_F(Generation, TitleLandscapeLeavesTheLevelsAlone) {
-    Settings.HighestLevel = 40;
+    Writable(Settings).HighestLevel = 40;
     GenerateLandscape(12, true);
     EXPECT_EQ(Land.CurrentLevel, 12);
     EXPECT_EQ(Settings.HighestLevel, 40);
@@ -209,14 +210,14 @@ TEST_F(Generation, TitleLandscapeLeavesTheLevelsAlone) {
 TEST_F(Generation, GenerationClearsWhatThePreviousLandscapeLeft) {
     GenerateLandscape(3, true);
     std::string fresh = DumpLandscapeState();
-    Land.LandGrid[4][4].Blocks = 7;
-    Land.LandGrid[5][5].HasMeanie = true;
-    Land.LandGrid[6][6].Seen = true;
-    Player.EnemiesAwake = true;
-    Player.InTransit = true;
-    Player.Energy = 33;
-    Input.ActionRequest.fill(true);
-    Input.SelectedSquare = SquareRef{2, 2};
+    Writable(Land).LandGrid[4][4].Blocks = 7;
+    Writable(Land).LandGrid[5][5].HasMeanie = true;
+    Writable(Land).LandGrid[6][6].Seen = true;
+    Writable(Player).EnemiesAwake = true;
+    Writable(Player).InTransit = true;
+    Writable(Player).Energy = 33;
+    Writable(Input).ActionRequest.fill(true);
+    Writable(Input).SelectedSquare = SquareRef{2, 2};
     GenerateLandscape(3, true);
     EXPECT_EQ(DumpLandscapeState(), fresh);
     EXPECT_FALSE(Player.InTransit);
@@ -228,7 +229,7 @@ TEST_F(Generation, GenerationClearsWhatThePreviousLandscapeLeft) {
 TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
     for (int32_t n = 0; n < 12; ++n) {
         GenerateLandscape(n, false);
-        Settings.TexturesOn = true;
+        Writable(Settings).TexturesOn = true;
         ApplyLandColours();
         int32_t t = 100 * (Land.ColourScheme + 1);
         EXPECT_EQ(Land.FlatColourOdd, t);
@@ -245,7 +246,7 @@ TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
                 ASSERT_EQ(m.Faces[c.FaceIndex].Kind, 0);
             }
         }
-        Settings.TexturesOn = false;
+        Writable(Settings).TexturesOn = false;
         ApplyLandColours();
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
@@ -261,7 +262,7 @@ TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
 // number, as the landscape's generation seeds; the codes below were worked
 // out by hand from the generator's rule, as for the enemy counts above.
 TEST_F(Generation, LevelCodes) {
-    RandomState = 12345;
+    Writable(RandomState) = 12345;
     EXPECT_EQ(LevelCode(0), FirstLevelCode);
     EXPECT_EQ(RandomState, SeedOffset); // re-seeded all the same
     struct Case {

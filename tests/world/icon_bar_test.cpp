@@ -23,10 +23,10 @@ class IconBar : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        Settings.StereoOn = 0;
-        Settings.MapShown = false;
-        Settings.IconBarShown = true;
-        Settings.Difficulty = 2;
+        Writable(Settings).StereoOn = 0;
+        Writable(Settings).MapShown = false;
+        Writable(Settings).IconBarShown = true;
+        Writable(Settings).Difficulty = 2;
         Writable(Clock).FrameTime = 30;
         GenerateLandscape(0, true);
         // An empty flat square to work on, not the player's.
@@ -39,20 +39,22 @@ class IconBar : public WorldTest {
                 }
             }
         ASSERT_GE(target.X, 0);
-        Land.LandGrid[target.X][target.Z].Trees = 0;
+        Writable(Land).LandGrid[target.X][target.Z].Trees = 0;
     }
     void TearDown() override {
         for (ModelVar* m :
-             {&Models.IconTree, &Models.IconTeleport, &Models.IconBlock, &Models.IconFrame,
-              &Models.IconFrameHot, &Models.EnergyModel, &Models.EnergyPlusModel,
-              &Models.IconHyperSpace, &Models.IconAbsorb, &Models.IconRobot, &Models.IconTurn,
-              &Models.EyeModel, &Models.HalfEyeModel}) {
+             {&Writable(Models).IconTree, &Writable(Models).IconTeleport,
+              &Writable(Models).IconBlock, &Writable(Models).IconFrame,
+              &Writable(Models).IconFrameHot, &Writable(Models).EnergyModel,
+              &Writable(Models).EnergyPlusModel, &Writable(Models).IconHyperSpace,
+              &Writable(Models).IconAbsorb, &Writable(Models).IconRobot, &Writable(Models).IconTurn,
+              &Writable(Models).EyeModel, &Writable(Models).HalfEyeModel}) {
             m->reset();
         }
-        Input.SelectedSquare = SquareRef{};
+        Writable(Input).SelectedSquare = SquareRef{};
         WorldTest::TearDown();
     }
-    LandCell& Target() { return Land.LandGrid[target.X][target.Z]; }
+    LandCell& Target() { return Writable(Land).LandGrid[target.X][target.Z]; }
 
     SquareRef target;
 };
@@ -95,9 +97,9 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         SCOPED_TRACE(c.what);
         LandCell saved = Target();
         c.setUp(Target());
-        Player.Energy = c.energy;
-        Input.SelectedSquare = target;
-        Input.ActionAvailable.fill(true);
+        Writable(Player).Energy = c.energy;
+        Writable(Input).SelectedSquare = target;
+        Writable(Input).ActionAvailable.fill(true);
         GameFrame(false);
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
@@ -105,38 +107,38 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
 }
 
 TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
-    Player.Energy = 30;
-    Input.SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
-    Input.ActionAvailable.fill(true);
+    Writable(Player).Energy = 30;
+    Writable(Input).SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
+    Writable(Input).ActionAvailable.fill(true);
     GameFrame(false);
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
 
 TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
-    for (auto& column : Land.LandGrid)
+    for (auto& column : Writable(Land).LandGrid)
         for (auto& c : column)
             c.HasEnemy = false;
     Target().Robots = 1;
-    Input.SelectedSquare = target;
+    Writable(Input).SelectedSquare = target;
     GameFrame(false);
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
-    Input.SelectedSquare = target;
-    Player.Energy = 1;
+    Writable(Input).SelectedSquare = target;
+    Writable(Player).Energy = 1;
     GameFrame(false);
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
-    Input.SelectedSquare = SquareRef{};
-    Player.Energy = 30;
+    Writable(Input).SelectedSquare = SquareRef{};
+    Writable(Player).Energy = 30;
     GameFrame(false);
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
 TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
-        Input.SelectedSquare = s;
-        Input.ActionAvailable.fill(true);
+        Writable(Input).SelectedSquare = s;
+        Writable(Input).ActionAvailable.fill(true);
         GameFrame(false);
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
@@ -146,7 +148,7 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // The rules set SeenByIndex after the list rebuild; here it is checked
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
-        Watchers.SeenByIndex = seen;
+        Writable(Watchers).SeenByIndex = seen;
         RunIconBar(false, PaintEye(0));
         EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
@@ -164,10 +166,10 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
                           {-3, 40, -1, false}, {30, 10, 9, false}, {41, 12, 11, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        MakeBoxModel(Models.EnergyModel, 20, 40);
+        MakeBoxModel(Writable(Models).EnergyModel, 20, 40);
         // Give the model the case's number of faces, all alike.
-        AllocateModel(Models.EnergyModel, 7, c.faces - 1);
-        MakeBoxModel(Models.EnergyPlusModel, 20, 41);
+        AllocateModel(Writable(Models).EnergyModel, 7, c.faces - 1);
+        MakeBoxModel(Writable(Models).EnergyPlusModel, 20, 41);
         Model3D& m = *Models.EnergyModel;
         for (int i = 0; i < 8; ++i) {
             m.Xs[i] = (i & 1) ? 10 : -10;
@@ -177,7 +179,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
         for (int f = 0; f < c.faces; ++f)
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
-        Player.Energy = c.energy;
+        Writable(Player).Energy = c.energy;
         RunIconBar(true, PaintEye(0));
         EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
         std::set<int32_t> colours;
@@ -192,14 +194,15 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
 }
 
 TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
-    for (ModelVar* m : {&Models.IconHyperSpace, &Models.IconTurn, &Models.IconTree,
-                        &Models.IconFrame, &Models.EnergyModel}) {
+    for (ModelVar* m :
+         {&Writable(Models).IconHyperSpace, &Writable(Models).IconTurn, &Writable(Models).IconTree,
+          &Writable(Models).IconFrame, &Writable(Models).EnergyModel}) {
         MakeBoxModel(*m, 100, 50);
     }
-    Player.Energy = 5;
-    Input.SelectedSquare = target;
+    Writable(Player).Energy = 5;
+    Writable(Input).SelectedSquare = target;
     for (bool shown : {true, false}) {
-        Settings.IconBarShown = shown;
+        Writable(Settings).IconBarShown = shown;
         RunIconBar(true, PaintEye(0));
         std::set<int32_t> ids;
         for (int i = 0; i <= IconScene.PolygonCount; ++i)
@@ -213,10 +216,10 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
 }
 
 TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
-    MakeBoxModel(Models.IconHyperSpace, 150, 50);
-    MakeBoxModel(Models.IconTurn, 150, 50);
-    MakeBoxModel(Models.IconFrame, 300, 60);
-    MakeBoxModel(Models.IconFrameHot, 300, 61);
+    MakeBoxModel(Writable(Models).IconHyperSpace, 150, 50);
+    MakeBoxModel(Writable(Models).IconTurn, 150, 50);
+    MakeBoxModel(Writable(Models).IconFrame, 300, 60);
+    MakeBoxModel(Writable(Models).IconFrameHot, 300, 61);
     auto hotFrameOf = [](int32_t id) {
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
             const ScreenPolygon& p = IconScene.Polygons[i];
@@ -226,8 +229,8 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         return false;
     };
     // The pointer far from every icon: nothing is hot.
-    Input.PointerX = 160;
-    Input.PointerY = 120;
+    Writable(Input).PointerX = 160;
+    Writable(Input).PointerY = 120;
     RunIconBar(true, PaintEye(0));
     EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
     // Find where the hyperspace icon was drawn and point at it.
@@ -236,8 +239,8 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         const ScreenPolygon& p = IconScene.Polygons[i];
         if (p.Id != IconIdHyperSpace)
             continue;
-        Input.PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
-        Input.PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
+        Writable(Input).PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
+        Writable(Input).PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
         found = true;
     }
     ASSERT_TRUE(found);
@@ -274,7 +277,7 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
         SetRenderResolution(w, h, StatePalette());
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
-        Land.MapWhite = 9;
+        Writable(Land).MapWhite = 9;
         DrawCrosshair(PaintEye(0));
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
@@ -294,9 +297,9 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
         SetRenderResolution(w, h, StatePalette());
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
-        Land.MapWhite = 9;
-        Land.MapRed = 10;
-        Land.MapGreen = 11;
+        Writable(Land).MapWhite = 9;
+        Writable(Land).MapRed = 10;
+        Writable(Land).MapGreen = 11;
         DrawMap(PaintEye(0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
@@ -336,9 +339,9 @@ TEST_F(IconBar, PlayerMarkFlickers) {
         ClearFrameBuffer(0, fb);
         uint32_t state = RandomState;
         DrawMap(PaintEye(0));
-        RandomState = state;
+        Writable(RandomState) = state;
         auto c = static_cast<uint8_t>(RandomBelow(256));
-        RandomState = state;
+        Writable(RandomState) = state;
         RandomBelow(256);
         int row = (240 - top - 1) - s * pz, col = left + s * (32 - px);
         for (int i = 0; i < s; ++i) {
@@ -355,23 +358,23 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
     FrameBuffer& fb = FrameBuffers[0];
-    for (auto& column : Land.LandGrid)
+    for (auto& column : Writable(Land).LandGrid)
         for (auto& c : column)
             c.HasEnemy = c.HasMeanie = false;
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.
-    Land.LandGrid[15][15].HasEnemy = true;
-    Land.LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
-    Land.LandGrid[25][20].HasMeanie = true;
-    Land.LandGrid[25][20].MeanieHeading = 0;
-    Player.Heading = 0;
-    Land.MapWhite = 9;
-    Land.MapRed = 10;
-    Land.MapGreen = 11;
+    Writable(Land).LandGrid[15][15].HasEnemy = true;
+    Writable(Land).LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
+    Writable(Land).LandGrid[25][20].HasMeanie = true;
+    Writable(Land).LandGrid[25][20].MeanieHeading = 0;
+    Writable(Player).Heading = 0;
+    Writable(Land).MapWhite = 9;
+    Writable(Land).MapRed = 10;
+    Writable(Land).MapGreen = 11;
     ClearFrameBuffer(0, fb);
     uint32_t state = RandomState;
     DrawMap(PaintEye(0));
-    RandomState = state;
+    Writable(RandomState) = state;
     auto mark = static_cast<uint8_t>(RandomBelow(256));
     int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;
     auto at = [&](int mx, int mz) {

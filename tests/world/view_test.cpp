@@ -56,19 +56,19 @@ class View : public WorldTest {
         LoadTextureDefinitions("Texture.Def", WorldScene);
         DerivePaletteBank();
         LoadAllModels();
-        Settings.TexturesOn = textures;
-        Settings.SkyTextureOn = textures;
+        Writable(Settings).TexturesOn = textures;
+        Writable(Settings).SkyTextureOn = textures;
         LoadSkyModel();
-        Settings.Difficulty = 2;
-        Settings.StereoOn = 0;
-        Settings.MapShown = true;
-        Settings.IconBarShown = true;
-        Input.PointerX = Input.PointerY = -100;
-        Counters.HudSpin1 = Counters.HudSpin2 = Counters.HudSpin3 = 0;
-        Counters.SphereSpin = 0;
+        Writable(Settings).Difficulty = 2;
+        Writable(Settings).StereoOn = 0;
+        Writable(Settings).MapShown = true;
+        Writable(Settings).IconBarShown = true;
+        Writable(Input).PointerX = Writable(Input).PointerY = -100;
+        Writable(Counters).HudSpin1 = Writable(Counters).HudSpin2 = Writable(Counters).HudSpin3 = 0;
+        Writable(Counters).SphereSpin = 0;
         Writable(Clock).FrameTime = 30;
         Writable(Clock).LastPaintTick = 100000;
-        Counters.LastDrainTick = Clock.LastPaintTick;
+        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
         GenerateLandscape(0, true);
         if (prepare)
             prepare();
@@ -209,14 +209,14 @@ TEST_F(View, LargerPicturesForLooking) {
     };
     const Case cases[] = {
         {"start", {}},
-        {"across", [] { Player.Heading = 8192; }},
+        {"across", [] { Writable(Player).Heading = 8192; }},
         // A square selected ahead, more energy than the display's forty
         // units, and the icons that go with them.
         {"selected",
          [] {
-             Player.Heading = 8192;
-             Input.SelectedSquare = SquareRef{PlayerSquareX() + 2, PlayerSquareZ()};
-             Player.Energy = 45;
+             Writable(Player).Heading = 8192;
+             Writable(Input).SelectedSquare = SquareRef{PlayerSquareX() + 2, PlayerSquareZ()};
+             Writable(Player).Energy = 45;
          }},
     };
     for (const Case& c : cases) {
@@ -225,7 +225,7 @@ TEST_F(View, LargerPicturesForLooking) {
             (data.parent_path() / ("world_view_640_" + std::string(c.name) + ".png")).string();
         EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
     }
-    Input.SelectedSquare = SquareRef{};
+    Writable(Input).SelectedSquare = SquareRef{};
 }
 
 } // namespace

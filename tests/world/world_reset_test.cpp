@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -43,13 +44,13 @@ TEST_F(WorldReset, GivesBackTheStateOfAFreshProcess) {
     SetStateTimerEnabled(ScreenState::Playing, true);
     AdvanceFrameClock(5000, 1234);
     GenerateLandscape(7, true);
-    Settings.Difficulty = 3;
-    Settings.ActionKeys[0] = 'Z';
-    Settings.HighestLevel = 7;
-    Models.TreeModel = std::make_unique<Model3D>();
-    Input.SelectedSquare = SquareRef{3, 4};
-    Input.ActionRequest[ActAbsorb] = true;
-    Input.RightDragging = true;
+    Writable(Settings).Difficulty = 3;
+    Writable(Settings).ActionKeys[0] = 'Z';
+    Writable(Settings).HighestLevel = 7;
+    Writable(Models).TreeModel = std::make_unique<Model3D>();
+    Writable(Input).SelectedSquare = SquareRef{3, 4};
+    Writable(Input).ActionRequest[ActAbsorb] = true;
+    Writable(Input).RightDragging = true;
     GameFrame(false);
     ASSERT_NE(Clock, FreshClock);
     ASSERT_NE(Settings, FreshSettings);

@@ -148,7 +148,9 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         // landscape[-textured][-N]: the view from the start of landscape N
         // (default 7) toward the Ostrel, with what stands on the land, plus
         // a stack with a robot, a meanie, an effect and stars put in view.
-        Settings.TexturesOn = Settings.SkyTextureOn = screen.find("textured") != std::string::npos;
+        const bool textured = screen.find("textured") != std::string::npos;
+        SetTexturesOn(textured);
+        SetSkyTextureOn(textured);
         size_t dash = screen.find_last_of('-');
         int number = 7;
         if (dash != std::string::npos)

@@ -44,6 +44,7 @@ First, acting on the whole run:
 Then, in order:
   --script FILE        read more options from FILE, one per line (# comments)
   --res WxH            render resolution (one of the six)
+  --client WxH         the window's client area is W x H from now (a resize)
   --tick N[,MS]        N ticks of the running state's timer, 30 ms apart (or MS)
   --key TEXT           type TEXT (\e Escape, \b Backspace, \n Enter)
   --click X,Y          a left click at frame pixel (X, Y)
@@ -248,6 +249,11 @@ int main(int rawArgc, char** rawArgv) {
         }
     }
     std::string error;
+    if (!record.empty() && !replay.empty()) {
+        // Both would keep the clock, and the recording would hold none of it.
+        std::fprintf(stderr, "vantor-run: --record and --replay exclude each other\n");
+        return 2;
+    }
     if (!record.empty() && !StartRecording(record, error)) {
         std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", record.c_str(),
                      error.c_str());
@@ -288,9 +294,9 @@ int main(int rawArgc, char** rawArgv) {
         if (!replay.empty()) {
             while (ReplayStep()) {
             }
-            if (ReplayMismatches() != 0) {
-                std::fprintf(stderr, "vantor-run: the replay left the recorded game %d times\n",
-                             ReplayMismatches());
+            if (!ReplayFailure().empty()) {
+                std::fprintf(stderr, "vantor-run: %s\n", ReplayFailure().c_str());
+                return 2;
             }
         }
         if (!soak.empty()) {
@@ -313,6 +319,12 @@ int main(int rawArgc, char** rawArgv) {
                 int w = 0, h = 0;
                 ReadValue(opt, arg, 'x', w, h);
                 PostShortcut(ShortcutResolution, w, h);
+            } else if (opt == "--client") {
+                int w = 0, h = 0;
+                ReadValue(opt, arg, 'x', w, h);
+                if (!PostEvent(InputEvent::Size(w, h)))
+                    throw BadValue{opt, arg};
+                PostEvent(InputEvent::Resized());
             } else if (opt == "--hash") {
                 hashing = true;
                 continue; // takes no argument

@@ -36,14 +36,14 @@ const Shortcut* Find(int code) {
 void Handle(const InputEvent& e) {
     switch (e.Code) {
     case ShortcutEnergy:
-        Player.Energy = static_cast<int32_t>(e.Values[0]);
+        SetEnergy(static_cast<int32_t>(e.Values[0]));
         return;
     case ShortcutCause:
-        Player.GameOverCause = static_cast<int32_t>(e.Values[0]);
+        SetGameOverCause(static_cast<int32_t>(e.Values[0]));
         return;
     case ShortcutView:
-        Player.Heading = static_cast<float>(e.Values[0]);
-        Player.Pitch = static_cast<float>(e.Values[1]);
+        SetHeading(static_cast<float>(e.Values[0]));
+        SetPitch(static_cast<float>(e.Values[1]));
         return;
     case ShortcutResolution:
         SetRenderResolution(static_cast<int>(e.Values[0]), static_cast<int>(e.Values[1]),
