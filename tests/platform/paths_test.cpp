@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/file_paths.h"
 
 namespace fs = std::filesystem;
 
 TEST(ResolvePath, FindsWindowsNamesWhateverTheirCase) {
-    fs::path root = fs::temp_directory_path() / "vantor_paths_test";
+    fs::path root = fs::temp_directory_path() / ("vantor_paths_test_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "3DO");
     std::ofstream(root / "3DO" / "robot.3do") << "x";

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/frame_buffer.h"
 #include "shell/input.h"
 #include "shell/menus.h"
@@ -47,8 +49,9 @@ TEST(ShellState, AFreshProcessHoldsEachStructsDefaults) {
 // reset: as a fresh process, recording and replaying nothing.
 TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     StartClean();
-    const std::string scratch =
-        (std::filesystem::temp_directory_path() / "vantor-shell-reset.rec").string();
+    const std::string scratch = (std::filesystem::temp_directory_path() /
+                                 ("vantor-shell-reset-" + std::to_string(::getpid()) + ".rec"))
+                                    .string();
     ResetMenus();
     PostEvent(InputEvent::Move(0, 40, 50));
     PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 40, 50));
