@@ -77,10 +77,11 @@ void UseSize(const Size& s) {
     SetViewport(IconScene, s.W / 2, s.H / 2, focal, focal, s.W / 40, 10, 5, 5000);
 }
 
-// The drawing threads the game takes when the settings leave the count open.
+// The drawing threads the game takes when the settings leave the count open:
+// as many as the picture's size asks for.
 constexpr int DefaultThreads = 0;
 void UseThreads(int threads) {
-    SetRenderThreads(threads == DefaultThreads ? DefaultRenderThreads() : threads);
+    SetRenderThreads(threads == DefaultThreads ? FollowThePicture : threads);
 }
 
 bool Started() {

@@ -248,19 +248,29 @@ const uint8_t* PolygonImage(const Scene& scene, const ScreenPolygon& p) {
     return ImageAt(scene, scene.Animations[size_t(p.Texture)].Current);
 }
 
+// The scene's shaded images, made at its first textured frame.
+ShadedImages& ShadingOf(Scene& scene) {
+    if (!scene.Shading)
+        scene.Shading = std::make_shared<ShadedImages>();
+    return *scene.Shading;
+}
+
 // The sorted list far to near: on this thread, or handed to the workers
 // as a batch that carries everything they read.
-void DrawSortedList(const Scene& scene, FrameBuffer& fb, int32_t last) {
+void DrawSortedList(Scene& scene, FrameBuffer& fb, int32_t last) {
+    ShadedImages& shading = ShadingOf(scene);
     if (DrawingQueues()) {
         DrawInto(fb, [&](FrameDrawing& drawing) {
             std::shared_ptr<PolygonBatch> batch = drawing.StartBatch();
             if (!MakeRasterTarget(scene, fb, batch->Target))
                 return;
             batch->Shades = scene.ShadeTables;
+            shading.Begin(batch->Shades);
             batch->Polygons.reserve(size_t(last) + 1);
             for (int32_t k = 0; k <= last; ++k) {
                 const ScreenPolygon& p = scene.Polygons[size_t(scene.SortKeys[size_t(k)].Index)];
-                batch->Polygons.push_back(PreparePolygon(p, PolygonImage(scene, p), batch->Shades));
+                batch->Polygons.push_back(
+                    shading.Prepare(p, PolygonImage(scene, p), batch->Shades, batch->Kept));
             }
             drawing.Polygons(std::move(batch), fb);
         });
@@ -269,10 +279,12 @@ void DrawSortedList(const Scene& scene, FrameBuffer& fb, int32_t last) {
     RasterTarget target;
     if (!MakeRasterTarget(scene, fb, target))
         return;
+    shading.Begin(scene.ShadeTables);
+    ShadedImages::Keep kept;
     for (int32_t k = 0; k <= last; ++k) {
         const ScreenPolygon& p = scene.Polygons[size_t(scene.SortKeys[size_t(k)].Index)];
-        DrawRasterPolygon(PreparePolygon(p, PolygonImage(scene, p), scene.ShadeTables), target,
-                          RowBand{});
+        DrawRasterPolygon(shading.Prepare(p, PolygonImage(scene, p), scene.ShadeTables, kept),
+                          target, RowBand{});
     }
 }
 

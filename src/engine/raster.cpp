@@ -327,14 +327,28 @@ inline int32_t PieceStep(int32_t delta, int32_t n) {
     return delta < 0 ? -q : q;
 }
 
+// How a pixel comes from its texel address: through the polygon's shade
+// table, or straight from an image already shaded (whose 0 is still the
+// texel 0 of a hole, ShadedImages::Get).
+struct ThroughShade {
+    const uint8_t* Image;
+    const uint8_t* Shade;
+    uint8_t Texel(uint32_t at) const { return Image[at]; }
+    uint8_t Pixel(uint8_t texel) const { return Shade[texel]; }
+};
+struct PreShaded {
+    const uint8_t* Image;
+    uint8_t Texel(uint32_t at) const { return Image[at]; }
+    static uint8_t Pixel(uint8_t texel) { return texel; }
+};
+
 // Interpolates n texels from s to e in 8.8 steps. The steps are at most 127
 // x 256 / n and an accumulator never passes (n - 1) steps, so the 16-bit
 // accumulators of the format never wrap and wider ones give the same texels;
 // counting from s x 256 keeps them within 0..32767, so the row of the texel
 // is a mask away.
-template <bool Holes>
-void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
-               const uint8_t* shade) {
+template <bool Holes, class Look>
+void FillPieceBy(uint8_t* dst, int32_t n, Texel s, Texel e, const Look& look) {
     auto du = uint32_t(PieceStep(e.U - s.U, n)), dv = uint32_t(PieceStep(e.V - s.V, n));
     auto u = uint32_t(s.U * 256), v = uint32_t(s.V * 256);
     uint8_t* end = dst + n;
@@ -355,9 +369,9 @@ void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
                 _mm_or_si128(_mm_and_si128(_mm_srli_epi16(vs, 1), rows), _mm_srli_epi16(us, 8));
             _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
             for (int i = 0; i < 8; ++i) {
-                uint8_t texel = image[at[i]];
+                uint8_t texel = look.Texel(at[i]);
                 if (!Holes || texel != 0)
-                    dst[i] = shade[texel];
+                    dst[i] = look.Pixel(texel);
             }
             us = _mm_add_epi16(us, stepU);
             vs = _mm_add_epi16(vs, stepV);
@@ -367,34 +381,52 @@ void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
     }
 #endif
     for (; dst != end; ++dst) {
-        uint8_t texel = image[((v >> 1) & 0x3F80u) | (u >> 8)];
+        uint8_t texel = look.Texel(((v >> 1) & 0x3F80u) | (u >> 8));
         if (!Holes || texel != 0)
-            *dst = shade[texel];
+            *dst = look.Pixel(texel);
         u += du;
         v += dv;
     }
 }
 
+// A null shade: the image is shaded already.
+template <bool Holes>
+void FillPiece(uint8_t* dst, int32_t n, Texel s, Texel e, const uint8_t* image,
+               const uint8_t* shade) {
+    if (shade)
+        FillPieceBy<Holes>(dst, n, s, e, ThroughShade{image, shade});
+    else
+        FillPieceBy<Holes>(dst, n, s, e, PreShaded{image});
+}
+
 #if defined(__SSE2__)
 // n pixels from their texel addresses.
-template <bool Holes>
-inline void WritePixels(uint8_t* dst, const uint16_t* at, int32_t n, const uint8_t* image,
-                        const uint8_t* shade) {
+template <bool Holes, class Look>
+inline void WritePixelsBy(uint8_t* dst, const uint16_t* at, int32_t n, const Look& look) {
     int32_t i = 0;
     if constexpr (!Holes && std::endian::native == std::endian::little) {
         // Eight pixels to a store.
         for (; i + 8 <= n; i += 8) {
             uint64_t eight = 0;
             for (int k = 0; k < 8; ++k)
-                eight |= uint64_t(shade[image[at[i + k]]]) << (8 * k);
+                eight |= uint64_t(look.Pixel(look.Texel(at[i + k]))) << (8 * k);
             std::memcpy(dst + i, &eight, 8);
         }
     }
     for (; i < n; ++i) {
-        uint8_t texel = image[at[i]];
+        uint8_t texel = look.Texel(at[i]);
         if (!Holes || texel != 0)
-            dst[i] = shade[texel];
+            dst[i] = look.Pixel(texel);
     }
+}
+
+template <bool Holes>
+inline void WritePixels(uint8_t* dst, const uint16_t* at, int32_t n, const uint8_t* image,
+                        const uint8_t* shade) {
+    if (shade)
+        WritePixelsBy<Holes>(dst, at, n, ThroughShade{image, shade});
+    else
+        WritePixelsBy<Holes>(dst, at, n, PreShaded{image});
 }
 
 // Both halves of every 32-bit lane: two moves where set1_epi16 takes three.
@@ -543,7 +575,7 @@ bool ClipSpan(const Edge& longEdge, const Edge& shortEdge, int32_t r, int32_t ma
 struct Filler {
     const RasterTarget& T;
     const RowBand& Band;
-    const uint8_t* Shade;
+    const uint8_t* Shade; // null: Image is shaded already
     const uint8_t* Image; // null: flat
     uint8_t Colour;
     bool Holes;
@@ -849,10 +881,12 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
 
 Filler MakeFiller(const RasterPolygon& rp, const RasterTarget& t, const RowBand& band) {
     const ScreenPolygon& poly = rp.Poly;
+    // A textured polygon with a shaded copy of its image reads that alone.
+    const bool shaded = rp.Image && rp.Shaded;
     Filler f{t,
              band,
-             rp.Shade,
-             rp.Image,
+             shaded ? nullptr : rp.Shade,
+             shaded ? rp.Shaded : rp.Image,
              // Flat colours are byte indices into a 256-entry shade table.
              static_cast<uint8_t>(poly.Kind >= 3 ? (poly.Texture & 0xFF) : MissingTextureColour),
              poly.Kind == 1,
@@ -920,9 +954,117 @@ RasterPolygon PreparePolygon(const ScreenPolygon& poly, const uint8_t* image,
     return {poly, flat ? nullptr : image, shades[size_t(std::clamp(poly.Shade, 0, 31))].data()};
 }
 
+namespace {
+// More copies than this (16 KB each) and the store starts again empty: far
+// more than the images of a landscape times the levels they are lit at.
+constexpr size_t MostShadedCopies = 2048;
+constexpr int64_t ShadedFromPixels = 8192;
+} // namespace
+
+void ShadedImages::Begin(const ShadeTableSet& shades) {
+    ++Stamp;
+    if (Copies > MostShadedCopies) {
+        Entries.clear(); // the lists still to be drawn keep what they use
+        Copies = 0;
+    }
+    for (size_t level = 0; level < shades.size(); ++level) {
+        const auto& table = shades[level];
+        if (Known[level] && table == Tables[level])
+            continue;
+        Tables[level] = table;
+        Known[level] = true;
+        // A hole is told by its texel 0; through the table it must stay the
+        // one 0.
+        HolesKept[level] =
+            table[0] == 0 && std::find(table.begin() + 1, table.end(), uint8_t{0}) == table.end();
+        for (auto& [image, entry] : Entries) {
+            if (entry->Levels[level]) {
+                entry->Levels[level].reset();
+                --Copies;
+            }
+        }
+    }
+}
+
+const uint8_t* ShadedImages::Get(const uint8_t* image, int32_t level, bool holes, Keep& keep) {
+    const auto l = size_t(std::clamp(level, 0, 31));
+    if (holes && !HolesKept[l])
+        return nullptr;
+    std::unique_ptr<Entry>& entry = Entries[image];
+    if (!entry) {
+        entry = std::make_unique<Entry>();
+        std::memcpy(entry->Source.data(), image, TextureBytes);
+        entry->Checked = Stamp;
+    } else if (entry->Checked != Stamp) {
+        // Changed in place since the last list: the copies are stale.
+        if (std::memcmp(entry->Source.data(), image, TextureBytes) != 0) {
+            std::memcpy(entry->Source.data(), image, TextureBytes);
+            for (size_t k = 0; k < entry->Levels.size(); ++k) {
+                if (entry->Levels[k]) {
+                    entry->Levels[k].reset();
+                    --Copies;
+                }
+            }
+        }
+        entry->Checked = Stamp;
+    }
+    std::shared_ptr<const TextureImage>& copy = entry->Levels[l];
+    if (!copy) {
+        auto made = std::make_shared<TextureImage>();
+        const auto& table = Tables[l];
+        for (size_t i = 0; i < made->size(); ++i)
+            (*made)[i] = table[image[i]];
+        copy = std::move(made);
+        ++Copies;
+    }
+    if (entry->Kept[l] != Stamp) {
+        keep.push_back(copy);
+        entry->Kept[l] = Stamp;
+    }
+    return copy->data();
+}
+
+RasterPolygon ShadedImages::Prepare(const ScreenPolygon& poly, const uint8_t* image,
+                                    const ShadeTableSet& shades, Keep& keep) {
+    RasterPolygon rp = PreparePolygon(poly, image, shades);
+    // Only a polygon large on screen gains: it reads its copy over many
+    // pixels, where small ones would each bring another 16 KB into the
+    // caches for a few (a landscape from above has the same image at many
+    // levels).
+    const int64_t area2 = std::abs(
+        (int64_t{poly.Screen1.X} - poly.Screen0.X) * (int64_t{poly.Screen2.Y} - poly.Screen0.Y) -
+        (int64_t{poly.Screen2.X} - poly.Screen0.X) * (int64_t{poly.Screen1.Y} - poly.Screen0.Y));
+    if (rp.Image && area2 >= 2 * ShadedFromPixels)
+        rp.Shaded = Get(rp.Image, poly.Shade, poly.Kind == 1, keep);
+    return rp;
+}
+
+namespace {
+// Whether the band owns a row the polygon's spans can fill (screen rows from
+// its top to one above its bottom, within the viewport): a thread whose
+// rows it misses need not set it up at all.
+bool BandMeets(const Outline& o, const RasterTarget& t, const RowBand& band) {
+    if (band.Count == 1)
+        return true;
+    const int32_t top = std::max(o.V[0].Y, 0), bottom = std::min<int32_t>(o.V[2].Y, t.MaxY) - 1;
+    if (bottom < top)
+        return false;
+    const int32_t first = (t.MaxY - bottom) / band.Chunk, last = (t.MaxY - top) / band.Chunk;
+    if (last - first + 1 >= band.Count)
+        return true;
+    for (int32_t chunk = first; chunk <= last; ++chunk) {
+        if (chunk % band.Count == band.Index)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void DrawRasterPolygon(const RasterPolygon& polygon, const RasterTarget& target,
                        const RowBand& band, SamplePath path) {
     Outline o(polygon.Poly, target);
+    if (o.Empty || !BandMeets(o, target, band))
+        return;
     Filler f = MakeFiller(polygon, target, band);
     if (!SetUpFiller(f, o, path))
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -131,9 +132,42 @@ struct RasterPolygon {
     ScreenPolygon Poly;
     const uint8_t* Image = nullptr;
     const uint8_t* Shade = nullptr;
+    // The image already through the shade table, or null: one load less a
+    // pixel. The same pixels either way.
+    const uint8_t* Shaded = nullptr;
 };
 RasterPolygon PreparePolygon(const ScreenPolygon& poly, const uint8_t* image,
                              const ShadeTableSet& shades);
+
+// Shaded copies of the images a scene draws, one for each light level in
+// use, kept from frame to frame. Every polygon list begins by handing over
+// its shade tables (a level whose table changed loses its copies); an image
+// whose bytes changed since the last list is copied afresh. A list keeps
+// the copies it uses alive until it is drawn. Window thread only.
+class ShadedImages {
+  public:
+    using Keep = std::vector<std::shared_ptr<const TextureImage>>;
+    void Begin(const ShadeTableSet& shades);
+    // The image through the level's table; null for a polygon with holes
+    // when the table would turn some texel into the 0 of a hole.
+    const uint8_t* Get(const uint8_t* image, int32_t level, bool holes, Keep& keep);
+    // The same polygon with its shaded copy.
+    RasterPolygon Prepare(const ScreenPolygon& poly, const uint8_t* image,
+                          const ShadeTableSet& shades, Keep& keep);
+
+  private:
+    struct Entry {
+        TextureImage Source{};
+        uint64_t Checked = 0;
+        std::array<std::shared_ptr<const TextureImage>, 32> Levels;
+        std::array<uint64_t, 32> Kept{};
+    };
+    std::unordered_map<const uint8_t*, std::unique_ptr<Entry>> Entries;
+    ShadeTableSet Tables{};
+    std::array<bool, 32> Known{}, HolesKept{};
+    uint64_t Stamp = 0;
+    size_t Copies = 0;
+};
 
 // The exact samples of a textured polygon go one of three ways: the general
 // one holds every intermediate within bounds whatever the polygon; the lean

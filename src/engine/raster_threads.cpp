@@ -6,6 +6,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 constexpr int MostThreads = 8;
@@ -88,6 +92,7 @@ class Workers {
 // read through the ring.
 struct DrawingQueueState {
     std::unique_ptr<Workers> Pool;
+    bool Follow = false; // the count follows the picture
     uint64_t Queued = 0, Fenced = 0;
     std::vector<DrawCommand>* Recording = nullptr;
     std::vector<std::shared_ptr<PolygonBatch>> Batches;
@@ -141,14 +146,32 @@ bool Pending(const uint8_t* pixels) {
 } // namespace
 
 int DefaultRenderThreads() {
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, MostThreads);
+    int cores = int(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = CPU_COUNT(&allowed);
+#endif
+    return std::clamp(cores, 1, MostThreads);
+}
+
+int RenderThreadsFor(int64_t pixels) {
+    constexpr int64_t PixelsAThread = 350000;
+    const int64_t wanted = (std::max<int64_t>(pixels, 0) + PixelsAThread - 1) / PixelsAThread;
+    return int(std::clamp<int64_t>(wanted, 1, DefaultRenderThreads()));
 }
 
 int RenderThreads() {
     return Queue.Pool ? Queue.Pool->Count : 1;
 }
 
-void SetRenderThreads(int count) {
+bool RenderThreadsFollowThePicture() {
+    return Queue.Follow;
+}
+
+namespace {
+void StartThreads(int count) {
     count = std::clamp(count, 1, MostThreads);
     if (count == RenderThreads())
         return;
@@ -162,6 +185,13 @@ void SetRenderThreads(int count) {
     } catch (const std::system_error&) {
         // No threads to be had: the window thread draws, as with one.
     }
+}
+} // namespace
+
+void SetRenderThreads(int count) {
+    Queue.Follow = count == FollowThePicture;
+    if (!Queue.Follow)
+        StartThreads(count);
 }
 
 bool DrawingQueues() {
@@ -177,8 +207,15 @@ void FinishDrawing() {
 }
 
 FrameDrawing::FrameDrawing(std::span<FrameBuffer> targets) {
-    for (FrameBuffer& fb : targets)
+    int64_t largest = 0;
+    for (FrameBuffer& fb : targets) {
+        largest = std::max(largest, int64_t{fb.Width} * fb.Height);
         Open(fb);
+    }
+    // Between frames, with nothing queued: a change costs the threads'
+    // start, once.
+    if (Queue.Follow && Queue.Fenced == Queue.Queued)
+        StartThreads(RenderThreadsFor(largest));
 }
 
 FrameDrawing::~FrameDrawing() {
@@ -217,6 +254,7 @@ std::shared_ptr<PolygonBatch> FrameDrawing::StartBatch() {
     if (batch.use_count() > 1)
         batch = std::make_shared<PolygonBatch>(); // a recording keeps the old one
     batch->Polygons.clear();
+    batch->Kept.clear();
     return batch;
 }
 

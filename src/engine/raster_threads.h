@@ -14,12 +14,22 @@
 
 #include "engine/raster.h"
 
-// As many as the machine has cores, at most 8.
+// As many as this process may run at once (the processors it is allowed
+// on), at most 8.
 int DefaultRenderThreads();
+// The count for a picture of this many pixels: one thread for about every
+// 350 000 (a 640 x 480 picture stays on the window thread alone, where a
+// worker would cost more in waking and waiting than it draws), at most
+// DefaultRenderThreads().
+int RenderThreadsFor(int64_t pixels);
 // 1 draws on the calling thread as ever; 2 to 8 start that many workers,
-// once, and keep them until the count changes. Counts outside are clamped.
+// once, and keep them until the count changes; FollowThePicture takes
+// RenderThreadsFor the frame buffers each paint's drawing opens on. Counts
+// outside are clamped.
+constexpr int FollowThePicture = 0;
 void SetRenderThreads(int count);
 int RenderThreads();
+bool RenderThreadsFollowThePicture();
 
 // One sorted polygon list with all it needs: the target, a copy of the
 // scene's shade tables (the polygons point into it) and the polygons.
@@ -27,6 +37,7 @@ struct PolygonBatch {
     RasterTarget Target;
     ShadeTableSet Shades{};
     std::vector<RasterPolygon> Polygons;
+    ShadedImages::Keep Kept; // the shaded images the polygons point into
 };
 
 struct BlitJob {
@@ -56,6 +67,8 @@ struct DrawCommand {
 class FrameDrawing final : public PendingDrawing {
   public:
     FrameDrawing() = default;
+    // The paint's drawing, open on its frame buffers; the thread count
+    // follows their size if it is to.
     explicit FrameDrawing(std::span<FrameBuffer> targets);
     ~FrameDrawing();
     FrameDrawing(const FrameDrawing&) = delete;

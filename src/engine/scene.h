@@ -55,6 +55,7 @@ constexpr int32_t ClipScale = 64;
 using Matrix3 = std::array<std::array<float, 3>, 3>; // row by row
 
 struct ViewRays;
+class ShadedImages;
 
 struct Scene {
     uint16_t CentreX = 0, CentreY = 0;
@@ -91,6 +92,8 @@ struct Scene {
     std::vector<Point2> ScreenVertices;
     // The rays of the viewport last drawn through (RaysFor); window thread.
     mutable std::shared_ptr<const ViewRays> Rays;
+    // Its images through each light level's shade table (raster.h).
+    std::shared_ptr<ShadedImages> Shading;
 };
 
 extern Scene& WorldScene;

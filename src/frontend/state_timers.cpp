@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -58,8 +59,13 @@ void TScreenForm::BuildReplayTimer() {
         if (more)
             return;
         replay->stop();
-        std::fprintf(stderr, "vantor: the recording has been played to its end%s\n",
-                     ReplayMismatches() ? ", but the game did not follow it" : "");
+        if (!ReplayFailure().empty()) {
+            // Never a game half played on from a recording it left.
+            std::fprintf(stderr, "vantor: %s\n", ReplayFailure().c_str());
+            QCoreApplication::exit(2);
+            return;
+        }
+        std::fprintf(stderr, "vantor: the recording has been played to its end\n");
     });
     replay->start();
 }

@@ -8,6 +8,7 @@ struct ClockState {
     uint32_t VirtualNow = 0;
     uint32_t VirtualStep = 0;
     ClockFilter Filter = nullptr;
+    uint32_t Latched = 0;
 };
 constinit ClockState Ticks;
 
@@ -24,12 +25,17 @@ uint32_t Now() {
 } // namespace
 
 uint32_t TickCount() {
-    const uint32_t now = Now();
-    return Ticks.Filter ? Ticks.Filter(now) : now;
+    return Ticks.Filter ? Ticks.Latched : Now();
 }
 
 void SetClockFilter(ClockFilter filter) {
     Ticks.Filter = filter;
+    Ticks.Latched = 0; // until the first reading: the same in a recording and its replay
+}
+
+void LatchClock(ClockRead why) {
+    if (Ticks.Filter)
+        Ticks.Latched = Ticks.Filter(Now(), why);
 }
 
 void UseRealClock() {

@@ -14,10 +14,17 @@ void AdvanceClock(uint32_t ms);
 void SetClockStep(uint32_t stepPerRead);
 bool ClockIsVirtual();
 
-// Sees every value the clock returns and may replace it: a recording writes
-// each one down, a replay hands back the recorded ones. nullptr: none.
-using ClockFilter = uint32_t (*)(uint32_t now);
+// A recorded game's clock. While a filter is set the clock is latched: it is
+// read only when the door takes an event (and once at start-up) and once per
+// frame of an animated sequence (LatchClock), and every TickCount in between
+// returns that reading. So a recording holds one time per event and per
+// frame, however often the code asks for the time. The filter sees each
+// reading and may replace it: a recording writes it down, a replay hands back
+// the recorded one. nullptr: none, and TickCount reads the clock each time.
+enum class ClockRead : uint8_t { Event, Frame };
+using ClockFilter = uint32_t (*)(uint32_t now, ClockRead why);
 void SetClockFilter(ClockFilter filter);
+void LatchClock(ClockRead why);
 
 // The real clock with no filter, as a fresh program has it.
 void ResetClock();

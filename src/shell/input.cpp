@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "screens/code_entry.h"
@@ -295,7 +296,7 @@ void GameLoopTick() {
     int x = static_cast<int>(std::trunc(Player.EyeX / 256)),
         z = static_cast<int>(std::trunc(Player.EyeZ / 256));
     if (x >= 0 && x < GridSize && z >= 0 && z < GridSize) {
-        Land.LandGrid[x][z].RobotHeading = RoundEven(Player.Heading);
+        ChangeCell(x, z).RobotHeading = RoundEven(Player.Heading);
     }
     PaintFrame();
     if (Player.Energy < 0)
@@ -406,6 +407,9 @@ void HandleOutermost(const InputEvent& e) {
                 Door.Observer->EventDone();
         }
     };
+    // A recorded game's one time for the event and all it does before a
+    // sequence's first frame.
+    LatchClock(ClockRead::Event);
     if (Door.Observer)
         Door.Observer->EventTaken(e);
     Scope scope;

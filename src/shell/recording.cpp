@@ -13,7 +13,8 @@
 #include "shell/settings.h"
 
 namespace {
-constexpr const char* Header = "vantor-recording 1";
+constexpr const char* Header = "vantor-recording 2";
+constexpr const char* OldHeader = "vantor-recording 1";
 
 // The file being written; flushed after every event so that a run that
 // dies leaves all it did up to its last frame.
@@ -54,24 +55,32 @@ class Recorder final : public EventObserver {
 };
 Recorder Rec;
 
-// One line of a recording as the replay uses it: a clock read or an event.
+// One line of a recording as the replay uses it.
 struct ReplayItem {
-    bool Clock = false;
-    uint32_t Step = 0; // a clock read's
+    enum class What : uint8_t { Clock, Frame, Event } Kind = What::Event;
+    uint32_t Step = 0; // a clock step's or a frame's
     InputEvent Event;  // an event's
+    int Line = 0;
 };
 
 struct Replay {
     bool Active = false;
-    std::vector<ReplayItem> Items; // events and clock reads, in order
+    std::string Name;              // the file, for the messages
+    std::vector<ReplayItem> Items; // in order
+    int Lines = 0;                 // the file's
     std::vector<std::string> Settings;
     size_t Next = 0;
     uint32_t LastClock = 0;
-    int Mismatches = 0;
+    uint32_t Pending = 0; // the clock steps read since the last event
+    std::string Failure;
 };
 Replay Play;
 
-uint32_t RecordClock(uint32_t now) {
+// What a failed replay's clock steps by on each frame still asked for: more
+// than any animated sequence lasts, so the one running ends at once.
+constexpr uint32_t FailedFrameStep = 10000;
+
+uint32_t RecordClock(uint32_t now, ClockRead why) {
     // A pause longer than a step may be (the machine slept) counts as the
     // longest step, to the game as to the file: the recorded clock falls
     // behind the real one by the rest.
@@ -80,17 +89,41 @@ uint32_t RecordClock(uint32_t now) {
         Rec.Behind += step - LargestClockStep;
         step = LargestClockStep;
     }
+    // Start-up's reading is always written, even the same time: the
+    // replay takes the first clock line for it.
+    const bool first = !Rec.ClockRead;
     Rec.ClockRead = true;
-    Rec.Write("c " + std::to_string(step));
     Rec.LastClock += step;
+    if (why == ClockRead::Frame)
+        Rec.Write("f " + std::to_string(step));
+    else if (step != 0 || first)
+        Rec.Write("c " + std::to_string(step));
     return Rec.LastClock;
 }
 
-uint32_t ReplayClock(uint32_t) {
-    if (Play.Next < Play.Items.size() && Play.Items[Play.Next].Clock) {
+// The replay stops following the recording: the reason, once, with the
+// line it happened at.
+void FailReplay(const std::string& why) {
+    if (!Play.Failure.empty())
+        return;
+    const bool atEnd = Play.Next >= Play.Items.size();
+    const int line = atEnd ? Play.Lines : Play.Items[Play.Next].Line;
+    Play.Failure = Play.Name + ", line " + std::to_string(line) +
+                   ": the game no longer follows the recording: " + why;
+}
+
+uint32_t ReplayClock(uint32_t, ClockRead why) {
+    if (why == ClockRead::Event) {
+        Play.LastClock += Play.Pending;
+        Play.Pending = 0;
+    } else if (Play.Next < Play.Items.size() &&
+               Play.Items[Play.Next].Kind == ReplayItem::What::Frame) {
         Play.LastClock += Play.Items[Play.Next++].Step;
     } else {
-        ++Play.Mismatches; // the game reads the clock where the recording did not
+        FailReplay(Play.Next < Play.Items.size()
+                       ? "it draws a frame of an animated sequence where the recording has none"
+                       : "the recording ends inside an animated sequence");
+        Play.LastClock += FailedFrameStep;
     }
     return Play.LastClock;
 }
@@ -288,6 +321,7 @@ bool Recording() {
 
 bool ReadRecording(const std::string& text, const std::string& name, std::string& error) {
     Replay read;
+    read.Name = name;
     size_t start = 0;
     int number = 0;
     bool clockRead = false;
@@ -307,6 +341,9 @@ bool ReadRecording(const std::string& text, const std::string& name, std::string
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (number == 1) {
+            if (line == OldHeader)
+                return fail("it is a recording of version 1, which this Vantor no longer plays "
+                            "(its clock was kept another way): record the game again");
             if (line != Header)
                 return fail("it is not a Vantor recording (the first line is not \"" +
                             std::string(Header) + "\")");
@@ -319,14 +356,17 @@ bool ReadRecording(const std::string& text, const std::string& name, std::string
             continue;
         }
         ReplayItem item;
-        if (line.rfind("c ", 0) == 0) {
-            // The first read is the time the game started at, any time.
+        item.Line = number;
+        if (line.rfind("c ", 0) == 0 || line.rfind("f ", 0) == 0) {
+            // The first step is the time the game started at, any time.
+            const bool frame = line[0] == 'f';
             const long long largest = clockRead ? LargestClockStep : UINT32_MAX;
             long long step = 0;
             if (!ReadWholeNumber(line.substr(2), 0, largest, step))
-                return fail("the clock step is not a number from 0 to " + std::to_string(largest));
+                return fail(std::string(frame ? "the frame's" : "the") +
+                            " clock step is not a number from 0 to " + std::to_string(largest));
             clockRead = true;
-            item.Clock = true;
+            item.Kind = frame ? ReplayItem::What::Frame : ReplayItem::What::Clock;
             item.Step = static_cast<uint32_t>(step);
         } else {
             std::string why;
@@ -339,6 +379,11 @@ bool ReadRecording(const std::string& text, const std::string& name, std::string
         error = name + ": it is empty, not a Vantor recording";
         return false;
     }
+    read.Lines = number;
+    // Start-up reads the clock before any event: a clock line the file
+    // starts with is its.
+    if (!read.Items.empty() && read.Items.front().Kind == ReplayItem::What::Clock)
+        read.Pending = read.Items[read.Next++].Step;
     StopReplay();
     Play = std::move(read);
     Play.Active = true;
@@ -366,25 +411,32 @@ bool Replaying() {
 bool ReplayStep() {
     if (!Play.Active)
         return false;
-    while (Play.Next < Play.Items.size()) {
-        const ReplayItem item = Play.Items[Play.Next++];
-        if (item.Clock) {
-            ++Play.Mismatches; // recorded, but this game did not read the clock there
+    while (Play.Next < Play.Items.size() && Play.Failure.empty()) {
+        const ReplayItem& item = Play.Items[Play.Next];
+        if (item.Kind == ReplayItem::What::Frame) {
+            FailReplay("it runs no animated sequence where the recording has one");
+            break;
+        }
+        ++Play.Next;
+        if (item.Kind == ReplayItem::What::Clock) {
+            Play.Pending += item.Step;
             continue;
         }
-        if (!Dispatch(item.Event)) {
-            ++Play.Mismatches;
-            continue;
+        const InputEvent e = item.Event;
+        if (!Dispatch(e)) {
+            --Play.Next;
+            FailReplay("it did not take the event");
+            break;
         }
-        if (item.Event.Kind == EventKind::TimerTick)
+        if (Play.Failure.empty() && e.Kind == EventKind::TimerTick)
             return true;
     }
     EndReplay();
     return false;
 }
 
-int ReplayMismatches() {
-    return Play.Mismatches;
+const std::string& ReplayFailure() {
+    return Play.Failure;
 }
 
 void StopReplay() {

@@ -34,12 +34,14 @@ constexpr size_t RecordingLineLimit = 65536;
 constexpr uint32_t LargestClockStep = 60000;
 bool Replaying();
 // Plays the recorded events up to and including the next timer tick; false
-// once the recording is used up (the replay then stops, and the clock and
-// the input are the real ones again).
+// once the recording is used up or the game no longer follows it (the replay
+// then stops, and the clock and the input are the real ones again).
 bool ReplayStep();
-// Reads of the clock or events that did not come where the recording has
-// them: 0 when the replay followed the recorded game exactly.
-int ReplayMismatches();
+// Why the replay stopped before the recording's end, "FILE, line N: ...":
+// the game drew a frame of an animated sequence the recording does not
+// have, or ran none where it has one (another data folder, a file changed
+// by hand). Empty while it follows the recording, and after a faithful one.
+const std::string& ReplayFailure();
 // Drops the replay, played or not, with what it held: the clock, the
 // settings and the door are the real ones again (ResetShellState).
 void StopReplay();

@@ -172,9 +172,11 @@ void PaintFrame() {
 void CombineStereoImages() {
     // The first eye's image sits in the low four bits, the second's in the
     // high four; the stereoscopic palette turns that into the two colours.
-    std::vector<uint8_t>& first = FrameBuffers[0].Pixels();
-    const std::vector<uint8_t>& second = FrameBuffers[1].Pixels();
-    size_t n = std::min(first.size(), second.size());
+    // Plain pointers taken once: through the vectors every byte written
+    // might move them, and the loop would go a byte at a time.
+    const size_t n = std::min(FrameBuffers[0].Pixels().size(), FrameBuffers[1].Pixels().size());
+    uint8_t* first = FrameBuffers[0].Pixels().data();
+    const uint8_t* second = FrameBuffers[1].Pixels().data();
     for (size_t i = 0; i < n; ++i)
         first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);
 }
@@ -230,4 +232,6 @@ void InstallSequenceRepaint() {
 
 void KeepWindowAlive() {
     TheHost().KeepAlive();
+    // Each frame of a sequence has a time of its own in a recorded game.
+    LatchClock(ClockRead::Frame);
 }

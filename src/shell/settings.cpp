@@ -186,8 +186,9 @@ void LoadLinuxSettings(const IniFile& ini) {
         RunMenuCommand(M::ResWindow);
     SettingsFile.RenderThreadsSetting =
         std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
+    // 0 leaves the count to the picture's size.
     SetRenderThreads(SettingsFile.RenderThreadsSetting > 0 ? SettingsFile.RenderThreadsSetting
-                                                           : DefaultRenderThreads());
+                                                           : FollowThePicture);
     Gamepad = ReadGamepadSettings(ini, LinuxSection);
 }
 

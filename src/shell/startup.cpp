@@ -27,7 +27,7 @@ bool WelcomePending = false;
 // recolours it.
 void RunStartupLoading() {
     InstallSequenceRepaint();
-    Land.CurrentLevel = 0;
+    SetCurrentLevel(0);
     SetHighestLevel(0);
     SetTexturesOn(false);
     SetSkyTextureOn(false);
@@ -39,6 +39,7 @@ void RunStartupLoading() {
     CreateFrameBuffer(IntroPicture, 640, 480);
     LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels().data(), 640, 480, DisplayPalette);
     LoadAllModels();
+    LatchClock(ClockRead::Event); // the time the game starts at
     StartFrameClock(TickCount());
     SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);

@@ -53,7 +53,7 @@ void ClearSelection() {
 bool SquareFree(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell& c = Land.LandGrid[x][z];
+    const LandCell& c = ChangeCell(x, z);
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -142,8 +142,8 @@ bool HyperSpace() {
         SetEnergy(Player.Energy - HyperSpaceCost); // left behind as the old body
         if (Player.Energy < 0 && Player.GameOverCause != 2)
             SetGameOverCause(1);
-        Land.LandGrid[x][z].Robots = 1;
-        Land.LandGrid[x][z].RobotHeading =
+        ChangeCell(x, z).Robots = 1;
+        ChangeCell(x, z).RobotHeading =
             WrapAngle(static_cast<int32_t>(std::nearbyint(Player.Heading)));
     }
     if (!Input.SelectedSquare.None()) {
@@ -166,7 +166,7 @@ bool HyperSpace() {
 
 void Absorb(int x, int z) {
     if (AbsorbPossible(x, z)) {
-        LandCell& c = Land.LandGrid[x][z];
+        LandCell& c = ChangeCell(x, z);
         // The top of the stack goes first.
         if (c.Trees > 0) {
             --c.Trees;
@@ -197,7 +197,7 @@ void Absorb(int x, int z) {
 }
 
 void Create(Action action, int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     if (action == ActBlock) {
         if (!BlockPossible(x, z))
             return;
@@ -299,7 +299,7 @@ bool CreationPossible(int x, int z, int32_t cost) {
 bool AbsorbPossible(int x, int z) {
     if (!OnGrid(x, z) || IsPlayerSquare(x, z) || Watchers.EnemyList.Count == 0)
         return false;
-    const LandCell& c = Land.LandGrid[x][z];
+    const LandCell& c = ChangeCell(x, z);
     return c.Trees > 0 || c.Blocks > 0 || c.Robots > 0 || c.HasEnemy || c.HasMeanie;
 }
 

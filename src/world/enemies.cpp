@@ -52,7 +52,7 @@ bool IsPlayerSquare(int x, int z) {
 // tree elsewhere. When the landscape has no room left for the tree, the unit
 // stays where it was: energy is never lost.
 void DrainAndRegrow(int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     const int32_t trees = c.Trees, blocks = c.Blocks, robots = c.Robots, energy = Player.Energy;
     if (!DrainSquare(x, z))
         return;
@@ -67,8 +67,8 @@ void DrainAndRegrow(int x, int z) {
 // Enemy E looks at square T; returns true when it fully sees it (and so is
 // busy for the rest of this frame).
 bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
-    WatcherEntry& e = Watchers.EnemyList.Entries[index];
-    const LandCell& ec = Land.LandGrid[e.X][e.Z];
+    const WatcherEntry& e = Watchers.EnemyList.Entries[index];
+    const LandCell& ec = ChangeCell(e.X, e.Z);
     const float tx = Centre(x), tz = Centre(z);
     const float ex = static_cast<float>(ec.EnemyX), ez = static_cast<float>(ec.EnemyZ);
     if (!InFieldOfView(ex, ez, ec.EnemyHeading, tx, tz))
@@ -76,22 +76,22 @@ bool EnemyWatches(int index, int x, int z, float top, bool playerSquare) {
     const float ey = static_cast<float>(StackTop(e.X, e.Z) + EnemyEyeHeight);
     // Aimed 6 above the base of the topmost object: the whole of it is in view.
     if (LineOfSight(tx, top - 250, tz, ex, ey, ez)) {
-        Watchers.SeenOnlyPartly = false;
-        e.Busy = true;
+        SetSeenOnlyPartly(false);
+        SetEnemyWatcherBusy(index);
         if (playerSquare)
-            Watchers.SeenByIndex = index;
+            SetSeenByIndex(index);
         return true;
     }
     // Only the top of the player's robot shows over the ridge: a meanie comes.
     if (playerSquare && LineOfSight(tx, top, tz, ex, ey, ez)) {
-        Watchers.SeenByIndex = index;
+        SetSeenByIndex(index);
         SpawnMeanie();
     }
     return false;
 }
 
 void GazeAtSquare(int x, int z, bool& nobodySees) {
-    LandCell& t = Land.LandGrid[x][z];
+    LandCell& t = ChangeCell(x, z);
     t.Seen = false;
     // Lone trees and empty ground are not worth an enemy's look.
     if (t.HasEnemy || t.HasMeanie || SquareEnergy(x, z) <= 1 || Watchers.EnemyList.Count == 0)
@@ -158,7 +158,7 @@ bool DrainSquare(int x, int z) {
         SetEnergy(Player.Energy - 1);
         return true;
     }
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     if (!c.Flat)
         return false;
     if (c.Robots > 0) { // the robot becomes a block
@@ -178,7 +178,7 @@ bool DrainSquare(int x, int z) {
 bool TreeCanGrow(int x, int z) {
     if (!OnGrid(x, z))
         return false;
-    const LandCell& c = Land.LandGrid[x][z];
+    const LandCell& c = ChangeCell(x, z);
     return c.Flat && c.Trees == 0 && c.Robots == 0 && !c.HasEnemy && !c.HasMeanie;
 }
 
@@ -193,7 +193,7 @@ bool PlaceNewTree() {
     // So many misses mean the land is nearly full: look at every square once.
     if (!found && !FirstSquareWhere(TreeCanGrow, x, z))
         return false;
-    ++Land.LandGrid[x][z].Trees;
+    ++ChangeCell(x, z).Trees;
     StartEffect(x, z, false);
     return true;
 }
@@ -210,7 +210,7 @@ void SpawnMeanie() {
     }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            LandCell& c = Land.LandGrid[x][z];
+            LandCell& c = ChangeCell(x, z);
             if (c.Trees <= 0)
                 continue;
             c.HasMeanie = true;
@@ -243,8 +243,8 @@ void EnemiesGaze(bool& nobodySees) {
 
 void MeaniesGaze(bool&) {
     for (int i = 0; i < Watchers.MeanieList.Count; ++i) {
-        WatcherEntry& m = Watchers.MeanieList.Entries[i];
-        LandCell& c = Land.LandGrid[m.X][m.Z];
+        const WatcherEntry& m = Watchers.MeanieList.Entries[i];
+        LandCell& c = ChangeCell(m.X, m.Z);
         if (m.Busy || !c.HasMeanie)
             continue;
         const float mx = static_cast<float>(c.MeanieX), mz = static_cast<float>(c.MeanieZ);
@@ -253,7 +253,7 @@ void MeaniesGaze(bool&) {
         const float my = static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight);
         if (!LineOfSight(Player.EyeX, Player.EyeY, Player.EyeZ, mx, my, mz))
             continue;
-        m.Busy = true;
+        SetMeanieWatcherBusy(i);
         if (!Counters.DrainTick)
             continue;
         // Caught: the meanie goes back to being the tree it came from, and
@@ -273,14 +273,14 @@ void TurnEnemiesAndMeanies(int turnSpeed) {
         const WatcherEntry& e = Watchers.EnemyList.Entries[i];
         if (e.Busy)
             continue;
-        LandCell& c = Land.LandGrid[e.X][e.Z];
+        LandCell& c = ChangeCell(e.X, e.Z);
         c.EnemyHeading += FrameScaled(static_cast<float>(c.EnemyTurn * turnSpeed));
     }
     for (int i = 0; i < Watchers.MeanieList.Count; ++i) {
         const WatcherEntry& m = Watchers.MeanieList.Entries[i];
         if (m.Busy)
             continue;
-        LandCell& c = Land.LandGrid[m.X][m.Z];
+        LandCell& c = ChangeCell(m.X, m.Z);
         PlayEffectAt(SndMeany, true, static_cast<float>(c.MeanieX),
                      static_cast<float>(StackTop(m.X, m.Z) + MeanieEyeHeight),
                      static_cast<float>(c.MeanieZ), WorldScene);

@@ -77,7 +77,7 @@ void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
 }
 
 void DrawSquareObjects(int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     int32_t cx = 256 * x + 128, cz = 256 * z + 128;
     int32_t g = TerrainHeight(x, z), top = StackTop(x, z);
     int32_t base = g + 256 * c.Blocks;
@@ -117,15 +117,13 @@ void DrawSquareObjects(int x, int z) {
 } // namespace
 
 void RebuildWatcherLists() {
-    Watchers.SeenByIndex = -1;
-    Watchers.EnemyList.Clear();
-    Watchers.MeanieList.Clear();
+    ClearWatchers();
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             if (Land.LandGrid[x][z].HasEnemy)
-                Watchers.EnemyList.Add(x, z);
+                AddEnemyWatcher(x, z);
             if (Land.LandGrid[x][z].HasMeanie)
-                Watchers.MeanieList.Add(x, z);
+                AddMeanieWatcher(x, z);
         }
     }
 }
@@ -169,7 +167,7 @@ void GameFrame(bool draw) {
     RebuildWatcherLists();
     BlinkSelection();
     bool nobodySees = true;
-    Watchers.SeenOnlyPartly = true;
+    SetSeenOnlyPartly(true);
     if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);

@@ -1,8 +1,10 @@
 #include "world/generation.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/frame_buffer.h"
 #include "platform/host.h"
@@ -18,7 +20,9 @@ int32_t& H(int x, int z) {
 }
 
 void BuildTerrainModel() {
-    AllocateModel(Land.TerrainModel, 1024, 4096);
+    ModelVar terrain;
+    AllocateModel(terrain, 1024, 4096);
+    InstallTerrainModel(std::move(terrain));
     // An allocation that failed leaves the variable empty; there is no
     // landscape to play without it.
     if (!Land.TerrainModel)
@@ -156,7 +160,7 @@ void FillCells() {
     uint32_t treeOdds = static_cast<uint32_t>(32 / (4 - difficulty) - 1);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
-            LandCell& c = Land.LandGrid[x][z];
+            LandCell& c = ChangeCell(x, z);
             c = LandCell{};
             c.FaceIndex = 2 * (GridSize * z + x);
             int32_t v;
@@ -195,7 +199,7 @@ void PlacePlayer() {
     SetRoll(0);
     SetDragRates(0, 0);
     SetEnergy(10);
-    Land.LandGrid[bx][bz].Robots = 1;
+    ChangeCell(bx, bz).Robots = 1;
 }
 
 void HighestFreeSquare(int& bx, int& bz) {
@@ -216,16 +220,15 @@ void HighestFreeSquare(int& bx, int& bz) {
 void MakeSlopingAndBare(int x, int z) {
     if (x < 0 || x >= GridSize || z < 0 || z >= GridSize)
         return;
-    Land.LandGrid[x][z].Flat = false;
+    ChangeCell(x, z).Flat = false;
     RecolourSquare(x, z);
-    Land.LandGrid[x][z].Trees = 0;
+    ChangeCell(x, z).Trees = 0;
 }
 
 // The pedestal stands two object heights above its old ground; its four
 // sides become slopes nobody can build on.
 void RaisePedestal(int x, int z) {
-    Land.PedestalX = x;
-    Land.PedestalZ = z;
+    SetPedestal(x, z);
     H(x, z) += 512;
     H(x, z + 1) += 512;
     H(x + 1, z + 1) += 512;
@@ -258,7 +261,7 @@ void PlaceEnemies(int count) {
         HighestFreeSquare(x, z);
         if (i == 0)
             RaisePedestal(x, z);
-        LandCell& c = Land.LandGrid[x][z];
+        LandCell& c = ChangeCell(x, z);
         c.HasEnemy = true;
         c.EnemyEnergy = 4;
         c.EnemyHeading = static_cast<float>(RandomBelow(32768));
@@ -290,13 +293,13 @@ int EnemyCap(int32_t number) {
 
 void GenerateLandscape(int32_t number, bool isGame) {
     if (isGame) {
-        Land.CurrentLevel = number;
+        SetCurrentLevel(number);
         SetHighestLevel(std::max(Settings.HighestLevel, number));
     }
     SeedRandom(static_cast<uint32_t>(number) + SeedOffset);
     int enemyCount = static_cast<int>(RandomBelow(8)) + 1;
     int32_t lampDraw = static_cast<int32_t>(RandomBelow(7680)) + 2560;
-    Land.ColourScheme = static_cast<int32_t>(RandomBelow(3));
+    SetColourScheme(static_cast<int32_t>(RandomBelow(3)));
     enemyCount = std::min(enemyCount, EnemyCap(number));
     int32_t lamp = number < 20 ? 7680 : lampDraw;
 
@@ -320,28 +323,28 @@ void ApplyLandColours() {
                                                   static_cast<uint8_t>(g), static_cast<uint8_t>(b),
                                                   1, 255));
     };
-    Land.MapWhite = static_cast<uint8_t>(nearest(255, 255, 255));
-    Land.MapRed = static_cast<uint8_t>(nearest(255, 0, 0));
-    Land.MapGreen = static_cast<uint8_t>(nearest(0, 255, 0));
+    SetMapColours(static_cast<uint8_t>(nearest(255, 255, 255)),
+                  static_cast<uint8_t>(nearest(255, 0, 0)),
+                  static_cast<uint8_t>(nearest(0, 255, 0)));
     int scheme = std::clamp<int32_t>(Land.ColourScheme, 0, 2);
+    std::array<int32_t, 8> slopes{};
     if (Settings.TexturesOn) {
         int32_t t = 100 * (scheme + 1);
-        Land.FlatColourOdd = t;
-        Land.FlatColourEven = t + 1;
-        Land.HighlightColour = t + 2;
         for (int k = 0; k < 8; ++k)
-            Land.SlopeColours[k] = t + 3 + k;
+            slopes[k] = t + 3 + k;
+        SetLandColours(t, t + 1, t + 2, slopes);
     } else {
         static constexpr int Odd[3][3] = {{0, 0, 255}, {115, 24, 74}, {200, 180, 0}};
-        Land.FlatColourOdd = nearest(Odd[scheme][0], Odd[scheme][1], Odd[scheme][2]);
-        Land.FlatColourEven = nearest(255, 255, 255);
-        Land.HighlightColour = nearest(255, 0, 0);
+        const int32_t odd = nearest(Odd[scheme][0], Odd[scheme][1], Odd[scheme][2]);
+        const int32_t even = nearest(255, 255, 255);
+        const int32_t highlight = nearest(255, 0, 0);
         for (int k = 0; k < 8; ++k) {
             int v = 32 + 16 * k;
-            Land.SlopeColours[k] = scheme == 0   ? nearest(v, v, v)
-                                   : scheme == 1 ? nearest(v, v / 2 + 7, v / 2)
-                                                 : nearest(0, v, v / 2);
+            slopes[k] = scheme == 0   ? nearest(v, v, v)
+                        : scheme == 1 ? nearest(v, v / 2 + 7, v / 2)
+                                      : nearest(0, v, v / 2);
         }
+        SetLandColours(odd, even, highlight, slopes);
     }
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z)

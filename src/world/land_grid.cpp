@@ -1,6 +1,8 @@
 #include "world/land_grid.h"
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
@@ -18,9 +20,9 @@ constinit OwnedState State;
 PlayerState& ThePlayer = State.Player;
 } // namespace
 
-Landscape& Land = State.Land;
+const Landscape& Land = State.Land;
 const PlayerState& Player = State.Player;
-WatcherState& Watchers = State.Watchers;
+const WatcherState& Watchers = State.Watchers;
 const uint32_t& RandomState = State.RandomState;
 
 // A full-period linear congruential generator (a - 1 divisible by 4, c odd).
@@ -93,7 +95,7 @@ void RecolourSquare(int x, int z) {
 void StartEffect(int x, int z, bool onTop) {
     if (!OnGrid(x, z))
         return;
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     c.EffectActive = true;
     c.EffectStart = Clock.LastPaintTick;
     c.EffectOnTop = onTop;
@@ -194,4 +196,57 @@ void SetActionBusy(bool busy) {
 }
 void SetGameOverCause(int32_t cause) {
     ThePlayer.GameOverCause = cause;
+}
+
+LandCell& ChangeCell(int x, int z) {
+    return State.Land.LandGrid[x][z];
+}
+void SetCurrentLevel(int32_t level) {
+    State.Land.CurrentLevel = level;
+}
+void SetPedestal(int32_t x, int32_t z) {
+    State.Land.PedestalX = x;
+    State.Land.PedestalZ = z;
+}
+void SetColourScheme(int32_t scheme) {
+    State.Land.ColourScheme = scheme;
+}
+void SetLandColours(int32_t flatOdd, int32_t flatEven, int32_t highlight,
+                    const std::array<int32_t, 8>& slopes) {
+    State.Land.FlatColourOdd = flatOdd;
+    State.Land.FlatColourEven = flatEven;
+    State.Land.HighlightColour = highlight;
+    State.Land.SlopeColours = slopes;
+}
+void SetMapColours(uint8_t white, uint8_t red, uint8_t green) {
+    State.Land.MapWhite = white;
+    State.Land.MapRed = red;
+    State.Land.MapGreen = green;
+}
+void InstallTerrainModel(ModelVar terrain) {
+    State.Land.TerrainModel = std::move(terrain);
+}
+
+void ClearWatchers() {
+    State.Watchers.SeenByIndex = -1;
+    State.Watchers.EnemyList.Clear();
+    State.Watchers.MeanieList.Clear();
+}
+void AddEnemyWatcher(int32_t x, int32_t z) {
+    State.Watchers.EnemyList.Add(x, z);
+}
+void AddMeanieWatcher(int32_t x, int32_t z) {
+    State.Watchers.MeanieList.Add(x, z);
+}
+void SetEnemyWatcherBusy(int index) {
+    State.Watchers.EnemyList.Entries.at(static_cast<std::size_t>(index)).Busy = true;
+}
+void SetMeanieWatcherBusy(int index) {
+    State.Watchers.MeanieList.Entries.at(static_cast<std::size_t>(index)).Busy = true;
+}
+void SetSeenByIndex(int32_t index) {
+    State.Watchers.SeenByIndex = index;
+}
+void SetSeenOnlyPartly(bool partly) {
+    State.Watchers.SeenOnlyPartly = partly;
 }

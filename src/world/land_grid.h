@@ -45,7 +45,19 @@ struct Landscape {
     uint8_t MapWhite = 0, MapRed = 0, MapGreen = 0;
     bool operator==(const Landscape&) const = default;
 };
-extern Landscape& Land;
+extern const Landscape& Land;
+// The landscape's named changes. A square changes through ChangeCell, the
+// grid's one door for the rules: the generation, the actions, the enemies,
+// the effects and the robot's heading each tick. The terrain's vertices and
+// faces belong to its model.
+LandCell& ChangeCell(int x, int z); // x, z on the grid
+void SetCurrentLevel(int32_t level);
+void SetPedestal(int32_t x, int32_t z);
+void SetColourScheme(int32_t scheme);
+void SetLandColours(int32_t flatOdd, int32_t flatEven, int32_t highlight,
+                    const std::array<int32_t, 8>& slopes);
+void SetMapColours(uint8_t white, uint8_t red, uint8_t green);
+void InstallTerrainModel(ModelVar terrain);
 
 // The player.
 struct PlayerState {
@@ -94,7 +106,16 @@ struct WatcherState {
     bool SeenOnlyPartly = true;
     bool operator==(const WatcherState&) const = default;
 };
-extern WatcherState& Watchers;
+extern const WatcherState& Watchers;
+// The watchers' named changes: the game frame rebuilds the lists each frame,
+// the gazes mark who is busy and who sees the player.
+void ClearWatchers(); // both lists empty, nobody sees the player
+void AddEnemyWatcher(int32_t x, int32_t z);
+void AddMeanieWatcher(int32_t x, int32_t z);
+void SetEnemyWatcherBusy(int index);
+void SetMeanieWatcherBusy(int index);
+void SetSeenByIndex(int32_t index);
+void SetSeenOnlyPartly(bool partly);
 
 // The one random generator of the whole program.
 extern const uint32_t& RandomState;

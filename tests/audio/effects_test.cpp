@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/land_grid.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(EffectsTest, SoundOffPlaysNothing) {
 }
 
 TEST_F(EffectsTest, ResumeMusicStartsTheLandscapesLoop) {
-    Land.ColourScheme = 2;
+    Writable(Land).ColourScheme = 2;
     SetStateTimerEnabled(ScreenState::Title, false);
     SetStateTimerEnabled(ScreenState::Playing, true);
     SoundEnabled = false;

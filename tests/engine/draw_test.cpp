@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/raster_threads.h"
 
 namespace {
 
@@ -419,6 +421,72 @@ TEST(Rendering, TexturesComeFromTheAnimationsCurrentImage) {
         RenderScene(w.scene, w.fb);
         EXPECT_EQ(w.fb.Row(120)[150], c.expected) << c.name;
     }
+}
+
+// A large polygon is drawn from a shaded copy of its image that the scene
+// keeps from frame to frame. Whatever changes between frames (the image's
+// bytes in place, a shade table, a table that turns a colour into the 0 of
+// a hole), each frame must come out as the reference path draws it from the
+// image and the table as they are now, on one thread or several, the copies
+// replaced mid-frame while an earlier list still draws from the old ones.
+TEST(Rendering, ShadedCopiesFollowTheirImageAndTable) {
+    const std::vector<Point3> big = {{-100, -100, 100}, {-100, 100, 100}, {100, 0, 100}};
+    struct Step {
+        const char* name;
+        std::function<void(Scene&)> change;
+        uint16_t kind;
+    } steps[] = {
+        {"first frame", [](Scene&) {}, 0},
+        {"image changed in place",
+         [](Scene& s) {
+             for (size_t i = 0; i < TextureBytes; ++i)
+                 (*s.Textures[2])[i] = uint8_t(1 + (i * 7) % 250);
+         },
+         0},
+        {"shade table changed",
+         [](Scene& s) {
+             for (int c = 1; c < 256; ++c)
+                 s.ShadeTables[0][size_t(c)] = uint8_t(255 - c / 2);
+         },
+         0},
+        {"holes, a colour shaded to 0",
+         [](Scene& s) {
+             for (size_t i = 0; i < TextureBytes; i += 3)
+                 (*s.Textures[2])[i] = 0;
+             s.ShadeTables[0][9] = 0;
+         },
+         1},
+    };
+    for (int threads : {1, 4}) {
+        SetRenderThreads(threads);
+        World w;
+        w.scene.Textures[2] = std::make_unique<TextureImage>();
+        for (size_t i = 0; i < TextureBytes; ++i)
+            (*w.scene.Textures[2])[i] = uint8_t(1 + i % 200);
+        w.scene.Animations[2] = {2, 2, 2};
+        for (auto& table : w.scene.ShadeTables)
+            for (int c = 1; c < 256; ++c)
+                table[size_t(c)] = uint8_t(1 + (c * 5) % 255);
+        FrameBuffer reference = w.fb;
+        FrameDrawing frame;
+        frame.Open(w.fb);
+        for (const Step& step : steps) {
+            std::fill(w.fb.Pixels().begin(), w.fb.Pixels().end(), uint8_t(99));
+            std::fill(reference.Pixels().begin(), reference.Pixels().end(), uint8_t(99));
+            for (int pass = 0; pass < 2; ++pass) {
+                DrawModel(MakeModel(big, {Face{0, 1, 2, 2, 0, 0, step.kind}}), 0, 0, 0, 0, 0, 0, 1,
+                          w.scene);
+                RenderScene(w.scene, w.fb);
+                DrawPolygon(0, w.scene.Textures[2]->data(), reference, w.scene);
+                // The change comes with the first pass still queued.
+                if (pass == 0)
+                    step.change(w.scene);
+            }
+            EXPECT_TRUE(w.fb.Pixels() == reference.Pixels()) << step.name << ", " << threads;
+            EXPECT_GT(std::count(reference.Pixels().begin(), reference.Pixels().end(), 99), 0);
+        }
+    }
+    SetRenderThreads(1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // however much is queued and whatever reads what.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -133,6 +134,34 @@ TEST_F(DrawingQueue, PixelsReadWhileTheFrameIsOpenAreFinished) {
         seen.push_back(fb.Pixels()[0]);
         return seen;
     });
+}
+
+// Left open, the count follows the picture each paint opens its drawing
+// on: a small one stays on the window thread, a large one takes a thread
+// for every 350 000 pixels up to what the process may run on; a count
+// given stays whatever the picture.
+TEST_F(DrawingQueue, TheCountFollowsThePictureWhenLeftOpen) {
+    const int most = DefaultRenderThreads();
+    struct Case {
+        int w, h, wanted;
+    } cases[] = {{320, 240, 1},   {640, 480, 1},   {800, 600, 2},   {1280, 1024, 4},
+                 {1920, 1080, 6}, {2560, 1440, 8}, {3840, 2160, 8}, {1280, 1024, 4}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RenderThreadsFor(int64_t{c.w} * c.h), std::min(c.wanted, most)) << c.w;
+        std::array<FrameBuffer, 2> buffers{Made(c.w, c.h), Made(c.w, c.h)};
+        SetRenderThreads(FollowThePicture);
+        {
+            FrameDrawing frame(buffers);
+            EXPECT_EQ(RenderThreads(), std::min(c.wanted, most)) << c.w << " x " << c.h;
+            ClearFrameBuffer(3, buffers[1]);
+        }
+        EXPECT_EQ(buffers[1].Pixels()[0], 3);
+        SetRenderThreads(3);
+        {
+            FrameDrawing frame(buffers);
+            EXPECT_EQ(RenderThreads(), 3) << c.w << " x " << c.h;
+        }
+    }
 }
 
 } // namespace

@@ -47,6 +47,7 @@ void PutScene(std::string& out, const Scene& s) {
     Put(out, s.Lights), Put(out, s.LastLight);
     Put(out, s.CameraVertices.size()), Put(out, s.ScreenVertices.size());
     Put(out, s.Rays != nullptr);
+    Put(out, s.Shading != nullptr);
 }
 
 // Everything of the engine a later run could notice, as bytes.
@@ -62,6 +63,7 @@ std::string EngineFingerprint() {
     Put(out, PerspectiveShift);
     Put(out, ScratchModel != nullptr);
     Put(out, RenderThreads());
+    Put(out, RenderThreadsFollowThePicture());
     Put(out, DrawingQueues());
     return out;
 }
@@ -106,16 +108,21 @@ TEST(EngineState, ResetGivesBackTheStateOfAFreshProcess) {
     }
     ASSERT_NE(WorldScene.Rays, nullptr);
     ASSERT_FALSE(WorldScene.CameraVertices.empty());
+    SetRenderThreads(FollowThePicture); // the four workers stay till a paint
     ASSERT_NE(EngineFingerprint(), FreshEngine);
     {
-        FrameDrawing frame(FrameBuffers);
+        FrameDrawing frame;
+        frame.Open(FrameBuffers[0]);
+        frame.Open(FrameBuffers[1]);
         ClearFrameBuffer(3, FrameBuffers[1]);
         ResetEngineState();
     }
 
     EXPECT_EQ(EngineFingerprint(), FreshEngine);
     EXPECT_EQ(RenderThreads(), 1);
+    EXPECT_FALSE(RenderThreadsFollowThePicture());
     EXPECT_EQ(WorldScene.Rays, nullptr);
+    EXPECT_EQ(WorldScene.Shading, nullptr);
 }
 
 } // namespace

@@ -38,9 +38,9 @@ Stack StackOf(int x, int z) {
     return {c.Trees, c.Blocks, c.Robots};
 }
 void SetStack(int x, int z, Stack s) {
-    Land.LandGrid[x][z].Trees = s.trees;
-    Land.LandGrid[x][z].Blocks = s.blocks;
-    Land.LandGrid[x][z].Robots = s.robots;
+    Writable(Land).LandGrid[x][z].Trees = s.trees;
+    Writable(Land).LandGrid[x][z].Blocks = s.blocks;
+    Writable(Land).LandGrid[x][z].Robots = s.robots;
 }
 
 TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
@@ -282,7 +282,7 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
         {15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192}, {18, 18, 20480}};
     for (const Case& c : cases) {
         Standard();
-        Land.LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
+        Writable(Land).LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
         Request(ActRobot, c.x, c.z);
         RulesFrame();
         ASSERT_EQ(Land.LandGrid[c.x][c.z].Robots, 1);
@@ -293,7 +293,7 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
 TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     Standard();
     SetStack(15, 20, {0, 2, 1});
-    Land.LandGrid[15][20].RobotHeading = 5;
+    Writable(Land).LandGrid[15][20].RobotHeading = 5;
     Writable(Player).Heading = 70000; // never reduced by the turning keys
     Writable(Player).Pitch = 300;
     static std::vector<float>* record;
@@ -404,13 +404,13 @@ TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (Land.LandGrid[x][z].Flat)
-                Land.LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
+                Writable(Land).LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
     int px = 0, pz = 0;
     ASSERT_TRUE(FindLandingSquare(100000, px, pz));
     PlacePlayer(px, pz);
     Writable(Player).Energy = 1000;
     PlaceEnemy(0, 0, 0);
-    Land.LandGrid[0][0].Blocks = 0;
+    Writable(Land).LandGrid[0][0].Blocks = 0;
     RulesFrame();
     const int64_t total = TotalEnergy();
     for (int i = 0; i < 25; ++i) {
@@ -431,7 +431,7 @@ TEST_F(HyperSpaceTest, NothingFreeBelowTheEyeLandsOnTheLowestFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Land.LandGrid[x][z].Trees = 1;
+                Writable(Land).LandGrid[x][z].Trees = 1;
     SetStack(3, 3, {0, 3, 0});
     SetStack(25, 25, {0, 2, 0});
     const int64_t total = TotalEnergy();
@@ -450,7 +450,7 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Land.LandGrid[x][z].Trees = 1;
+                Writable(Land).LandGrid[x][z].Trees = 1;
     const float eyeY = Player.EyeY;
     Request(ActHyperSpace);
     RulesFrame();
@@ -480,10 +480,10 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         EnterPlaying();
         FlatLand();
         PlacePlayer(15, 15);
-        Land.CurrentLevel = 5;
+        Writable(Land).CurrentLevel = 5;
         Writable(Player).Energy = 12;
-        Land.PedestalX = c.onPedestal ? 15 : 16;
-        Land.PedestalZ = 15;
+        Writable(Land).PedestalX = c.onPedestal ? 15 : 16;
+        Writable(Land).PedestalZ = 15;
         if (c.enemyLeft)
             PlaceEnemy(0, 0, 0);
         Writable(Settings).SelectedLevel = -1;

@@ -25,9 +25,9 @@ Stack StackOf(int x, int z) {
 }
 
 void SetStack(int x, int z, Stack s) {
-    Land.LandGrid[x][z].Trees = s.trees;
-    Land.LandGrid[x][z].Blocks = s.blocks;
-    Land.LandGrid[x][z].Robots = s.robots;
+    Writable(Land).LandGrid[x][z].Trees = s.trees;
+    Writable(Land).LandGrid[x][z].Blocks = s.blocks;
+    Writable(Land).LandGrid[x][z].Robots = s.robots;
 }
 
 std::ostream& operator<<(std::ostream& out, const Stack& s) {
@@ -61,7 +61,7 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
         FlatLand();
         PlacePlayer(15, 15);
         SetStack(4, 4, c.before);
-        Land.LandGrid[4][4].Flat = c.flat;
+        Writable(Land).LandGrid[4][4].Flat = c.flat;
         const int32_t energy = Player.Energy;
         EXPECT_EQ(DrainSquare(4, 4), c.taken) << c.what;
         EXPECT_EQ(StackOf(4, 4), c.after) << c.what;
@@ -182,7 +182,7 @@ TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
         for (int x = 0; x < GridSize; ++x)
             for (int z = 0; z < GridSize; ++z)
                 if (TreeCanGrow(x, z))
-                    Land.LandGrid[x][z].Trees = 1;
+                    Writable(Land).LandGrid[x][z].Trees = 1;
         SetStack(w.tx, w.tz, c.start);
         const int64_t total = TotalEnergy();
         ArmDrainTick();
@@ -199,9 +199,9 @@ TEST_F(DrainTest, ANewTreeFindsTheLastFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Land.LandGrid[x][z].Trees = 1;
-    Land.LandGrid[7][9].Trees = 0;
-    Land.LandGrid[7][9].Blocks = 2;
+                Writable(Land).LandGrid[x][z].Trees = 1;
+    Writable(Land).LandGrid[7][9].Trees = 0;
+    Writable(Land).LandGrid[7][9].Blocks = 2;
     ASSERT_TRUE(PlaceNewTree());
     EXPECT_EQ(StackOf(7, 9), (Stack{1, 2, 0}));
     EXPECT_FALSE(PlaceNewTree());

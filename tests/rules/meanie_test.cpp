@@ -37,7 +37,7 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
     // (16, 16) is the nearest tree, (18, 12) the first with z outer; (9, 9)
     // lies outside the 7 x 7 window.
     for (auto [x, z] : {std::pair{16, 16}, {12, 13}, {18, 12}, {9, 9}})
-        Land.LandGrid[x][z].Trees = 1;
+        Writable(Land).LandGrid[x][z].Trees = 1;
     const int64_t total = TotalEnergy();
     RulesFrame();
     EXPECT_EQ(Watchers.SeenByIndex, 0);
@@ -62,7 +62,7 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
 
 TEST_F(MeanieTest, WithoutATreeInTheWindowNothingGrows) {
     HalfSeenPlayer();
-    Land.LandGrid[11][15].Trees = 1; // four columns away
+    Writable(Land).LandGrid[11][15].Trees = 1; // four columns away
     RulesFrame();
     EXPECT_EQ(Watchers.SeenByIndex, 0);
     EXPECT_TRUE(Meanies().empty());
@@ -71,11 +71,11 @@ TEST_F(MeanieTest, WithoutATreeInTheWindowNothingGrows) {
 TEST_F(MeanieTest, TheWindowIsClippedAtTheEdge) {
     FlatLand();
     PlacePlayer(0, 1);
-    Land.LandGrid[3][0].Trees = 1;
-    Land.LandGrid[4][0].Trees = 1; // outside
+    Writable(Land).LandGrid[3][0].Trees = 1;
+    Writable(Land).LandGrid[4][0].Trees = 1; // outside
     SpawnMeanie();
     EXPECT_EQ(Meanies(), (std::vector<std::pair<int, int>>{{3, 0}}));
-    Land.LandGrid[0][4].Trees = 1;
+    Writable(Land).LandGrid[0][4].Trees = 1;
     SpawnMeanie(); // the window already has one
     EXPECT_EQ(Meanies().size(), 1u);
 }

@@ -17,7 +17,7 @@ namespace {
 std::function<int32_t(int, int)> Heights;
 
 void BuildTerrain() {
-    Land.TerrainModel = std::make_unique<Model3D>();
+    Writable(Land).TerrainModel = std::make_unique<Model3D>();
     Model3D& m = *Land.TerrainModel;
     m.Xs.assign(1024, 0);
     m.Ys.assign(1024, 0);
@@ -53,7 +53,7 @@ void ResetCells() {
             const int32_t v = ys[32 * z + x];
             c.Flat = ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v &&
                      ys[32 * (z + 1) + x + 1] == v;
-            Land.LandGrid[x][z] = c;
+            Writable(Land).LandGrid[x][z] = c;
         }
     }
 }
@@ -68,13 +68,13 @@ void BuildLand(const std::function<int32_t(int, int)>& height) {
     Writable(Player).InTransit = Writable(Player).EnemiesAwake = Writable(Player).ActionBusy =
         false;
     Writable(Player).GameOverCause = 0;
-    Land.PedestalX = Land.PedestalZ = 0;
+    Writable(Land).PedestalX = Writable(Land).PedestalZ = 0;
     Writable(Input).SelectedSquare = SquareRef{};
     Writable(Input).ActionRequest.fill(false);
-    Watchers.EnemyList.Clear();
-    Watchers.MeanieList.Clear();
-    Watchers.SeenByIndex = -1;
-    Watchers.SeenOnlyPartly = true;
+    Writable(Watchers).EnemyList.Clear();
+    Writable(Watchers).MeanieList.Clear();
+    Writable(Watchers).SeenByIndex = -1;
+    Writable(Watchers).SeenOnlyPartly = true;
     Writable(Counters).DrainTick = false;
     Writable(Clock).LastPaintTick = TickCount();
     Writable(Counters).LastDrainTick = Clock.LastPaintTick;
@@ -91,7 +91,7 @@ void RaisePoint(int px, int pz, int32_t dy) {
 }
 
 void PlacePlayer(int x, int z) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = Writable(Land).LandGrid[x][z];
     c.Robots = 1;
     Writable(Player).EyeX = 256.0f * x + 128;
     Writable(Player).EyeZ = 256.0f * z + 128;
@@ -99,7 +99,7 @@ void PlacePlayer(int x, int z) {
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = Writable(Land).LandGrid[x][z];
     c.HasEnemy = true;
     c.EnemyEnergy = 4;
     c.EnemyHeading = heading;
@@ -109,7 +109,7 @@ void PlaceEnemy(int x, int z, float heading, int32_t turn) {
 }
 
 void PlaceMeanie(int x, int z, float heading) {
-    LandCell& c = Land.LandGrid[x][z];
+    LandCell& c = Writable(Land).LandGrid[x][z];
     c.HasMeanie = true;
     c.MeanieHeading = heading;
     c.MeanieX = 256 * x + 128;
@@ -131,7 +131,7 @@ void RulesFrame() {
         Writable(Counters).LastDrainTick = Clock.LastPaintTick;
     RebuildWatcherLists();
     bool nobodySees = true;
-    Watchers.SeenOnlyPartly = true;
+    Writable(Watchers).SeenOnlyPartly = true;
     if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);

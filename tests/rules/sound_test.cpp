@@ -61,25 +61,25 @@ TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {
          [] { Request(ActAbsorb, 15, 18); }, SndLevelCleared, false},
         {"absorbing a tree explodes",
          [] {
-             Land.LandGrid[15][18].Trees = 1;
+             Writable(Land).LandGrid[15][18].Trees = 1;
              PlaceEnemy(0, 0, 0);
          },
          [] { Request(ActAbsorb, 15, 18); }, SndExplode, true},
         {"a hyperspace", [] {}, [] { Request(ActHyperSpace); }, SndWrap, true},
-        {"a transfer", [] { Land.LandGrid[15][18].Robots = 1; },
+        {"a transfer", [] { Writable(Land).LandGrid[15][18].Robots = 1; },
          [] { Request(ActTeleport, 15, 18); }, SndMove, true},
         {"an enemy watching a block",
          [] {
              PlaceEnemy(
                  15, 5,
                  HeadingToward(15 * 256 + 128, 5 * 256 + 128, 15 * 256 + 128, 6 * 256 + 128));
-             Land.LandGrid[15][6].Blocks = 1;
+             Writable(Land).LandGrid[15][6].Blocks = 1;
              Writable(Player).EnemiesAwake = true;
          },
          [] {}, SndAbsorb, true},
         {"a meanie growing",
          [] {
-             Land.LandGrid[16][16].Trees = 1;
+             Writable(Land).LandGrid[16][16].Trees = 1;
              Writable(Player).EnemiesAwake = true;
          },
          [] { SpawnMeanie(); }, SndMeanyCreate, true},

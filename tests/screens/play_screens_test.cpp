@@ -161,7 +161,7 @@ class PreviewTest : public PlayScreensTest {
         Writable(Clock).FrameTime = 30;
     }
     void ClearEnemies() {
-        for (auto& column : Land.LandGrid)
+        for (auto& column : Writable(Land).LandGrid)
             for (LandCell& cell : column)
                 cell.HasEnemy = false;
     }
@@ -283,13 +283,13 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
         int X, Z;
     } enemies[] = {{14, 15}, {16, 14}};
     for (const Enemy& e : enemies) {
-        LandCell& cell = Land.LandGrid[e.X][e.Z];
+        LandCell& cell = Writable(Land).LandGrid[e.X][e.Z];
         cell.HasEnemy = true;
         cell.EnemyX = 256 * e.X + 128;
         cell.EnemyZ = 256 * e.Z + 128;
         cell.EnemyHeading = 1000.4f;
     }
-    Land.PedestalX = 16, Land.PedestalZ = 14;
+    Writable(Land).PedestalX = 16, Writable(Land).PedestalZ = 14;
     Writable(Player).EyeX = 256 * 15 + 128, Writable(Player).EyeZ = 256 * 15 + 128;
     SetOrbit(OrbitYaw(), 8192); // from straight above everything near the centre is in view
     RenderLevelPreview();

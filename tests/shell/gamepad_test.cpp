@@ -195,7 +195,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     right.Screen1 = {9000, -9000};
     right.Screen2 = {160, 9000};
     right.FaceIndex = 2 * (31 * 5 + 9);
-    Land.LandGrid[4][5].Flat = Land.LandGrid[9][5].Flat = true;
+    Writable(Land).LandGrid[4][5].Flat = Writable(Land).LandGrid[9][5].Flat = true;
     EnterPlaying();
     WorldScene.Polygons = {left, right};
     WorldScene.PolygonCapacity = 2;

@@ -185,7 +185,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
         CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
-        Land.LandGrid[4][5].Flat = true;
+        Writable(Land).LandGrid[4][5].Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
         EXPECT_FALSE(Mouse.LeftClickPending);
@@ -300,8 +300,8 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         ResetInput();
         int kept = c.request == ActTurn ? ActLookEnemy : ActTurn; // an earlier request stays
         Writable(Input).ActionRequest[kept] = true;
-        Land.LandGrid[4][5].Flat = true;
-        Land.LandGrid[7][2].Flat = c.flat;
+        Writable(Land).LandGrid[4][5].Flat = true;
+        Writable(Land).LandGrid[7][2].Flat = c.flat;
         if (c.selectedBefore)
             Writable(Input).SelectedSquare = SquareRef{4, 5};
         if (c.iconId >= 0)
@@ -428,10 +428,11 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     // The player on (10, 10); a tree on the flat square (4, 5) under the pointer.
     Writable(Player).EyeX = Writable(Player).EyeZ = 10 * 256 + 128;
     Writable(Player).Energy = 10;
-    Land.LandGrid[10][10].Robots = 1;
-    Land.LandGrid[4][5].Flat = true;
-    Land.LandGrid[4][5].Trees = 1;
-    Land.LandGrid[20][20].HasEnemy = true; // absorbing needs an enemy left on the landscape
+    Writable(Land).LandGrid[10][10].Robots = 1;
+    Writable(Land).LandGrid[4][5].Flat = true;
+    Writable(Land).LandGrid[4][5].Trees = 1;
+    Writable(Land).LandGrid[20][20].HasEnemy =
+        true; // absorbing needs an enemy left on the landscape
     Writable(Player).EnemiesAwake = false;
     PostEvent(InputEvent::Move(0, 100, 100));
     CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));

@@ -17,7 +17,7 @@ class RecordingReader : public ShellTest {};
 
 // The good lines every case starts with: a header, a comment, an empty
 // line, a start-up clock read, a size and a tick; the case's line is line 7.
-const std::string GoodStart = "vantor-recording 1\n# a comment\n\nc 1000\ns 320 240\nt 2\n";
+const std::string GoodStart = "vantor-recording 2\n# a comment\n\nc 1000\ns 320 240\nt 2\n";
 } // namespace
 
 TEST_F(RecordingReader, EveryDamagedLineIsRefusedWithItsNumber) {
@@ -30,6 +30,8 @@ TEST_F(RecordingReader, EveryDamagedLineIsRefusedWithItsNumber) {
         {"c 99999999999999999999", "clock step is not a number"},
         {"c 300000000", "clock step is not a number from 0 to 60000"},
         {"c -1", "clock step"},
+        {"f abc", "the frame's clock step is not a number"},
+        {"f 60001", "the frame's clock step is not a number from 0 to 60000"},
         {"c", "is no event"},
         {"t 8", "field 1 is not a number from 0 to 7"},
         {"t 100000000", "from 0 to 7"},
@@ -79,14 +81,15 @@ TEST_F(RecordingReader, OnlyAPlainFileOfARecordingIsRead) {
     const std::string dir = Dir.string();
     WriteFile("empty.rec", "");
     WriteFile("other.rec", "vantor-recording 10\nc 1000\n");
+    WriteFile("old.rec", "vantor-recording 1\nc 1000\nt 2\nc 30\n");
     WriteFile("binary.rec", std::string("\x7f"
                                         "ELF\0\0\0",
                                         7));
-    WriteFile("long.rec", "vantor-recording 1\nini " + std::string(RecordingLineLimit, 'a') + "\n");
+    WriteFile("long.rec", "vantor-recording 2\nini " + std::string(RecordingLineLimit, 'a') + "\n");
     ASSERT_EQ(mkfifo((dir + "/pipe.rec").c_str(), 0600), 0);
     // A file far over the limit that starts like a recording, mostly a hole.
     const std::string sparse = dir + "/sparse.rec";
-    WriteFile("sparse.rec", "vantor-recording 1\nc 1000\n");
+    WriteFile("sparse.rec", "vantor-recording 2\nc 1000\n");
     ASSERT_EQ(truncate(sparse.c_str(), off_t{2} << 30), 0);
     struct Case {
         std::string path, why;
@@ -98,6 +101,7 @@ TEST_F(RecordingReader, OnlyAPlainFileOfARecordingIsRead) {
         {dir + "/missing.rec", "it is missing"},
         {dir + "/empty.rec", ": it is empty"},
         {dir + "/other.rec", "line 1: it is not a Vantor recording"},
+        {dir + "/old.rec", "line 1: it is a recording of version 1, which this Vantor no longer"},
         {dir + "/binary.rec", "line 1: it is not a Vantor recording"},
         {dir + "/long.rec", "line 2: it is longer than 65536 characters"},
     };

@@ -378,7 +378,7 @@ TEST_F(SettingsTest, TheFileLivesInTheCurrentFolder) {
 TEST_F(SettingsTest, TheDrawingThreadsComeFromTheLinuxSectionAndStayAsWritten) {
     struct Case {
         const char* file;
-        int threads;       // 0: as many as the machine has cores, at most 8
+        int threads;       // 0: the count follows the picture's size
         const char* saved; // what the file says after saving
     } cases[] = {
         {"[Config]\nMode=2\n", 0, "0"},
@@ -395,7 +395,10 @@ TEST_F(SettingsTest, TheDrawingThreadsComeFromTheLinuxSectionAndStayAsWritten) {
     for (const Case& c : cases) {
         WriteFile("Vantor.Ini", c.file);
         LoadSettings();
-        EXPECT_EQ(RenderThreads(), c.threads ? c.threads : DefaultRenderThreads()) << c.file;
+        EXPECT_EQ(RenderThreadsFollowThePicture(), c.threads == 0) << c.file;
+        if (c.threads) {
+            EXPECT_EQ(RenderThreads(), c.threads) << c.file;
+        }
         SaveSettings();
         EXPECT_EQ(Value("Linux", "RenderThreads"), c.saved) << c.file;
         // An old file keeps its own section first; the new one follows.

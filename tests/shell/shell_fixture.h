@@ -141,7 +141,7 @@ class ShellTest : public ::testing::Test {
         KeptInput.Keep(Writable(Mouse), Writable(Input), WorldScene.Polygons,
                        WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
                        IconScene.PolygonCapacity, IconScene.PolygonCount, Writable(Player).Heading,
-                       Writable(Player).Pitch, Land.LandGrid);
+                       Writable(Player).Pitch, Writable(Land).LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

@@ -81,7 +81,7 @@ class ViewClickTest : public ::testing::Test {
                 int sx = face / 2 % 31, sz = face / 2 / 31;
                 if (sx == PlayerSquareX() && sz == PlayerSquareZ())
                     continue;
-                Land.LandGrid[sx][sz].Flat = true;
+                Writable(Land).LandGrid[sx][sz].Flat = true;
                 found.emplace(std::make_pair(sx, sz), Pixel{x, y});
             }
         }
@@ -172,8 +172,8 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     auto it = ground.begin();
     auto blockSquare = it->first;
     auto treeSquare = (++it)->first;
-    Land.LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
-    Land.LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
+    Writable(Land).LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
+    Writable(Land).LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
     PaintFrame();
 
     Pixel block = Find(BlockPickId(blockSquare.first, blockSquare.second));

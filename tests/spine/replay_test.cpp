@@ -147,7 +147,7 @@ TEST(DamagedRecording, EndsBothProgramsWithTheLine) {
         fs::path file = pipe;
         if (c.line) {
             file = home.Path / "game.rec";
-            std::ofstream(file) << "vantor-recording 1\nc 1000\n" << c.line << "\ne exit\n";
+            std::ofstream(file) << "vantor-recording 2\nc 1000\n" << c.line << "\ne exit\n";
         }
         const std::string name = file.string();
         ProgramRun runner = RunProgram({VANTOR_RUN, "--data", VANTOR_DATA_DIR, "--replay", name},
@@ -189,4 +189,91 @@ TEST(RunnerCommandLine, MistakesAreMessages) {
         EXPECT_EQ(run.Exit, 2);
         EXPECT_NE(run.Err.find(c.says), std::string::npos) << run.Err;
     }
+}
+
+// A replay that no longer follows its recording ends there with the line,
+// however it left it: never a sequence waiting for a frame time that does
+// not come. The recorded loss hyperspaces with energy 1 on line 33 and
+// fades out inside that same tick: lines 34 to 1236 are its frames.
+TEST(RecordingLeft, EndsTheReplayWithTheLine) {
+    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        GTEST_SKIP() << "no data folder";
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(fs::path(VANTOR_SOURCE_DIR) / "tests/recordings/lose_landscape0.rec");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 1236u);
+    ASSERT_EQ(lines[29], "energy 1");
+    ASSERT_EQ(lines[30], "k 104");
+    ASSERT_EQ(lines[33], "f 10");
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Lines (*change)(Lines);
+        const char* says;
+    } cases[] = {
+        {"cut inside the sequence", [](Lines l) { return Lines(l.begin(), l.begin() + 500); },
+         "line 500: the game no longer follows the recording: the recording ends inside an "
+         "animated sequence"},
+        {"no energy left and no frames",
+         [](Lines l) {
+             Lines cut(l.begin(), l.begin() + 30);
+             cut[29] = "energy -1";
+             cut.insert(cut.end(), {"c 30", "t 0", "c 30", "t 0"});
+             return cut;
+         },
+         "line 33: the game no longer follows the recording: it draws a frame of an animated "
+         "sequence where the recording has none"},
+        {"enough energy: no fade",
+         [](Lines l) {
+             l[29] = "energy 5";
+             return l;
+         },
+         "line 836: the game no longer follows the recording: it runs no animated sequence where "
+         "the recording has one"},
+        {"no hyperspace",
+         [](Lines l) {
+             l.erase(l.begin() + 30);
+             return l;
+         },
+         "line 33: the game no longer follows the recording: it runs no animated sequence"},
+    };
+    ScratchFolder home;
+    const std::vector<std::string> environment = {
+        "HOME=" + home.Path.string(), "XDG_RUNTIME_DIR=" + home.Path.string(),
+        "ASAN_OPTIONS=detect_leaks=0", "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = home.Path / "game.rec";
+        {
+            std::ofstream out(file);
+            for (const std::string& line : c.change(lines))
+                out << line << "\n";
+        }
+        ProgramRun run =
+            RunProgram({VANTOR_RUN, "--data", VANTOR_DATA_DIR, "--replay", file.string(), "--hash"},
+                       environment, home.Path, 120);
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_NE(run.Err.find("vantor-run: " + file.string() + ", " + c.says), std::string::npos)
+            << run.Err;
+    }
+    // The window alike: it says so and ends, rather than play on. (Without
+    // the runner's "energy", which it would refuse: the hyperspace lands.)
+    {
+        std::ofstream out(home.Path / "cut.rec");
+        for (size_t i = 0; i < 500; ++i)
+            if (i != 29)
+                out << lines[i] << "\n";
+    }
+    const std::string cut = (home.Path / "cut.rec").string();
+    ProgramRun window = RunProgram({VANTOR_BIN, "--data", VANTOR_DATA_DIR, "--replay", cut},
+                                   environment, home.Path, 120);
+    ASSERT_TRUE(window.Ended);
+    EXPECT_EQ(window.Exit, 2);
+    EXPECT_NE(window.Err.find("vantor: " + cut + ", line 499: the game no longer follows"),
+              std::string::npos)
+        << window.Err;
 }

@@ -365,7 +365,7 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     StartGame("", recording);
     while (ReplayStep()) {
     }
-    EXPECT_EQ(ReplayMismatches(), 0);
+    EXPECT_EQ(ReplayFailure(), "");
     EXPECT_EQ(Frames.size(), played.size());
     EXPECT_TRUE(Frames == played);
     EXPECT_EQ(Current(), ScreenState::LevelPreview);

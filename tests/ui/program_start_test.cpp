@@ -61,7 +61,7 @@ TEST(ProgramStart, WithoutASoundDeviceOneLineSaysSo) {
     ScratchFolder home;
     // A recorded game that only leaves: the program starts, finds its
     // devices and ends of its own accord.
-    std::ofstream(home.Path / "leave.rec") << "vantor-recording 1\ne exit\n";
+    std::ofstream(home.Path / "leave.rec") << "vantor-recording 2\ne exit\n";
     ProgramRun run = RunProgram(
         {VANTOR_BIN, "--data", VANTOR_DATA_DIR, "--replay", (home.Path / "leave.rec").string()},
         Environment(home, {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=alsa",

@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "frontend/frame_view.h"
 #include "frontend/screen_form.h"
@@ -237,6 +239,54 @@ TEST(FormStart, ASavedPlaceOffEveryScreenComesBack) {
     fs::remove_all(run);
 }
 
+namespace {
+// The events of a recording, without the clock, the size and the settings.
+std::vector<std::string> RecordedEvents(const fs::path& file) {
+    std::vector<std::string> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const char kind = line.size() < 2 || line[1] != ' ' ? '#' : line[0];
+        if (kind == 'k' || kind == 'v' || kind == 't' || kind == 'd' || kind == 'u')
+            events.push_back(line);
+    }
+    return events;
+}
+} // namespace
+
+// The window's Qt events and the runner's script reach the game through the
+// same door: the same keys typed and held give the same recorded events.
+TEST_F(FormFixture, KeysInTheWindowAndInAScriptRecordAlike) {
+    const fs::path window = fs::current_path() / "window.rec";
+    Form.reset();
+    std::string error;
+    ASSERT_TRUE(StartRecording(window.string(), error)) << error;
+    UseVirtualClock(5000, 30);
+    Form = std::make_unique<TScreenForm>(Unattended);
+    SendKey(Form->View(), Qt::Key_X, "x");
+    TickEnabledTimer();
+    SendKey(Form->View(), Qt::Key_Return, "\r");
+    TickEnabledTimer();
+    QKeyEvent hold(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->View(), &hold);
+    for (int i = 0; i < 3; ++i)
+        TickEnabledTimer();
+    QKeyEvent let(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form->View(), &let);
+    Form.reset();
+    StopRecording();
+
+    const fs::path script = fs::current_path() / "script.rec";
+    fs::remove("Vantor.Ini");
+    const std::string command = std::string("'") + VANTOR_RUN + "' --data '" +
+                                fs::current_path().string() + "' --record '" + script.string() +
+                                "' --key x --key '\\n' --hold 39,90 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<std::string> fromWindow = RecordedEvents(window);
+    EXPECT_EQ(fromWindow, (std::vector<std::string>{"k 120", "t 6", "k 13", "t 5", "v 39 1", "t 5",
+                                                    "t 5", "t 5", "v 39 0"}));
+    EXPECT_EQ(RecordedEvents(script), fromWindow);
+}
+
 // What the window hands the game (typed keys, keys held down, clicks, timer
 // ticks) is recorded, and a replay on another clock ends in the same state.
 TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
@@ -275,7 +325,7 @@ TEST_F(FormFixture, AGamePlayedInTheWindowReplaysToTheSameState) {
     Form->resize(640, 520);
     while (ReplayStep()) {
     }
-    EXPECT_EQ(ReplayMismatches(), 0);
+    EXPECT_EQ(ReplayFailure(), "");
     EXPECT_EQ(Player.Heading, heading);
     EXPECT_NE(Player.Heading, 0.0f);
     EXPECT_EQ(DumpLandscapeState(), played);

@@ -46,7 +46,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
     for (Case c : {Case{"no meanie, nobody looking", false, false, false},
                    Case{"a meanie left, nobody looking", true, true, false}}) {
         SCOPED_TRACE(c.what);
-        Land.LandGrid[5][5].HasMeanie = c.meanie;
+        Writable(Land).LandGrid[5][5].HasMeanie = c.meanie;
         PlayEffect(SndMeany, 0, 0, true);
         PlayEffect(SndAbsorb, 0, 0, true);
         ASSERT_TRUE(Sounding(SndMeany));
@@ -55,7 +55,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
         EXPECT_EQ(Sounding(SndAbsorb), c.absorbSounds);
         StopEffect(SndMeany);
     }
-    Land.LandGrid[5][5].HasMeanie = false;
+    Writable(Land).LandGrid[5][5].HasMeanie = false;
 }
 
 } // namespace

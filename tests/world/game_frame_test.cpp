@@ -159,10 +159,10 @@ TEST_F(Frame, SpinsAdvance) {
 }
 
 TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
-    Land.LandGrid[3][9].HasMeanie = true;
-    Land.LandGrid[3][2].HasMeanie = true;
-    Land.LandGrid[20][1].HasEnemy = true;
-    Watchers.SeenByIndex = 4;
+    Writable(Land).LandGrid[3][9].HasMeanie = true;
+    Writable(Land).LandGrid[3][2].HasMeanie = true;
+    Writable(Land).LandGrid[20][1].HasEnemy = true;
+    Writable(Watchers).SeenByIndex = 4;
     GameFrame(false);
     EXPECT_EQ(Watchers.SeenByIndex, -1);
     ASSERT_EQ(Watchers.MeanieList.Count, 2);
@@ -213,17 +213,17 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
     LookAlongZ();
     // Objects two squares ahead of the player, where the view sees them.
     ASSERT_LT(pz + 4, GridSize);
-    Land.LandGrid[px][pz + 4].Blocks = 1;
-    Land.LandGrid[px][pz + 4].Trees = 0;
-    Land.LandGrid[px][pz + 2].Blocks = 0;
-    Land.LandGrid[px][pz + 2].Robots = 1;
-    Land.LandGrid[px][pz + 2].Trees = 0;
-    Land.LandGrid[px][pz + 3].Trees = 1;
-    Land.LandGrid[px][pz + 3].Blocks = 0;
-    Land.LandGrid[px][pz + 3].Robots = 0;
-    Land.LandGrid[px][pz + 3].HasMeanie = true;
-    Land.LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
-    Land.LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
+    Writable(Land).LandGrid[px][pz + 4].Blocks = 1;
+    Writable(Land).LandGrid[px][pz + 4].Trees = 0;
+    Writable(Land).LandGrid[px][pz + 2].Blocks = 0;
+    Writable(Land).LandGrid[px][pz + 2].Robots = 1;
+    Writable(Land).LandGrid[px][pz + 2].Trees = 0;
+    Writable(Land).LandGrid[px][pz + 3].Trees = 1;
+    Writable(Land).LandGrid[px][pz + 3].Blocks = 0;
+    Writable(Land).LandGrid[px][pz + 3].Robots = 0;
+    Writable(Land).LandGrid[px][pz + 3].HasMeanie = true;
+    Writable(Land).LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
+    Writable(Land).LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
     GameFrame(true);
     std::set<int32_t> ids = ListedIds();
     EXPECT_TRUE(ids.count(TerrainPickId));
@@ -255,7 +255,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
 TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    LandCell& next = Land.LandGrid[px][pz + 1];
+    LandCell& next = Writable(Land).LandGrid[px][pz + 1];
     // Level with the eye's base and one square away: 256 units exactly.
     struct Case {
         float eyeAbove; // eye height above the robot's base
@@ -292,7 +292,7 @@ TEST_F(Frame, EffectLivesHalfASecond) {
     for (Case c :
          {Case{0, true}, Case{250, true}, Case{499, true}, Case{500, false}, Case{501, false}}) {
         Writable(Clock).LastPaintTick = t + c.age;
-        Land.LandGrid[px][pz + 2].EffectActive = true;
+        Writable(Land).LandGrid[px][pz + 2].EffectActive = true;
         GameFrame(true);
         EXPECT_EQ(Land.LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
         EXPECT_EQ(effectListed(), c.alive) << c.age;
@@ -303,11 +303,11 @@ TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     // Lights keep their ranges after rendering; the landscape pass's first
     // light is the lamp at the eye.
-    Land.LandGrid[px][pz].Seen = false;
+    Writable(Land).LandGrid[px][pz].Seen = false;
     GameFrame(true);
     EXPECT_EQ(WorldScene.Lights[0].Range, Player.LampRange + 1);
     std::set<int32_t> ranges;
-    Land.LandGrid[px][pz].Seen = true;
+    Writable(Land).LandGrid[px][pz].Seen = true;
     for (int frame = 0; frame < 20; ++frame) {
         GameFrame(true);
         int32_t range = WorldScene.Lights[0].Range;

@@ -210,9 +210,9 @@ TEST_F(Generation, TitleLandscapeLeavesTheLevelsAlone) {
 TEST_F(Generation, GenerationClearsWhatThePreviousLandscapeLeft) {
     GenerateLandscape(3, true);
     std::string fresh = DumpLandscapeState();
-    Land.LandGrid[4][4].Blocks = 7;
-    Land.LandGrid[5][5].HasMeanie = true;
-    Land.LandGrid[6][6].Seen = true;
+    Writable(Land).LandGrid[4][4].Blocks = 7;
+    Writable(Land).LandGrid[5][5].HasMeanie = true;
+    Writable(Land).LandGrid[6][6].Seen = true;
     Writable(Player).EnemiesAwake = true;
     Writable(Player).InTransit = true;
     Writable(Player).Energy = 33;

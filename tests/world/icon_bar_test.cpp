@@ -39,7 +39,7 @@ class IconBar : public WorldTest {
                 }
             }
         ASSERT_GE(target.X, 0);
-        Land.LandGrid[target.X][target.Z].Trees = 0;
+        Writable(Land).LandGrid[target.X][target.Z].Trees = 0;
     }
     void TearDown() override {
         for (ModelVar* m :
@@ -54,7 +54,7 @@ class IconBar : public WorldTest {
         Writable(Input).SelectedSquare = SquareRef{};
         WorldTest::TearDown();
     }
-    LandCell& Target() { return Land.LandGrid[target.X][target.Z]; }
+    LandCell& Target() { return Writable(Land).LandGrid[target.X][target.Z]; }
 
     SquareRef target;
 };
@@ -115,7 +115,7 @@ TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
 }
 
 TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
-    for (auto& column : Land.LandGrid)
+    for (auto& column : Writable(Land).LandGrid)
         for (auto& c : column)
             c.HasEnemy = false;
     Target().Robots = 1;
@@ -148,7 +148,7 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // The rules set SeenByIndex after the list rebuild; here it is checked
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
-        Watchers.SeenByIndex = seen;
+        Writable(Watchers).SeenByIndex = seen;
         RunIconBar(false, PaintEye(0));
         EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
@@ -277,7 +277,7 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
         SetRenderResolution(w, h, StatePalette());
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
-        Land.MapWhite = 9;
+        Writable(Land).MapWhite = 9;
         DrawCrosshair(PaintEye(0));
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
@@ -297,9 +297,9 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
         SetRenderResolution(w, h, StatePalette());
         FrameBuffer& fb = FrameBuffers[0];
         ClearFrameBuffer(0, fb);
-        Land.MapWhite = 9;
-        Land.MapRed = 10;
-        Land.MapGreen = 11;
+        Writable(Land).MapWhite = 9;
+        Writable(Land).MapRed = 10;
+        Writable(Land).MapGreen = 11;
         DrawMap(PaintEye(0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
@@ -358,19 +358,19 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
     FrameBuffer& fb = FrameBuffers[0];
-    for (auto& column : Land.LandGrid)
+    for (auto& column : Writable(Land).LandGrid)
         for (auto& c : column)
             c.HasEnemy = c.HasMeanie = false;
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.
-    Land.LandGrid[15][15].HasEnemy = true;
-    Land.LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
-    Land.LandGrid[25][20].HasMeanie = true;
-    Land.LandGrid[25][20].MeanieHeading = 0;
+    Writable(Land).LandGrid[15][15].HasEnemy = true;
+    Writable(Land).LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
+    Writable(Land).LandGrid[25][20].HasMeanie = true;
+    Writable(Land).LandGrid[25][20].MeanieHeading = 0;
     Writable(Player).Heading = 0;
-    Land.MapWhite = 9;
-    Land.MapRed = 10;
-    Land.MapGreen = 11;
+    Writable(Land).MapWhite = 9;
+    Writable(Land).MapRed = 10;
+    Writable(Land).MapGreen = 11;
     ClearFrameBuffer(0, fb);
     uint32_t state = RandomState;
     DrawMap(PaintEye(0));

@@ -43,7 +43,7 @@ TEST_F(LandModel, StackTopAndSquareEnergy) {
     };
     int x = px == 5 ? 6 : 5, z = 5;
     for (const Case& c : cases) {
-        LandCell& cell = Land.LandGrid[x][z];
+        LandCell& cell = Writable(Land).LandGrid[x][z];
         cell.Trees = c.trees;
         cell.Blocks = c.blocks;
         cell.Robots = c.robots;
@@ -108,7 +108,7 @@ TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
                           {2, 5, false, Land.SlopeColours[2]},
                           {4, 4, false, Land.SlopeColours[0]}};
     for (const Case& c : cases) {
-        Land.LandGrid[c.x][c.z].Flat = c.flat;
+        Writable(Land).LandGrid[c.x][c.z].Flat = c.flat;
         RecolourSquare(c.x, c.z);
         int f = Land.LandGrid[c.x][c.z].FaceIndex;
         EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, c.texture) << c.x << "," << c.z;

@@ -249,6 +249,11 @@ int main(int rawArgc, char** rawArgv) {
         }
     }
     std::string error;
+    if (!record.empty() && !replay.empty()) {
+        // Both would keep the clock, and the recording would hold none of it.
+        std::fprintf(stderr, "vantor-run: --record and --replay exclude each other\n");
+        return 2;
+    }
     if (!record.empty() && !StartRecording(record, error)) {
         std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", record.c_str(),
                      error.c_str());
@@ -289,9 +294,9 @@ int main(int rawArgc, char** rawArgv) {
         if (!replay.empty()) {
             while (ReplayStep()) {
             }
-            if (ReplayMismatches() != 0) {
-                std::fprintf(stderr, "vantor-run: the replay left the recorded game %d times\n",
-                             ReplayMismatches());
+            if (!ReplayFailure().empty()) {
+                std::fprintf(stderr, "vantor-run: %s\n", ReplayFailure().c_str());
+                return 2;
             }
         }
         if (!soak.empty()) {
