@@ -41,7 +41,9 @@ void TScreenForm::BuildReplayTimer() {
             h = std::min(h, most.height());
         }
         ++PlacingRound; // the saved bounds still waiting must not undo it
-        resize(width() + w - Frame->width(), height() + h - Frame->height());
+        const qreal ratio = Frame->devicePixelRatioF(); // recorded in device pixels
+        resize(width() + qRound(w / ratio) - Frame->width(),
+               height() + qRound(h / ratio) - Frame->height());
     });
     auto* replay = new QTimer(this);
     replay->setInterval(StateTimerInterval);
