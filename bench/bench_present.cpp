@@ -3,7 +3,8 @@
 // size and window size. "Indexed" is the way a frame used to go (a fresh
 // indexed image per frame, scaled by the painter); "Presented" is the
 // window's own path (one kept picture, a colour look-up table, scaled in the
-// same pass, then one unscaled copy).
+// same pass, then one unscaled copy); "Written" is the same without the
+// copy, straight into the window's pixels, as the window does where it can.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -92,6 +93,54 @@ void BM_Presented(benchmark::State& state) {
     SetLabel(state, f, w);
 }
 BENCHMARK(BM_Presented)->Apply(Args)->Unit(benchmark::kMicrosecond);
+
+// The window's path where Qt paints into a plain image at a whole device
+// pixel: the frame kept, then written straight into the window's pixels.
+void BM_WrittenIntoTheWindow(benchmark::State& state) {
+    Size f = Frames[state.range(0)], w = Windows[state.range(1)];
+    Frame frame(f.W, f.H);
+    QImage window(w.W, w.H, QImage::Format_RGB32);
+    FramePresenter presenter;
+    for (auto _ : state) {
+        presenter.Keep(frame.Image, QRect(0, 0, f.W - 1, f.H - 1), QSize(w.W, w.H));
+        presenter.Write(QRect(0, 0, w.W, w.H), reinterpret_cast<uint32_t*>(window.bits()),
+                        static_cast<size_t>(window.bytesPerLine()) / 4);
+        benchmark::DoNotOptimize(window.constBits());
+    }
+    SetLabel(state, f, w);
+}
+BENCHMARK(BM_WrittenIntoTheWindow)->Apply(Args)->Unit(benchmark::kMicrosecond);
+
+// A fitted frame: as large as the window, shown one to one.
+void BM_FittedWritten(benchmark::State& state) {
+    Size w = Windows[state.range(1)];
+    Frame frame(w.W, w.H);
+    QImage window(w.W, w.H, QImage::Format_RGB32);
+    FramePresenter presenter;
+    const bool straight = state.range(0) != 0;
+    for (auto _ : state) {
+        if (straight) {
+            presenter.Keep(frame.Image, QRect(0, 0, w.W, w.H), QSize(w.W, w.H));
+            presenter.Write(QRect(0, 0, w.W, w.H), reinterpret_cast<uint32_t*>(window.bits()),
+                            static_cast<size_t>(window.bytesPerLine()) / 4);
+        } else {
+            const QImage& picture =
+                presenter.Present(frame.Image, QRect(0, 0, w.W, w.H), QSize(w.W, w.H));
+            QPainter p(&window);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPoint(0, 0), picture);
+        }
+        benchmark::DoNotOptimize(window.constBits());
+    }
+    state.SetLabel(std::string(straight ? "written" : "picture, then copied") + " " +
+                   std::to_string(w.W) + "x" + std::to_string(w.H));
+}
+BENCHMARK(BM_FittedWritten)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {

@@ -38,33 +38,63 @@ void FramePresenter::UpdateColumns(const QRect& source, int frameWidth, int targ
     ColumnsFrameWidth = frameWidth;
 }
 
-const QImage& FramePresenter::Present(const FrameImage& frame, const QRect& source,
-                                      const QSize& target) {
-    if (!frame.Pixels || frame.Width <= 0 || frame.Height <= 0 || source.width() <= 0 ||
-        source.height() <= 0 || target.width() <= 0 || target.height() <= 0)
-        return NoPicture;
-    if (Picture.size() != target)
-        Picture = QImage(target, QImage::Format_RGB32);
+void FramePresenter::Keep(const FrameImage& frame, const QRect& source, const QSize& target) {
+    PictureCurrent = false;
+    Kept = frame.Pixels && frame.Width > 0 && frame.Height > 0 && source.width() > 0 &&
+           source.height() > 0 && target.width() > 0 && target.height() > 0;
+    if (!Kept)
+        return;
+    const size_t n = static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
+    Pixels.assign(frame.Pixels, frame.Pixels + n);
+    FrameWidth = frame.Width;
+    FrameHeight = frame.Height;
+    Source = source;
+    TargetSize = target;
     UpdateColours(frame.ColourTable);
     UpdateColumns(source, frame.Width, target.width());
-    const int tw = target.width(), th = target.height();
-    const int32_t* columns = Columns.data();
+}
+
+void FramePresenter::Write(const QRect& part, uint32_t* dst, size_t stride) {
+    const QRect area = part & QRect(QPoint(0, 0), TargetSize);
+    if (!Kept || area.isEmpty())
+        return;
+    dst += static_cast<size_t>(area.top() - part.top()) * stride +
+           static_cast<size_t>(area.left() - part.left());
+    const int th = TargetSize.height(), width = area.width();
+    const int32_t* columns = Columns.data() + area.left();
     const uint32_t* colours = Colours.data();
     int64_t previous = -1;
-    for (int y = 0; y < th; ++y) {
-        int64_t sy = source.top() + static_cast<int64_t>(y) * source.height() / th;
-        sy = std::clamp<int64_t>(sy, 0, frame.Height - 1);
-        auto* out = reinterpret_cast<uint32_t*>(Picture.scanLine(y));
+    for (int y = area.top(); y <= area.bottom(); ++y, dst += stride) {
+        int64_t sy = Source.top() + static_cast<int64_t>(y) * Source.height() / th;
+        sy = std::clamp<int64_t>(sy, 0, FrameHeight - 1);
         if (sy == previous) { // a row scaled up repeats the one above
-            std::memcpy(out, Picture.constScanLine(y - 1), static_cast<size_t>(tw) * 4);
+            std::memcpy(dst, dst - stride, static_cast<size_t>(width) * 4);
             continue;
         }
         previous = sy;
         // Memory rows are bottom-up: screen row sy is memory row Height - 1 - sy.
-        const uint8_t* row = frame.Pixels + static_cast<size_t>(frame.Height - 1 - sy) *
-                                                static_cast<size_t>(frame.Width);
-        for (int x = 0; x < tw; ++x)
-            out[x] = colours[row[columns[x]]];
+        const uint8_t* row = Pixels.data() + static_cast<size_t>(FrameHeight - 1 - sy) *
+                                                 static_cast<size_t>(FrameWidth);
+        for (int x = 0; x < width; ++x)
+            dst[x] = colours[row[columns[x]]];
     }
-    return Picture;
+}
+
+const QImage& FramePresenter::Picture() {
+    if (!Kept)
+        return NoPicture;
+    if (!PictureCurrent) {
+        if (Image.size() != TargetSize)
+            Image = QImage(TargetSize, QImage::Format_RGB32);
+        Write(QRect(QPoint(0, 0), TargetSize), reinterpret_cast<uint32_t*>(Image.bits()),
+              static_cast<size_t>(Image.bytesPerLine()) / 4);
+        PictureCurrent = true;
+    }
+    return Image;
+}
+
+const QImage& FramePresenter::Present(const FrameImage& frame, const QRect& source,
+                                      const QSize& target) {
+    Keep(frame, source, target);
+    return Picture();
 }

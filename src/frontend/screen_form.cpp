@@ -59,12 +59,13 @@ TScreenForm::~TScreenForm() {
     }
 }
 
+// The game counts the client in device pixels (FrameView).
 int TScreenForm::ClientWidth() const {
-    return Frame->width();
+    return Frame->DeviceSize().width();
 }
 
 int TScreenForm::ClientHeight() const {
-    return Frame->height();
+    return Frame->DeviceSize().height();
 }
 
 void TScreenForm::FillClientBlack() {

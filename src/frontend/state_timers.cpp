@@ -35,13 +35,15 @@ void TScreenForm::BuildReplayTimer() {
     FollowClientSize([this](int w, int h) {
         // Never larger than the screens could show: the file's size is
         // outside input, and the picture is allocated for the client area.
+        const qreal ratio = Frame->devicePixelRatioF(); // recorded in device pixels
         if (const QScreen* where = screen()) {
-            const QSize most = where->availableVirtualSize();
+            const QSize most = where->availableVirtualSize() * ratio;
             w = std::min(w, most.width());
             h = std::min(h, most.height());
         }
         ++PlacingRound; // the saved bounds still waiting must not undo it
-        resize(width() + w - Frame->width(), height() + h - Frame->height());
+        resize(width() + qRound(w / ratio) - Frame->width(),
+               height() + qRound(h / ratio) - Frame->height());
     });
     auto* replay = new QTimer(this);
     replay->setInterval(StateTimerInterval);

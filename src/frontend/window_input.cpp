@@ -42,7 +42,7 @@ void TScreenForm::HandleButton(QMouseEvent* e) {
     // A press during a sequence is no click; its release still lets go.
     if (!ToButton(e->button(), b) || (Busy && !release))
         return;
-    QPoint p = e->position().toPoint();
+    QPoint p = Frame->DevicePoint(e->position());
     int shift = ShiftState(e->modifiers(), e->buttons());
     ++Busy;
     if (release) {
@@ -65,7 +65,7 @@ bool TScreenForm::HandleInput(QEvent* event) {
         return true;
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        QPoint p = e->position().toPoint();
+        QPoint p = Frame->DevicePoint(e->position());
         NoteMouseMoved(e->globalPosition().toPoint());
         Guarded([&] {
             PostEvent(InputEvent::Move(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()));

@@ -196,7 +196,9 @@ void TScreenForm::SetClientSize(int width, int height) {
     if (isFullScreen())
         return;
     int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
-    QSize client(std::max(1, width), std::max(1, height) + bar);
+    // Asked for in device pixels, made in Qt's logical ones.
+    const qreal ratio = Frame->devicePixelRatioF();
+    QSize client(std::max(1, qRound(width / ratio)), std::max(1, qRound(height / ratio)) + bar);
     if (Placing.Round == PlacingRound) {
         // A placement is under way (the window has just left full screen):
         // it makes this size, at its place; once it has placed the window

@@ -30,7 +30,7 @@ void RunIconBar(bool draw, const EyePass& eye);
 // The crosshair and map arm length / map scale for a frame width.
 int CrosshairArm(int width);
 int MapScale(int width);
-struct FrameBuffer;
+class FrameBuffer;
 // The same for a frame buffer of the current render size: by its width for
 // the six sizes, by its height's reference (HudReferenceFor) for a picture
 // of square pixels.

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The processor time of the game in a real window, all its threads: full
+# screen on an Xvfb of its own with openbox, in play, measured from
+# /proc/PID/stat over a stretch of seconds (the X server's own time is not
+# counted). Prints the share of one core.
+#   bench/desktop_cpu.sh VANTOR DATA_DIR DISPLAY [WxH] [SECONDS] [INI LINES...]
+# The default settings fit the picture to the screen; give [Config] and
+# [Linux] lines to measure another way, e.g. "[Config]" "Resolution=6".
+set -euo pipefail
+vantor=$(realpath "$1")
+data=$(realpath "$2")
+display=$3
+screen=${4:-1920x1080}
+seconds=${5:-20}
+shift $(( $# < 5 ? $# : 5 ))
+source "$(dirname "$0")/../tests/desktop/common.sh"
+Xvfb "$display" -screen 0 "${screen}x24" > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+start_openbox
+if [ $# -gt 0 ]; then
+  printf '%s\n' "$@" > "$work/data/Vantor.Ini"
+else
+  printf '[Config]\nShowMap=yes\nTexture=yes\nSkyTexture=yes\n[Linux]\nResolution=window\nFullScreen=yes\n' \
+    > "$work/data/Vantor.Ini"
+fi
+(cd "$work/data" && exec "$vantor") > "$work/run.log" 2>&1 &
+pid=$!
+sleep 4
+xdotool key x; sleep 1; xdotool key Return; sleep 2; xdotool key x; sleep 3
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+t0=$(ticks); s0=$(date +%s.%N)
+sleep "$seconds"
+t1=$(ticks); s1=$(date +%s.%N)
+hz=$(getconf CLK_TCK)
+awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" \
+  'BEGIN { printf "%.1f %% of one core over %.1f s\n", 100 * t / hz / (b - a), b - a }'
+xdotool key Escape Escape Escape
+wait_end $pid
