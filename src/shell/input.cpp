@@ -306,7 +306,10 @@ void GameLoopTick() {
 void StateTimerTick(ScreenState s) {
     if (!StateTimerEnabled(s))
         return; // a tick that was already queued when the state changed
+    const int made = WindowFit().Recreations;
     FollowWindowFit();
+    if (WindowFit().Recreations != made)
+        MapPointer(Mouse.MouseX, Mouse.MouseY);
     if (s == ScreenState::Playing) {
         GameLoopTick();
     } else {

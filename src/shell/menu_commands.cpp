@@ -6,6 +6,7 @@
 #include "platform/file_paths.h"
 #include "platform/host.h"
 #include "screens/stereo.h"
+#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/picture_place.h"
@@ -154,7 +155,8 @@ void RunMenuCommand(MenuId id) {
     case M::GameExit:
         SaveAndExit();
     case M::ResWindow:
-        return ChooseWindowFit();
+        ChooseWindowFit();
+        return MapPointer(Mouse.MouseX, Mouse.MouseY);
     case M::Stretch:
         return ToggleStretch();
     case M::TexLandscape:

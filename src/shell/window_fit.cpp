@@ -5,7 +5,6 @@
 #include "engine/frame_buffer.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/input.h"
 #include "world/world_state.h"
 
 namespace {
@@ -20,8 +19,6 @@ void MakeFrameBuffers(FitSize s) {
     Fit.Waiting = false;
     SetRenderResolution(s.Width, s.Height, StatePalette(), ViewShape::SquarePixels);
     ++Fit.Recreations;
-    // The pointer stays on the pixel under it, in the new frame's pixels.
-    MapPointer(Mouse.MouseX, Mouse.MouseY);
 }
 
 FitSize ClientFit() {

@@ -41,6 +41,8 @@ struct FitSize {
 FitSize FittedSize(int cw, int ch);
 
 // The "Fit the window" item: the frame buffers at the client's size now.
+// Whoever makes them anew maps the pointer again (MapPointer), so that it
+// stays on the pixel under it, in the new frame's pixels.
 void ChooseWindowFit();
 // One of the six sizes chosen: remembered for the settings file, and the
 // window no longer followed.
