@@ -316,39 +316,37 @@ inline void LaneSamples(const LaneSet& k, const double* rays, const int32_t* at,
 // once). Each lane does the operations of the pairs above in the same order,
 // so the same bits come out: only floor is another instruction, and a floor
 // is exact either way; no multiply is fused with an add (no FMA is asked
-// for). Returns how many of the count it took, a multiple of four; the pairs
-// take the rest.
+// for). The samples may come from several rows: each has its row's term of
+// the denominator and its row's ray times the scale, as the pairs make them.
+// count is a multiple of four.
 bool HasWideLanes() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 
 template <int Mode>
-[[gnu::target("avx2")]] int WideLaneSamples(const Lanes& k, const double* rays, const int32_t* at,
-                                            int count, int64_t rowTerm, int64_t ry, int32_t* us,
-                                            int32_t* vs) {
+[[gnu::target("avx2")]] void WideLaneSamples(const Lanes& k, const double* rays, const int32_t* at,
+                                             int count, const double* rowTerms,
+                                             const double* rowRays, int32_t* us, int32_t* vs) {
     const __m256d nx = _mm256_set1_pd(k.Nx), d = _mm256_set1_pd(k.D), ai = _mm256_set1_pd(k.AI),
                   aj = _mm256_set1_pd(k.AJ), u1 = _mm256_set1_pd(k.U1), u2 = _mm256_set1_pd(k.U2),
                   v1 = _mm256_set1_pd(k.V1), v2 = _mm256_set1_pd(k.V2),
                   limit = _mm256_set1_pd(k.Limit), reciprocal = _mm256_set1_pd(k.Reciprocal),
                   scale = _mm256_set1_pd(k.Scale), zero = _mm256_setzero_pd();
     const __m128i mask = _mm_set1_epi32(k.Mask);
-    const __m256d row = _mm256_set1_pd(double(rowTerm));
-    const __m256d rowRay = _mm256_mul_pd(_mm256_set1_pd(double(ry)), scale);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    for (int i = 0; i < count; i += 4) {
         __m256d rx = _mm256_setr_pd(rays[at[i]], rays[at[i + 1]], rays[at[i + 2]], rays[at[i + 3]]);
-        __m256d den = _mm256_add_pd(row, _mm256_mul_pd(rx, nx));
+        __m256d den = _mm256_add_pd(_mm256_loadu_pd(rowTerms + i), _mm256_mul_pd(rx, nx));
         __m256d t = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_div_pd(d, den)));
         __m256d di, dj;
         if constexpr (Mode == 1) {
             di = _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(t, rx), scale));
-            dj = _mm256_floor_pd(_mm256_mul_pd(t, rowRay));
+            dj = _mm256_floor_pd(_mm256_mul_pd(t, _mm256_loadu_pd(rowRays + i)));
         } else if constexpr (Mode == 2) {
             di = t;
             dj = _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(t, rx), scale));
         } else {
-            di = _mm256_floor_pd(_mm256_mul_pd(t, rowRay));
+            di = _mm256_floor_pd(_mm256_mul_pd(t, _mm256_loadu_pd(rowRays + i)));
             dj = t;
         }
         di = _mm256_sub_pd(di, ai);
@@ -362,7 +360,6 @@ template <int Mode>
         _mm_storeu_si128(reinterpret_cast<__m128i*>(us + i), qu);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + i), qv);
     }
-    return i;
 }
 #endif
 
@@ -646,6 +643,7 @@ struct Filler {
 #endif
     int32_t Step = 1;       // the span length, at least 1
     int32_t StepShift = -1; // a piece of Step pixels steps by this shift, if any
+    int32_t StepLog = -1;   // Step is 2 to this power, if it is one
     // Whether some ray of the polygon's rows may run parallel to its plane:
     // only then can a row above the band end the half the band is in.
     bool MayMiss = false;
@@ -733,6 +731,10 @@ struct Filler {
         alignas(16) int32_t at[MostSamples + MostRows], us[MostSamples + MostRows],
             vs[MostSamples + MostRows];
         int64_t rowTerms[MostRows], rowRays[MostRows];
+        // For the lanes four at a time, which run on through the batch
+        // whatever row a sample is of: the row of each sample.
+        double sampleRows[MostSamples + 4], sampleRays[MostSamples + 4];
+        const double rayScale = K.Scale;
         const int32_t step = Step;
         int32_t r = from, ownedTo = -1;
         while (r < to) {
@@ -749,7 +751,8 @@ struct Filler {
                 if (!ClipSpan(longEdge, shortEdge, r, T.MaxX, left, right))
                     continue;
                 uint8_t* row = T.Pixels + int64_t{T.MaxY - r} * T.Width;
-                const int32_t need = (right - left) / step + 3;
+                const int32_t need =
+                    (StepLog >= 0 ? (right - left) >> StepLog : (right - left) / step) + 3;
                 if (need > MostSamples) {
                     Span(row, left, right, r); // a span length near 1: in turn
                     continue;
@@ -766,23 +769,19 @@ struct Filler {
                     at[taken++] = x;
                 at[taken++] = right;
                 job.Count = taken - job.First;
-                if (job.Count % 2)
-                    at[taken] = right, ++taken;
                 rowTerms[count] = RowTerm(r);
                 rowRays[count] = RowRay[r];
+                if (Wide) {
+                    std::fill(sampleRows + job.First, sampleRows + taken, double(rowTerms[count]));
+                    std::fill(sampleRays + job.First, sampleRays + taken,
+                              double(rowRays[count]) * rayScale);
+                } else if (job.Count % 2) {
+                    at[taken] = right, ++taken;
+                }
                 ++count;
             }
-            for (int j = 0; j < count; ++j) {
-                const int32_t first = jobs[j].First;
-                int done = 0;
-#if defined(VANTOR_WIDE_LANES)
-                if (Wide)
-                    done = WideLaneSamples<Mode>(K, ColumnRayAsDouble, at + first, jobs[j].Count,
-                                                 rowTerms[j], rowRays[j], us + first, vs + first);
-#endif
-                LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + first + done, jobs[j].Count - done,
-                                  rowTerms[j], rowRays[j], us + first + done, vs + first + done);
-            }
+            LaneSamplesOf<Mode>(jobs, count, taken, at, sampleRows, sampleRays, rowTerms, rowRays,
+                                us, vs);
             for (int j = 0; j < count; ++j) {
                 const RowJob& job = jobs[j];
                 FillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
@@ -792,6 +791,37 @@ struct Filler {
         return true;
     }
 
+#endif
+
+#if defined(__SSE2__)
+    // The samples of a batch of rows: four at a time through the whole
+    // batch, its end made up to a multiple of four with its last sample
+    // again, or two at a time row by row.
+    template <int Mode, class Job>
+    void LaneSamplesOf(const Job* jobs, int count, int taken, int32_t* at, double* sampleRows,
+                       double* sampleRays, const int64_t* rowTerms, const int64_t* rowRays,
+                       int32_t* us, int32_t* vs) const {
+#if defined(VANTOR_WIDE_LANES)
+        if (Wide) {
+            if (taken == 0)
+                return;
+            for (; taken % 4; ++taken) {
+                at[taken] = at[taken - 1];
+                sampleRows[taken] = sampleRows[taken - 1];
+                sampleRays[taken] = sampleRays[taken - 1];
+            }
+            WideLaneSamples<Mode>(K, ColumnRayAsDouble, at, taken, sampleRows, sampleRays, us, vs);
+            return;
+        }
+#else
+        (void)taken, (void)sampleRows, (void)sampleRays;
+#endif
+        for (int j = 0; j < count; ++j) {
+            const int32_t first = jobs[j].First;
+            LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + first, jobs[j].Count, rowTerms[j],
+                              rowRays[j], us + first, vs + first);
+        }
+    }
 #endif
 
     // Whether the walk of this span would meet a ray parallel to the plane.
@@ -914,6 +944,8 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     for (int k = 0; k <= 8; ++k)
         if ((int32_t{1} << k) * f.Step == 256)
             f.StepShift = k;
+    if (std::has_single_bit(uint32_t(f.Step)))
+        f.StepLog = std::countr_zero(uint32_t(f.Step));
     f.RowRay = t.Rays->Row.data();
     if (f.P.Divisor == 0)
         return false; // the first sample of every half misses
@@ -1194,15 +1226,17 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
             at[i] = std::min(x + i, right);
 #if defined(VANTOR_WIDE_LANES)
         const double* rays = f.ColumnRayAsDouble;
+        const double rows[4] = {double(rowTerm), double(rowTerm), double(rowTerm), double(rowTerm)};
+        const double ray = double(ry) * f.K.Scale, rowRays[4] = {ray, ray, ray, ray};
         switch (f.P.Mode) {
         case 1:
-            WideLaneSamples<1>(f.K, rays, at, 4, rowTerm, ry, us, vs);
+            WideLaneSamples<1>(f.K, rays, at, 4, rows, rowRays, us, vs);
             break;
         case 2:
-            WideLaneSamples<2>(f.K, rays, at, 4, rowTerm, ry, us, vs);
+            WideLaneSamples<2>(f.K, rays, at, 4, rows, rowRays, us, vs);
             break;
         default:
-            WideLaneSamples<3>(f.K, rays, at, 4, rowTerm, ry, us, vs);
+            WideLaneSamples<3>(f.K, rays, at, 4, rows, rowRays, us, vs);
             break;
         }
 #endif
