@@ -173,7 +173,11 @@ std::shared_ptr<Voice> MakeVoice(const TIWave& wave) {
 }
 } // namespace
 
-TAudio Audio;
+namespace {
+TAudio TheAudio;
+} // namespace
+
+const TAudio& Audio = TheAudio;
 
 void RegisterAudioDevice(const AudioDevice& device) {
     Registered.Device = device;
@@ -251,10 +255,10 @@ void TAudio::Close() {
 }
 
 void AudioStartup() {
-    Audio.Initialise();
+    TheAudio.Initialise();
 }
 void AudioShutdown() {
-    Audio.Close();
+    TheAudio.Close();
 }
 
 TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName) {

@@ -1,3 +1,11 @@
 #include "audio/audio_state.h"
 
-bool SoundEnabled = true;
+namespace {
+bool Enabled = true;
+} // namespace
+
+const bool& SoundEnabled = Enabled;
+
+void SetSoundEnabled(bool on) {
+    Enabled = on;
+}

@@ -9,9 +9,9 @@
 #include "audio/audio.h"
 #include "platform/file_paths.h"
 
-bool MusicAvailable = false;
-
 namespace {
+bool Available = false; // set by MusicStartup, cleared by MusicShutdown
+
 // The module is shared with the device's thread, which renders it.
 struct MusicState {
     std::mutex Lock;
@@ -45,11 +45,13 @@ std::unique_ptr<openmpt::module> LoadModule(const std::string& bytes, bool loop)
 }
 } // namespace
 
+const bool& MusicAvailable = Available;
+
 void MusicStartup(int, bool) {
-    MusicAvailable = false;
+    Available = false;
     AudioStartup();
     SetMixSource(MixMusic);
-    MusicAvailable = Audio.DirectSound != nullptr;
+    Available = Audio.DirectSound != nullptr;
 }
 
 void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
@@ -103,7 +105,7 @@ void MusicShutdown() {
     if (!MusicAvailable)
         return;
     StopMusicModule();
-    MusicAvailable = false;
+    Available = false;
 }
 
 void FreeMusicModule() {

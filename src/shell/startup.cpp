@@ -31,7 +31,7 @@ void RunStartupLoading() {
     SetHighestLevel(0);
     SetTexturesOn(false);
     SetSkyTextureOn(false);
-    SoundEnabled = true;
+    SetSoundEnabled(true);
     SetMenuChecked(MenuId::Res320, true);
     SetRenderResolution(320, 240, StatePalette());
     LoadWorldTextures("Texture.Def");
