@@ -166,9 +166,11 @@ void TGamepadForm::RefreshStatus() {
 }
 
 void TGamepadForm::Store() {
-    Gamepad.ActionButtons = Chosen;
-    Gamepad.DeadZone = DeadZone->value();
-    Gamepad.PointerSpeed = PointerSpeed->value();
+    GamepadSettings chosen = Gamepad;
+    chosen.ActionButtons = Chosen;
+    chosen.DeadZone = DeadZone->value();
+    chosen.PointerSpeed = PointerSpeed->value();
+    UseGamepadSettings(chosen);
 }
 
 void TGamepadForm::showEvent(QShowEvent* event) {

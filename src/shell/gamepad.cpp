@@ -8,7 +8,15 @@
 #include "shell/ini_file.h"
 #include "world/world_state.h"
 
-GamepadSettings Gamepad;
+namespace {
+GamepadSettings InUse;
+} // namespace
+
+const GamepadSettings& Gamepad = InUse;
+
+void UseGamepadSettings(const GamepadSettings& settings) {
+    InUse = settings;
+}
 
 namespace {
 constexpr const char* ButtonNames[PadButtonCount] = {

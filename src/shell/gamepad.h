@@ -73,7 +73,10 @@ struct GamepadSettings {
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
-extern GamepadSettings Gamepad;
+// The controller's settings in use: the settings file's and the gamepad
+// dialog's, each applied whole.
+extern const GamepadSettings& Gamepad;
+void UseGamepadSettings(const GamepadSettings& settings);
 
 // The settings file's keys for them: "GamepadAbsorb" ... "GamepadTurn" (SDL
 // button names), "GamepadDeadZone" and "GamepadPointerSpeed". A value that

@@ -91,5 +91,5 @@ bool GamepadPointer(float& x, float& y) {
 void ResetGamepadInput() {
     Translator = PadTranslator{};
     Read = false;
-    Gamepad = GamepadSettings{};
+    UseGamepadSettings({});
 }

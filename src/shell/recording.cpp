@@ -453,7 +453,7 @@ bool ReadRecording(std::string text, const std::string& name, std::string& error
     SetClockFilter(ReplayClock);
     ReplaySettings(&Play.Settings);
     HoldDoor(true);
-    SettingsFile.SettingsFileKept = true;
+    KeepSettingsFile();
     return true;
 }
 

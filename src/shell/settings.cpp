@@ -15,7 +15,27 @@
 #include "shell/window_fit.h"
 #include "world/generation.h"
 
-SettingsFileState SettingsFile;
+namespace {
+SettingsFileState FileState;
+} // namespace
+
+const SettingsFileState& SettingsFile = FileState;
+
+void UseSettingsFolder(const std::string& folder) {
+    FileState.SettingsFolder = folder;
+}
+
+void KeepSettingsFile() {
+    FileState.SettingsFileKept = true;
+}
+
+void SetRenderThreadsSetting(int32_t count) {
+    FileState.RenderThreadsSetting = count;
+}
+
+void ResetSettingsFile() {
+    FileState = {};
+}
 
 namespace {
 using M = MenuId;
@@ -184,12 +204,11 @@ void LoadLinuxSettings(const IniFile& ini) {
     // After the original key's size: that one stays the last of the six.
     if (ReadIniString(ini, LinuxSection, "Resolution", FixedSizeName) == WindowSizeName)
         RunMenuCommand(M::ResWindow);
-    SettingsFile.RenderThreadsSetting =
-        std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0);
+    SetRenderThreadsSetting(std::max(ReadIniInteger(ini, LinuxSection, "RenderThreads", 0), 0));
     // 0 leaves the count to the picture's size.
     SetRenderThreads(SettingsFile.RenderThreadsSetting > 0 ? SettingsFile.RenderThreadsSetting
                                                            : FollowThePicture);
-    Gamepad = ReadGamepadSettings(ini, LinuxSection);
+    UseGamepadSettings(ReadGamepadSettings(ini, LinuxSection));
 }
 
 void SaveLinuxSettings(IniFile& ini) {

@@ -11,8 +11,8 @@
 
 void ResetShellState() {
     ClearMenus();
-    WelcomePending = false;
-    SettingsFile = {};
+    ForgetWelcome();
+    ResetSettingsFile();
     ResetPicturePlace();
     ResetWindowFit();
     StopRecording();

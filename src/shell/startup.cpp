@@ -18,7 +18,15 @@
 #include "world/generation.h"
 #include "world/land_grid.h"
 
-bool WelcomePending = false;
+namespace {
+bool Welcome = false;
+} // namespace
+
+const bool& WelcomePending = Welcome;
+
+void ForgetWelcome() {
+    Welcome = false;
+}
 
 // Everything the main window's creation does between showing the splash
 // picture and reading the settings, in the order the game depends on: the
@@ -42,7 +50,7 @@ void RunStartupLoading() {
     StartFrameClock(TickCount());
     SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);
-    WelcomePending = true;
+    Welcome = true;
     AudioStartup();
     MusicStartup(22050, true);
     LoadSoundEffects();
@@ -60,10 +68,10 @@ void RunStartup(const StartupSteps& window) {
 }
 
 void OnFirstShow() {
-    if (!WelcomePending)
+    if (!Welcome)
         return;
     PlayEffect(SndWelcome, 0, 0, false);
-    WelcomePending = false;
+    Welcome = false;
 }
 
 void OnWindowResize() {

@@ -61,7 +61,7 @@ struct GamepadFormTest : ::testing::Test {
         fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
         fs::current_path(run);
         UseVirtualClock(5000, 30);
-        Gamepad = GamepadSettings{};
+        UseGamepadSettings({});
         Form = std::make_unique<TScreenForm>(Unattended);
         Form->show();
         Form->activateWindow();
