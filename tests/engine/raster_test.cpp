@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/raster.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Raster {
     Scene scene;
     FrameBuffer fb;
     explicit Raster(int w = 320, int h = 240, uint8_t background = 0, bool square = false) {
-        PerspectiveShift = 7;
+        Writable(PerspectiveShift) = 7;
         const int fy = h * 128 / 240, fx = square ? fy : w * 128 / 320;
         SetViewport(scene, w / 2, h / 2, fx, fy, 16, 10, 5, 4);
         fb.Width = w;
