@@ -73,20 +73,10 @@ struct GamepadSettings {
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
-// The controller's settings in use: the settings file's and the gamepad
-// dialog's, each applied whole.
+// The controller's settings in use, kept in [Linux] of the settings file
+// (shell/settings_table.cpp) and set by the gamepad dialog, each applied whole.
 extern const GamepadSettings& Gamepad;
 void UseGamepadSettings(const GamepadSettings& settings);
-
-// The settings file's keys for them: "GamepadAbsorb" ... "GamepadTurn" (SDL
-// button names), "GamepadDeadZone" and "GamepadPointerSpeed". A value that
-// is missing or makes no sense means that one entry's default.
-struct IniFile;
-constexpr const char* GamepadActionKeyNames[ActionCount] = {
-    "GamepadAbsorb",   "GamepadBlock",      "GamepadTree",    "GamepadRobot",
-    "GamepadTeleport", "GamepadHyperSpace", "GamepadLookNME", "GamepadTurn"};
-GamepadSettings ReadGamepadSettings(const IniFile& ini, const char* section);
-void WriteGamepadSettings(IniFile& ini, const char* section, const GamepadSettings& s);
 
 // One window event the controller stands for, in client coordinates as the
 // window delivers them.
