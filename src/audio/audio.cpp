@@ -45,6 +45,8 @@ namespace {
 // Never destroyed: the device thread may still pull while the program's
 // globals are torn down at exit.
 Mixer& TheMixer() {
+    // The mixer the device's thread pulls from, never destroyed.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static Mixer* mixer = new Mixer;
     return *mixer;
 }
@@ -54,6 +56,8 @@ struct DeviceChoice {
     AudioDevice Device;
     int OfflineRate = DefaultMixerRate;
 };
+// The device the front end registered.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit DeviceChoice Registered;
 
 bool OpenOffline(int, int* obtained) {
@@ -174,6 +178,8 @@ std::shared_ptr<Voice> MakeVoice(const TIWave& wave) {
 } // namespace
 
 namespace {
+// The device wrapper, opened and closed by start-up and shutdown.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 TAudio TheAudio;
 } // namespace
 

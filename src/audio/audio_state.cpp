@@ -1,6 +1,8 @@
 #include "audio/audio_state.h"
 
 namespace {
+// The "Sound" setting.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool Enabled = true;
 } // namespace
 

@@ -10,6 +10,8 @@
 #include "platform/file_paths.h"
 
 namespace {
+// Whether the music can play, set by its start-up.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool Available = false; // set by MusicStartup, cleared by MusicShutdown
 
 // The module is shared with the device's thread, which renders it.
@@ -22,6 +24,8 @@ struct MusicState {
 
 // Never destroyed, like the mixer: the device may pull during exit.
 MusicState& Music() {
+    // The module, shared with the device's thread, never destroyed.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static MusicState* music = new MusicState;
     return *music;
 }

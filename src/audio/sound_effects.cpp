@@ -20,6 +20,8 @@ const std::array<const char*, SoundSlotCount> SoundFileNames = {
 };
 
 namespace {
+// The seventeen sound buffers.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount> Slots;
 
 TSoundBuffer* Slot(int slot) {

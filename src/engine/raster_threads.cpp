@@ -102,6 +102,8 @@ struct DrawingQueueState {
 };
 // Constant-initialised, so it is there before any frame buffer; at exit
 // every frame's drawing is long finished and the workers only wait.
+// The drawing threads and their queue.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit DrawingQueueState Queue;
 
 void Finish() {

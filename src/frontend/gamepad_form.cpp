@@ -13,6 +13,8 @@
 #include "frontend/sdl_gamepad.h"
 
 namespace {
+// The one gamepad dialog.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<TGamepadForm> GamepadForm;
 
 struct FieldPlace {

@@ -9,6 +9,8 @@ namespace {
 // player needs to hear what is missing instead, and a plain exit code.
 const char* const NoDisplayText =
     "vantor: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+// Qt's messages, kept to be said in one line.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QtMessageHandler QtMessages = nullptr;
 
 [[noreturn]] void EndForNoDisplay() {

@@ -26,6 +26,8 @@ struct Device {
     std::vector<Controller> Open;
     SDL_JoystickID Playing = -1;
 };
+// The open controllers.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Device Pads;
 
 // A push this far makes a controller the one that plays; a stick resting

@@ -10,6 +10,8 @@
 #include "world/world_state.h"
 
 namespace {
+// The code entry's state, read through CodeEntry.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit CodeEntryState Entry;
 } // namespace
 

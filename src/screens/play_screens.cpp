@@ -11,6 +11,8 @@
 #include "world/world_state.h"
 
 namespace {
+// The play screens' state, read through PlayScreens.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit PlayScreensState Screens;
 } // namespace
 

@@ -12,6 +12,8 @@
 #include "world/world_state.h"
 
 namespace {
+// The pages' state, read through DocPages.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit DocPagesState Pages;
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "world/world_state.h"
 
 namespace {
+// The controller's settings, read through Gamepad.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 GamepadSettings InUse;
 } // namespace
 

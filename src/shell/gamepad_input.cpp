@@ -10,7 +10,11 @@
 static_assert(PadEvent::LeftHeld == ssLeft && PadEvent::RightHeld == ssRight);
 
 namespace {
+// The controller's translator, between readings.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 PadTranslator Translator;
+// Whether a reading was taken since the last reset.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool Read = false;
 
 MouseButton Button(int b) {

@@ -21,6 +21,8 @@
 #include "world/land_grid.h"
 
 namespace {
+// The pointer and its buttons, read through Mouse.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit MouseState TheMouse;
 } // namespace
 
@@ -328,6 +330,8 @@ struct DoorState {
     const RunnerEvents* Runner = nullptr;
     const std::vector<std::string>* ReplayedSettings = nullptr;
 };
+// The door: its hold, observer and runner events.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 DoorState Door;
 
 bool IsPolledKey(int vk) {

@@ -10,6 +10,8 @@
 #include "shell/settings_table.h"
 
 namespace {
+// The settings file's own state, read through SettingsFile.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 SettingsFileState FileState;
 } // namespace
 

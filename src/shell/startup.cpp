@@ -19,6 +19,8 @@
 #include "world/land_grid.h"
 
 namespace {
+// The welcome owed, read through WelcomePending.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool Welcome = false;
 } // namespace
 

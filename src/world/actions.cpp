@@ -13,6 +13,8 @@
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
+// The frame a sequence draws, installed by the shell.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit RepaintFunction SequenceRepaint = nullptr;
 
 namespace {

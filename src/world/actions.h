@@ -10,6 +10,8 @@ void ProcessAction();
 // before the first frame; tests may put a cheaper frame in its place. A
 // sequence that runs with none installed ends the program with a message.
 using RepaintFunction = void (*)();
+// The frame a sequence draws, installed by the shell.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern RepaintFunction SequenceRepaint;
 
 // The square actions are checked again when their turn comes: a request made

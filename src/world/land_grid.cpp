@@ -16,7 +16,11 @@ struct OwnedState {
     WatcherState Watchers;
     uint32_t RandomState = 0;
 };
+// The landscape, the player, the watchers and the generator.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit OwnedState State;
+// The unit's own name for its part of State.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 PlayerState& ThePlayer = State.Player;
 } // namespace
 
