@@ -22,18 +22,22 @@ bounds() { grep -E '^(Left|Top|Width|Height)=' Vantor.Ini | tr '\n' ' '; }
 run_once() {
   "$vantor" > "$work/run.log" 2>&1 &
   local pid=$!
+  pids+=($pid)
   local id
-  id=$(game_window) || { echo "no window appeared"; cat "$work/run.log"; return 1; }
-  sleep 2 # let the window manager frame it and the game settle its place
+  id=$(game_window) || { cat "$work/run.log"; return 1; }
+  # The window must stand where the saved bounds say, framed by the window
+  # manager, before it is closed; the first run has none saved yet.
+  if grep -q '^Left=' Vantor.Ini 2> /dev/null; then
+    geometry_placed "$id" "$(bounds | sed 's/[A-Za-z]*=//g')"
+  elif [ "$wm" = wm ]; then
+    wait_for "the window manager to frame the window" framed "$id" > /dev/null
+  fi
   # The close button's message, as the window manager sends it; with no
-  # window manager to send it, Escape on the title saves and ends. A busy
-  # machine may need it said again.
-  for _ in 1 2 3 4 5; do
-    if [ "$wm" = wm ]; then wmctrl -i -c "$id"; else xdotool key --window "$id" Escape; fi
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
-  done
+  # window manager to send it, Escape on the title saves and ends.
+  if [ "$wm" = wm ]; then wmctrl -i -c "$id"; else xdotool key --window "$id" Escape; fi
   wait_end "$pid"
 }
+framed() { local m; m=$(margins "$1"); echo "margins $m"; [ "$m" != "0 0 0 0" ]; }
 
 first=""
 [ -n "${START_BOUNDS:-}" ] && first=$(bounds) && echo "saved: $first"
