@@ -24,7 +24,9 @@ chmod 700 "$work/runtime"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
   XDG_DATA_HOME=$work/home/.local/share XDG_STATE_HOME=$work/home/.local/state \
   XDG_RUNTIME_DIR=$work/runtime
-unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XDG_SESSION_ID
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XDG_SESSION_ID XDG_SESSION_TYPE WAYLAND_DISPLAY
+# The game talks X to the check's own server, even from a Wayland session.
+export QT_QPA_PLATFORM=xcb
 [ -z "${data:-}" ] || cp -r "$data" "$work/data"
 
 # How long any one wait may take: long enough for a machine that is busy
@@ -201,3 +203,38 @@ wait_end() { # waits for a process to end; ends it and fails at the deadline
   return $status
 }
 not_geometry() { ! is_geometry "$1" "$2"; }
+
+# start_weston RUNTIME_DIR BACKEND [OPTIONS...]: weston with the backend
+# ("headless", or "x11" inside the X server of DISPLAY), its socket
+# "vantor" in RUNTIME_DIR (a short path, as a socket's name must be), once
+# it takes clients. Sets WAYLAND_DISPLAY and XDG_RUNTIME_DIR (the game stays
+# on X until QT_QPA_PLATFORM says otherwise).
+start_weston() {
+  local run=$1 backend=$2
+  shift 2
+  chmod 700 "$run"
+  export XDG_RUNTIME_DIR=$run
+  weston --backend="$backend-backend.so" --width=1280 --height=1024 --use-pixman \
+    --socket=vantor --idle-time=0 "$@" > "$work/weston.log" 2>&1 &
+  pids+=($!)
+  wait_for "weston's socket" weston_up "$!" "$run/vantor" > /dev/null
+  export WAYLAND_DISPLAY=vantor
+}
+weston_up() {
+  kill -0 "$1" 2> /dev/null || { echo "it ended: $(tail -5 "$work/weston.log")"; return 1; }
+  [ -S "$2" ] || { echo "no socket $2 yet"; return 1; }
+}
+
+# The game from its title into play, as a player gets there: "x" for the code
+# entry, Enter for the landscape's preview, "x" again to play. REC is the
+# game's recording (--record); each key waits for the game to take the last.
+play_from_title() {
+  local rec=$1
+  recorded "$rec" "t 2" 0
+  xdotool key x
+  recorded "$rec" "t 6" 0 # the code entry
+  xdotool key Return
+  recorded "$rec" "t 5" 0 # the preview
+  xdotool key x
+  recorded "$rec" "t 0" 0 # play
+}
