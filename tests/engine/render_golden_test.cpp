@@ -10,6 +10,7 @@
 #include "engine/raster.h"
 #include "engine/raster_threads.h"
 #include "headless/fnv1a.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void BuildTestShadeTables(Scene& scene) {
 }
 
 void RenderTestScene(Scene& scene, FrameBuffer& fb) {
-    PerspectiveShift = 7;
+    Writable(PerspectiveShift) = 7;
     SetViewport(scene, fb.Width / 2, fb.Height / 2, fb.Width * 128 / 320, fb.Height * 128 / 240, 16,
                 10, 5, 10000);
     ClearFrameBuffer(0, fb);
