@@ -13,7 +13,7 @@
 #include "frontend/frame_view.h"
 #include "frontend/manual_window.h"
 #include "frontend/sdl_gamepad.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 

@@ -6,7 +6,7 @@
 
 #include "frontend/frame_view.h"
 #include "frontend/screen_form.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/recording.h"
 
 void TScreenForm::BuildTimers() {

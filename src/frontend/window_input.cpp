@@ -6,7 +6,7 @@
 #include "frontend/frame_view.h"
 #include "frontend/qt_input.h"
 #include "frontend/screen_form.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
 bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame && HandleInput(event))

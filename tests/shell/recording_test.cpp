@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
 
