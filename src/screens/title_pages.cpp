@@ -9,6 +9,7 @@
 #include "screens/screens.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
+#include "world/turning.h"
 #include "world/world_state.h"
 
 namespace {
@@ -192,7 +193,7 @@ void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
 
 void RenderTitle(PaintDrawing& paint) {
     // The heading is the title's clock: almost one full turn, then the pages.
-    SetHeading(Player.Heading + FrameScaled(100));
+    TurnView(FrameScaled(100));
     if (Player.Heading > TitleHeadingEnd) {
         PostTransition(Transition::DocPages);
         return;

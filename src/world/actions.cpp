@@ -11,6 +11,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/world_state.h"
 
 // The frame a sequence draws, installed by the shell.

@@ -6,6 +6,7 @@
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
+#include "world/player_eye.h"
 #include "world/world_state.h"
 
 namespace {
