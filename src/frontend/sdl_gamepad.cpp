@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/file_paths.h"
+#include "shell/gamepad_rumble.h"
 
 static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
 static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -14,10 +15,38 @@ static_assert(static_cast<int>(PadButton::Touchpad) == SDL_CONTROLLER_BUTTON_TOU
 static_assert(PadTriggerFirst == SDL_CONTROLLER_BUTTON_MAX);
 
 namespace {
+// Where a trigger rests differs between controllers: most at the bottom of
+// its travel, some (and SDL's own virtual joystick) half way up, which SDL
+// reports as 16384 once the trigger has first moved, and as 0 before. So the
+// rest is the lowest the trigger has been, or where it has stayed a while
+// short of most of its travel: a trigger held down is not at rest. It is
+// pressed past half of the travel from there.
+struct TriggerRest {
+    bool Known = false;
+    int16_t Value = 0, Last = 0;
+    int Still = 0; // readings at Last
+    static constexpr int SettleReadings = 10;
+    static constexpr int16_t SettlesBelow = 3 * (SDL_JOYSTICK_AXIS_MAX / 4);
+    void Follow(int16_t now) {
+        if (!Known || now < Value) {
+            Known = true;
+            Value = now;
+        }
+        Still = now == Last ? Still + 1 : 0;
+        Last = now;
+        if (Still >= SettleReadings && now < SettlesBelow)
+            Value = now;
+    }
+    bool Pressed(int16_t now) const {
+        return Known && 2 * (int32_t{now} - Value) > int32_t{SDL_JOYSTICK_AXIS_MAX} - Value;
+    }
+};
+
 struct Controller {
     SDL_GameController* Handle = nullptr;
     SDL_JoystickID Id = -1;
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> Latched{};
+    TriggerRest LeftRest, RightRest;
 };
 
 struct Device {
@@ -25,13 +54,13 @@ struct Device {
     std::string Failure, MappingsNote;
     std::vector<Controller> Open;
     SDL_JoystickID Playing = -1;
+    RumbleRequest LastRumble;
 };
 Device Pads;
 
 // A push this far makes a controller the one that plays; a stick resting
 // a little off its centre does not.
 constexpr int UseThreshold = 8000;
-constexpr int TriggerPressed = 16384;
 
 Controller* Find(SDL_JoystickID id) {
     for (Controller& c : Pads.Open)
@@ -49,7 +78,13 @@ void OpenController(int index) {
     SDL_GameController* handle = SDL_GameControllerOpen(index);
     if (!handle)
         return;
-    Pads.Open.push_back({handle, id, {}});
+    Controller c;
+    c.Handle = handle;
+    c.Id = id;
+    // The triggers' rest is first taken now, before anyone has pressed them.
+    c.LeftRest.Follow(SDL_GameControllerGetAxis(handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    c.RightRest.Follow(SDL_GameControllerGetAxis(handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    Pads.Open.push_back(c);
 }
 
 void CloseController(SDL_JoystickID id) {
@@ -91,6 +126,16 @@ void AddMappingsFile(const std::string& path) {
     }
 }
 
+// A push that makes a controller the one that plays: a stick well off its
+// centre, a trigger pressed (a trigger resting half way up is not pushed).
+bool Moved(const Controller& c, const SDL_ControllerAxisEvent& e) {
+    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        return c.LeftRest.Pressed(e.value);
+    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return c.RightRest.Pressed(e.value);
+    return std::abs(int{e.value}) >= UseThreshold;
+}
+
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -105,8 +150,8 @@ void HandleEvent(const SDL_Event& e) {
         }
         return;
     case SDL_CONTROLLERAXISMOTION:
-        if (std::abs(int{e.caxis.value}) >= UseThreshold && Find(e.caxis.which))
-            Pads.Playing = e.caxis.which;
+        if (Controller* c = Find(e.caxis.which); c && Moved(*c, e.caxis))
+            Pads.Playing = c->Id;
         return;
     default:
         return;
@@ -117,6 +162,20 @@ int16_t Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
     return SDL_GameControllerGetAxis(c, a);
 }
 } // namespace
+
+// Only the controller that plays is shaken; one that has no motors takes
+// the request and does nothing, which is no error.
+void RumbleGamepadDevice(const RumbleRequest& r) {
+    Pads.LastRumble = r;
+    for (Controller& c : Pads.Open) {
+        if (c.Id != Pads.Playing)
+            continue;
+        SDL_GameControllerRumble(c.Handle, r.Low, r.High, r.Milliseconds);
+        if (SDL_GameControllerHasRumbleTriggers(c.Handle))
+            SDL_GameControllerRumbleTriggers(c.Handle, r.LeftTrigger, r.RightTrigger,
+                                             r.Milliseconds);
+    }
+}
 
 bool StartGamepadDevice(const std::string& mappingsFile) {
     if (Pads.Started)
@@ -129,6 +188,7 @@ bool StartGamepadDevice(const std::string& mappingsFile) {
         return false;
     }
     Pads.Started = true;
+    SetRumbleOutput(RumbleGamepadDevice);
     AddMappingsFile(mappingsFile);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         OpenController(i);
@@ -138,6 +198,7 @@ bool StartGamepadDevice(const std::string& mappingsFile) {
 void StopGamepadDevice() {
     if (!Pads.Started)
         return;
+    SetRumbleOutput(nullptr);
     for (Controller& c : Pads.Open)
         SDL_GameControllerClose(c.Handle);
     Pads.Open.clear();
@@ -158,6 +219,8 @@ PadState ReadGamepadDevice() {
     while (SDL_PollEvent(&e))
         HandleEvent(e);
     for (Controller& c : Pads.Open) {
+        c.LeftRest.Follow(Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        c.RightRest.Follow(Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         if (c.Id == Pads.Playing) {
             state.Connected = true;
             for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
@@ -167,9 +230,9 @@ PadState ReadGamepadDevice() {
                     c.Latched[static_cast<size_t>(b)];
             }
             state.Buttons[static_cast<size_t>(PadButton::LeftTrigger)] =
-                Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= TriggerPressed;
+                c.LeftRest.Pressed(Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
             state.Buttons[static_cast<size_t>(PadButton::RightTrigger)] =
-                Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= TriggerPressed;
+                c.RightRest.Pressed(Axis(c.Handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
             state.LeftX = Axis(c.Handle, SDL_CONTROLLER_AXIS_LEFTX);
             state.LeftY = Axis(c.Handle, SDL_CONTROLLER_AXIS_LEFTY);
             state.RightX = Axis(c.Handle, SDL_CONTROLLER_AXIS_RIGHTX);
@@ -185,6 +248,7 @@ GamepadDeviceStatus GamepadDeviceState() {
     s.Started = Pads.Started;
     s.Failure = Pads.Failure;
     s.MappingsNote = Pads.MappingsNote;
+    s.LastRumble = Pads.LastRumble;
     for (const Controller& c : Pads.Open) {
         if (c.Id == Pads.Playing)
             s.Playing = static_cast<int>(s.Names.size());

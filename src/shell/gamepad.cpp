@@ -366,6 +366,10 @@ GamepadSettings ReadGamepadSettings(const IniFile& ini, const char* section) {
         ReadRange(ini, section, "GamepadDeadZone", defaults.DeadZone, MinDeadZone, MaxDeadZone);
     s.PointerSpeed = ReadRange(ini, section, "GamepadPointerSpeed", defaults.PointerSpeed,
                                MinPointerSpeed, MaxPointerSpeed);
+    std::string rumble;
+    if (FindIniValue(ini, section, "GamepadRumble", rumble) &&
+        (EqualNoCase(rumble, "yes") || EqualNoCase(rumble, "no")))
+        s.Rumble = EqualNoCase(rumble, "yes");
     return s;
 }
 
@@ -375,4 +379,5 @@ void WriteGamepadSettings(IniFile& ini, const char* section, const GamepadSettin
                        PadButtonName(s.ActionButtons[static_cast<size_t>(i)]));
     WriteIniInteger(ini, section, "GamepadDeadZone", s.DeadZone);
     WriteIniInteger(ini, section, "GamepadPointerSpeed", s.PointerSpeed);
+    WriteIniString(ini, section, "GamepadRumble", s.Rumble ? "yes" : "no");
 }

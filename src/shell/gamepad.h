@@ -70,14 +70,16 @@ struct GamepadSettings {
     };
     int DeadZone = 20;    // percent of a full deflection that does nothing
     int PointerSpeed = 8; // frame pixels per tick at full deflection, 320 pixels wide
+    bool Rumble = true;   // the controller rumbles where the game hits the player
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
 extern GamepadSettings Gamepad;
 
 // The settings file's keys for them: "GamepadAbsorb" ... "GamepadTurn" (SDL
-// button names), "GamepadDeadZone" and "GamepadPointerSpeed". A value that
-// is missing or makes no sense means that one entry's default.
+// button names), "GamepadDeadZone", "GamepadPointerSpeed" and "GamepadRumble"
+// ("yes" or "no"). A value that is missing or makes no sense means that one
+// entry's default.
 struct IniFile;
 constexpr const char* GamepadActionKeyNames[ActionCount] = {
     "GamepadAbsorb",   "GamepadBlock",      "GamepadTree",    "GamepadRobot",

@@ -3,6 +3,7 @@
 #include "engine/frame_buffer.h"
 #include "platform/host.h"
 #include "screens/code_entry.h"
+#include "shell/gamepad_rumble.h"
 #include "shell/input.h"
 #include "shell/picture_place.h"
 #include "world/world_state.h"
@@ -92,4 +93,5 @@ void ResetGamepadInput() {
     Translator = PadTranslator{};
     Read = false;
     Gamepad = GamepadSettings{};
+    ResetRumble();
 }
