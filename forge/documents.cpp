@@ -217,7 +217,9 @@ constexpr Addition LinuxAdditions[] = {
      "Started from a folder that holds the game's data, the game keeps <code>Vantor.Ini</code> "
      "in that folder. An installed game keeps it in <code>~/.config/vantor/</code> "
      "(<code>$XDG_CONFIG_HOME/vantor/</code> where that is set). A read-only "
-     "<code>Vantor.Ini</code> is left as it is, and a link stays a link. A window saved where "
+     "<code>Vantor.Ini</code> is left as it is, and so is one larger than 1 MB or one that is "
+     "no plain file (the game then starts with the usual settings); a link stays a link. A window "
+     "saved where "
      "no screen shows its title bar (a screen unplugged since) comes back onto the nearest "
      "screen."},
     {"A game controller",

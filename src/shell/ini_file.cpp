@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/file_paths.h"
 #include "platform/file_replace.h"
 
 namespace {
@@ -116,6 +115,19 @@ std::string OneLine(const std::string& value) {
     return s;
 }
 
+// In the words of the read-only file's message.
+std::string UnreadableReason(FileRead read) {
+    switch (read) {
+    case FileRead::NotAFile:
+        return "the file is not a plain file, so it was left as it is";
+    case FileRead::TooLarge:
+        return "the file is larger than " + std::to_string(IniFileLimit >> 20) +
+               " MB, more than any settings file holds, so it was left as it is";
+    default:
+        return "the file is there but could not be read, so it was left as it is";
+    }
+}
+
 std::string LineEnd(const IniFile& ini) {
     return ini.CrLf ? "\r\n" : "\n";
 }
@@ -125,21 +137,18 @@ std::string LineEnd(const IniFile& ini) {
 IniFile OpenIniFile(const std::string& path) {
     IniFile ini;
     ini.Path = path;
+    // Asked first without opening anything: a link that leads nowhere is no
+    // file, and the save then says what is wrong with the link.
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return ini;
-    // Only a plain file is read: a pipe or a device would never end.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec))
-        in.open(path, std::ios::binary);
     std::string text;
-    if (in)
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        ini.Unreadable = true;
-        return ini;
-    }
-    return ParseIniText(path, text);
+    const FileRead read = ReadPlainFile(path, text, IniFileLimit);
+    if (read == FileRead::Read || read == FileRead::Missing)
+        return ParseIniText(path, text);
+    ini.Unreadable = true;
+    ini.WhyUnreadable = UnreadableReason(read);
+    return ini;
 }
 
 IniFile ParseIniText(const std::string& path, const std::string& text) {
@@ -260,7 +269,7 @@ void WriteIniInteger(IniFile& ini, const std::string& section, const std::string
 
 bool SaveIniFile(const IniFile& ini, std::string& error) {
     if (ini.Unreadable) {
-        error = "the file is there but could not be read, so it was left as it is";
+        error = ini.WhyUnreadable.empty() ? UnreadableReason(FileRead::Failed) : ini.WhyUnreadable;
         return false;
     }
     std::string text;

@@ -13,15 +13,21 @@ struct IniFile {
     std::vector<std::string> Lines; // the file as read, without line ends
     bool CrLf = false;              // the file came with Windows line ends: it keeps them
     bool Changed = false;           // something was written since it was read
-    // The file is there but could not be read (no permission, not a plain
-    // file): it reads as empty, and saving leaves it alone rather than
-    // replacing what could not be seen.
+    // The file is there but was not read (no permission, not a plain file,
+    // larger than any settings file): it reads as empty, and saving leaves it
+    // alone rather than replacing what could not be seen. Why, in the words
+    // the save's message gives.
     bool Unreadable = false;
+    std::string WhyUnreadable;
 };
 
 constexpr size_t IniValueLimit = 1023;
+// A settings file holds a few hundred bytes; one past this is not one, and
+// reading it whole would only keep the game from starting.
+constexpr uintmax_t IniFileLimit = uintmax_t{1} << 20;
 
-// Reads the file; a missing or unreadable file reads as an empty one.
+// Reads the file; a missing or unreadable file reads as an empty one. A pipe
+// or a device is refused without being waited on.
 IniFile OpenIniFile(const std::string& path);
 // The lines of a file's text already in memory, kept as if read from path.
 IniFile ParseIniText(const std::string& path, const std::string& text);

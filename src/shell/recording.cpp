@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/file_paths.h"
 #include "platform/host.h"
+#include "platform/visible_text.h"
 #include "shell/settings.h"
 
 namespace {
@@ -63,16 +64,41 @@ struct ReplayItem {
     int Line = 0;
 };
 
+// Walks a recording's text line by line. The reader's check and the replay
+// walk the same text with it, so the replay keeps no more than the file
+// itself: a file of the shortest lines holds far more lines than bytes
+// would pay for as parsed events.
+struct LineReader {
+    const std::string* Text = nullptr;
+    size_t At = 0;  // where the next line starts
+    int Number = 0; // the lines read so far
+    bool ClockRead = false;
+    enum class Outcome : uint8_t { Item, End, Damaged };
+    Outcome Next(ReplayItem& item, std::string& why, std::vector<std::string>* settings);
+
+  private:
+    bool ReadLine(std::string_view line, ReplayItem& item, std::string& why);
+};
+
 struct Replay {
     bool Active = false;
-    std::string Name;              // the file, for the messages
-    std::vector<ReplayItem> Items; // in order
-    int Lines = 0;                 // the file's
+    std::string Name; // the file, for the messages, its control characters made visible
+    std::string Text; // the recording, walked as it plays
+    LineReader Reader;
+    ReplayItem Ahead; // the next item, read ahead of its turn
+    bool HasAhead = false;
+    int Lines = 0; // the file's
     std::vector<std::string> Settings;
-    size_t Next = 0;
     uint32_t LastClock = 0;
     uint32_t Pending = 0; // the clock steps read since the last event
     std::string Failure;
+
+    // The item after Ahead becomes Ahead (the file was checked whole before
+    // the replay began, so nothing found now is damaged).
+    void Advance() {
+        std::string why;
+        HasAhead = Reader.Next(Ahead, why, nullptr) == LineReader::Outcome::Item;
+    }
 };
 Replay Play;
 
@@ -106,8 +132,7 @@ uint32_t RecordClock(uint32_t now, ClockRead why) {
 void FailReplay(const std::string& why) {
     if (!Play.Failure.empty())
         return;
-    const bool atEnd = Play.Next >= Play.Items.size();
-    const int line = atEnd ? Play.Lines : Play.Items[Play.Next].Line;
+    const int line = Play.HasAhead ? Play.Ahead.Line : Play.Lines;
     Play.Failure = Play.Name + ", line " + std::to_string(line) +
                    ": the game no longer follows the recording: " + why;
 }
@@ -116,11 +141,11 @@ uint32_t ReplayClock(uint32_t, ClockRead why) {
     if (why == ClockRead::Event) {
         Play.LastClock += Play.Pending;
         Play.Pending = 0;
-    } else if (Play.Next < Play.Items.size() &&
-               Play.Items[Play.Next].Kind == ReplayItem::What::Frame) {
-        Play.LastClock += Play.Items[Play.Next++].Step;
+    } else if (Play.HasAhead && Play.Ahead.Kind == ReplayItem::What::Frame) {
+        Play.LastClock += Play.Ahead.Step;
+        Play.Advance();
     } else {
-        FailReplay(Play.Next < Play.Items.size()
+        FailReplay(Play.HasAhead
                        ? "it draws a frame of an animated sequence where the recording has none"
                        : "the recording ends inside an animated sequence");
         Play.LastClock += FailedFrameStep;
@@ -274,7 +299,7 @@ bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
         }
         e = InputEvent::Command(id);
     } else if (kind == "s") {
-        if (!fields(2, {{0, LargestClientSize}, {0, LargestClientSize}}))
+        if (!fields(2, {{1, LargestClientSize}, {1, LargestClientSize}})) // a window is never empty
             return false;
         e = InputEvent::Size(static_cast<int>(n[0]), static_cast<int>(n[1]));
     } else {
@@ -282,7 +307,7 @@ bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
         why.clear();
         if (!runner || !runner->Read || !runner->Read(line, e, why)) {
             if (why.empty())
-                why = "\"" + std::string(kind.substr(0, 24)) + "\" is no event of the game" +
+                why = "\"" + VisibleText(kind.substr(0, 24)) + "\" is no event of the game" +
                       (runner ? "" : " (the headless runner's shortcuts play in vantor-run only)");
             return false;
         }
@@ -319,73 +344,111 @@ bool Recording() {
     return Rec.File != nullptr;
 }
 
-bool ReadRecording(const std::string& text, const std::string& name, std::string& error) {
-    Replay read;
-    read.Name = name;
-    size_t start = 0;
-    int number = 0;
-    bool clockRead = false;
-    auto fail = [&](const std::string& why) {
-        error = name + ", line " + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
+LineReader::Outcome LineReader::Next(ReplayItem& item, std::string& why,
+                                     std::vector<std::string>* settings) {
+    const std::string& text = *Text;
+    while (At < text.size()) {
+        size_t end = text.find('\n', At);
         if (end == std::string::npos)
             end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        ++number;
-        if (line.size() > RecordingLineLimit)
-            return fail("it is longer than " + std::to_string(RecordingLineLimit) + " characters");
+        std::string_view line(text.data() + At, end - At);
+        At = end + 1;
+        ++Number;
+        // The line ending is no part of the line, whichever it is.
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (number == 1) {
-            if (line == OldHeader)
-                return fail("it is a recording of version 1, which this Vantor no longer plays "
-                            "(its clock was kept another way): record the game again");
-            if (line != Header)
-                return fail("it is not a Vantor recording (the first line is not \"" +
-                            std::string(Header) + "\")");
+        if (line.size() > RecordingLineLimit) {
+            why = "it is longer than " + std::to_string(RecordingLineLimit) + " characters";
+            return Outcome::Damaged;
+        }
+        if (Number == 1) {
+            if (line == OldHeader) {
+                why = "it is a recording of version 1, which this Vantor no longer plays "
+                      "(its clock was kept another way): record the game again";
+                return Outcome::Damaged;
+            }
+            if (line != Header) {
+                why = "it is not a Vantor recording (the first line is not \"" +
+                      std::string(Header) + "\")";
+                return Outcome::Damaged;
+            }
             continue;
         }
         if (line.empty() || line[0] == '#')
             continue;
         if (line.rfind("ini", 0) == 0 && (line.size() == 3 || line[3] == ' ')) {
-            read.Settings.emplace_back(line.size() > 4 ? line.substr(4) : std::string_view());
+            if (settings)
+                settings->emplace_back(line.size() > 4 ? line.substr(4) : std::string_view());
             continue;
         }
-        ReplayItem item;
-        item.Line = number;
-        if (line.rfind("c ", 0) == 0 || line.rfind("f ", 0) == 0) {
-            // The first step is the time the game started at, any time.
-            const bool frame = line[0] == 'f';
-            const long long largest = clockRead ? LargestClockStep : UINT32_MAX;
-            long long step = 0;
-            if (!ReadWholeNumber(line.substr(2), 0, largest, step))
-                return fail(std::string(frame ? "the frame's" : "the") +
-                            " clock step is not a number from 0 to " + std::to_string(largest));
-            clockRead = true;
-            item.Kind = frame ? ReplayItem::What::Frame : ReplayItem::What::Clock;
-            item.Step = static_cast<uint32_t>(step);
-        } else {
-            std::string why;
-            if (!ReadEventText(std::string(line), item.Event, why))
-                return fail(why);
-        }
-        read.Items.push_back(item);
+        item = ReplayItem{};
+        item.Line = Number;
+        return ReadLine(line, item, why) ? Outcome::Item : Outcome::Damaged;
     }
-    if (number == 0) {
-        error = name + ": it is empty, not a Vantor recording";
+    return Outcome::End;
+}
+
+bool LineReader::ReadLine(std::string_view line, ReplayItem& item, std::string& why) {
+    if (line.rfind("c ", 0) == 0 || line.rfind("f ", 0) == 0) {
+        // The first step is the time the game started at, any time.
+        const bool frame = line[0] == 'f';
+        const long long largest = ClockRead ? LargestClockStep : UINT32_MAX;
+        long long step = 0;
+        if (!ReadWholeNumber(line.substr(2), 0, largest, step)) {
+            why = std::string(frame ? "the frame's" : "the") +
+                  " clock step is not a number from 0 to " + std::to_string(largest);
+            return false;
+        }
+        ClockRead = true;
+        item.Kind = frame ? ReplayItem::What::Frame : ReplayItem::What::Clock;
+        item.Step = static_cast<uint32_t>(step);
+        return true;
+    }
+    return ReadEventText(std::string(line), item.Event, why);
+}
+
+bool ReadRecording(std::string text, const std::string& name, std::string& error) {
+    const std::string shownName = VisibleText(name);
+    // The whole file is checked first: no half-read game is ever played.
+    LineReader check{&text};
+    std::vector<std::string> settings;
+    size_t settingsBytes = 0;
+    ReplayItem item;
+    std::string why;
+    for (;;) {
+        const LineReader::Outcome got = check.Next(item, why, &settings);
+        if (got == LineReader::Outcome::End)
+            break;
+        if (got == LineReader::Outcome::Damaged) {
+            error = shownName + ", line " + std::to_string(check.Number) + ": " + why;
+            return false;
+        }
+    }
+    if (check.Number == 0) {
+        error = shownName + ": it is empty, not a Vantor recording";
         return false;
     }
-    read.Lines = number;
+    for (const std::string& line : settings)
+        settingsBytes += line.size() + 1;
+    if (settingsBytes > RecordingSettingsLimit || settings.size() > RecordingSettingsLines) {
+        error = shownName + ": its settings lines are more than a settings file holds (at most " +
+                std::to_string(RecordingSettingsLines) + " lines of " +
+                std::to_string(RecordingSettingsLimit >> 20) + " MB)";
+        return false;
+    }
+    StopReplay();
+    Play.Name = shownName;
+    Play.Text = std::move(text);
+    Play.Reader.Text = &Play.Text;
+    Play.Lines = check.Number;
+    Play.Settings = std::move(settings);
+    Play.Advance();
     // Start-up reads the clock before any event: a clock line the file
     // starts with is its.
-    if (!read.Items.empty() && read.Items.front().Kind == ReplayItem::What::Clock)
-        read.Pending = read.Items[read.Next++].Step;
-    StopReplay();
-    Play = std::move(read);
+    if (Play.HasAhead && Play.Ahead.Kind == ReplayItem::What::Clock) {
+        Play.Pending = Play.Ahead.Step;
+        Play.Advance();
+    }
     Play.Active = true;
     SetClockFilter(ReplayClock);
     ReplaySettings(&Play.Settings);
@@ -398,10 +461,10 @@ bool StartReplay(const std::string& path, std::string& error) {
     std::string text;
     const FileRead result = ReadPlainFile(path, text, RecordingFileLimit);
     if (result != FileRead::Read) {
-        error = path + ": " + FileReadProblem(result);
+        error = VisibleText(path) + ": " + FileReadProblem(result);
         return false;
     }
-    return ReadRecording(text, path, error);
+    return ReadRecording(std::move(text), path, error);
 }
 
 bool Replaying() {
@@ -411,20 +474,24 @@ bool Replaying() {
 bool ReplayStep() {
     if (!Play.Active)
         return false;
-    while (Play.Next < Play.Items.size() && Play.Failure.empty()) {
-        const ReplayItem& item = Play.Items[Play.Next];
-        if (item.Kind == ReplayItem::What::Frame) {
+    while (Play.HasAhead && Play.Failure.empty()) {
+        if (Play.Ahead.Kind == ReplayItem::What::Frame) {
             FailReplay("it runs no animated sequence where the recording has one");
             break;
         }
-        ++Play.Next;
-        if (item.Kind == ReplayItem::What::Clock) {
-            Play.Pending += item.Step;
+        if (Play.Ahead.Kind == ReplayItem::What::Clock) {
+            Play.Pending += Play.Ahead.Step;
+            Play.Advance();
             continue;
         }
-        const InputEvent e = item.Event;
+        const InputEvent e = Play.Ahead.Event;
+        // The door may replay frames of a sequence (the clock's reads move
+        // Ahead on): the event is off the list before it is handed over.
+        const ReplayItem taken = Play.Ahead;
+        Play.Advance();
         if (!Dispatch(e)) {
-            --Play.Next;
+            Play.Ahead = taken;
+            Play.HasAhead = true;
             FailReplay("it did not take the event");
             break;
         }

@@ -25,10 +25,19 @@ bool Recording();
 // RecordingFileLimit bytes is read, every line is checked before the replay
 // starts, and the first damaged one refuses it with "FILE, line N: why".
 bool StartReplay(const std::string& path, std::string& error);
-// The same for a recording already read (name: what the messages call it).
-bool ReadRecording(const std::string& text, const std::string& name, std::string& error);
+// The same for a recording already read (name: what the messages call it,
+// its control characters made visible). The replay keeps the text and walks
+// it as it plays: it holds little more than the file.
+bool ReadRecording(std::string text, const std::string& name, std::string& error);
 constexpr uintmax_t RecordingFileLimit = uintmax_t{64} << 20;
+// Characters in a line, its line ending not counted.
 constexpr size_t RecordingLineLimit = 65536;
+// The settings lines a recording may hold, counted as the file they were
+// read from (each line with its ending): no more than a settings file may
+// be, and no more lines than one holds, so that the lines kept apart for
+// start-up stay small beside the file however short they are.
+constexpr size_t RecordingSettingsLimit = size_t{1} << 20;
+constexpr size_t RecordingSettingsLines = 65536;
 // The longest step of the clock between two reads after the first, in ms: a
 // minute, far more than a frame, little enough for the frame arithmetic.
 constexpr uint32_t LargestClockStep = 60000;

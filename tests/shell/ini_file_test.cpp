@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -305,19 +306,61 @@ TEST(IniSave, AReadOnlyFileOrALinkThatLeadsNowhereIsLeftAlone) {
     }
 }
 
-TEST(IniSave, AFileThatCannotBeReadIsNotReplaced) {
+// A settings file of "[Config]\nMode=1\n" padded with comment lines to
+// exactly size bytes (made sparse where it can be, so a large one is quick).
+void WritePadded(const fs::path& path, uintmax_t size) {
+    std::ofstream(path, std::ios::binary) << "[Config]\nMode=1\n;";
+    fs::resize_file(path, size - 1);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "\n";
+}
+
+TEST(IniSave, WhatIsNoSettingsFileIsNeitherWaitedOnNorReadNorReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason; // part of the save's error
+    } cases[] = {
+        // A pipe with no writer would block an open that waits.
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "not a plain file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a plain file"},
+        {"one byte over the limit", [](const fs::path& p) { WritePadded(p, IniFileLimit + 1); },
+         "larger than 1 MB"},
+        {"a hundred megabytes", [](const fs::path& p) { WritePadded(p, uintmax_t{100} << 20); },
+         "larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const fs::path file = dir.Path / "Vantor.Ini";
+        c.make(file);
+        const auto type = fs::symlink_status(file).type();
+        const uintmax_t size = fs::is_regular_file(file) ? fs::file_size(file) : 0;
+        IniFile ini = OpenIniFile(file.string());
+        EXPECT_TRUE(ini.Unreadable);
+        EXPECT_TRUE(ini.Lines.empty());
+        EXPECT_EQ(ReadIniInteger(ini, "Config", "Mode", 2), 2);
+        WriteIniInteger(ini, "Config", "Mode", 3);
+        std::string error;
+        EXPECT_FALSE(SaveIniFile(ini, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find("so it was left as it is"), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(file).type(), type);
+        if (size) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
+        EXPECT_EQ(dir.Entries(), 1u);
+    }
+    // The largest file that can be one is read and saved as any other.
     TempFolder dir;
-    // A pipe would never end if it were read; it is neither read nor replaced.
-    fs::path pipe = dir.Path / "Vantor.Ini";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    IniFile ini = OpenIniFile(pipe.string());
-    EXPECT_TRUE(ini.Unreadable);
-    EXPECT_TRUE(ini.Lines.empty());
+    const fs::path file = dir.Path / "Vantor.Ini";
+    WritePadded(file, IniFileLimit);
+    IniFile ini = OpenIniFile(file.string());
+    EXPECT_FALSE(ini.Unreadable);
+    EXPECT_EQ(ReadIniInteger(ini, "Config", "Mode", 2), 1);
     WriteIniInteger(ini, "Config", "Mode", 3);
     std::string error;
-    EXPECT_FALSE(SaveIniFile(ini, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(fs::is_fifo(pipe));
-    EXPECT_EQ(dir.Entries(), 1u);
+    EXPECT_TRUE(SaveIniFile(ini, error)) << error;
+    EXPECT_EQ(ReadIniInteger(OpenIniFile(file.string()), "Config", "Mode", 2), 3);
     EXPECT_FALSE(OpenIniFile((dir.Path / "missing.ini").string()).Unreadable);
 }

@@ -8,6 +8,13 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count (its allocator answers mallinfo with zeros).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include "shell/input.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
@@ -18,6 +25,16 @@ class RecordingReader : public ShellTest {};
 // The good lines every case starts with: a header, a comment, an empty
 // line, a start-up clock read, a size and a tick; the case's line is line 7.
 const std::string GoodStart = "vantor-recording 2\n# a comment\n\nc 1000\ns 320 240\nt 2\n";
+
+// The bytes the process has allocated and not freed.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
 } // namespace
 
 TEST_F(RecordingReader, EveryDamagedLineIsRefusedWithItsNumber) {
@@ -51,6 +68,9 @@ TEST_F(RecordingReader, EveryDamagedLineIsRefusedWithItsNumber) {
         {"s 2147483647 1", "field 1"},
         {"s -2147483648 0", "field 1"},
         {"s 320", "1 fields instead of 2"},
+        {"s 0 0", "field 1 is not a number from 1 to 16384"},
+        {"s 320 0", "field 2 is not a number from 1 to 16384"},
+        {"s 0 240", "field 1 is not a number from 1 to 16384"},
         {"z 1", "1 fields instead of 0"},
         {"r ", "1 fields instead of 0"},
         {"t  2", "fields instead of"},
@@ -112,5 +132,118 @@ TEST_F(RecordingReader, OnlyAPlainFileOfARecordingIsRead) {
         EXPECT_EQ(error.rfind(c.path, 0), 0u) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
         EXPECT_FALSE(Replaying());
+    }
+}
+
+// A line's ending is no part of it: a line of exactly the longest length
+// plays whether it ends in LF or CR LF, one character more is refused.
+TEST_F(RecordingReader, TheLongestLineIsCountedWithoutItsEnding) {
+    struct Case {
+        size_t length;
+        const char* ending;
+        bool read;
+    } cases[] = {
+        {RecordingLineLimit, "\n", true},
+        {RecordingLineLimit, "\r\n", true},
+        {RecordingLineLimit + 1, "\n", false},
+        {RecordingLineLimit + 1, "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        for (const char* kind : {"ini ", "# "}) {
+            SCOPED_TRACE(std::string(kind) + std::to_string(c.length) +
+                         (c.ending[0] == '\r' ? " CRLF" : " LF"));
+            const std::string line = kind + std::string(c.length - std::string(kind).size(), 'a');
+            std::string error;
+            EXPECT_EQ(ReadRecording(GoodStart + line + c.ending + "t 2\n", "game.rec", error),
+                      c.read)
+                << error;
+            if (!c.read) {
+                EXPECT_EQ(error, "game.rec, line 7: it is longer than 65536 characters");
+            }
+            StopReplay();
+        }
+    }
+}
+
+// A refusal reaches a terminal: what it quotes from the file, and the
+// file's name, never carry a control character there.
+TEST_F(RecordingReader, ARefusalShowsControlCharactersAsEscapes) {
+    InstallRunnerEvents(nullptr);
+    struct Case {
+        std::string name, line, expected;
+    } cases[] = {
+        {"game.rec", "\x1b]0;owned\x07 1", "game.rec, line 7: \"\\x1B]0;owned\\x07\" is no event"},
+        {"game.rec", "\x1b[2J", "game.rec, line 7: \"\\x1B[2J\" is no event"},
+        {"game.rec",
+         "\xc2\x9b"
+         "31m",
+         "\"\\u009B31m\" is no event"},
+        {"game.rec", "\xff\xfe", "\"\\xFF\\xFE\" is no event"},
+        {"game.rec", "caf\xc3\xa9", "\"caf\xc3\xa9\" is no event"},
+        {"\x1b[31mred\x1b[0m.rec", "x", "\\x1B[31mred\\x1B[0m.rec, line 7: \"x\" is no event"},
+        {"a\nb\tc.rec", "x", "a\\nb\\tc.rec, line 7: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string error;
+        EXPECT_FALSE(ReadRecording(GoodStart + c.line + "\n", c.name, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        for (const char ch : error)
+            EXPECT_FALSE((ch >= 0 && ch < 0x20) || ch == 0x7f) << error;
+    }
+    // The name of a file that cannot be read at all is shown the same way.
+    std::string error;
+    EXPECT_FALSE(StartReplay((Dir / "\x1b[2J.rec").string(), error));
+    EXPECT_NE(error.find("\\x1B[2J.rec: it is missing"), std::string::npos) << error;
+}
+
+// A replay holds little more than its file, however short its lines: the
+// shortest lines are the most events for the bytes.
+TEST_F(RecordingReader, AReplayHoldsLittleMoreThanItsFile) {
+    constexpr size_t Size = size_t{4} << 20;
+    for (const std::string line : {"r\n", "c 0\n", "#\n", "m 0 1 1\n"}) {
+        SCOPED_TRACE(line);
+        const size_t before = AllocatedBytes();
+        std::string text = GoodStart;
+        while (text.size() + line.size() <= Size)
+            text += line;
+        const size_t size = text.size();
+        std::string error;
+        ASSERT_TRUE(ReadRecording(std::move(text), "game.rec", error)) << error;
+        const size_t held = AllocatedBytes() - before;
+        EXPECT_LE(held, 4 * size) << held / size << " times the file";
+        StopReplay();
+    }
+}
+
+// The settings lines are kept apart for start-up: no more of them than a
+// settings file holds, in lines and in bytes.
+TEST_F(RecordingReader, TheSettingsLinesAreNoMoreThanASettingsFile) {
+    const auto lines = [](size_t count, const std::string& line) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text += line;
+        return text;
+    };
+    const std::string kilobyte = "ini " + std::string(1023, 'a') + "\n"; // 1024 with its ending
+    struct Case {
+        std::string settings;
+        bool read;
+    } cases[] = {
+        {lines(RecordingSettingsLines, "ini\n"), true},
+        {lines(RecordingSettingsLines + 1, "ini\n"), false},
+        {lines(1024, kilobyte), true},
+        {lines(1024, kilobyte) + "ini\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.size());
+        std::string error;
+        EXPECT_EQ(ReadRecording(GoodStart + c.settings + "t 2\n", "game.rec", error), c.read)
+            << error;
+        if (!c.read) {
+            EXPECT_EQ(error, "game.rec: its settings lines are more than a settings file holds (at "
+                             "most 65536 lines of 1 MB)");
+        }
+        StopReplay();
     }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -437,15 +438,52 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
     EXPECT_NE(ReadFile("synced/Vantor.Ini").find("Mode=3"), std::string::npos);
 }
 
-TEST_F(SettingsTest, AReadOnlyFileIsReportedAndLeftAsItIs) {
-    WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
-    std::filesystem::permissions(Dir / "Vantor.Ini", std::filesystem::perms(0444));
-    Writable(Settings).Difficulty = 3;
-    EXPECT_NO_THROW(SaveSettings());
-    ASSERT_EQ(Host->Messages.size(), 1u);
-    std::string path = (Dir / "Vantor.Ini").string();
-    EXPECT_NE(Host->Messages[0].find(path + ": the file is read-only"), std::string::npos)
-        << Host->Messages[0];
-    EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\nMode=1\n");
+TEST_F(SettingsTest, AFileThatIsNoSettingsFileIsReportedAndLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const fs::path file = Dir / "Vantor.Ini";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+        bool loaded; // its Mode=1 is read
+    } cases[] = {
+        {"read-only",
+         [&] {
+             WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
+             fs::permissions(file, fs::perms(0444));
+         },
+         ": the file is read-only, so it was left as it is", true},
+        {"100 MB",
+         [&] {
+             WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
+             fs::resize_file(file, uintmax_t{100} << 20);
+         },
+         ": the file is larger than 1 MB", false},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         ": the file is not a plain file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        c.make();
+        const fs::file_status before = fs::symlink_status(file);
+        const uintmax_t size = fs::is_regular_file(file) ? fs::file_size(file) : 0;
+        Host->Messages.clear();
+        LoadSettings();
+        EXPECT_EQ(Settings.Difficulty, c.loaded ? 1 : 2);
+        Writable(Settings).Difficulty = 3;
+        EXPECT_NO_THROW(SaveSettings());
+        ASSERT_EQ(Host->Messages.size(), 1u);
+        EXPECT_NE(Host->Messages[0].find(file.string() + c.reason), std::string::npos)
+            << Host->Messages[0];
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+        EXPECT_EQ(fs::symlink_status(file).permissions(), before.permissions());
+        if (size) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
+        if (c.loaded) {
+            EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\nMode=1\n");
+        }
+    }
     EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded); // the game still ends
 }
