@@ -59,8 +59,7 @@ void RumbleWatcher::FollowTransit(const RumbleScene& now) {
 // request runs out, and again at once when its strength changes.
 std::optional<RumbleRequest> RumbleWatcher::Steady(const RumbleRequest& r, uint32_t tick) {
     const bool same = Hum && Hum->Low == r.Low && Hum->High == r.High &&
-                      Hum->LeftTrigger == r.LeftTrigger &&
-                      Hum->RightTrigger == r.RightTrigger;
+                      Hum->LeftTrigger == r.LeftTrigger && Hum->RightTrigger == r.RightTrigger;
     if (same && tick - HumSince < Rumbles::Refresh)
         return std::nullopt;
     Hum = r;

@@ -114,9 +114,10 @@ TEST(GamepadRumble, EachEventOfTheGameIsFeltAsItsOwn) {
              .Still(1),
          ".HHHHS."},
         {"the end of the game, once",
-         Film().Still(1).Then(3, [](RumbleScene& s) { s.Energy = -2; }).Then(60, [](RumbleScene& s) {
-             s.State = static_cast<int>(ScreenState::GameOver);
-         }),
+         Film()
+             .Still(1)
+             .Then(3, [](RumbleScene& s) { s.Energy = -2; })
+             .Then(60, [](RumbleScene& s) { s.State = static_cast<int>(ScreenState::GameOver); }),
          ".G" + std::string(62, '.')},
     };
     for (Case& c : cases) {

@@ -65,7 +65,9 @@ class VirtualPad {
                                        b == PadButton::LeftTrigger
                                            ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
                                            : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
-                                       down ? 32767 : Rest == TriggerRest::Bottom ? -32768 : 0);
+                                       down                          ? 32767
+                                       : Rest == TriggerRest::Bottom ? -32768
+                                                                     : 0);
             return;
         }
         SDL_JoystickSetVirtualButton(Joystick, static_cast<int>(b), down ? 1 : 0);
