@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VANTOR_WIDE_LANES 1
+#endif
 
 namespace {
 
@@ -307,6 +311,58 @@ inline void LaneSamples(const LaneSet& k, const double* rays, const int32_t* at,
 }
 #endif
 
+#if defined(VANTOR_WIDE_LANES)
+// The same samples four at a time, where the processor has AVX2 (asked for
+// once). Each lane does the operations of the pairs above in the same order,
+// so the same bits come out: only floor is another instruction, and a floor
+// is exact either way; no multiply is fused with an add (no FMA is asked
+// for). The samples may come from several rows: each has its row's term of
+// the denominator and its row's ray times the scale, as the pairs make them.
+// count is a multiple of four.
+bool HasWideLanes() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+template <int Mode>
+[[gnu::target("avx2")]] void WideLaneSamples(const Lanes& k, const double* rays, const int32_t* at,
+                                             int count, const double* rowTerms,
+                                             const double* rowRays, int32_t* us, int32_t* vs) {
+    const __m256d nx = _mm256_set1_pd(k.Nx), d = _mm256_set1_pd(k.D), ai = _mm256_set1_pd(k.AI),
+                  aj = _mm256_set1_pd(k.AJ), u1 = _mm256_set1_pd(k.U1), u2 = _mm256_set1_pd(k.U2),
+                  v1 = _mm256_set1_pd(k.V1), v2 = _mm256_set1_pd(k.V2),
+                  limit = _mm256_set1_pd(k.Limit), reciprocal = _mm256_set1_pd(k.Reciprocal),
+                  scale = _mm256_set1_pd(k.Scale), zero = _mm256_setzero_pd();
+    const __m128i mask = _mm_set1_epi32(k.Mask);
+    for (int i = 0; i < count; i += 4) {
+        __m256d rx = _mm256_setr_pd(rays[at[i]], rays[at[i + 1]], rays[at[i + 2]], rays[at[i + 3]]);
+        __m256d den = _mm256_add_pd(_mm256_loadu_pd(rowTerms + i), _mm256_mul_pd(rx, nx));
+        __m256d t = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_div_pd(d, den)));
+        __m256d di, dj;
+        if constexpr (Mode == 1) {
+            di = _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(t, rx), scale));
+            dj = _mm256_floor_pd(_mm256_mul_pd(t, _mm256_loadu_pd(rowRays + i)));
+        } else if constexpr (Mode == 2) {
+            di = t;
+            dj = _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(t, rx), scale));
+        } else {
+            di = _mm256_floor_pd(_mm256_mul_pd(t, _mm256_loadu_pd(rowRays + i)));
+            dj = t;
+        }
+        di = _mm256_sub_pd(di, ai);
+        dj = _mm256_sub_pd(dj, aj);
+        __m256d nu = _mm256_sub_pd(_mm256_mul_pd(di, u1), _mm256_mul_pd(dj, u2));
+        __m256d nv = _mm256_sub_pd(_mm256_mul_pd(dj, v1), _mm256_mul_pd(di, v2));
+        nu = _mm256_min_pd(_mm256_max_pd(nu, zero), limit);
+        nv = _mm256_min_pd(_mm256_max_pd(nv, zero), limit);
+        __m128i qu = _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_mul_pd(nu, reciprocal)), mask);
+        __m128i qv = _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_mul_pd(nv, reciprocal)), mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(us + i), qu);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + i), qv);
+    }
+}
+#endif
+
 // The piece steps of every piece length a span can ask for in practice;
 // longer pieces divide.
 // longer pieces divide. The same reciprocals as PieceSteps, made by the
@@ -587,9 +643,11 @@ struct Filler {
 #endif
     int32_t Step = 1;       // the span length, at least 1
     int32_t StepShift = -1; // a piece of Step pixels steps by this shift, if any
+    int32_t StepLog = -1;   // Step is 2 to this power, if it is one
     // Whether some ray of the polygon's rows may run parallel to its plane:
     // only then can a row above the band end the half the band is in.
     bool MayMiss = false;
+    bool Wide = false;                  // the lane samples four at a time
     const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
     const double* ColumnRayAsDouble = nullptr;
     const int64_t* RowRay = nullptr; // ray of each row 0..MaxY
@@ -673,6 +731,10 @@ struct Filler {
         alignas(16) int32_t at[MostSamples + MostRows], us[MostSamples + MostRows],
             vs[MostSamples + MostRows];
         int64_t rowTerms[MostRows], rowRays[MostRows];
+        // For the lanes four at a time, which run on through the batch
+        // whatever row a sample is of: the row of each sample.
+        double sampleRows[MostSamples + 4], sampleRays[MostSamples + 4];
+        const double rayScale = K.Scale;
         const int32_t step = Step;
         int32_t r = from, ownedTo = -1;
         while (r < to) {
@@ -689,7 +751,8 @@ struct Filler {
                 if (!ClipSpan(longEdge, shortEdge, r, T.MaxX, left, right))
                     continue;
                 uint8_t* row = T.Pixels + int64_t{T.MaxY - r} * T.Width;
-                const int32_t need = (right - left) / step + 3;
+                const int32_t need =
+                    (StepLog >= 0 ? (right - left) >> StepLog : (right - left) / step) + 3;
                 if (need > MostSamples) {
                     Span(row, left, right, r); // a span length near 1: in turn
                     continue;
@@ -706,17 +769,19 @@ struct Filler {
                     at[taken++] = x;
                 at[taken++] = right;
                 job.Count = taken - job.First;
-                if (job.Count % 2)
-                    at[taken] = right, ++taken;
                 rowTerms[count] = RowTerm(r);
                 rowRays[count] = RowRay[r];
+                if (Wide) {
+                    std::fill(sampleRows + job.First, sampleRows + taken, double(rowTerms[count]));
+                    std::fill(sampleRays + job.First, sampleRays + taken,
+                              double(rowRays[count]) * rayScale);
+                } else if (job.Count % 2) {
+                    at[taken] = right, ++taken;
+                }
                 ++count;
             }
-            for (int j = 0; j < count; ++j) {
-                const RowJob& job = jobs[j];
-                LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + job.First, job.Count, rowTerms[j],
-                                  rowRays[j], us + job.First, vs + job.First);
-            }
+            LaneSamplesOf<Mode>(jobs, count, taken, at, sampleRows, sampleRays, rowTerms, rowRays,
+                                us, vs);
             for (int j = 0; j < count; ++j) {
                 const RowJob& job = jobs[j];
                 FillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
@@ -726,6 +791,37 @@ struct Filler {
         return true;
     }
 
+#endif
+
+#if defined(__SSE2__)
+    // The samples of a batch of rows: four at a time through the whole
+    // batch, its end made up to a multiple of four with its last sample
+    // again, or two at a time row by row.
+    template <int Mode, class Job>
+    void LaneSamplesOf(const Job* jobs, int count, int taken, int32_t* at, double* sampleRows,
+                       double* sampleRays, const int64_t* rowTerms, const int64_t* rowRays,
+                       int32_t* us, int32_t* vs) const {
+#if defined(VANTOR_WIDE_LANES)
+        if (Wide) {
+            if (taken == 0)
+                return;
+            for (; taken % 4; ++taken) {
+                at[taken] = at[taken - 1];
+                sampleRows[taken] = sampleRows[taken - 1];
+                sampleRays[taken] = sampleRays[taken - 1];
+            }
+            WideLaneSamples<Mode>(K, ColumnRayAsDouble, at, taken, sampleRows, sampleRays, us, vs);
+            return;
+        }
+#else
+        (void)taken, (void)sampleRows, (void)sampleRays;
+#endif
+        for (int j = 0; j < count; ++j) {
+            const int32_t first = jobs[j].First;
+            LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + first, jobs[j].Count, rowTerms[j],
+                              rowRays[j], us + first, vs + first);
+        }
+    }
 #endif
 
     // Whether the walk of this span would meet a ray parallel to the plane.
@@ -848,6 +944,8 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     for (int k = 0; k <= 8; ++k)
         if ((int32_t{1} << k) * f.Step == 256)
             f.StepShift = k;
+    if (std::has_single_bit(uint32_t(f.Step)))
+        f.StepLog = std::countr_zero(uint32_t(f.Step));
     f.RowRay = t.Rays->Row.data();
     if (f.P.Divisor == 0)
         return false; // the first sample of every half misses
@@ -869,8 +967,11 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
         int64_t rxMax = std::max(std::abs(rx0), std::abs(rx1));
         int64_t ryMax = std::max(std::abs(ry0), std::abs(ry1));
         f.L = SetUpLean(f.P, denLo, denHi, rxMax, ryMax, f.Shift);
-        if (path == SamplePath::Fastest)
+        if (path == SamplePath::Fastest || path == SamplePath::Pairs)
             f.K = SetUpLanes(f.P, f.L, denLo > 0 ? denLo : -denHi, rxMax, ryMax, f.Shift);
+#if defined(VANTOR_WIDE_LANES)
+        f.Wide = f.K.Usable && path == SamplePath::Fastest && HasWideLanes();
+#endif
 #if defined(__SSE2__)
         if (f.K.Usable)
             f.KSet = LaneSet(f.K);
@@ -1117,13 +1218,38 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
         out[0] = {us[0], vs[0]};
         out[1] = {us[1], vs[1]};
     };
+    // The four lanes of columns x to x + 3 (the last one again past right).
+    check.Wide = f.Wide;
+    auto wide = [&](int32_t x, int32_t right, int64_t ry, int64_t rowTerm, Texel out[4]) {
+        int32_t at[4], us[4] = {}, vs[4] = {};
+        for (int i = 0; i < 4; ++i)
+            at[i] = std::min(x + i, right);
+#if defined(VANTOR_WIDE_LANES)
+        const double* rays = f.ColumnRayAsDouble;
+        const double rows[4] = {double(rowTerm), double(rowTerm), double(rowTerm), double(rowTerm)};
+        const double ray = double(ry) * f.K.Scale, rowRays[4] = {ray, ray, ray, ray};
+        switch (f.P.Mode) {
+        case 1:
+            WideLaneSamples<1>(f.K, rays, at, 4, rows, rowRays, us, vs);
+            break;
+        case 2:
+            WideLaneSamples<2>(f.K, rays, at, 4, rows, rowRays, us, vs);
+            break;
+        default:
+            WideLaneSamples<3>(f.K, rays, at, 4, rows, rowRays, us, vs);
+            break;
+        }
+#endif
+        for (int i = 0; i < 4; ++i)
+            out[i] = {us[i], vs[i]};
+    };
     o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
         for (int32_t r = from; r < to; ++r) {
             int32_t left = 0, right = 0;
             if (!ClipSpan(longEdge, shortEdge, r, target.MaxX, left, right))
                 continue;
             int64_t ry = f.RowRay[r], rowTerm = f.RowTerm(r);
-            Texel pair[2];
+            Texel pair[2], four[4];
             for (int32_t x = left; x <= right; ++x) {
                 Texel general;
                 int64_t rx = f.ColumnRay[x];
@@ -1137,6 +1263,12 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
                     lanes(x, right, ry, rowTerm, pair);
                 const Texel& lane = pair[(x - left) % 2];
                 check.Differing += general.U != lane.U || general.V != lane.V;
+                if (!f.Wide)
+                    continue;
+                if ((x - left) % 4 == 0)
+                    wide(x, right, ry, rowTerm, four);
+                const Texel& quad = four[(x - left) % 4];
+                check.Differing += general.U != quad.U || general.V != quad.V;
             }
         }
     });

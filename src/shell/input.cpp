@@ -169,7 +169,8 @@ void ActionKey(char c) {
         // As if the player had clicked where the pointer is, then let the
         // rules say what that square now offers, without drawing it.
         FormMouseDown(ssLeft, TheMouse.MouseX, TheMouse.MouseY);
-        GameFrame(false);
+        PaintDrawing nothingDrawn;
+        GameFrame(nothingDrawn, false);
         EnterPostedState(); // the frame's action may have won the landscape
     }
     char u = UpperCase(c);

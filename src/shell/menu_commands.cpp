@@ -74,15 +74,9 @@ void SetSound(bool on) {
 }
 
 void SetStereo(MenuId item) {
-    if (item == M::StereoOff) {
-        RestoreNormalPalettes();
-        SetStereoOn(0);
-    } else {
-        bool redBlue = item == M::StereoRedBlue;
-        SetStereoColourMode(redBlue ? 1 : 0);
-        BuildStereoPalette(redBlue);
-        SetStereoOn(1);
-    }
+    SelectStereo(item == M::StereoOff       ? StereoMode::Off
+                 : item == M::StereoRedBlue ? StereoMode::RedBlue
+                                            : StereoMode::RedGreen);
     CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
 }
 

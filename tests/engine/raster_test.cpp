@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/raster.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Raster {
     Scene scene;
     FrameBuffer fb;
     explicit Raster(int w = 320, int h = 240, uint8_t background = 0, bool square = false) {
-        PerspectiveShift = 7;
+        Writable(PerspectiveShift) = 7;
         const int fy = h * 128 / 240, fx = square ? fy : w * 128 / 320;
         SetViewport(scene, w / 2, h / 2, fx, fy, 16, 10, 5, 4);
         fb.Width = w;
@@ -426,12 +427,13 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
     } sizes[] = {{160, 120, false, 400, 200}, {320, 240, false, 400, 200},
                  {640, 480, false, 400, 200}, {1280, 1024, false, 400, 200},
                  {1920, 1080, true, 20, 40},  {3840, 2160, true, 5, 12}};
-    int64_t compared = 0, lean = 0, lanes = 0, polygons = 0;
+    int64_t compared = 0, lean = 0, lanes = 0, wide = 0, polygons = 0;
     for (auto [w, h, square, randomCount, gameLikeCount] : sizes) {
-        Raster r(w, h, 0, square), general(w, h, 0, square);
-        RasterTarget fast, slow;
+        Raster r(w, h, 0, square), general(w, h, 0, square), paired(w, h, 0, square);
+        RasterTarget fast, slow, pairs;
         ASSERT_TRUE(MakeRasterTarget(r.scene, r.fb, fast));
         ASSERT_TRUE(MakeRasterTarget(general.scene, general.fb, slow));
+        ASSERT_TRUE(MakeRasterTarget(paired.scene, paired.fb, pairs));
         std::vector<ScreenPolygon> polys;
         for (int i = 0; i < randomCount; ++i)
             polys.push_back(RandomPolygon(random, r.scene));
@@ -459,11 +461,14 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
             compared += check.Compared;
             lean += check.Lean;
             lanes += check.Lanes;
+            wide += check.Wide;
             ++polygons;
             RasterPolygon rp = PreparePolygon(p, image.data(), r.scene.ShadeTables);
             DrawRasterPolygon(rp, fast, RowBand{}, SamplePath::Fastest);
             DrawRasterPolygon(rp, slow, RowBand{}, SamplePath::General);
+            DrawRasterPolygon(rp, pairs, RowBand{}, SamplePath::Pairs);
             ASSERT_TRUE(r.fb.Pixels() == general.fb.Pixels()) << w << " x " << h;
+            ASSERT_TRUE(paired.fb.Pixels() == general.fb.Pixels()) << w << " x " << h;
         }
     }
     // The sample shows every path at work: the game's triangles nearly all
@@ -472,6 +477,8 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
     EXPECT_GT(lean, polygons / 4);
     EXPECT_GT(lanes, polygons / 4);
     EXPECT_LT(lean, polygons);
+    // Where the processor takes lanes four at a time, every lane polygon does.
+    EXPECT_TRUE(wide == 0 || wide == lanes) << wide << " of " << lanes;
 }
 
 TEST(TexturedFill, RowsDrawnInBandsMatchTheWholeTriangle) {

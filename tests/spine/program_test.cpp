@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 
@@ -120,7 +121,7 @@ TEST_F(ProgramFixture, AfterAnActionKeyWithoutSelectionTheShownPictureIsTheOneDr
     Type('x');
     ASSERT_TRUE(IsState(ScreenState::Playing));
     PostEvent(InputEvent::Typed('q'));
-    for (FrameBuffer& fb : FrameBuffers) {
+    for (FrameBuffer& fb : Writable(FrameBuffers)) {
         SetFrameBufferPalette(fb, BrightGreyPalette); // colours the entry must replace
         ClearFrameBuffer(250, fb);
     }
