@@ -262,6 +262,10 @@ constexpr Addition LinuxKeys[] = {
      "How fast the left stick moves the pointer: <code>1</code> to <code>40</code> picture "
      "pixels a tick at 320 x 240 pushed all the way (as fast across the picture at every "
      "resolution), <code>8</code> unless set."},
+    {"GamepadRumble",
+     "<code>yes</code> (the default) or <code>no</code>: whether the controller rumbles where "
+     "the game hits you (absorbing and creating, an enemy draining you, the hyperspace, the end "
+     "of the game): <em>Settings &rsaquo; Gamepad</em>."},
 };
 
 std::string LinuxPage() {

@@ -479,11 +479,14 @@ TEST_F(GamepadPlayTest, EveryBlowOfTheGameReachesTheControllersMotors) {
     EXPECT_EQ(Current(), ScreenState::GameOver);
 
     // Rumble turned off in the dialog: the motors stop and stay still.
+    // (SDL may have stopped the long one by itself already, on the real
+    // clock: the device is asked to stop either way.)
     pad.Rumbles.clear();
     Gamepad.Rumble = false;
     player.Tick();
-    ASSERT_FALSE(pad.Rumbles.empty());
-    EXPECT_EQ(pad.Rumbles.back().First, 0);
+    EXPECT_TRUE(GamepadDeviceState().LastRumble.Stop());
+    for (const VirtualPad::Felt& f : pad.Rumbles)
+        EXPECT_EQ(f.First, 0);
     pad.Rumbles.clear();
     player.Press(B::A); // the title
     player.Press(B::A);
