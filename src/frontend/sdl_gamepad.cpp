@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/file_paths.h"
 #include "shell/gamepad_rumble.h"
@@ -55,6 +58,10 @@ struct Device {
     std::vector<Controller> Open;
     SDL_JoystickID Playing = -1;
     RumbleRequest LastRumble;
+    // The player's mapping file, by GUID, and those handed to SDL.
+    bool MappingsRead = false;
+    std::unordered_map<std::string, std::string> Mappings;
+    std::unordered_set<std::string> Used;
 };
 Device Pads;
 
@@ -98,9 +105,28 @@ void CloseController(SDL_JoystickID id) {
         Pads.Playing = -1;
 }
 
+// A mapping line's GUID as SDL writes it, lower case; empty when the line
+// is no mapping for this system (a comment, another platform, no GUID).
+std::string MappingGuid(const std::string& line) {
+    constexpr size_t GuidLength = 32;
+    size_t comma = line.find(',');
+    if (comma != GuidLength || line.find("platform:Linux") == std::string::npos)
+        return {};
+    std::string guid = line.substr(0, GuidLength);
+    for (char& c : guid) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return guid;
+}
+
 // The player's own mapping file, read as the untrusted file it is: only a
-// plain file of a bounded size, and parsed by SDL alone.
-void AddMappingsFile(const std::string& path) {
+// plain file of a bounded size. Its lines are kept by GUID and SDL is given
+// only those of the controllers plugged in, when they are: a file of tens
+// of thousands of lines would keep SDL busy for seconds before the window
+// shows.
+void ReadMappingsFile(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec))
         return;
@@ -112,17 +138,44 @@ void AddMappingsFile(const std::string& path) {
         return;
     }
     std::string text;
-    FileRead read = ReadDataFile(path, text);
-    if (read != FileRead::Read || text.size() > GamepadMappingsLimit) {
+    FileRead read = ReadPlainFile(path, text, GamepadMappingsLimit);
+    if (read != FileRead::Read) {
         Pads.MappingsNote = name + ": " + FileReadProblem(read) + ", not read";
         return;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
-    if (added < 0) {
-        Pads.MappingsNote = name + ": " + SDL_GetError();
-    } else {
-        Pads.MappingsNote = name + ": " + std::to_string(added) + " mappings added";
+    Pads.MappingsRead = true;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (std::string guid = MappingGuid(line); !guid.empty())
+            Pads.Mappings[guid] = line; // a later line for the same controller wins, as in SDL
+    }
+}
+
+// The GUID SDL matches a mapping by leaves out the name's checksum (bytes 2
+// and 3) and, failing that, the version (bytes 12 and 13): try as it does.
+void AddMappingFor(int index) {
+    if (Pads.Mappings.empty())
+        return;
+    char text[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), text, sizeof text);
+    std::string guid = text;
+    if (guid.size() != 32)
+        return;
+    std::string noCrc = guid, neither = guid;
+    noCrc.replace(4, 4, "0000");
+    neither.replace(4, 4, "0000").replace(24, 4, "0000");
+    for (const std::string& g : {guid, noCrc, neither}) {
+        auto it = Pads.Mappings.find(g);
+        if (it == Pads.Mappings.end())
+            continue;
+        if (Pads.Used.insert(g).second)
+            SDL_GameControllerAddMapping(it->second.c_str());
+        return;
     }
 }
 
@@ -138,6 +191,9 @@ bool Moved(const Controller& c, const SDL_ControllerAxisEvent& e) {
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+    case SDL_JOYDEVICEADDED: // a controller SDL knows only by the player's file
+        AddMappingFor(e.jdevice.which);
+        return OpenController(e.jdevice.which);
     case SDL_CONTROLLERDEVICEADDED:
         return OpenController(e.cdevice.which);
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -189,9 +245,11 @@ bool StartGamepadDevice(const std::string& mappingsFile) {
     }
     Pads.Started = true;
     SetRumbleOutput(RumbleGamepadDevice);
-    AddMappingsFile(mappingsFile);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    ReadMappingsFile(mappingsFile);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        AddMappingFor(i);
         OpenController(i);
+    }
     return true;
 }
 
@@ -248,6 +306,12 @@ GamepadDeviceStatus GamepadDeviceState() {
     s.Started = Pads.Started;
     s.Failure = Pads.Failure;
     s.MappingsNote = Pads.MappingsNote;
+    if (Pads.MappingsRead) {
+        size_t n = Pads.Mappings.size();
+        s.MappingsNote = std::string(GamepadMappingsFileName) + ": " + std::to_string(n) +
+                         (n == 1 ? " mapping, " : " mappings, ") + std::to_string(Pads.Used.size()) +
+                         " used";
+    }
     s.LastRumble = Pads.LastRumble;
     for (const Controller& c : Pads.Open) {
         if (c.Id == Pads.Playing)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,9 +173,9 @@ TEST_F(GamepadDeviceTest, TheMappingFileIsReadOnlyWhenItIsAPlainFileOfReasonable
         {"none", [](const fs::path&) {}, ""},
         {"one mapping", [](const fs::path& p) { std::ofstream(p) << "# mine\n"
                                                                  << MappingLine; },
-         "gamecontrollerdb.txt: 1 mappings added"},
+         "gamecontrollerdb.txt: 1 mapping, 0 used"},
         {"nonsense", [](const fs::path& p) { std::ofstream(p) << "\x01\x02garbage,,,\n"; },
-         "gamecontrollerdb.txt"},
+         "gamecontrollerdb.txt: 0 mappings, 0 used"},
         {"a folder", [](const fs::path& p) { fs::create_directories(p); },
          "gamecontrollerdb.txt: it is not a plain file, not read"},
         {"too large",
@@ -223,4 +225,54 @@ TEST_F(GamepadDeviceTest, TheRumbleShakesTheControllerThatPlaysAndOneWithoutMoto
     RumbleGamepadDevice(Rumbles::Drain);
     EXPECT_EQ(one.Rumbles.size(), 2u);
     EXPECT_EQ(GamepadDeviceState().LastRumble, Rumbles::Drain);
+}
+
+namespace {
+std::string GuidOf(int index) {
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    return guid;
+}
+} // namespace
+
+// A mapping file as large as one may be, of made-up controllers, with a
+// line for a pad plugged in before the start and one for a pad plugged in
+// later: SDL is handed those two lines alone, each when its pad comes.
+TEST_F(GamepadDeviceTest, OnlyTheMappingsOfTheControllersPluggedInAreHandedToSdl) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    auto late = std::make_unique<VirtualPad>("Late pad");
+    ASSERT_TRUE(late->Plugged()) << SDL_GetError();
+    const std::string lateGuid = GuidOf(0);
+    late.reset();
+    auto early = std::make_unique<VirtualPad>("Early pad");
+    const std::string earlyGuid = GuidOf(0);
+    ASSERT_NE(earlyGuid, lateGuid);
+    {
+        std::ofstream out(Mappings());
+        out << "# made-up controllers\n";
+        size_t bytes = 0;
+        for (int i = 0; bytes < GamepadMappingsLimit - 4096; ++i) {
+            char made[96];
+            int n = std::snprintf(made, sizeof made,
+                                  "03000000%08x0000%012x,Pad %d,a:b0,platform:Linux,\n", i, i, i);
+            out << made;
+            bytes += static_cast<size_t>(n);
+        }
+        for (const std::string& guid : {earlyGuid, lateGuid})
+            out << guid << ",Swapped pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:Linux,\r\n";
+        out << lateGuid << ",Windows pad,a:b3,platform:Windows,\n";
+    }
+    Start();
+    auto used = [] {
+        const std::string note = GamepadDeviceState().MappingsNote;
+        size_t at = note.find(" mappings, ");
+        return at == std::string::npos ? std::string("no note: ") + note : note.substr(at + 11);
+    };
+    EXPECT_EQ(used(), "1 used");
+    late = std::make_unique<VirtualPad>("Late pad");
+    ReadGamepadDevice();
+    EXPECT_EQ(used(), "2 used");
+    early.reset();
+    late.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
