@@ -97,8 +97,8 @@ void PadNavigator::Directions(const PadState& now, std::array<bool, DirectionCou
     for (int d = 0; d < DirectionCount; ++d) {
         const size_t i = static_cast<size_t>(d);
         Held[i] = held[i] ? Held[i] + 1 : 0;
-        fire[i] = Held[i] == 1 ||
-                  (Held[i] > RepeatAfter && (Held[i] - RepeatAfter) % RepeatEvery == 0);
+        fire[i] =
+            Held[i] == 1 || (Held[i] > RepeatAfter && (Held[i] - RepeatAfter) % RepeatEvery == 0);
     }
 }
 

@@ -309,8 +309,8 @@ GamepadDeviceStatus GamepadDeviceState() {
     if (Pads.MappingsRead) {
         size_t n = Pads.Mappings.size();
         s.MappingsNote = std::string(GamepadMappingsFileName) + ": " + std::to_string(n) +
-                         (n == 1 ? " mapping, " : " mappings, ") + std::to_string(Pads.Used.size()) +
-                         " used";
+                         (n == 1 ? " mapping, " : " mappings, ") +
+                         std::to_string(Pads.Used.size()) + " used";
     }
     s.LastRumble = Pads.LastRumble;
     for (const Controller& c : Pads.Open) {
