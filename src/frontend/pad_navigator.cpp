@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,8 +33,17 @@ void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModif
     QApplication::sendEvent(to, &release);
 }
 
-bool MenuOpen() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+QMenu* OpenMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The bar whose item is highlighted with no menu open under it (an item
+// of the bar itself, Pause or Help): the keys are its.
+QMenuBar* ActiveBar(const QMainWindow& window) {
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
+        if (bar->isVisible() && bar->activeAction())
+            return bar;
+    return nullptr;
 }
 
 // A single-letter field's next or previous letter.
@@ -73,8 +83,15 @@ bool GameReadsPad(const QMainWindow& window) {
     return NoneActive() && window.isVisible() && !PadDialog(window);
 }
 
+// Where the menus' keys go: the open menu, else the bar with an item lit.
+QWidget* PadNavigator::MenuKeys() const {
+    if (QMenu* menu = OpenMenu())
+        return menu;
+    return ActiveBar(Window);
+}
+
 PadNavigator::Target PadNavigator::Route() const {
-    if (MenuOpen())
+    if (MenuKeys() || Lit)
         return Target::Menus;
     if (PadDialog(Window))
         return Target::Dialog;
@@ -104,24 +121,74 @@ void PadNavigator::Directions(const PadState& now, std::array<bool, DirectionCou
 
 // Guide, in a window and in full screen: what F10 does.
 void PadNavigator::OpenOrCloseMenus() {
-    if (QWidget* popup = QApplication::activePopupWidget())
-        return SendKey(popup, Qt::Key_F10);
+    if (Lit) {
+        Lit = nullptr;
+        return TheBar()->setActiveAction(nullptr);
+    }
+    if (QMenu* menu = OpenMenu())
+        return SendKey(menu, Qt::Key_F10);
+    if (QMenuBar* bar = ActiveBar(Window))
+        return SendKey(bar, Qt::Key_Escape);
     if (QWidget* focus = Window.focusWidget())
         return SendKey(focus, Qt::Key_F10);
     SendKey(Window.centralWidget(), Qt::Key_F10);
 }
 
+// The bar the menus hang from: the window's, or in full screen the one
+// laid over the picture.
+QMenuBar* PadNavigator::TheBar() const {
+    if (Window.menuBar()->isVisible())
+        return Window.menuBar();
+    QMenuBar* overlay = Window.findChild<QMenuBar*>("BarOverlay");
+    return overlay ? overlay : Window.menuBar();
+}
+
+// Left and right along the bar reach its own items too (Pause, Help), which
+// open no menu: the navigator keeps such an item lit for A to choose, as the
+// menus give the keys back once the last one has closed.
 void PadNavigator::MenuStep(Direction d) {
     static constexpr int Keys[DirectionCount] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
                                                  Qt::Key_Right};
-    SendKey(QApplication::activePopupWidget(), Keys[d]);
+    if (Lit)
+        return d == Left || d == Right ? StepAlongTheBar(d == Right ? 1 : -1) : void();
+    SendKey(MenuKeys(), Keys[d]);
+    QMenuBar* bar = TheBar();
+    if (!OpenMenu() && bar->activeAction() && !bar->activeAction()->menu())
+        Lit = bar->activeAction();
+}
+
+void PadNavigator::StepAlongTheBar(int by) {
+    QMenuBar* bar = TheBar();
+    QList<QAction*> items = bar->actions();
+    const int n = static_cast<int>(items.size());
+    const int at = static_cast<int>(items.indexOf(Lit.data()));
+    if (n == 0 || at < 0)
+        return;
+    QAction* next = items[((at + by) % n + n) % n];
+    if (!next->menu()) {
+        Lit = next;
+        bar->setActiveAction(next);
+        return;
+    }
+    // A menu: opened as F10 opens the first, then along to it.
+    Lit = nullptr;
+    OpenOrCloseMenus();
+    for (int i = 0; i < n && OpenMenu() && OpenMenu()->menuAction() != next; ++i)
+        SendKey(OpenMenu(), Qt::Key_Right);
 }
 
 void PadNavigator::ToMenus(PadButton b) {
+    if (QAction* lit = Lit) {
+        Lit = nullptr;
+        TheBar()->setActiveAction(nullptr);
+        if (b == PadButton::A && lit->isEnabled())
+            lit->trigger();
+        return;
+    }
     if (b == PadButton::A)
-        SendKey(QApplication::activePopupWidget(), Qt::Key_Return);
-    else if (b == PadButton::B)
-        SendKey(QApplication::activePopupWidget(), Qt::Key_Escape);
+        SendKey(MenuKeys(), Qt::Key_Return);
+    else if (b == PadButton::B || b == PadButton::Back)
+        SendKey(MenuKeys(), Qt::Key_Escape);
 }
 
 // Up and down change what the focus is on where that is a number or a
@@ -144,7 +211,7 @@ void PadNavigator::ToDialog(QDialog& dialog, PadButton b) {
     QAbstractButton* target = nullptr;
     if (b == PadButton::A)
         target = qobject_cast<QAbstractButton*>(dialog.focusWidget());
-    else if (b == PadButton::B)
+    else if (b == PadButton::B || b == PadButton::Back)
         target = Button(dialog, "CancelButton") ? Button(dialog, "CancelButton")
                                                 : Button(dialog, "OKButton");
     else if (b == PadButton::Start)
@@ -176,23 +243,29 @@ PadState PadNavigator::Step(const PadState& now) {
     QDialog* dialog = route == Target::Dialog ? PadDialog(Window) : nullptr;
     if (ToWaitingDialog(dialog, now)) {
         // the buttons were the dialog's choice, not its navigation
-    } else if (Pressed(now, PadButton::Guide) && route != Target::Elsewhere) {
+    } else if (route != Target::Elsewhere &&
+               (Pressed(now, PadButton::Guide) ||
+                (Pressed(now, PadButton::Back) && now.Held(PadButton::LeftShoulder)))) {
         OpenOrCloseMenus();
     } else if (route == Target::Menus) {
         for (int d = 0; d < DirectionCount; ++d)
             if (fire[static_cast<size_t>(d)])
                 MenuStep(static_cast<Direction>(d));
-        for (PadButton b : {PadButton::A, PadButton::B})
+        for (PadButton b : {PadButton::A, PadButton::B, PadButton::Back})
             if (Pressed(now, b))
                 ToMenus(b);
     } else if (dialog) {
         for (int d = 0; d < DirectionCount; ++d)
             if (fire[static_cast<size_t>(d)])
                 DialogStep(*dialog, static_cast<Direction>(d));
-        for (PadButton b : {PadButton::A, PadButton::B, PadButton::Start})
+        for (PadButton b : {PadButton::A, PadButton::B, PadButton::Back, PadButton::Start})
             if (Pressed(now, b))
                 ToDialog(*dialog, b);
     }
+    if (OpenMenu())
+        Lit = nullptr;
+    else if (Lit && TheBar()->activeAction() != Lit)
+        TheBar()->setActiveAction(Lit); // the menus' closing put the light out
     Before = now;
     // The game gets the reading once it has the controller again, without
     // what is still held from elsewhere until it is let go.

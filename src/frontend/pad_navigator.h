@@ -1,18 +1,22 @@
 #pragma once
+#include <QAction>
+#include <QPointer>
 #include <array>
 
 #include "shell/gamepad.h"
 
 class QDialog;
 class QMainWindow;
+class QMenuBar;
 class QWidget;
 
 // The controller outside the game: the menus and the dialogs, worked as the
-// keyboard works them. Guide opens the menu bar (in a window and in full
-// screen) and closes every menu again; in a menu the d-pad and the left
-// stick move, A chooses, B closes one level. In a dialog the d-pad moves the
-// focus (up and down change a number or a letter where the focus is on
-// one), A presses, B is Cancel, Start is OK. Keys go where the keyboard's
+// keyboard works them. Guide (or Back with LB held, on a controller whose
+// Guide the system keeps) opens the menu bar, in a window and in full
+// screen, and closes every menu again; in a menu the d-pad and the left
+// stick move, A chooses, B (or Back) closes one level. In a dialog the d-pad
+// moves the focus (up and down change a number or a letter where the focus
+// is on one), A presses, B (or Back) is Cancel, Start is OK. Keys go where the keyboard's
 // would, so whatever the menus and dialogs do is what the keyboard does.
 class PadNavigator {
   public:
@@ -36,10 +40,14 @@ class PadNavigator {
     void ToDialog(QDialog& dialog, PadButton b);
     void DialogStep(QDialog& dialog, Direction d);
     void OpenOrCloseMenus();
+    QWidget* MenuKeys() const;
+    QMenuBar* TheBar() const;
+    void StepAlongTheBar(int by);
     bool ToWaitingDialog(QDialog* dialog, const PadState& now);
     bool Pressed(const PadState& now, PadButton b) const;
 
     QMainWindow& Window;
+    QPointer<QAction> Lit; // an item of the bar itself, lit for A to choose
     PadState Before;
     std::array<int, DirectionCount> Held{}; // readings each direction has been held
     std::array<bool, PadButtonCount> Masked{};

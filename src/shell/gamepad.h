@@ -144,6 +144,7 @@ class PadTranslator {
     int MovingTicks = 0; // readings the left stick has been out of its dead zone
     bool ClickHeld = false;
     bool DragOpen = false;
+    bool MenuChord = false;                 // LB is held: Back is the menus', not Escape
     int EntryButton = -1;                   // the code entry button the d-pad put the pointer on
     int LastClientX = -1, LastClientY = -1; // where the game's pointer was sent
 };

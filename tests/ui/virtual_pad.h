@@ -65,9 +65,7 @@ class VirtualPad {
                                        b == PadButton::LeftTrigger
                                            ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
                                            : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
-                                       down                          ? 32767
-                                       : Rest == TriggerRest::Bottom ? -32768
-                                                                     : 0);
+                                       down ? Sint16{32767} : RestingValue());
             return;
         }
         SDL_JoystickSetVirtualButton(Joystick, static_cast<int>(b), down ? 1 : 0);
@@ -101,6 +99,7 @@ class VirtualPad {
     }
 
   private:
+    Sint16 RestingValue() const { return Rest == TriggerRest::Bottom ? Sint16{-32768} : Sint16{0}; }
     SDL_Joystick* Joystick = nullptr;
     TriggerRest Rest = TriggerRest::Bottom;
 };
