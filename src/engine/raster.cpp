@@ -929,6 +929,58 @@ struct Filler {
     }
 };
 
+// The range of the denominators of a polygon's samples and the largest
+// rays they are taken on.
+struct SampleBounds {
+    int64_t DenLo = 0, DenHi = 0, RxMax = 0, RyMax = 0;
+};
+
+// The sample paths the bounds allow.
+void ChooseSamplePath(Filler& f, SamplePath path, const SampleBounds& b) {
+    f.MayMiss = b.DenLo <= 0 && b.DenHi >= 0;
+    f.L = {};
+    f.K = {};
+    f.Wide = false;
+    if (path == SamplePath::General || f.MayMiss)
+        return;
+    f.L = SetUpLean(f.P, b.DenLo, b.DenHi, b.RxMax, b.RyMax, f.Shift);
+    if (path == SamplePath::Fastest || path == SamplePath::Pairs)
+        f.K = SetUpLanes(f.P, f.L, b.DenLo > 0 ? b.DenLo : -b.DenHi, b.RxMax, b.RyMax, f.Shift);
+#if defined(VANTOR_WIDE_LANES)
+    f.Wide = f.K.Usable && path == SamplePath::Fastest && HasWideLanes();
+#endif
+#if defined(__SSE2__)
+    if (f.K.Usable)
+        f.KSet = LaneSet(f.K);
+#endif
+}
+
+// The bounds of every sample the polygon's spans take, on all its rows: a
+// sample lies between its span's ends, and along a row the rays, and so the
+// denominators, are monotonic, so the ends bound them. False when no row
+// has a span.
+bool BoundsOfSpans(const Filler& f, const Outline& o, SampleBounds& b) {
+    bool any = false;
+    b = {INT64_MAX, INT64_MIN, 0, 0};
+    o.Halves(f.T, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
+        for (int32_t r = from; r < to; ++r) {
+            int32_t left = 0, right = 0;
+            if (!ClipSpan(longEdge, shortEdge, r, f.T.MaxX, left, right))
+                continue;
+            const int64_t rowTerm = f.RowTerm(r);
+            for (int32_t x : {left, right}) {
+                const int64_t rx = f.ColumnRay[x], den = rowTerm + rx * f.P.Nx;
+                b.DenLo = std::min(b.DenLo, den);
+                b.DenHi = std::max(b.DenHi, den);
+                b.RxMax = std::max(b.RxMax, std::abs(rx));
+            }
+            b.RyMax = std::max(b.RyMax, std::abs(f.RowRay[r]));
+            any = true;
+        }
+    });
+    return any;
+}
+
 // The filler of a polygon, its plane set up and its sample path chosen;
 // false when it draws nothing.
 bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
@@ -961,21 +1013,16 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     ProductRange(f.P.Nx, std::min(rx0, rx1), std::max(rx0, rx1), xLo, xHi);
     ProductRange(f.P.Ny, std::min(ry0, ry1), std::max(ry0, ry1), yLo, yHi);
     int64_t base = f.P.Nz * (int64_t{1} << f.Shift);
-    int64_t denLo = base + xLo + yLo, denHi = base + xHi + yHi;
-    f.MayMiss = denLo <= 0 && denHi >= 0;
-    if (path != SamplePath::General && !f.MayMiss) {
-        int64_t rxMax = std::max(std::abs(rx0), std::abs(rx1));
-        int64_t ryMax = std::max(std::abs(ry0), std::abs(ry1));
-        f.L = SetUpLean(f.P, denLo, denHi, rxMax, ryMax, f.Shift);
-        if (path == SamplePath::Fastest || path == SamplePath::Pairs)
-            f.K = SetUpLanes(f.P, f.L, denLo > 0 ? denLo : -denHi, rxMax, ryMax, f.Shift);
-#if defined(VANTOR_WIDE_LANES)
-        f.Wide = f.K.Usable && path == SamplePath::Fastest && HasWideLanes();
-#endif
-#if defined(__SSE2__)
-        if (f.K.Usable)
-            f.KSet = LaneSet(f.K);
-#endif
+    SampleBounds box{base + xLo + yLo, base + xHi + yHi, std::max(std::abs(rx0), std::abs(rx1)),
+                     std::max(std::abs(ry0), std::abs(ry1))};
+    ChooseSamplePath(f, path, box);
+    // A polygon whose screen box reaches where its spans never do (a large
+    // one near the eye, whose box runs up to the horizon) can still take the
+    // faster paths on the bounds of the samples its spans really take.
+    if (path != SamplePath::General && !f.K.Usable) {
+        SampleBounds spans;
+        if (BoundsOfSpans(f, o, spans))
+            ChooseSamplePath(f, path, spans);
     }
     return true;
 }

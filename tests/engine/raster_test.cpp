@@ -481,6 +481,33 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
     EXPECT_TRUE(wide == 0 || wide == lanes) << wide << " of " << lanes;
 }
 
+// A slope seen across, its horizon aslant on the screen: the polygon's
+// screen box reaches far above that horizon, where rays run parallel to the
+// plane, but none of its spans does. Its samples still go in lanes, on the
+// bounds of its spans, with the general path's texels.
+TEST(ExactArithmetic, ASlopeWhoseBoxCrossesItsHorizonStillTakesTheLanes) {
+    std::vector<uint8_t> image = QuadrantImage();
+    Raster fast, general;
+    RasterTarget a, b;
+    ASSERT_TRUE(MakeRasterTarget(fast.scene, fast.fb, a));
+    ASSERT_TRUE(MakeRasterTarget(general.scene, general.fb, b));
+    ScreenPolygon p = FacingTriangle(0, 0);
+    p.A = {-200, -110, 300}; // on y = x / 2 - 10
+    p.B = {200, 90, 300};
+    p.C = {0, -10, 40};
+    p.Screen0 = ProjectPoint(fast.scene, p.A);
+    p.Screen1 = ProjectPoint(fast.scene, p.B);
+    p.Screen2 = ProjectPoint(fast.scene, p.C);
+    SamplePathCheck check = CompareSamplePaths(p, a);
+    EXPECT_TRUE(check.Lanes);
+    EXPECT_GT(check.Compared, 1000);
+    EXPECT_EQ(check.Differing, 0);
+    RasterPolygon rp = PreparePolygon(p, image.data(), fast.scene.ShadeTables);
+    DrawRasterPolygon(rp, a, RowBand{}, SamplePath::Fastest);
+    DrawRasterPolygon(rp, b, RowBand{}, SamplePath::General);
+    EXPECT_TRUE(fast.fb.Pixels() == general.fb.Pixels());
+}
+
 TEST(TexturedFill, RowsDrawnInBandsMatchTheWholeTriangle) {
     std::vector<uint8_t> image = QuadrantImage();
     std::mt19937_64 random(77);
