@@ -12,7 +12,9 @@
 #include "shell/picture_place.h"
 #include "shell/window_place.h"
 
-WindowPlacer::WindowPlacer(QMainWindow& window, FrameView& view) : Window(window), View(view) {}
+WindowPlacer::WindowPlacer(QMainWindow& window, FrameView& view) : Window(window), View(view) {
+    WatchFrameMargins(&Window, [this] { MarginsNoticed(); });
+}
 
 WindowBounds WindowPlacer::Bounds() const {
     if (HasPendingBounds)
@@ -64,17 +66,13 @@ QMargins WindowPlacer::FrameMargins() const {
     return AnnouncedFrameMargins(&Window, margins) ? margins : QMargins();
 }
 
-// A window manager that decorates the window reparents it into its frame a
-// little after it is mapped (or after it leaves full screen), and only then
-// are the frame's margins known. The window is placed once they are, or
-// once it is clear that they never will be; `now` places it at once as
-// well, as if it had no frame, so that it is near its place meanwhile.
-// After the placement the margins are watched a little longer: a manager
-// may announce the frame's final margins only just after leaving full
-// screen, and the window is placed again by them.
+// The window is placed by its frame once the window manager has put it
+// round the window (FrameFollower); `now` places it at once as well, as if
+// it had no frame, so that it is near its place meanwhile.
 void WindowPlacer::PlaceWhenFramed(const WindowBounds& b, bool now) {
     Placing = Placement{};
     Placing.Target = b;
+    Follower.Begin();
     if (now)
         PlaceFramed(b);
     if (!WindowManagerRunning()) {
@@ -83,6 +81,7 @@ void WindowPlacer::PlaceWhenFramed(const WindowBounds& b, bool now) {
         return;
     }
     Placing.Round = ++PlacingRound;
+    Placing.Clock.start();
     auto* poll = new QTimer(&Window);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, &Window, [this, poll] {
@@ -94,43 +93,41 @@ void WindowPlacer::PlaceWhenFramed(const WindowBounds& b, bool now) {
     poll->start();
 }
 
+ManagerLook WindowPlacer::LookAtManager() const {
+    ManagerLook look;
+    look.Ms = Placing.Clock.isValid() ? static_cast<int>(Placing.Clock.elapsed()) : 0;
+    look.FullScreen = WindowManagerHasFullScreen(&Window);
+    look.Announced = AnnouncedFrameMargins(&Window, look.Margins);
+    if (!look.Announced)
+        look.Margins = QMargins();
+    return look;
+}
+
 // One look at the window while a placement is under way; false once it is
 // over (done, or overtaken by another placement or by full screen).
 bool WindowPlacer::FollowPlacement() {
-    constexpr int Step = 10, Patience = 1000, Watch = 500;
-    Placement& p = Placing;
-    if (p.Round != PlacingRound || Window.isFullScreen())
+    if (Placing.Round != PlacingRound || Window.isFullScreen())
         return false;
-    p.Waited += Step;
-    if (WindowManagerHasFullScreen(&Window) && p.Waited < Patience)
-        return true; // still on its way out of full screen
-    QMargins margins;
-    bool announced = AnnouncedFrameMargins(&Window, margins);
-    if (announced)
-        MarginsExpected = true;
-    if (!p.Placed) {
-        // Twice the same: margins announced in the middle of a change do
-        // not count.
-        bool ready = (announced || !MarginsExpected) && margins == p.LastMargins && p.Waited > Step;
-        p.LastMargins = margins;
-        if (!ready && p.Waited < Patience)
-            return true;
-        if (!announced)
-            MarginsExpected = false; // this one never announces them: no more waiting
-        PlaceFramed(p.Target);
-        p.Placed = true;
-        p.PlacedMargins = margins;
-        p.PlacedAt = p.Waited;
+    switch (Follower.Look(LookAtManager())) {
+    case FrameStep::Wait:
         return true;
-    }
-    if (margins != p.PlacedMargins) {
-        PlaceFramed(p.Target);
-        p.PlacedMargins = margins;
-    }
-    if (p.Waited - p.PlacedAt < Watch)
+    case FrameStep::Place:
+        PlaceFramed(Placing.Target);
         return true;
-    p.Round = -1;
+    case FrameStep::Done:
+        break;
+    }
+    Placing.Round = -1;
     return false;
+}
+
+// The manager announced the frame's margins: a placement under way sees
+// them at its next look; one that is over may have to be made again.
+void WindowPlacer::MarginsNoticed() {
+    if (Placing.Round == PlacingRound || Window.isFullScreen())
+        return;
+    if (Follower.LateNotice(LookAtManager()) == FrameStep::Place)
+        PlaceFramed(Placing.Target);
 }
 
 void WindowPlacer::PlaceFramed(const WindowBounds& b) {
@@ -169,6 +166,7 @@ void WindowPlacer::SetFullScreen(bool on) {
             HasNormalBounds = true;
         }
         ++PlacingRound; // a placement still waiting is for the window left behind
+        Follower.Forget();
         Window.menuBar()->hide();
         CoverScreenWithoutManager();
         Window.showFullScreen();
@@ -208,8 +206,10 @@ void WindowPlacer::SetClientSize(int width, int height) {
         // it makes this size, at its place; once it has placed the window
         // the size is made at once as well.
         Placing.Client = client;
-        if (!Placing.Placed)
+        if (!Follower.Placed())
             return;
+    } else {
+        Follower.Forget(); // the size chosen is the player's now
     }
     Window.resize(client);
 }
@@ -252,6 +252,7 @@ void WindowPlacer::MakeRecordedClient(int w, int h) {
         h = std::min(h, most.height());
     }
     ++PlacingRound;
+    Follower.Forget();
     Window.resize(Window.width() + qRound(w / ratio) - View.width(),
                   Window.height() + qRound(h / ratio) - View.height());
 }

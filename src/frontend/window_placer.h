@@ -1,6 +1,9 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QSize>
+
+#include "frontend/frame_follower.h"
 
 #include "platform/host.h"
 
@@ -30,6 +33,8 @@ class WindowPlacer {
   private:
     void PlaceWhenFramed(const WindowBounds& b, bool now);
     bool FollowPlacement();
+    ManagerLook LookAtManager() const;
+    void MarginsNoticed();
     void PlaceFramed(const WindowBounds& b);
     WindowBounds PlacedBounds() const;
     QMargins FrameMargins() const;
@@ -43,16 +48,14 @@ class WindowPlacer {
     WindowBounds NormalBounds; // the window's bounds before full screen
     bool HasNormalBounds = false;
     int PlacingRound = 0; // which placement a waiting timer belongs to
-    // The placement under way, while Round is PlacingRound.
+    // The placement under way, while Round is PlacingRound; the last one
+    // after that.
     struct Placement {
         int Round = -1;
         WindowBounds Target; // where the frame goes
         QSize Client;        // a client size chosen meanwhile (Window size), if valid
-        int Waited = 0;      // ms since it began
-        bool Placed = false; // placed once; watched a little longer
-        int PlacedAt = 0;
-        QMargins LastMargins, PlacedMargins;
+        QElapsedTimer Clock; // since it began
     };
     Placement Placing;
-    bool MarginsExpected = true; // until the window manager shows it never announces them
+    FrameFollower Follower;
 };
