@@ -157,17 +157,17 @@ void RenderCodeEntry(PaintDrawing& paint) {
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
         const EyePass eye = PaintEye(paint, e);
-        ClearFrameBuffer(0, eye.Target);
+        ClearFrameBuffer(0, eye.Target, eye.Drawing);
         SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
         AddLight(0, 0, 0, 100000, eye.World);
         DrawButtons(eye.World);
         DrawLabel(eye.World);
-        RenderScene(eye.World, eye.Target);
+        RenderScene(eye.World, eye.Target, eye.Drawing);
         // The typed number goes over the buttons through the icon viewport.
         SetCamera(40 * e, 0, 0, 0, 0, 0, eye.Icons);
         AddLight(0, 0, 0, 100000, eye.Icons);
         DrawTypedNumber(eye.Icons);
-        RenderScene(eye.Icons, eye.Target);
+        RenderScene(eye.Icons, eye.Target, eye.Drawing);
     }
 }
 

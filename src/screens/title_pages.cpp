@@ -40,7 +40,7 @@ void DrawTitleSky(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
     SetCamera(0, 0, 0, h, p, r, world);
     AddLight(0, 0, 0, SaturateAdd(Abs(Player.LampRange / 2), 1), world);
     DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, world);
-    RenderScene(world, eye.Target);
+    RenderScene(world, eye.Target, eye.Drawing);
 }
 
 // Trees, blocks and enemies square by square; robots and meanies stay off
@@ -75,7 +75,7 @@ void DrawTitleLandscape(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
     AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), eye.World);
     DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, eye.World);
     DrawTitleObjects(eye.World);
-    RenderScene(eye.World, eye.Target);
+    RenderScene(eye.World, eye.Target, eye.Drawing);
 }
 
 // Arriving: a fifth of the remaining offset per 90 ms.
@@ -149,7 +149,7 @@ void DrawPageIllustration(Scene& world, int page) {
 }
 
 void DrawPage(const EyePass& eye, int page) {
-    ClearFrameBuffer(0, eye.Target);
+    ClearFrameBuffer(0, eye.Target, eye.Drawing);
     const int e = eye.Index;
     SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
     AddLight(-270, 0, 300, 3000, eye.World);
@@ -157,21 +157,22 @@ void DrawPage(const EyePass& eye, int page) {
               SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
               eye.World);
     DrawPageIllustration(eye.World, page);
-    RenderScene(eye.World, eye.Target);
+    RenderScene(eye.World, eye.Target, eye.Drawing);
 }
 
 // The title picture over the panorama. It was drawn for a 4:3 screen: a
 // picture of square pixels shows it in a 4:3 area in the middle, as tall as
 // the frame, with black on either side.
-void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
+void DrawTitlePicture(const EyePass& eye, const uint8_t* shade) {
+    FrameBuffer& fb = eye.Target;
     // One pixel wider than the frame, as it always was: the copy's own
     // clipping leaves the last column and row alone.
     if (RenderShape != ViewShape::SquarePixels || fb.Width <= fb.Height * 4 / 3) {
-        BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade);
+        BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade, eye.Drawing);
         return;
     }
     const int area = fb.Height * 4 / 3, left = (fb.Width - area) / 2, right = left + area;
-    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade);
+    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade, eye.Drawing);
     // The sides through the same queued copies, from one black pixel; the
     // copy stops short of the last column and the bottom row, so lines
     // finish them (line rows count from the bottom).
@@ -182,11 +183,11 @@ void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
         return b;
     }();
     const int last = fb.Width - 1;
-    BlitScaled(Black, 0, 0, left, fb.Height, fb, false, shade);
-    BlitScaled(Black, right, 0, fb.Width - right, fb.Height, fb, false, shade);
-    DrawLine(last, 0, last, fb.Height - 1, 0, fb);
-    DrawLine(0, 0, left - 1, 0, 0, fb);
-    DrawLine(right, 0, last, 0, 0, fb);
+    BlitScaled(Black, 0, 0, left, fb.Height, fb, false, shade, eye.Drawing);
+    BlitScaled(Black, right, 0, fb.Width - right, fb.Height, fb, false, shade, eye.Drawing);
+    DrawLine(last, 0, last, fb.Height - 1, 0, fb, eye.Drawing);
+    DrawLine(0, 0, left - 1, 0, 0, fb, eye.Drawing);
+    DrawLine(right, 0, last, 0, 0, fb, eye.Drawing);
 }
 
 } // namespace
@@ -204,7 +205,7 @@ void RenderTitle(PaintDrawing& paint) {
         const EyePass eye = PaintEye(paint, e);
         DrawTitleSky(eye, h, p, r);
         DrawTitleLandscape(eye, h, p, r);
-        DrawTitlePicture(eye.Target, eye.World.ShadeTables[TitleShadeLevel].data());
+        DrawTitlePicture(eye, eye.World.ShadeTables[TitleShadeLevel].data());
     }
 }
 

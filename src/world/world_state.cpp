@@ -107,8 +107,13 @@ void AdvanceFrameClock(uint32_t now, float heading) {
 }
 
 EyePass PaintEye(PaintDrawing& paint, int index) {
-    return EyePass{index,         paint.Target(index),         paint.World(),
-                   paint.Icons(), index * TheClock.EyeOffsetX, index * TheClock.EyeOffsetZ};
+    return EyePass{index,
+                   paint.Target(index),
+                   paint.World(),
+                   paint.Icons(),
+                   paint.Drawing(),
+                   index * TheClock.EyeOffsetX,
+                   index * TheClock.EyeOffsetZ};
 }
 
 void StartFrameClock(uint32_t now) {
