@@ -34,7 +34,7 @@
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

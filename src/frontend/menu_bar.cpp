@@ -12,7 +12,7 @@
 #include "frontend/frame_view.h"
 #include "frontend/game_calls.h"
 #include "frontend/window_manager.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
 namespace {
 // The desktop's style lets a menu bar take Alt for itself: released alone,

@@ -6,7 +6,7 @@
 
 #include "frontend/dialogs.h"
 #include "frontend/frame_view.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 
 TScreenForm::TScreenForm(WindowOptions options)

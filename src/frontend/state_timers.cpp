@@ -6,7 +6,7 @@
 
 #include "frontend/game_calls.h"
 #include "frontend/window_placer.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/recording.h"
 
 StateTimers::StateTimers(QObject& owner, GameCalls& calls, WindowPlacer& placer)

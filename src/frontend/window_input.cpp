@@ -8,7 +8,7 @@
 #include "frontend/gamepad_poll.h"
 #include "frontend/menu_bar.h"
 #include "frontend/qt_input.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
 WindowInput::WindowInput(FrameView& view, GameCalls& calls, MenuBar& menus, GamepadPoll& pad)
     : View(view), Calls(calls), Menus(menus), Pad(pad) {}

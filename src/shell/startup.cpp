@@ -9,7 +9,7 @@
 #include "engine/textures.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"

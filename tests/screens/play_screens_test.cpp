@@ -6,7 +6,7 @@
 #include "platform/key_state.h"
 #include "screens/screens.h"
 #include "screens/screens_support.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

@@ -11,7 +11,7 @@
 #include "screens/screens_support.h"
 #include "screens/stereo.h"
 #include "screens/title_pages.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/writable.h"

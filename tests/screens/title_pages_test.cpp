@@ -1,5 +1,5 @@
 #include "screens/title_pages.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
 #include <cmath>
 

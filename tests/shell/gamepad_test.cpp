@@ -9,6 +9,7 @@
 #include "shell/gamepad.h"
 #include "shell/gamepad_input.h"
 #include "shell/ini_file.h"
+#include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"

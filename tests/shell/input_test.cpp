@@ -6,7 +6,8 @@
 #include <string>
 
 #include "screens/code_entry.h"
-#include "shell/input.h"
+#include "shell/door.h"
+#include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
 #include "support/writable.h"

@@ -8,8 +8,8 @@
 
 #include "engine/raster_threads.h"
 #include "headless/headless_host.h"
+#include "shell/door.h"
 #include "shell/ini_file.h"
-#include "shell/input.h"
 #include "shell/settings_table.h"
 #include "shell/shell_fixture.h"
 #include "support/writable.h"

@@ -6,7 +6,7 @@
 
 #include "headless/headless_host.h"
 #include "platform/clock.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
