@@ -92,6 +92,14 @@ void TScreenForm::ShowMessage(const std::string& text) {
     QMessageBox::information(isVisible() ? this : nullptr, "Vantor", QString::fromStdString(text));
 }
 
+// What the game ends after: the error icon, so it is not read as a notice.
+void TScreenForm::ShowError(const std::string& text) {
+    MessagesShown.push_back(text);
+    if (!Options.ModalMessages)
+        return;
+    QMessageBox::critical(isVisible() ? this : nullptr, "Vantor", QString::fromStdString(text));
+}
+
 void TScreenForm::EndProgram(int code) {
     AudioShutdown(); // the device's thread must not outlive the mixer it reads
     if (!Options.ExitForReal)

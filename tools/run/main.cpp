@@ -207,6 +207,14 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
     return args;
 }
 
+// A file named on the command line is named from the folder the runner was
+// started in, as a shell's user means it, not from the data folder --data
+// moves into.
+std::string FromStart(const std::filesystem::path& start, const std::string& name) {
+    const std::filesystem::path p(name);
+    return p.is_absolute() || start.empty() ? name : (start / p).string();
+}
+
 int main(int rawArgc, char** rawArgv) {
     if (WantsHelp(rawArgc, rawArgv)) {
         PrintUsage();
@@ -223,6 +231,8 @@ int main(int rawArgc, char** rawArgv) {
     InstallShortcuts();
     bool hashing = false;
     std::string record, replay, soak, pngFrame;
+    std::error_code startError;
+    const std::filesystem::path start = std::filesystem::current_path(startError);
     int i = 1;
     for (; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
@@ -239,7 +249,7 @@ int main(int rawArgc, char** rawArgv) {
                 std::fprintf(stderr, "vantor-run: %s needs a file name\n", opt.c_str());
                 return 2;
             }
-            (opt == "--record" ? record : replay) = argv[i + 1];
+            (opt == "--record" ? record : replay) = FromStart(start, argv[i + 1]);
         } else if (opt == "--soak") {
             soak = argv[i + 1];
         } else if (opt == "--png-frame") {
@@ -276,7 +286,7 @@ int main(int rawArgc, char** rawArgv) {
             std::fprintf(stderr, "vantor-run: --png-frame cannot take \"%s\"\n", pngFrame.c_str());
             return 2;
         }
-        pngFile = pngFrame.substr(comma + 1);
+        pngFile = FromStart(start, pngFrame.substr(comma + 1));
     }
     host.FrameShown = [&host, &hashing, pngAt, pngFile] {
         if (hashing)
@@ -404,8 +414,11 @@ int main(int rawArgc, char** rawArgv) {
                             Watchers.EnemyList.Count);
                 continue; // takes no argument
             } else if (opt == "--png") {
-                if (!WritePng(host, arg))
+                const std::string file = FromStart(start, arg);
+                if (host.LastPixels.empty())
                     std::fprintf(stderr, "vantor-run: no frame to write\n");
+                else if (!WritePng(host, file.c_str()))
+                    std::fprintf(stderr, "vantor-run: cannot write %s\n", file.c_str());
             } else {
                 std::fprintf(stderr, "vantor-run: unknown option %s\n", opt.c_str());
                 return 2;
