@@ -31,7 +31,7 @@ bool LoadData() {
     UseHeadlessHost();
     fs::current_path(data);
     SetRenderResolution(320, 240, StatePalette());
-    LoadTextureDefinitions("Texture.Def", WorldScene);
+    LoadWorldTextures("Texture.Def");
     DerivePaletteBank();
     LoadAllModels();
     loaded = true;
@@ -56,7 +56,8 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
     SetHeading(8192);
     for (auto _ : state) {
         AdvanceFrameClock(Clock.LastPaintTick + 30, Player.Heading);
-        GameFrame(true);
+        PaintDrawing paint;
+        GameFrame(paint, true);
         benchmark::DoNotOptimize(FrameBuffers[0].Pixels().data());
     }
     state.counters["polygons"] = WorldScene.PolygonCount + 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/frame_buffer.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ const int Resolutions[6][2] = {{160, 120}, {320, 240},  {640, 480},
 
 std::unique_ptr<Scene> MakeScene(int w, int h) {
     auto scene = std::make_unique<Scene>();
-    PerspectiveShift = 7;
+    SetRenderResolution(w, h, DisplayPalette); // the shift every size draws with
     SetViewport(*scene, w / 2, h / 2, w * 128 / 320, h * 128 / 240, 16, 10, 5, 10000);
     for (int n : {1, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 120, 121, 122}) {
         scene->Textures[size_t(n)] = std::make_unique<TextureImage>();

@@ -34,7 +34,7 @@
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -73,8 +73,9 @@ void UseSize(const Size& s) {
     }
     SetRenderResolution(s.W, s.H, StatePalette());
     const int focal = s.H * 128 / 240;
-    SetViewport(WorldScene, s.W / 2, s.H / 2, focal, focal, 16, 10, 5, 10000);
-    SetViewport(IconScene, s.W / 2, s.H / 2, focal, focal, s.W / 40, 10, 5, 5000);
+    PaintDrawing paint;
+    SetViewport(paint.World(), s.W / 2, s.H / 2, focal, focal, 16, 10, 5, 10000);
+    SetViewport(paint.Icons(), s.W / 2, s.H / 2, focal, focal, s.W / 40, 10, 5, 5000);
 }
 
 // The drawing threads the game takes when the settings leave the count open:

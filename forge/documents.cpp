@@ -1,8 +1,12 @@
 // The player's manual and the About text.
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "forge.h"
 #include "forge_io.h"
+#include "shell/settings_table.h"
 
 namespace {
 // One self-contained page: its style is inline, it links nothing outside
@@ -233,36 +237,60 @@ constexpr Addition LinuxAdditions[] = {
      "<code>vantor --help</code> lists them all."},
 };
 
-// The [Linux] section of Vantor.Ini, one row a key.
-constexpr Addition LinuxKeys[] = {
-    {"FullScreen", "<code>yes</code> or <code>no</code>: <em>Settings &rsaquo; Full screen</em>."},
-    {"Resolution",
-     "<code>window</code>: <em>Settings &rsaquo; Resolution &rsaquo; Fit the window</em>; "
-     "<code>fixed</code>: the size the <code>Resolution</code> key of <code>[Config]</code> "
-     "names, which keeps the last of the six sizes chosen either way."},
-    {"Scaling",
-     "<code>fill</code>, <code>aspect</code> or <code>whole</code>: <em>Settings &rsaquo; "
-     "Scaling</em>."},
-    {"RenderThreads",
-     "How many threads draw the pictures: <code>0</code> (the default) as many as the computer "
-     "has cores, at most 8; <code>1</code> to <code>8</code> that many."},
-    {"GamepadAbsorb",
-     "The controller's button for absorbing, by SDL's name (<code>a</code>, <code>b</code>, "
-     "<code>x</code>, <code>y</code>, <code>rightshoulder</code>, <code>dpup</code>, "
-     "<code>righttrigger</code>, ...); likewise <code>GamepadBlock</code>, "
-     "<code>GamepadTree</code>, <code>GamepadRobot</code>, <code>GamepadTeleport</code>, "
-     "<code>GamepadHyperSpace</code>, <code>GamepadLookNME</code> and <code>GamepadTurn</code>. "
-     "<code>a</code>, <code>back</code>, <code>start</code>, <code>leftshoulder</code> and "
-     "<code>guide</code> keep their own parts; a name the game does not know means the usual "
-     "button: <em>Settings &rsaquo; Gamepad</em>."},
-    {"GamepadDeadZone",
-     "How far a stick moves before it counts, in percent of its way: <code>0</code> to "
-     "<code>90</code>, <code>20</code> unless set."},
-    {"GamepadPointerSpeed",
-     "How fast the left stick moves the pointer: <code>1</code> to <code>40</code> picture "
-     "pixels a tick at 320 x 240 pushed all the way (as fast across the picture at every "
-     "resolution), <code>8</code> unless set."},
-};
+// The values a [Linux] key takes, and the one it has unless set, as the
+// settings table declares them.
+std::string Code(const std::string& text) {
+    return "<code>" + text + "</code>";
+}
+std::string ValuesOf(const Setting& s) {
+    if (s.Spell(s.Low) == std::to_string(s.Low)) {
+        if (s.High == std::numeric_limits<int32_t>::max())
+            return Code(s.Spell(s.Low)) + " or more";
+        return Code(s.Spell(s.Low)) + " to " + Code(s.Spell(s.High));
+    }
+    std::vector<std::string> names;
+    for (int32_t v = s.Low; v <= s.High; ++v) {
+        int32_t back = 0;
+        if (s.Parse(s.Spell(v), back) && back == v)
+            names.push_back(Code(s.Spell(v)));
+    }
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return list;
+}
+
+std::string DefaultOf(const Setting& s) {
+    return Code(s.Spell(s.Default.value_or(0)));
+}
+
+// One row a key; the keys that share a row (the controller's actions) are
+// named in the first one's, with their defaults in their order.
+std::string LinuxKeyRow(const std::vector<const Setting*>& group) {
+    std::string keys, defaults;
+    for (const Setting* s : group) {
+        keys += (keys.empty() ? "" : ", ") + Code(s->Key);
+        defaults += (defaults.empty() ? "" : ", ") + DefaultOf(*s);
+    }
+    const Setting& first = *group.front();
+    return "<tr><td>" + keys + "</td><td>" + first.Manual + " Takes " + ValuesOf(first) + "; " +
+           defaults + (group.size() > 1 ? " in that order" : "") + " unless set.</td></tr>\n";
+}
+
+std::string LinuxKeyRows() {
+    std::vector<std::vector<const Setting*>> groups;
+    for (const Setting& s : SettingsTable()) {
+        if (std::string(s.Section) != LinuxSection)
+            continue;
+        if (s.Manual || groups.empty())
+            groups.emplace_back();
+        groups.back().push_back(&s);
+    }
+    std::string rows;
+    for (const auto& group : groups)
+        rows += LinuxKeyRow(group);
+    return rows;
+}
 
 std::string LinuxPage() {
     std::string page = R"(
@@ -279,10 +307,7 @@ sections of <code>Vantor.Ini</code>, so a file from the 1999 game reads as it al
 <table>
 <tr><th>Key</th><th>Value</th></tr>
 )";
-    for (const Addition& k : LinuxKeys)
-        page +=
-            std::string("<tr><td><code>") + k.What + "</code></td><td>" + k.How + "</td></tr>\n";
-    page += "</table>\n";
+    page += LinuxKeyRows() + "</table>\n";
     return page;
 }
 

@@ -52,9 +52,9 @@ constexpr int FrameW = 640, FrameH = 480, Side = 480;
 
 std::vector<uint8_t> DrawRobot() {
     SetRenderResolution(FrameW, FrameH, DisplayPalette);
-    LoadTextureDefinitions("Texture.Def", WorldScene);
+    LoadWorldTextures("Texture.Def");
     DerivePaletteBank();
-    SetFrameBufferPalette(FrameBuffers[0], DisplayPalette);
+    SetShownPalette(DisplayPalette);
     ModelVar robot;
     LoadModel("3DO\\robot.3do", robot);
     if (!robot)
@@ -74,11 +74,15 @@ std::vector<uint8_t> DrawRobot() {
     // 256 r / d pixels each side of the middle.
     int32_t radius = static_cast<int32_t>(std::sqrt(r2));
     int32_t distance = radius * 256 * 2 / (Side - 24) * 9 / 5;
-    SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-    AddLight(0, 0, 0, distance * 3, WorldScene);
-    DrawModel(robot, 0, -middle, distance, 32768 / 12 * 11, 0, -32768 / 18, 0, WorldScene);
-    ClearFrameBuffer(0, FrameBuffers[0]);
-    RenderScene(WorldScene, FrameBuffers[0]);
+    {
+        PaintDrawing paint;
+        Scene& world = paint.World();
+        SetCamera(0, 0, 0, 0, 0, 0, world);
+        AddLight(0, 0, 0, distance * 3, world);
+        DrawModel(robot, 0, -middle, distance, 32768 / 12 * 11, 0, -32768 / 18, 0, world);
+        ClearFrameBuffer(0, paint.Target(0));
+        RenderScene(world, paint.Target(0));
+    }
     // Top-down RGBA of the middle square; colour 0 is the ground and clear.
     const FrameBuffer& fb = FrameBuffers[0];
     const uint8_t* table = fb.ColourTable();

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     auto image = std::make_unique<TextureImage>();
     for (size_t i = 0; i < image->size(); ++i)
         (*image)[i] = static_cast<uint8_t>(i % 7 == 0 ? 0 : 1 + i % 200);
-    WorldScene.Textures[0] = std::move(image);
+    PaintDrawing paint;
+    paint.World().Textures[0] = std::move(image);
     return 0;
 }
 
@@ -32,12 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // without being any less sound, so only smaller models are drawn.
         if (!Model || Model->LastFace >= DrawnFaceLimit)
             return;
+        PaintDrawing paint;
+        Scene& world = paint.World();
         for (int32_t yaw : {0, 12000}) {
-            SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-            AddLight(0, 300, 0, 4000, WorldScene);
-            DrawModel(*Model, 0, -100, 1500, yaw, 0, 2000, 7, WorldScene);
-            ClearFrameBuffer(0, FrameBuffers[0]);
-            RenderScene(WorldScene, FrameBuffers[0]);
+            SetCamera(0, 0, 0, 0, 0, 0, world);
+            AddLight(0, 300, 0, 4000, world);
+            DrawModel(*Model, 0, -100, 1500, yaw, 0, 2000, 7, world);
+            ClearFrameBuffer(0, paint.Target(0));
+            RenderScene(world, paint.Target(0));
         }
     });
     return 0;

@@ -126,24 +126,6 @@ void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB) {
     }
 }
 
-void DerivePaletteBank() {
-    const PlanarPalette& world = WorldScene.Palette;
-    BasePalette = world;
-    DisplayPalette = world;
-    IconScene.Palette = world;
-    BuildShadeTables(WorldScene, 0, 0, 0);
-    IconScene.ShadeTables = WorldScene.ShadeTables;
-    for (int i = 0; i < 256; ++i) {
-        int average = (world[i] + world[256 + i] + world[512 + i]) / 3;
-        AmberPalette[i] = AmberPalette[256 + i] = static_cast<uint8_t>(average);
-        AmberPalette[512 + i] = 0;
-        // Half-way values round to even: an average of 169 gives 254.
-        long bright = std::min(255L, std::lrint(average * 1.5));
-        BrightGreyPalette[i] = BrightGreyPalette[256 + i] = BrightGreyPalette[512 + i] =
-            static_cast<uint8_t>(bright);
-    }
-}
-
 HudReference HudReferenceFor(int height) {
     static constexpr int Heights[6] = {120, 240, 480, 600, 768, 1024};
     HudReference best{Heights[0], 1};
@@ -167,50 +149,4 @@ HudReference HudReferenceFor(int height) {
 bool HudFollowsWidth(int width, int height) {
     const HudReference r = HudReferenceFor(height);
     return r.Factor * (r.Height * 4 / 3) > width;
-}
-
-void SetRenderResolution(int width, int height, const PlanarPalette& colours, ViewShape shape) {
-    FrameBuffer fresh[2];
-    if (!CreateFrameBuffer(fresh[0], width, height) ||
-        !CreateFrameBuffer(fresh[1], width, height)) {
-        // Drawing into an empty block would crash the next frame: stay where
-        // we are and say why.
-        TheHost().ShowMessage("D3E: Not enough memory for a " + std::to_string(width) + " x " +
-                              std::to_string(height) + " picture; staying at " +
-                              std::to_string(FrameBuffers[0].Width) + " x " +
-                              std::to_string(FrameBuffers[0].Height));
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        FreeFrameBuffer(FrameBuffers[i]);
-        FrameBuffers[i] = std::move(fresh[i]);
-        SetFrameBufferPalette(FrameBuffers[i], colours);
-    }
-    PerspectiveShift = 7;
-    RenderShape = shape;
-    const int cx = width / 2, cy = height / 2;
-    if (shape == ViewShape::SquarePixels) {
-        const int f = height * 128 / 240;
-        SetViewport(WorldScene, cx, cy, f, f, 16, 10, 5, 10000);
-        if (HudFollowsWidth(width, height)) {
-            // As a 4:3 picture of this width has them, centred in a 4:3 area
-            // at its top, over the whole picture: its rows are numbered from
-            // the bottom, so the scene's last row must be the picture's.
-            const int iconFocal = width * 128 / 320;
-            SetViewport(IconScene, cx, width * 3 / 4 / 2, iconFocal, iconFocal, width / 40, 10, 5,
-                        5000);
-            IconScene.MaxY = static_cast<uint16_t>(height - 1);
-            return;
-        }
-        // The icons at the size of the reference height's, sampled as often
-        // as there (its span is the 4:3 width of that height div 40).
-        const HudReference hud = HudReferenceFor(height);
-        const int iconFocal = hud.Factor * (hud.Height * 128 / 240);
-        SetViewport(IconScene, cx, cy, iconFocal, iconFocal, hud.Factor * (hud.Height * 4 / 3) / 40,
-                    10, 5, 5000);
-        return;
-    }
-    const int fx = width * 128 / 320, fy = height * 128 / 240;
-    SetViewport(WorldScene, cx, cy, fx, fy, 16, 10, 5, 10000);
-    SetViewport(IconScene, cx, cy, fx, fy, width / 40, 10, 5, 5000);
 }

@@ -6,11 +6,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/pixels.h"
+#include "engine/raster_threads.h"
 
-extern std::array<FrameBuffer, 2>& FrameBuffers;
-extern FrameBuffer& IntroPicture;
+// The program's frame buffers: 0 is shown, 1 holds the second eye's image in
+// stereo mode. Read here; drawn into through a paint's PaintDrawing, changed
+// by the operations below.
+extern const std::array<FrameBuffer, 2>& FrameBuffers;
+// The title picture, 640 x 480, its top row first (LoadIntroPicture).
+extern const FrameBuffer& IntroPicture;
 
 enum PaletteIndex {
     BasePaletteIndex,
@@ -18,17 +24,20 @@ enum PaletteIndex {
     AmberPaletteIndex,
     BrightGreyPaletteIndex
 };
-extern std::array<PlanarPalette, 4>& PaletteBank;
-extern PlanarPalette& BasePalette;
-extern PlanarPalette& DisplayPalette;
-extern PlanarPalette& AmberPalette;
-extern PlanarPalette& BrightGreyPalette;
+// Derived from the textures' palette (DerivePaletteBank), or the stereo
+// palette while that is in use.
+extern const std::array<PlanarPalette, 4>& PaletteBank;
+extern const PlanarPalette& BasePalette;
+extern const PlanarPalette& DisplayPalette;
+extern const PlanarPalette& AmberPalette;
+extern const PlanarPalette& BrightGreyPalette;
 
 struct Scene;
 
 // Blocks larger than this many bytes are refused as an allocation that failed
 // would be; far above the largest render resolution, and lowered by tests.
-extern size_t& FrameBufferMemoryLimit;
+extern const size_t& FrameBufferMemoryLimit;
+void SetFrameBufferMemoryLimit(size_t bytes);
 
 // False, with the frame buffer left empty, when a block cannot be had.
 bool CreateFrameBuffer(FrameBuffer& fb, int width, int height);
@@ -43,6 +52,33 @@ void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, Fra
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB);
 // Rebuilds the bank and both scenes' shade tables from WorldScene's palette.
 void DerivePaletteBank();
+// Reads the texture definitions into WorldScene (textures.h), which gives it
+// its palette.
+void LoadWorldTextures(const std::string& name);
+// One step of WorldScene's texture animations.
+void AnimateWorldTextures();
+// Makes IntroPicture and reads the title picture into it, remapped to
+// DisplayPalette.
+void LoadIntroPicture(const std::string& name);
+// The colour table of the frame buffer shown (0), and its realisation.
+void SetShownPalette(const PlanarPalette& colours);
+void RealizeShownPalette();
+
+// Stereo mode's colours. The scenes' shade tables take every colour to a
+// brightness 0..15 of its grey, and their palette (with the display, amber
+// and bright grey ones) shows byte 16j + k as the second eye's colour at
+// level j over the first eye's at level k, times gain. Built from the normal
+// colours as they stand, so the caller returns to those first.
+struct EyeColour {
+    int32_t R = 0, G = 0, B = 0;
+};
+void UseStereoPalettes(const EyeColour& first, const EyeColour& second, float gain);
+// Back to the colours of the textures' palette, BasePalette, which stereo
+// mode never changes.
+void UseNormalPalettes();
+// Folds the second eye's image into the first: its brightness in the high
+// four bits of each pixel, the first eye's in the low four.
+void CombineStereoImages();
 // How a picture's focal lengths follow its size. The six sizes of the menu
 // take each from its own side, so 1280 x 1024 has pixels a little wider than
 // tall. A picture made to fit the window has square pixels: both lengths come
@@ -50,7 +86,7 @@ void DerivePaletteBank();
 // and down (FocalY = h x 128 div 240, FocalX = FocalY).
 enum class ViewShape { FromBothSides, SquarePixels };
 // The shape the frame buffers were last made with.
-extern ViewShape& RenderShape;
+extern const ViewShape& RenderShape;
 
 // The overlay of a square-pixel picture (crosshair, map, icon bar) keeps the
 // size it has at the nearest of the six sizes' heights, 120, 240, 480, 600,
@@ -72,3 +108,24 @@ bool HudFollowsWidth(int width, int height);
 // shows (the shell's StatePalette), and the scenes' viewports to match.
 void SetRenderResolution(int width, int height, const PlanarPalette& colours,
                          ViewShape shape = ViewShape::FromBothSides);
+
+// The drawing of one paint: a frame drawing open on both frame buffers, and
+// the scenes its renderers aim, light, fill and render. The paint opens it
+// and hands it to the renderers; nothing else draws into the program's scenes.
+// One may open inside another (a sequence's paints inside a frame's).
+class PaintDrawing {
+  public:
+    PaintDrawing();
+    PaintDrawing(const PaintDrawing&) = delete;
+    PaintDrawing& operator=(const PaintDrawing&) = delete;
+    ~PaintDrawing() = default;
+
+    // FrameBuffers[eye].
+    FrameBuffer& Target(int eye);
+    Scene& World();
+    Scene& Icons();
+    FrameDrawing& Drawing() { return Frame; }
+
+  private:
+    FrameDrawing Frame;
+};

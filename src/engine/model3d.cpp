@@ -67,15 +67,10 @@ void Fill(Model3D& model, const std::string& bytes) {
 void AllocateModel(ModelVar& model, int lastVertex, int lastFace) {
     lastVertex = std::clamp(lastVertex, 0, 65535);
     lastFace = std::clamp(lastFace, 0, 65535);
-    if (&model != &ScratchModel) {
-        // Model drawing transforms into the scratch copy, so it must hold the
-        // largest vertex count and the largest face count seen, separately.
-        const Model3D* s = ScratchModel.get();
-        if (!s || s->LastVertex < lastVertex || s->LastFace < lastFace) {
-            Reserve(ScratchModel, std::max(lastVertex, s ? int{s->LastVertex} : 0),
-                    std::max(lastFace, s ? int{s->LastFace} : 0));
-        }
-    }
+    // Model drawing transforms into the scratch copy, so it must hold the
+    // largest vertex count and the largest face count seen, separately.
+    if (&model != &ScratchModel)
+        GrowScratchModel(lastVertex, lastFace);
     Reserve(model, lastVertex, lastFace);
 }
 

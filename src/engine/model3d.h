@@ -27,7 +27,9 @@ using ModelVar = std::unique_ptr<Model3D>;
 
 // The working copy model drawing transforms into; always at least as large as
 // the largest model allocated so far, vertices and faces counted separately.
-extern ModelVar& ScratchModel;
+extern const ModelVar& ScratchModel;
+// Grows the scratch copy to hold a model of this many vertices and faces.
+void GrowScratchModel(int lastVertex, int lastFace);
 
 void AllocateModel(ModelVar& model, int lastVertex, int lastFace);
 void FreeModel(ModelVar& model);

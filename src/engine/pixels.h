@@ -74,6 +74,9 @@ class FrameBuffer {
         return Block;
     }
     uint8_t* Row(int screenRow) { return Pixels().data() + (Height - 1 - screenRow) * Width; }
+    const uint8_t* Row(int screenRow) const {
+        return Pixels().data() + (Height - 1 - screenRow) * Width;
+    }
     const uint8_t* ColourTable() const { return Info.empty() ? nullptr : Info.data() + 40; }
 
     // The rows as they stand, for the drawing operations (which queue in the

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VANTOR_WIDE_LANES 1
+#endif
 
 namespace {
 
@@ -16,7 +20,10 @@ struct Plane {
     int64_t Nx = 0, Ny = 0, Nz = 0;
     int64_t D = 0;
     int64_t Divisor = 1;
-    InvariantDivisor Coordinates; // by Divisor
+    // By Divisor, made only for a polygon that takes the general samples
+    // (MakeExactCoordinates): the faster paths divide their own way.
+    InvariantDivisor Coordinates;
+    bool CoordinatesMade = false;
     // u = ((P[I] - A[I]) U1 - (P[J] - A[J]) U2) / Divisor,
     // v = ((P[J] - A[J]) V1 - (P[I] - A[I]) V2) / Divisor.
     int Mode = 1;
@@ -59,7 +66,10 @@ Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     if (s == 0)
         s = 1;
     Plane p;
-    InvariantDivisor byScale(s);
+    // The same scale for every polygon: its divisor is made once a thread.
+    thread_local InvariantDivisor byScale;
+    if (byScale.Divisor != s)
+        byScale = InvariantDivisor(s);
     p.Nx = Bound(byScale.Divide(Nx), WordLimit);
     p.Ny = Bound(byScale.Divide(Ny), WordLimit);
     p.Nz = Bound(byScale.Divide(Nz), WordLimit);
@@ -71,8 +81,6 @@ Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     p.I = Minor[p.Mode][0];
     p.J = Minor[p.Mode][1];
     p.Divisor = planeScale * (p.Mode == 1 ? p.Nz : p.Mode == 2 ? p.Ny : p.Nx);
-    if (p.Divisor != 0)
-        p.Coordinates = InvariantDivisor(p.Divisor);
     p.AI = Axis(A, p.I);
     p.AJ = Axis(A, p.J);
     p.U1 = Axis(C, p.J) - Axis(B, p.J);
@@ -80,6 +88,13 @@ Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     p.V1 = Axis(B, p.I) - Axis(A, p.I);
     p.V2 = Axis(B, p.J) - Axis(A, p.J);
     return p;
+}
+
+void MakeExactCoordinates(Plane& p) {
+    if (p.Divisor != 0 && !p.CoordinatesMade) {
+        p.Coordinates = InvariantDivisor(p.Divisor);
+        p.CoordinatesMade = true;
+    }
 }
 
 struct Texel {
@@ -97,8 +112,9 @@ inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm,
     int64_t t = Bound(TruncDiv(p.D, den), WordLimit);
     int64_t P[3] = {Bound((t * rx) >> shift, WordLimit), Bound((t * ry) >> shift, WordLimit), t};
     int64_t di = P[p.I] - p.AI, dj = P[p.J] - p.AJ;
-    int64_t u = p.Coordinates.Divide(di * p.U1 - dj * p.U2);
-    int64_t v = p.Coordinates.Divide(dj * p.V1 - di * p.V2);
+    int64_t nu = di * p.U1 - dj * p.U2, nv = dj * p.V1 - di * p.V2;
+    int64_t u = p.CoordinatesMade ? p.Coordinates.Divide(nu) : nu / p.Divisor;
+    int64_t v = p.CoordinatesMade ? p.Coordinates.Divide(nv) : nv / p.Divisor;
     if (p.Mirror) {
         u = 127 - u;
         v = 127 - v;
@@ -307,6 +323,58 @@ inline void LaneSamples(const LaneSet& k, const double* rays, const int32_t* at,
 }
 #endif
 
+#if defined(VANTOR_WIDE_LANES)
+// The same samples four at a time, where the processor has AVX2 (asked for
+// once). Each lane does the operations of the pairs above in the same order,
+// so the same bits come out: only floor is another instruction, and a floor
+// is exact either way; no multiply is fused with an add (no FMA is asked
+// for). The samples may come from several rows: each has its row's term of
+// the denominator and its row's ray times the scale, as the pairs make them.
+// count is a multiple of four.
+bool HasWideLanes() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+template <int Mode>
+[[gnu::target("avx2")]] void WideLaneSamples(const Lanes& k, const double* rays, const int32_t* at,
+                                             int count, const double* rowTerms,
+                                             const double* rowRays, int32_t* us, int32_t* vs) {
+    const __m256d nx = _mm256_set1_pd(k.Nx), d = _mm256_set1_pd(k.D), ai = _mm256_set1_pd(k.AI),
+                  aj = _mm256_set1_pd(k.AJ), u1 = _mm256_set1_pd(k.U1), u2 = _mm256_set1_pd(k.U2),
+                  v1 = _mm256_set1_pd(k.V1), v2 = _mm256_set1_pd(k.V2),
+                  limit = _mm256_set1_pd(k.Limit), reciprocal = _mm256_set1_pd(k.Reciprocal),
+                  scale = _mm256_set1_pd(k.Scale), zero = _mm256_setzero_pd();
+    const __m128i mask = _mm_set1_epi32(k.Mask);
+    for (int i = 0; i < count; i += 4) {
+        __m256d rx = _mm256_setr_pd(rays[at[i]], rays[at[i + 1]], rays[at[i + 2]], rays[at[i + 3]]);
+        __m256d den = _mm256_add_pd(_mm256_loadu_pd(rowTerms + i), _mm256_mul_pd(rx, nx));
+        __m256d t = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_div_pd(d, den)));
+        __m256d di, dj;
+        if constexpr (Mode == 1) {
+            di = _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(t, rx), scale));
+            dj = _mm256_floor_pd(_mm256_mul_pd(t, _mm256_loadu_pd(rowRays + i)));
+        } else if constexpr (Mode == 2) {
+            di = t;
+            dj = _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(t, rx), scale));
+        } else {
+            di = _mm256_floor_pd(_mm256_mul_pd(t, _mm256_loadu_pd(rowRays + i)));
+            dj = t;
+        }
+        di = _mm256_sub_pd(di, ai);
+        dj = _mm256_sub_pd(dj, aj);
+        __m256d nu = _mm256_sub_pd(_mm256_mul_pd(di, u1), _mm256_mul_pd(dj, u2));
+        __m256d nv = _mm256_sub_pd(_mm256_mul_pd(dj, v1), _mm256_mul_pd(di, v2));
+        nu = _mm256_min_pd(_mm256_max_pd(nu, zero), limit);
+        nv = _mm256_min_pd(_mm256_max_pd(nv, zero), limit);
+        __m128i qu = _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_mul_pd(nu, reciprocal)), mask);
+        __m128i qv = _mm_xor_si128(_mm256_cvttpd_epi32(_mm256_mul_pd(nv, reciprocal)), mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(us + i), qu);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(vs + i), qv);
+    }
+}
+#endif
+
 // The piece steps of every piece length a span can ask for in practice;
 // longer pieces divide.
 // longer pieces divide. The same reciprocals as PieceSteps, made by the
@@ -509,6 +577,62 @@ void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, 
 #endif
 }
 
+#if defined(VANTOR_WIDE_LANES)
+// The texel addresses of a piece sixteen lanes at a time, where the
+// processor has AVX2: the same 16-bit sums in each lane as TexelAddresses
+// makes eight at a time, so the same addresses. Up to fifteen more than len
+// are written.
+[[gnu::target("avx2")]] inline void WideTexelAddresses(uint16_t* at, int32_t len, int32_t u0,
+                                                       int32_t v0, int32_t du, int32_t dv) {
+    const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i rows = _mm256_set1_epi16(0x3F80);
+    const __m256i stepU = _mm256_set1_epi16(short(du)), stepV = _mm256_set1_epi16(short(dv));
+    __m256i u =
+        _mm256_add_epi16(_mm256_set1_epi16(short(u0 * 256)), _mm256_mullo_epi16(lane, stepU));
+    __m256i v =
+        _mm256_add_epi16(_mm256_set1_epi16(short(v0 * 256)), _mm256_mullo_epi16(lane, stepV));
+    const __m256i sixteenU = _mm256_slli_epi16(stepU, 4), sixteenV = _mm256_slli_epi16(stepV, 4);
+    for (int32_t k = 0; k < len; k += 16) {
+        __m256i index = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 1), rows),
+                                        _mm256_srli_epi16(u, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), index);
+        u = _mm256_add_epi16(u, sixteenU);
+        v = _mm256_add_epi16(v, sixteenV);
+    }
+}
+
+// FillSamples with the addresses sixteen at a time.
+template <bool Holes>
+[[gnu::target("avx2")]] void
+WideFillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
+                const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift) {
+    constexpr int32_t Room = 512;
+    alignas(32) uint16_t texels[Room + 16];
+    int32_t held = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int32_t len = std::max(at[k + 1] - at[k], 1);
+        if (held + len > Room) {
+            WritePixels<Holes>(dst, texels, held, image, shade);
+            dst += held;
+            held = 0;
+            if (len > Room) {
+                FillPiece<Holes>(dst, len, {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, image, shade);
+                dst += len;
+                continue;
+            }
+        }
+        const bool usualPiece = len == usual && usualShift >= 0;
+        const int32_t du = usualPiece ? (us[k + 1] - us[k]) * (int32_t{1} << usualShift)
+                                      : PieceStep(us[k + 1] - us[k], len);
+        const int32_t dv = usualPiece ? (vs[k + 1] - vs[k]) * (int32_t{1} << usualShift)
+                                      : PieceStep(vs[k + 1] - vs[k], len);
+        WideTexelAddresses(texels + held, len, us[k], vs[k], du, dv);
+        held += len;
+    }
+    WritePixels<Holes>(dst, texels, held, image, shade);
+}
+#endif
+
 struct Edge {
     int64_t X0, Y0, Slope; // x on row r is ((r - Y0) * Slope) div 65536 + X0
     int64_t At(int32_t r) const { return ((r - Y0) * Slope) / 65536 + X0; }
@@ -587,9 +711,11 @@ struct Filler {
 #endif
     int32_t Step = 1;       // the span length, at least 1
     int32_t StepShift = -1; // a piece of Step pixels steps by this shift, if any
+    int32_t StepLog = -1;   // Step is 2 to this power, if it is one
     // Whether some ray of the polygon's rows may run parallel to its plane:
     // only then can a row above the band end the half the band is in.
     bool MayMiss = false;
+    bool Wide = false;                  // the lane samples four at a time
     const int64_t* ColumnRay = nullptr; // ray of each column 0..MaxX
     const double* ColumnRayAsDouble = nullptr;
     const int64_t* RowRay = nullptr; // ray of each row 0..MaxY
@@ -673,6 +799,10 @@ struct Filler {
         alignas(16) int32_t at[MostSamples + MostRows], us[MostSamples + MostRows],
             vs[MostSamples + MostRows];
         int64_t rowTerms[MostRows], rowRays[MostRows];
+        // For the lanes four at a time, which run on through the batch
+        // whatever row a sample is of: the row of each sample.
+        double sampleRows[MostSamples + 4], sampleRays[MostSamples + 4];
+        const double rayScale = K.Scale;
         const int32_t step = Step;
         int32_t r = from, ownedTo = -1;
         while (r < to) {
@@ -689,7 +819,8 @@ struct Filler {
                 if (!ClipSpan(longEdge, shortEdge, r, T.MaxX, left, right))
                     continue;
                 uint8_t* row = T.Pixels + int64_t{T.MaxY - r} * T.Width;
-                const int32_t need = (right - left) / step + 3;
+                const int32_t need =
+                    (StepLog >= 0 ? (right - left) >> StepLog : (right - left) / step) + 3;
                 if (need > MostSamples) {
                     Span(row, left, right, r); // a span length near 1: in turn
                     continue;
@@ -706,19 +837,28 @@ struct Filler {
                     at[taken++] = x;
                 at[taken++] = right;
                 job.Count = taken - job.First;
-                if (job.Count % 2)
-                    at[taken] = right, ++taken;
                 rowTerms[count] = RowTerm(r);
                 rowRays[count] = RowRay[r];
+                if (Wide) {
+                    std::fill(sampleRows + job.First, sampleRows + taken, double(rowTerms[count]));
+                    std::fill(sampleRays + job.First, sampleRays + taken,
+                              double(rowRays[count]) * rayScale);
+                } else if (job.Count % 2) {
+                    at[taken] = right, ++taken;
+                }
                 ++count;
             }
+            LaneSamplesOf<Mode>(jobs, count, taken, at, sampleRows, sampleRays, rowTerms, rowRays,
+                                us, vs);
             for (int j = 0; j < count; ++j) {
                 const RowJob& job = jobs[j];
-                LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + job.First, job.Count, rowTerms[j],
-                                  rowRays[j], us + job.First, vs + job.First);
-            }
-            for (int j = 0; j < count; ++j) {
-                const RowJob& job = jobs[j];
+#if defined(VANTOR_WIDE_LANES)
+                if (Wide) {
+                    WideFillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
+                                              vs + job.First, Image, Shade, Step, StepShift);
+                    continue;
+                }
+#endif
                 FillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
                                       vs + job.First, Image, Shade, Step, StepShift);
             }
@@ -726,6 +866,37 @@ struct Filler {
         return true;
     }
 
+#endif
+
+#if defined(__SSE2__)
+    // The samples of a batch of rows: four at a time through the whole
+    // batch, its end made up to a multiple of four with its last sample
+    // again, or two at a time row by row.
+    template <int Mode, class Job>
+    void LaneSamplesOf(const Job* jobs, int count, int taken, int32_t* at, double* sampleRows,
+                       double* sampleRays, const int64_t* rowTerms, const int64_t* rowRays,
+                       int32_t* us, int32_t* vs) const {
+#if defined(VANTOR_WIDE_LANES)
+        if (Wide) {
+            if (taken == 0)
+                return;
+            for (; taken % 4; ++taken) {
+                at[taken] = at[taken - 1];
+                sampleRows[taken] = sampleRows[taken - 1];
+                sampleRays[taken] = sampleRays[taken - 1];
+            }
+            WideLaneSamples<Mode>(K, ColumnRayAsDouble, at, taken, sampleRows, sampleRays, us, vs);
+            return;
+        }
+#else
+        (void)taken, (void)sampleRows, (void)sampleRays;
+#endif
+        for (int j = 0; j < count; ++j) {
+            const int32_t first = jobs[j].First;
+            LaneSamples<Mode>(KSet, ColumnRayAsDouble, at + first, jobs[j].Count, rowTerms[j],
+                              rowRays[j], us + first, vs + first);
+        }
+    }
 #endif
 
     // Whether the walk of this span would meet a ray parallel to the plane.
@@ -833,6 +1004,61 @@ struct Filler {
     }
 };
 
+// The range of the denominators of a polygon's samples and the largest
+// rays they are taken on.
+struct SampleBounds {
+    int64_t DenLo = 0, DenHi = 0, RxMax = 0, RyMax = 0;
+};
+
+// The sample paths the bounds allow.
+void ChooseSamplePath(Filler& f, SamplePath path, const SampleBounds& b) {
+    f.MayMiss = b.DenLo <= 0 && b.DenHi >= 0;
+    f.L = {};
+    f.K = {};
+    f.Wide = false;
+    if (path != SamplePath::General && !f.MayMiss)
+        f.L = SetUpLean(f.P, b.DenLo, b.DenHi, b.RxMax, b.RyMax, f.Shift);
+    if (!f.L.Usable) {
+        MakeExactCoordinates(f.P);
+        return;
+    }
+    if (path == SamplePath::Fastest || path == SamplePath::Pairs)
+        f.K = SetUpLanes(f.P, f.L, b.DenLo > 0 ? b.DenLo : -b.DenHi, b.RxMax, b.RyMax, f.Shift);
+#if defined(VANTOR_WIDE_LANES)
+    f.Wide = f.K.Usable && path == SamplePath::Fastest && HasWideLanes();
+#endif
+#if defined(__SSE2__)
+    if (f.K.Usable && !f.Wide)
+        f.KSet = LaneSet(f.K);
+#endif
+}
+
+// The bounds of every sample the polygon's spans take, on all its rows: a
+// sample lies between its span's ends, and along a row the rays, and so the
+// denominators, are monotonic, so the ends bound them. False when no row
+// has a span.
+bool BoundsOfSpans(const Filler& f, const Outline& o, SampleBounds& b) {
+    bool any = false;
+    b = {INT64_MAX, INT64_MIN, 0, 0};
+    o.Halves(f.T, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
+        for (int32_t r = from; r < to; ++r) {
+            int32_t left = 0, right = 0;
+            if (!ClipSpan(longEdge, shortEdge, r, f.T.MaxX, left, right))
+                continue;
+            const int64_t rowTerm = f.RowTerm(r);
+            for (int32_t x : {left, right}) {
+                const int64_t rx = f.ColumnRay[x], den = rowTerm + rx * f.P.Nx;
+                b.DenLo = std::min(b.DenLo, den);
+                b.DenHi = std::max(b.DenHi, den);
+                b.RxMax = std::max(b.RxMax, std::abs(rx));
+            }
+            b.RyMax = std::max(b.RyMax, std::abs(f.RowRay[r]));
+            any = true;
+        }
+    });
+    return any;
+}
+
 // The filler of a polygon, its plane set up and its sample path chosen;
 // false when it draws nothing.
 bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
@@ -848,6 +1074,8 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     for (int k = 0; k <= 8; ++k)
         if ((int32_t{1} << k) * f.Step == 256)
             f.StepShift = k;
+    if ((f.Step & (f.Step - 1)) == 0) // without a popcount instruction to hand
+        f.StepLog = std::countr_zero(uint32_t(f.Step));
     f.RowRay = t.Rays->Row.data();
     if (f.P.Divisor == 0)
         return false; // the first sample of every half misses
@@ -863,18 +1091,16 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     ProductRange(f.P.Nx, std::min(rx0, rx1), std::max(rx0, rx1), xLo, xHi);
     ProductRange(f.P.Ny, std::min(ry0, ry1), std::max(ry0, ry1), yLo, yHi);
     int64_t base = f.P.Nz * (int64_t{1} << f.Shift);
-    int64_t denLo = base + xLo + yLo, denHi = base + xHi + yHi;
-    f.MayMiss = denLo <= 0 && denHi >= 0;
-    if (path != SamplePath::General && !f.MayMiss) {
-        int64_t rxMax = std::max(std::abs(rx0), std::abs(rx1));
-        int64_t ryMax = std::max(std::abs(ry0), std::abs(ry1));
-        f.L = SetUpLean(f.P, denLo, denHi, rxMax, ryMax, f.Shift);
-        if (path == SamplePath::Fastest)
-            f.K = SetUpLanes(f.P, f.L, denLo > 0 ? denLo : -denHi, rxMax, ryMax, f.Shift);
-#if defined(__SSE2__)
-        if (f.K.Usable)
-            f.KSet = LaneSet(f.K);
-#endif
+    SampleBounds box{base + xLo + yLo, base + xHi + yHi, std::max(std::abs(rx0), std::abs(rx1)),
+                     std::max(std::abs(ry0), std::abs(ry1))};
+    ChooseSamplePath(f, path, box);
+    // A polygon whose screen box reaches where its spans never do (a large
+    // one near the eye, whose box runs up to the horizon) can still take the
+    // faster paths on the bounds of the samples its spans really take.
+    if (path != SamplePath::General && !f.K.Usable) {
+        SampleBounds spans;
+        if (BoundsOfSpans(f, o, spans))
+            ChooseSamplePath(f, path, spans);
     }
     return true;
 }
@@ -1087,6 +1313,11 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
         return check;
     check.Lean = true;
     check.Lanes = f.K.Usable;
+    MakeExactCoordinates(f.P);
+#if defined(__SSE2__)
+    if (f.K.Usable)
+        f.KSet = LaneSet(f.K); // the pairs, made for the wide lanes too
+#endif
     auto lean = [&](int64_t rx, int64_t ry, int64_t rowTerm) {
         switch (f.P.Mode) {
         case 1:
@@ -1117,13 +1348,38 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
         out[0] = {us[0], vs[0]};
         out[1] = {us[1], vs[1]};
     };
+    // The four lanes of columns x to x + 3 (the last one again past right).
+    check.Wide = f.Wide;
+    auto wide = [&](int32_t x, int32_t right, int64_t ry, int64_t rowTerm, Texel out[4]) {
+        int32_t at[4], us[4] = {}, vs[4] = {};
+        for (int i = 0; i < 4; ++i)
+            at[i] = std::min(x + i, right);
+#if defined(VANTOR_WIDE_LANES)
+        const double* rays = f.ColumnRayAsDouble;
+        const double rows[4] = {double(rowTerm), double(rowTerm), double(rowTerm), double(rowTerm)};
+        const double ray = double(ry) * f.K.Scale, rowRays[4] = {ray, ray, ray, ray};
+        switch (f.P.Mode) {
+        case 1:
+            WideLaneSamples<1>(f.K, rays, at, 4, rows, rowRays, us, vs);
+            break;
+        case 2:
+            WideLaneSamples<2>(f.K, rays, at, 4, rows, rowRays, us, vs);
+            break;
+        default:
+            WideLaneSamples<3>(f.K, rays, at, 4, rows, rowRays, us, vs);
+            break;
+        }
+#endif
+        for (int i = 0; i < 4; ++i)
+            out[i] = {us[i], vs[i]};
+    };
     o.Halves(target, [&](const Edge& longEdge, const Edge& shortEdge, int32_t from, int32_t to) {
         for (int32_t r = from; r < to; ++r) {
             int32_t left = 0, right = 0;
             if (!ClipSpan(longEdge, shortEdge, r, target.MaxX, left, right))
                 continue;
             int64_t ry = f.RowRay[r], rowTerm = f.RowTerm(r);
-            Texel pair[2];
+            Texel pair[2], four[4];
             for (int32_t x = left; x <= right; ++x) {
                 Texel general;
                 int64_t rx = f.ColumnRay[x];
@@ -1137,6 +1393,12 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
                     lanes(x, right, ry, rowTerm, pair);
                 const Texel& lane = pair[(x - left) % 2];
                 check.Differing += general.U != lane.U || general.V != lane.V;
+                if (!f.Wide)
+                    continue;
+                if ((x - left) % 4 == 0)
+                    wide(x, right, ry, rowTerm, four);
+                const Texel& quad = four[(x - left) % 4];
+                check.Differing += general.U != quad.U || general.V != quad.V;
             }
         }
     });

@@ -174,9 +174,10 @@ class ShadedImages {
 // one, taken when the polygon's plane, screen extent and viewport prove
 // those bounds can never bite, skips the checks; the lane one, taken where
 // the bounds also keep every intermediate exact in a double, takes the lean
-// samples of a span several at a time. All give the same texels; Lean
-// stops short of the lanes.
-enum class SamplePath { Fastest, Lean, General };
+// samples of a span several at a time: four where the processor can, else
+// two. All give the same texels; Pairs keeps to two lanes, Lean stops short
+// of the lanes.
+enum class SamplePath { Fastest, Pairs, Lean, General };
 
 // Draws the rows of the polygon that the band owns, exactly as drawing the
 // whole polygon would leave them.
@@ -185,10 +186,10 @@ void DrawRasterPolygon(const RasterPolygon& polygon, const RasterTarget& target,
 
 // Every exact sample the polygon's rows could take, at every column of
 // every row, by the general path and each faster one that applies (the
-// lanes in pairs of neighbouring columns); Lean false and nothing compared
-// where none does.
+// lanes in pairs and, where the processor has them, fours of neighbouring
+// columns); Lean false and nothing compared where none does.
 struct SamplePathCheck {
-    bool Lean = false, Lanes = false;
+    bool Lean = false, Lanes = false, Wide = false;
     int64_t Compared = 0, Differing = 0;
 };
 SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget& target);

@@ -96,12 +96,15 @@ struct Scene {
     std::shared_ptr<ShadedImages> Shading;
 };
 
-extern Scene& WorldScene;
-extern Scene& IconScene;
+// The landscape view and every screen's 3D content; the icon bar and the
+// number typed on the code entry. Read here (picking, projecting); a paint's
+// PaintDrawing draws into them (frame_buffer.h).
+extern const Scene& WorldScene;
+extern const Scene& IconScene;
 
 // Fraction bits of the texture rays; 8 at start-up, 7 once a render
 // resolution has been set.
-extern int32_t& PerspectiveShift;
+extern const int32_t& PerspectiveShift;
 
 // Angles are 1/32768 of a turn; the radians use the factor 3.1415.
 float CosAngle(int32_t angle);

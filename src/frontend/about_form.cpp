@@ -77,10 +77,5 @@ TAboutForm* CurrentAboutForm() {
 }
 
 QWidget* ShowAboutForm(QWidget* owner) {
-    if (!AboutForm)
-        AboutForm = new TAboutForm(owner);
-    AboutForm->show();
-    AboutForm->raise();
-    AboutForm->activateWindow();
-    return AboutForm;
+    return ShowOneDialog(AboutForm, owner);
 }

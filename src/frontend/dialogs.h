@@ -1,6 +1,6 @@
 #pragma once
-#include <Qt>
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // The title bar of the key and About dialogs: a close box and the system
 // menu, nothing to minimise or maximise. Without the customising flag the
@@ -15,3 +15,14 @@ QWidget* ShowAboutForm(QWidget* owner); // returns the dialog shown
 QWidget* ShowKeyForm(QWidget* owner);
 // The borderless start-up picture; the caller deletes it when loading is done.
 QWidget* ShowSplashScreen(QWidget* owner);
+
+// Shows the one dialog of its kind, in front and active: made when there is
+// none, at its first use or after its close box dropped it.
+template <typename Dialog> Dialog* ShowOneDialog(QPointer<Dialog>& one, QWidget* owner) {
+    if (!one)
+        one = new Dialog(owner);
+    one->show();
+    one->raise();
+    one->activateWindow();
+    return one;
+}

@@ -199,10 +199,5 @@ TGamepadForm* CurrentGamepadForm() {
 }
 
 QWidget* ShowGamepadForm(QWidget* owner) {
-    if (!GamepadForm)
-        GamepadForm = new TGamepadForm(owner);
-    GamepadForm->show();
-    GamepadForm->raise();
-    GamepadForm->activateWindow();
-    return GamepadForm;
+    return ShowOneDialog(GamepadForm, owner);
 }

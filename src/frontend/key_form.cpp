@@ -132,10 +132,5 @@ TKeyForm* CurrentKeyForm() {
 }
 
 QWidget* ShowKeyForm(QWidget* owner) {
-    if (!KeyForm)
-        KeyForm = new TKeyForm(owner);
-    KeyForm->show();
-    KeyForm->raise();
-    KeyForm->activateWindow();
-    return KeyForm;
+    return ShowOneDialog(KeyForm, owner);
 }

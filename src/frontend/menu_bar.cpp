@@ -1,14 +1,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QTimer>
 
+#include "frontend/menu_bar.h"
+
 #include "frontend/frame_view.h"
-#include "frontend/screen_form.h"
-#include "shell/input.h"
+#include "frontend/game_calls.h"
+#include "shell/door.h"
 
 namespace {
 // The desktop's style lets a menu bar take Alt for itself: released alone,
@@ -32,8 +35,11 @@ QStyle* WindowAltStyle() {
 }
 } // namespace
 
-void TScreenForm::BuildMenuBar() {
-    menuBar()->setStyle(WindowAltStyle());
+MenuBar::MenuBar(QMainWindow& window, FrameView& view, GameCalls& calls)
+    : Window(window), View(view), Calls(calls) {}
+
+void MenuBar::Build() {
+    Window.menuBar()->setStyle(WindowAltStyle());
     for (int i = 0; i < MenuCount; ++i) {
         const MenuItem& m = Menu(static_cast<MenuId>(i));
         bool hasChildren = false;
@@ -43,12 +49,13 @@ void TScreenForm::BuildMenuBar() {
         QString caption = QString::fromStdString(m.Caption);
         QMenu* parentMenu = m.Parent == MenuId::Count ? nullptr : Menus[static_cast<int>(m.Parent)];
         if (hasChildren) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+            QMenu* menu =
+                parentMenu ? parentMenu->addMenu(caption) : Window.menuBar()->addMenu(caption);
             Menus[i] = menu;
             Actions[i] = menu->menuAction();
-            connect(menu, &QMenu::aboutToHide, this,
-                    [this] { QTimer::singleShot(0, this, [this] { MenusClosed(); }); });
-            menu->installEventFilter(this); // F10 and Alt close it again
+            QObject::connect(menu, &QMenu::aboutToHide, &Window,
+                             [this] { QTimer::singleShot(0, &Window, [this] { MenusClosed(); }); });
+            menu->installEventFilter(&Window); // F10 and Alt close it again
             if (m.Separator && parentMenu)
                 parentMenu->insertSeparator(menu->menuAction());
             continue;
@@ -56,63 +63,61 @@ void TScreenForm::BuildMenuBar() {
         if (m.Separator && parentMenu)
             parentMenu->addSeparator();
         QAction* action =
-            parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
+            parentMenu ? parentMenu->addAction(caption) : Window.menuBar()->addAction(caption);
         action->setCheckable(m.Checkable);
         MenuId id = static_cast<MenuId>(i);
-        connect(action, &QAction::triggered, this, [this, id] {
+        QObject::connect(action, &QAction::triggered, &Window, [this, id] {
             RunCommand(id);
             // An item of the bar itself opens no menu whose closing would
             // give the keys back.
-            QTimer::singleShot(0, this, [this] { MenusClosed(); });
+            QTimer::singleShot(0, &Window, [this] { MenusClosed(); });
         });
         Actions[i] = action;
     }
     BuildBarOverlay();
-    MenuChanged();
+    Changed();
 }
 
-void TScreenForm::RunCommand(MenuId id) {
-    if (Busy)
+void MenuBar::RunCommand(MenuId id) {
+    if (Calls.Busy())
         return;
-    ++Busy;
-    Guarded([id] { PostEvent(InputEvent::Command(id)); });
-    --Busy;
-    MenuChanged(); // a checkable action toggles itself; the game's mark wins
+    Calls.Handler([id] { PostEvent(InputEvent::Command(id)); });
+    Changed(); // a checkable action toggles itself; the game's mark wins
 }
 
 // Full screen hides the menu bar. While a menu is open there, a bar of the
 // same menus lies over the top of the picture, so that every menu can be
 // reached from the keyboard (Left and Right) and the mouse as in a window.
-void TScreenForm::BuildBarOverlay() {
-    BarOverlay = new QMenuBar(this);
+void MenuBar::BuildBarOverlay() {
+    BarOverlay = new QMenuBar(&Window);
     BarOverlay->setObjectName("BarOverlay");
     BarOverlay->setStyle(WindowAltStyle());
-    BarOverlay->addActions(menuBar()->actions());
+    BarOverlay->addActions(Window.menuBar()->actions());
     BarOverlay->hide();
 }
 
-void TScreenForm::OpenMenus(QAction* first) {
-    if (menuBar()->isVisible()) {
-        menuBar()->setActiveAction(first);
+void MenuBar::OpenMenus(QAction* first) {
+    if (Window.menuBar()->isVisible()) {
+        Window.menuBar()->setActiveAction(first);
         return;
     }
-    BarOverlay->setGeometry(0, 0, width(), BarOverlay->sizeHint().height());
+    BarOverlay->setGeometry(0, 0, Window.width(), BarOverlay->sizeHint().height());
     BarOverlay->show();
     BarOverlay->raise();
     BarOverlay->setActiveAction(first);
 }
 
 // Every open menu closes, as a second F10 or Alt asks.
-void TScreenForm::CloseMenus() {
+void MenuBar::CloseMenus() {
     for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
-    menuBar()->setActiveAction(nullptr);
+    Window.menuBar()->setActiveAction(nullptr);
     BarOverlay->setActiveAction(nullptr);
 }
 
 // Called once a menu has gone: moving to the next menu of the bar opens
 // that one first, and then the bar stays.
-void TScreenForm::MenusClosed() {
+void MenuBar::MenusClosed() {
     if (!QApplication::activePopupWidget())
         BarOverlay->hide();
     ReturnKeysToGame();
@@ -121,7 +126,7 @@ void TScreenForm::MenusClosed() {
 // F10 and Alt alone toggle the menus, as on every desktop: pressed with a
 // menu open, they close it rather than leave the next letter to the menu
 // (in "Game", "x" would exit).
-bool TScreenForm::HandleOpenMenuKey(QEvent* event) {
+bool MenuBar::HandleOpenMenuKey(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     auto* e = static_cast<QKeyEvent*>(event);
@@ -145,7 +150,7 @@ bool TScreenForm::HandleOpenMenuKey(QEvent* event) {
     return false;
 }
 
-void TScreenForm::MenuChanged() {
+void MenuBar::Changed() {
     for (auto& [i, action] : Actions) {
         const MenuItem& m = Menu(static_cast<MenuId>(i));
         QString caption = QString::fromStdString(m.Caption);
@@ -158,14 +163,14 @@ void TScreenForm::MenuChanged() {
     }
 }
 
-QAction* TScreenForm::MenuAction(MenuId id) const {
+QAction* MenuBar::Action(MenuId id) const {
     auto it = Actions.find(static_cast<int>(id));
     return it == Actions.end() ? nullptr : it->second;
 }
 
 // The keys of the window rather than the game: full screen, and the menus
 // (F10, Alt alone, and Alt with a menu's letter when the bar is hidden).
-bool TScreenForm::HandleWindowKey(QKeyEvent* e) {
+bool MenuBar::HandleWindowKey(QKeyEvent* e) {
     bool press = e->type() == QEvent::KeyPress;
     int key = e->key();
     if (key == Qt::Key_Alt) {
@@ -191,8 +196,8 @@ bool TScreenForm::HandleWindowKey(QKeyEvent* e) {
             OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
         return true;
     }
-    if (alt && press && !menuBar()->isVisible()) {
-        for (QAction* a : menuBar()->actions()) {
+    if (alt && press && !Window.menuBar()->isVisible()) {
+        for (QAction* a : Window.menuBar()->actions()) {
             QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
             if (!mnemonic.isEmpty() && mnemonic[0].key() == key) {
                 if (a->menu())
@@ -210,16 +215,21 @@ bool TScreenForm::HandleWindowKey(QKeyEvent* e) {
 // game's: the menu bar must not keep the keyboard (Escape out of a menu
 // leaves it waiting for a mnemonic, and "H" would open Help instead of
 // hyperspacing).
-void TScreenForm::ReturnKeysToGame() {
+void MenuBar::ReturnKeysToGame() {
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return;
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() != this && focus->window()->isVisible())
+    if (focus && focus->window() != &Window && focus->window()->isVisible())
         return; // typing into a dialog that is still open
-    if (!isVisible())
+    if (!Window.isVisible())
         return;
-    if (focus != Frame || !isActiveWindow()) {
-        activateWindow();
-        Frame->setFocus(Qt::OtherFocusReason);
+    if (focus != &View || !Window.isActiveWindow()) {
+        Window.activateWindow();
+        View.setFocus(Qt::OtherFocusReason);
     }
+}
+
+void MenuBar::NoteShortcut(int key) {
+    if (key != Qt::Key_Alt)
+        AltAlone = false;
 }

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "platform/key_state.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
 int ShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
     int s = 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include <Qt>
 
-#include "shell/input.h"
+#include "shell/door.h"
 
 class QKeyEvent;
 

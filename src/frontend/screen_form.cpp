@@ -1,39 +1,25 @@
 #include "frontend/screen_form.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <cstdio>
-#include <cstdlib>
+#include <QMenu>
+#include <QTimer>
 
-#include "audio/audio.h"
 #include "frontend/dialogs.h"
 #include "frontend/frame_view.h"
-#include "frontend/manual_window.h"
-#include "frontend/sdl_gamepad.h"
-#include "shell/input.h"
-#include "shell/picture_place.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 
-namespace {
-TScreenForm* TheForm = nullptr; // the one that is the host
-} // namespace
-
-TScreenForm::TScreenForm(WindowOptions options) : Options(options) {
-    TheForm = this;
-    SetHost(this);
+TScreenForm::TScreenForm(WindowOptions options)
+    : Frame(new FrameView(this)), HostSide(*this, options) {
     setWindowTitle("Vantor v1.09");
     setGeometry(150, 78, 395, 332);
-    Frame = new FrameView(this);
     setCentralWidget(Frame);
     Frame->installEventFilter(this);
     QWidget* splash = nullptr;
     try {
         RunStartup({[&] {
-                        BuildMenuBar();
-                        BuildTimers();
+                        Menus.Build();
+                        Timers.Build();
                         splash = ShowSplashScreen(this);
                     },
                     [&] {
@@ -41,128 +27,47 @@ TScreenForm::TScreenForm(WindowOptions options) : Options(options) {
                         splash = nullptr;
                     }});
     } catch (...) {
-        delete splash;    // still up when the loading failed; gone when the settings did
-        SetHost(nullptr); // no destructor runs for a window that never finished
-        TheForm = nullptr;
-        throw;
+        delete splash; // still up when the loading failed; gone when the settings did
+        throw;         // the host goes with the window that never finished
     }
     Started = true;
-    StateTimersChanged(); // the flags may have been set before this window existed
-    StartGamepad();
+    Timers.Start();
+    Pad.Start();
 }
 
-TScreenForm::~TScreenForm() {
-    StopGamepadDevice();
-    if (TheForm == this) {
-        SetHost(nullptr);
-        TheForm = nullptr;
-    }
-}
+TScreenForm::~TScreenForm() = default;
 
-// The game counts the client in device pixels (FrameView).
-int TScreenForm::ClientWidth() const {
-    return Frame->DeviceSize().width();
-}
-
-int TScreenForm::ClientHeight() const {
-    return Frame->DeviceSize().height();
-}
-
-void TScreenForm::FillClientBlack() {
-    Frame->FillBlack();
-}
-
-void TScreenForm::ShowFrame(const FrameImage& frame, int x, int y) {
-    Frame->ShowFrame(frame, QRect(0, 0, frame.Width, frame.Height),
-                     QRect(x, y, frame.Width, frame.Height));
-}
-
-void TScreenForm::ShowFrameStretched(const FrameImage& frame, int srcLeft, int srcTop, int srcRight,
-                                     int srcBottom, int dstLeft, int dstTop, int dstRight,
-                                     int dstBottom) {
-    // Rectangles as the old copy call took them: right and bottom exclusive.
-    Frame->ShowFrame(frame, QRect(srcLeft, srcTop, srcRight - srcLeft, srcBottom - srcTop),
-                     QRect(dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop));
-}
-
-void TScreenForm::ShowMessage(const std::string& text) {
-    MessagesShown.push_back(text);
-    if (!Options.ModalMessages)
-        return;
-    QMessageBox::information(isVisible() ? this : nullptr, "Vantor", QString::fromStdString(text));
-}
-
-// What the game ends after: the error icon, so it is not read as a notice.
-void TScreenForm::ShowError(const std::string& text) {
-    MessagesShown.push_back(text);
-    if (!Options.ModalMessages)
-        return;
-    QMessageBox::critical(isVisible() ? this : nullptr, "Vantor", QString::fromStdString(text));
-}
-
-void TScreenForm::EndProgram(int code) {
-    AudioShutdown(); // the device's thread must not outlive the mixer it reads
-    if (!Options.ExitForReal)
-        throw ProgramEnded("program ended with code " + std::to_string(code));
-    std::fflush(nullptr);
-    std::exit(code);
-}
-
-void TScreenForm::KeepAlive() {
-    // Exposure and the desktop's pings are answered; keys, clicks and menu
-    // commands wait in the queue, and the state timers skip while Busy.
-    ++Busy;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    --Busy;
-}
-
-void TScreenForm::WatchDialog(QWidget* dialog) {
-    if (dialog)
-        dialog->installEventFilter(this);
-}
-
-void TScreenForm::OpenDocument(const std::string& path) {
-    QString file = QDir::current().absoluteFilePath(QString::fromStdString(path));
-    if (!QFileInfo(file).isFile()) {
-        ShowMessage("The manual " + file.toStdString() + " is missing.");
-        return;
-    }
-    OpenManual(file, this);
-}
-
-void TScreenForm::ShowAboutDialog() {
-    WatchDialog(ShowAboutForm(this));
-}
-
-void TScreenForm::ShowKeyDialog() {
-    WatchDialog(ShowKeyForm(this));
+// The client area's events go to the game; a menu's keys may close the
+// menus; a menu or a dialog gone gives the keys back to the game.
+bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Frame && Input.Handle(event))
+        return true;
+    if (qobject_cast<QMenu*>(watched) && Menus.HandleOpenMenuKey(event))
+        return true;
+    if (watched != Frame && event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, [this] { Menus.ReturnKeysToGame(); }); // a dialog went away
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TScreenForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (Shown)
+    if (!Placer.NoteShown())
         return;
-    Shown = true;
-    if (HasPendingBounds) {
-        HasPendingBounds = false;
-        if (!FullScreenOn)
-            PlaceWhenFramed(PendingBounds, true);
-    }
-    Guarded([] { OnFirstShow(); });
+    Calls.Guarded([] { OnFirstShow(); });
     Frame->setFocus();
 }
 
 void TScreenForm::closeEvent(QCloseEvent* event) {
-    if (Busy) { // never in the middle of a sequence; the player can close again after it
+    if (Calls.Busy()) { // never in the middle of a sequence; the player can close again after it
         event->ignore();
         return;
     }
-    Guarded([] { OnWindowClose(); });
+    Calls.Guarded([] { OnWindowClose(); });
     event->accept();
 }
 
 void TScreenForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (Started)
-        Guarded([] { PostEvent(InputEvent::Resized()); });
+        Calls.Guarded([] { PostEvent(InputEvent::Resized()); });
 }

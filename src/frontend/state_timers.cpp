@@ -1,26 +1,27 @@
+#include "frontend/state_timers.h"
+
 #include <QCoreApplication>
-#include <QScreen>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 
-#include "frontend/frame_view.h"
-#include "frontend/screen_form.h"
-#include "shell/input.h"
+#include "frontend/game_calls.h"
+#include "frontend/window_placer.h"
+#include "shell/door.h"
 #include "shell/recording.h"
 
-void TScreenForm::BuildTimers() {
+StateTimers::StateTimers(QObject& owner, GameCalls& calls, WindowPlacer& placer)
+    : Owner(owner), Calls(calls), Placer(placer) {}
+
+void StateTimers::Build() {
     for (int i = 0; i < ScreenStateCount; ++i) {
-        auto* timer = new QTimer(this);
+        auto* timer = new QTimer(&Owner);
         timer->setInterval(StateTimerInterval);
         timer->setObjectName(StateTimerName(static_cast<ScreenState>(i)));
         ScreenState s = static_cast<ScreenState>(i);
-        connect(timer, &QTimer::timeout, this, [this, s] {
-            if (Busy)
+        QObject::connect(timer, &QTimer::timeout, &Owner, [this, s] {
+            if (Calls.Busy())
                 return; // a sequence is running: its own paints stand in for ticks
-            ++Busy;
-            Guarded([s] { PostEvent(InputEvent::Tick(s)); });
-            --Busy;
+            Calls.Handler([s] { PostEvent(InputEvent::Tick(s)); });
         });
         Timers[i] = timer;
     }
@@ -30,32 +31,18 @@ void TScreenForm::BuildTimers() {
 
 // A recorded game plays itself: one recorded tick per interval, and the
 // state timers' own ticks are dropped meanwhile.
-void TScreenForm::BuildReplayTimer() {
+void StateTimers::BuildReplayTimer() {
     // The recorded client size, so clicks land where they were made.
-    FollowClientSize([this](int w, int h) {
-        // Never larger than the screens could show: the file's size is
-        // outside input, and the picture is allocated for the client area.
-        const qreal ratio = Frame->devicePixelRatioF(); // recorded in device pixels
-        if (const QScreen* where = screen()) {
-            const QSize most = where->availableVirtualSize() * ratio;
-            w = std::min(w, most.width());
-            h = std::min(h, most.height());
-        }
-        ++PlacingRound; // the saved bounds still waiting must not undo it
-        resize(width() + qRound(w / ratio) - Frame->width(),
-               height() + qRound(h / ratio) - Frame->height());
-    });
-    auto* replay = new QTimer(this);
+    FollowClientSize([this](int w, int h) { Placer.MakeRecordedClient(w, h); });
+    auto* replay = new QTimer(&Owner);
     replay->setInterval(StateTimerInterval);
-    connect(replay, &QTimer::timeout, this, [this, replay] {
+    QObject::connect(replay, &QTimer::timeout, &Owner, [this, replay] {
         // The splash picture lets timers run while the loading goes on;
         // the recording starts with the game, not before it is loaded.
-        if (Busy || !Started)
+        if (Calls.Busy() || !Started)
             return;
-        ++Busy;
         bool more = false;
-        Guarded([&more] { more = ReplayStep(); });
-        --Busy;
+        Calls.Handler([&more] { more = ReplayStep(); });
         if (more)
             return;
         replay->stop();
@@ -70,7 +57,12 @@ void TScreenForm::BuildReplayTimer() {
     replay->start();
 }
 
-void TScreenForm::StateTimersChanged() {
+void StateTimers::Start() {
+    Started = true;
+    Changed(); // the flags may have been set before the window existed
+}
+
+void StateTimers::Changed() {
     for (int i = 0; i < ScreenStateCount; ++i) {
         bool on = StateTimerEnabled(static_cast<ScreenState>(i));
         if (on && !Timers[i]->isActive())

@@ -1,85 +1,74 @@
+#include "frontend/window_input.h"
+
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "frontend/frame_view.h"
+#include "frontend/game_calls.h"
+#include "frontend/gamepad_poll.h"
+#include "frontend/menu_bar.h"
 #include "frontend/qt_input.h"
-#include "frontend/screen_form.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
-bool TScreenForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Frame && HandleInput(event))
-        return true;
-    if (qobject_cast<QMenu*>(watched) && HandleOpenMenuKey(event))
-        return true;
-    if (watched != Frame && event->type() == QEvent::Hide)
-        QTimer::singleShot(0, this, [this] { ReturnKeysToGame(); }); // a dialog went away
-    return QMainWindow::eventFilter(watched, event);
-}
+WindowInput::WindowInput(FrameView& view, GameCalls& calls, MenuBar& menus, GamepadPoll& pad)
+    : View(view), Calls(calls), Menus(menus), Pad(pad) {}
 
 // A key of the window (full screen, the menus) or one for the game: its
 // polled state, and the character it types unless a sequence is running.
-void TScreenForm::HandleKey(QKeyEvent* e) {
-    if (HandleWindowKey(e))
+void WindowInput::HandleKey(QKeyEvent* e) {
+    if (Menus.HandleWindowKey(e))
         return;
     bool down = e->type() == QEvent::KeyPress;
     int vk = VirtualKey(e->key());
     if (vk >= 0 && !e->isAutoRepeat())
-        Guarded([vk, down] { PostEvent(InputEvent::PolledKey(vk, down)); });
-    if (down && !Busy) {
-        if (char c = TypedCharacter(e)) {
-            ++Busy;
-            Guarded([c] { PostEvent(InputEvent::Typed(c)); });
-            --Busy;
-        }
+        Calls.Guarded([vk, down] { PostEvent(InputEvent::PolledKey(vk, down)); });
+    if (down && !Calls.Busy()) {
+        if (char c = TypedCharacter(e))
+            Calls.Handler([c] { PostEvent(InputEvent::Typed(c)); });
     }
 }
 
-void TScreenForm::HandleButton(QMouseEvent* e) {
+void WindowInput::HandleButton(QMouseEvent* e) {
     MouseButton b;
     const bool release = e->type() == QEvent::MouseButtonRelease;
     // A press during a sequence is no click; its release still lets go.
-    if (!ToButton(e->button(), b) || (Busy && !release))
+    if (!ToButton(e->button(), b) || (Calls.Busy() && !release))
         return;
-    QPoint p = Frame->DevicePoint(e->position());
+    QPoint p = View.DevicePoint(e->position());
     int shift = ShiftState(e->modifiers(), e->buttons());
-    ++Busy;
     if (release) {
-        Guarded([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
+        Calls.Handler([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
     } else {
         if (e->type() == QEvent::MouseButtonDblClick)
             shift |= ssDouble;
-        Guarded([&] { PostEvent(InputEvent::Press(b, shift, p.x(), p.y())); });
+        Calls.Handler([&] { PostEvent(InputEvent::Press(b, shift, p.x(), p.y())); });
     }
-    --Busy;
 }
 
-// What the client area hears from the desktop, handed to the game; true for
-// what the game took.
-bool TScreenForm::HandleInput(QEvent* event) {
+bool WindowInput::HandleMove(QMouseEvent* e) {
+    QPoint p = View.DevicePoint(e->position());
+    Pad.NoteMouseMoved(e->globalPosition().toPoint());
+    Calls.Guarded([&] {
+        PostEvent(InputEvent::Move(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()));
+    });
+    return true;
+}
+
+bool WindowInput::Handle(QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         HandleKey(static_cast<QKeyEvent*>(event));
         return true;
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        QPoint p = Frame->DevicePoint(e->position());
-        NoteMouseMoved(e->globalPosition().toPoint());
-        Guarded([&] {
-            PostEvent(InputEvent::Move(ShiftState(e->modifiers(), e->buttons()), p.x(), p.y()));
-        });
-        return true;
-    }
+    case QEvent::MouseMove:
+        return HandleMove(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
         HandleButton(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::ShortcutOverride: // Alt with a letter: a mnemonic, not Alt alone
-        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
-            AltAlone = false;
+        Menus.NoteShortcut(static_cast<QKeyEvent*>(event)->key());
         return false;
     case QEvent::FocusOut:
         PostEvent(InputEvent::AllKeysUp()); // a key released in another window must not stay held

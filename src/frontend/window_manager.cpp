@@ -2,12 +2,16 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +70,36 @@ xcb_window_t WindowOf(const QWidget* widget) {
     return static_cast<xcb_window_t>(widget->window()->internalWinId());
 }
 
+// The notices of one window's frame margins, among the X server's events
+// the toolkit reads; it goes with the window, its parent.
+class MarginsWatch : public QObject, public QAbstractNativeEventFilter {
+  public:
+    MarginsWatch(QWidget* window, std::function<void()> noticed)
+        : QObject(window), Window(window), Noticed(std::move(noticed)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~MarginsWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    MarginsWatch(const MarginsWatch&) = delete;
+    MarginsWatch& operator=(const MarginsWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        xcb_connection_t* c = Connection();
+        if (!c || type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notice->window == WindowOf(Window) && notice->atom == Atom(c, "_NET_FRAME_EXTENTS"))
+            QTimer::singleShot(0, this, Noticed); // the toolkit reads the event first
+        return false;
+    }
+
+  private:
+    QWidget* Window;
+    std::function<void()> Noticed;
+};
+
 bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
     for (uint32_t v : values)
         if (v == value)
@@ -113,4 +147,9 @@ bool WindowManagerDoesFullScreen() {
     return WindowManagerRunning() &&
            Property(c, Root(c), "_NET_SUPPORTED", XCB_ATOM_ATOM, supported) &&
            Contains(supported, Atom(c, "_NET_WM_STATE_FULLSCREEN"));
+}
+
+void WatchFrameMargins(QWidget* window, std::function<void()> noticed) {
+    if (window && QCoreApplication::instance())
+        new MarginsWatch(window, std::move(noticed));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMargins>
+#include <functional>
 
 class QWidget;
 
@@ -20,3 +21,10 @@ bool WindowManagerHasFullScreen(const QWidget* window);
 // full screen when asked.
 bool WindowManagerRunning();
 bool WindowManagerDoesFullScreen();
+
+// Calls `noticed`, from the event loop soon after, whenever the window
+// manager sets the margins of the frame round `window` anew (the X server's
+// notice that the property changed): a manager too slow to announce them
+// while the window waited is heard when it does. Under another window
+// system it never calls. The watch ends with the window.
+void WatchFrameMargins(QWidget* window, std::function<void()> noticed);

@@ -50,38 +50,37 @@ int32_t ButtonX(int b) {
     return RowLeft + ButtonSpacing * b;
 }
 
-void DrawButtons() {
+void DrawButtons(Scene& world) {
     for (int d = 0; d < 10; ++d) {
         const int32_t spin = RoundInt(Entry.ButtonSpin[d]);
-        DrawModel(Models.DigitModels[d], ButtonX(d), RowY, RowZ, spin, spin, 0, d, WorldScene);
+        DrawModel(Models.DigitModels[d], ButtonX(d), RowY, RowZ, spin, spin, 0, d, world);
     }
     DrawModel(Models.DelButtonModel, ButtonX(DelButton), RowY, RowZ,
-              RoundInt(Entry.ButtonSpin[DelButton]), 0, 0, DelButton, WorldScene);
+              RoundInt(Entry.ButtonSpin[DelButton]), 0, 0, DelButton, world);
     DrawModel(Models.OkButtonModel, ButtonX(OkButton), RowY, RowZ,
-              RoundInt(Entry.ButtonSpin[OkButton]), 0, 0, OkButton, WorldScene);
+              RoundInt(Entry.ButtonSpin[OkButton]), 0, 0, OkButton, world);
 }
 
 // "Level" while it faces the viewer, "Code" once the label has turned past
 // edge-on.
-void DrawLabel() {
+void DrawLabel(Scene& world) {
     if (CosAngle(Entry.LabelAngle) >= 0)
-        DrawModel(Models.LevelLabelModel, 0, 700, 1400, Entry.LabelAngle, 0, 0, -1, WorldScene);
+        DrawModel(Models.LevelLabelModel, 0, 700, 1400, Entry.LabelAngle, 0, 0, -1, world);
     else
         DrawModel(Models.CodeLabelModel(), 0, 700, 1400, WrapAdd(Entry.LabelAngle, -16384), 0, 0,
-                  -1, WorldScene);
+                  -1, world);
 }
 
 // The digits stand 620 apart; one or two are centred, and an odd count of
 // three or more sits half a spacing to the left.
-void DrawTypedNumber() {
+void DrawTypedNumber(Scene& icons) {
     int64_t n = std::llabs(static_cast<int64_t>(Entry.EntryNumber));
     int count = 1;
     for (int64_t rest = n; rest > 9; rest /= 10)
         ++count;
     const int32_t x0 = (count / 2) * ButtonSpacing - (n > 9 ? ButtonSpacing / 2 : 0);
     for (int k = 0; k < count; ++k, n /= 10)
-        DrawModel(Models.DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1,
-                  IconScene);
+        DrawModel(Models.DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1, icons);
 }
 } // namespace
 
@@ -150,23 +149,23 @@ void CodeEntryPress(int32_t x, int32_t y) {
         EntryValidate();
 }
 
-void RenderCodeEntry() {
+void RenderCodeEntry(PaintDrawing& paint) {
     Entry.LabelAngle = WrapAdd(
         Entry.LabelAngle, RoundInt(FrameScaled((Entry.LabelTarget - Entry.LabelAngle) * 0.1f)));
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = PaintEye(e).Target;
-        ClearFrameBuffer(0, fb);
-        SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
-        AddLight(0, 0, 0, 100000, WorldScene);
-        DrawButtons();
-        DrawLabel();
-        RenderScene(WorldScene, fb);
+        const EyePass eye = PaintEye(paint, e);
+        ClearFrameBuffer(0, eye.Target);
+        SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
+        AddLight(0, 0, 0, 100000, eye.World);
+        DrawButtons(eye.World);
+        DrawLabel(eye.World);
+        RenderScene(eye.World, eye.Target);
         // The typed number goes over the buttons through the icon viewport.
-        SetCamera(40 * e, 0, 0, 0, 0, 0, IconScene);
-        AddLight(0, 0, 0, 100000, IconScene);
-        DrawTypedNumber();
-        RenderScene(IconScene, fb);
+        SetCamera(40 * e, 0, 0, 0, 0, 0, eye.Icons);
+        AddLight(0, 0, 0, 100000, eye.Icons);
+        DrawTypedNumber(eye.Icons);
+        RenderScene(eye.Icons, eye.Target);
     }
 }
 

@@ -42,12 +42,12 @@ void AdvanceHudSpins(float third) {
 namespace {
 // The pause, game-over and win screens: a black frame, a camera at the origin
 // looking down +z (the second eye 40 units to the side) and one broad light.
-FrameBuffer& BeginFixedCameraPass(int e, int32_t lightY) {
-    FrameBuffer& fb = PaintEye(e).Target;
-    ClearFrameBuffer(0, fb);
-    SetCamera(FixedEyeOffset * e, 0, 0, 0, 0, 0, WorldScene);
-    AddLight(0, lightY, 0, 100000, WorldScene);
-    return fb;
+EyePass BeginFixedCameraPass(PaintDrawing& paint, int e, int32_t lightY) {
+    const EyePass eye = PaintEye(paint, e);
+    ClearFrameBuffer(0, eye.Target);
+    SetCamera(FixedEyeOffset * e, 0, 0, 0, 0, 0, eye.World);
+    AddLight(0, lightY, 0, 100000, eye.World);
+    return eye;
 }
 
 // The preview's arrow keys, scaled by the frame time.
@@ -96,7 +96,7 @@ void BlinkPlayerSquare(int px, int pz) {
 
 // Every enemy on its stack, the Ostrel with its sphere, each with its own
 // small light; the landscape is shifted so that its middle sits at the origin.
-void DrawPreviewEnemies() {
+void DrawPreviewEnemies(Scene& world) {
     constexpr int32_t shift = 4096;
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
@@ -105,11 +105,11 @@ void DrawPreviewEnemies() {
                 continue;
             const int32_t x = cell.EnemyX - shift, z = cell.EnemyZ - shift, top = StackTop(i, j);
             DrawModel(Models.EnemyModel, x, top, z, RoundInt(cell.EnemyHeading), 0, 0,
-                      EnemyPickId(i, j), WorldScene);
+                      EnemyPickId(i, j), world);
             if (i == Land.PedestalX && j == Land.PedestalZ)
                 DrawModel(Models.SphereModel, x, top + 196, z, Counters.SphereSpin, 0, 0, -1,
-                          WorldScene);
-            AddLight(x, top, z, 768, WorldScene);
+                          world);
+            AddLight(x, top, z, 768, world);
         }
     }
 }
@@ -138,55 +138,55 @@ void PrepareLevelPreview() {
     SetOrbit(0, 3000);
 }
 
-void RenderPaused() {
+void RenderPaused(PaintDrawing& paint) {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = BeginFixedCameraPass(e, 0);
+        const EyePass eye = BeginFixedCameraPass(paint, e, 0);
         DrawModel(Models.PauseModel, 0, 0, 600, Counters.HudSpin2, 0,
-                  RoundInt(CosAngle(Counters.HudSpin2) * 5000.0), -1, WorldScene);
-        RenderScene(WorldScene, fb);
+                  RoundInt(CosAngle(Counters.HudSpin2) * 5000.0), -1, eye.World);
+        RenderScene(eye.World, eye.Target);
     }
 }
 
-void RenderGameOver() {
+void RenderGameOver(PaintDrawing& paint) {
     AdvanceHudSpins(200);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = BeginFixedCameraPass(e, 0);
+        const EyePass eye = BeginFixedCameraPass(paint, e, 0);
         switch (Player.GameOverCause) {
         case 0:
-            DrawModel(Models.EnemyModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, WorldScene);
+            DrawModel(Models.EnemyModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, eye.World);
             break;
         case 1:
-            DrawModel(Models.RobotModel, 0, -128, 240, Counters.HudSpin2, 0, 0, -1, WorldScene);
+            DrawModel(Models.RobotModel, 0, -128, 240, Counters.HudSpin2, 0, 0, -1, eye.World);
             break;
         case 2:
-            DrawModel(Models.MeanieModel, 0, -256, 550, Counters.HudSpin2, 0, 0, -1, WorldScene);
+            DrawModel(Models.MeanieModel, 0, -256, 550, Counters.HudSpin2, 0, 0, -1, eye.World);
             break;
         default:
             break; // nothing to show for a cause nobody sets
         }
-        RenderScene(WorldScene, fb);
+        RenderScene(eye.World, eye.Target);
     }
 }
 
-void RenderLevelCleared() {
+void RenderLevelCleared(PaintDrawing& paint) {
     AdvanceHudSpins(200);
     // A tenth of the remaining distance per 90 ms; from -3 nothing moves.
     const int32_t tenth = Screens.ClearedFlyIn / 10; // truncated first
     Screens.ClearedFlyIn = SaturateAdd(Screens.ClearedFlyIn, -RoundInt(FrameScaled(tenth)));
     const int32_t depth = SaturateAdd(Screens.ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = BeginFixedCameraPass(e, 300);
-        DrawModel(Models.LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, WorldScene);
-        DrawModel(Models.ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, WorldScene);
-        DrawModel(Models.RobotModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, WorldScene);
-        RenderScene(WorldScene, fb);
+        const EyePass eye = BeginFixedCameraPass(paint, e, 300);
+        DrawModel(Models.LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, eye.World);
+        DrawModel(Models.ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, eye.World);
+        DrawModel(Models.RobotModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, eye.World);
+        RenderScene(eye.World, eye.Target);
     }
 }
 
-void RenderLevelPreview() {
+void RenderLevelPreview(PaintDrawing& paint) {
     StepSphereSpin();
-    AnimateTextures(WorldScene);
+    AnimateWorldTextures();
     TurnPreviewByKeys();
     TurnPreviewByDrag();
     if (OrbitPitch() > OrbitPitchMax)
@@ -204,17 +204,17 @@ void RenderLevelPreview() {
     const int32_t ground = InGrid(px, pz) ? TerrainHeight(px, pz) : 0;
 
     for (int e = 0; e < EyePassCount(); ++e) {
-        FrameBuffer& fb = PaintEye(e).Target;
-        ClearFrameBuffer(0, fb);
+        const EyePass eye = PaintEye(paint, e);
+        ClearFrameBuffer(0, eye.Target);
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw(), 16384), -OrbitPitch(), 0,
-                  WorldScene);
-        AddLight(0, 0, 0, SaturateAdd(Screens.PreviewLight, 1), WorldScene);
-        DrawModel(Land.TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, WorldScene);
+                  eye.World);
+        AddLight(0, 0, 0, SaturateAdd(Screens.PreviewLight, 1), eye.World);
+        DrawModel(Land.TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, eye.World);
         DrawModel(Models.RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId,
-                  WorldScene);
-        DrawPreviewEnemies();
-        RenderScene(WorldScene, fb);
+                  eye.World);
+        DrawPreviewEnemies(eye.World);
+        RenderScene(eye.World, eye.Target);
     }
 
     // The light spreads from the centre; the last step may pass the limit.

@@ -1,13 +1,15 @@
 #pragma once
 // The renderers of the states other than play, and what each state entry
-// resets of its screen before the menu is updated.
-void RenderPaused();
-void RenderTitle();
-void RenderGameOver();
-void RenderLevelCleared();
-void RenderLevelPreview();
-void RenderCodeEntry();
-void RenderDocPages();
+// resets of its screen before the menu is updated. A renderer draws each of
+// its eyes into the paint it is handed.
+class PaintDrawing;
+void RenderPaused(PaintDrawing& paint);
+void RenderTitle(PaintDrawing& paint);
+void RenderGameOver(PaintDrawing& paint);
+void RenderLevelCleared(PaintDrawing& paint);
+void RenderLevelPreview(PaintDrawing& paint);
+void RenderCodeEntry(PaintDrawing& paint);
+void RenderDocPages(PaintDrawing& paint);
 
 void PrepareLevelCleared(); // the caption distance, drawn at random
 void PrepareLevelPreview(); // the preview camera

@@ -9,7 +9,7 @@ void BuildStereoPalette(bool redBlue);
 // Back to the normal colours; nothing happens while the mode is off.
 void RestoreNormalPalettes();
 
-// The three items of the stereoscopic menu, in the order they act.
-void SelectStereoRedGreen();
-void SelectStereoRedBlue();
-void SelectStereoOff();
+// The three items of the stereoscopic menu; the menu and the settings file
+// choose through this alone.
+enum class StereoMode { RedGreen, RedBlue, Off };
+void SelectStereo(StereoMode mode);

@@ -32,16 +32,17 @@ int32_t Abs(int32_t v) {
 
 // The sky around the camera, turned with it but never moved; the frame is not
 // cleared first because the sky covers all of it.
-void DrawTitleSky(FrameBuffer& fb, int32_t h, int32_t p, int32_t r) {
-    SetCamera(0, 0, 0, h, p, r, WorldScene);
-    AddLight(0, 0, 0, SaturateAdd(Abs(Player.LampRange / 2), 1), WorldScene);
-    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
-    RenderScene(WorldScene, fb);
+void DrawTitleSky(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
+    Scene& world = eye.World;
+    SetCamera(0, 0, 0, h, p, r, world);
+    AddLight(0, 0, 0, SaturateAdd(Abs(Player.LampRange / 2), 1), world);
+    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, world);
+    RenderScene(world, eye.Target);
 }
 
 // Trees, blocks and enemies square by square; robots and meanies stay off
 // the title's landscape.
-void DrawTitleObjects() {
+void DrawTitleObjects(Scene& world) {
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z) {
             const LandCell& cell = Land.LandGrid[x][z];
@@ -49,29 +50,29 @@ void DrawTitleObjects() {
             const int32_t g = TerrainHeight(x, z);
             if (cell.Trees > 0)
                 DrawModel(Models.TreeModel, cx, g + SquareSize * cell.Blocks, cz, 0, 0, 0,
-                          TreePickId(x, z), WorldScene);
+                          TreePickId(x, z), world);
             for (int k = 0; k < cell.Blocks; ++k)
                 DrawModel(Models.BlockModel, cx, g + SquareSize * k, cz, 0, 0, 0, BlockPickId(x, z),
-                          WorldScene);
+                          world);
             if (!cell.HasEnemy)
                 continue;
             const int32_t top = StackTop(x, z);
             DrawModel(Models.EnemyModel, cell.EnemyX, top, cell.EnemyZ, RoundInt(cell.EnemyHeading),
-                      0, 0, EnemyPickId(x, z), WorldScene);
+                      0, 0, EnemyPickId(x, z), world);
             if (x == Land.PedestalX && z == Land.PedestalZ)
                 DrawModel(Models.SphereModel, cell.EnemyX, top + 196, cell.EnemyZ,
-                          Counters.SphereSpin, 0, 0, -1, WorldScene);
+                          Counters.SphereSpin, 0, 0, -1, world);
         }
     }
 }
 
 void DrawTitleLandscape(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
     const int32_t x = RoundInt(Player.EyeX), y = RoundInt(Player.EyeY), z = RoundInt(Player.EyeZ);
-    SetCamera(x + eye.OffsetX, y, z + eye.OffsetZ, h, p, r, WorldScene);
-    AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), WorldScene);
-    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
-    DrawTitleObjects();
-    RenderScene(WorldScene, eye.Target);
+    SetCamera(x + eye.OffsetX, y, z + eye.OffsetZ, h, p, r, eye.World);
+    AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), eye.World);
+    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, eye.World);
+    DrawTitleObjects(eye.World);
+    RenderScene(eye.World, eye.Target);
 }
 
 // Arriving: a fifth of the remaining offset per 90 ms.
@@ -123,37 +124,37 @@ void MovePageOut(int page) {
     }
 }
 
-void DrawPageIllustration(int page) {
+void DrawPageIllustration(Scene& world, int page) {
     const int32_t x = Pages.DocItemX + 412;
     switch (page) {
     case 0: // a robot standing on two blocks
-        DrawModel(Models.RobotModel, x, 100, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(Models.BlockModel, x, -156, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.RobotModel, x, 100, 600, Counters.HudSpin3, 0, 0, -1, world);
+        DrawModel(Models.BlockModel, x, -156, 600, Counters.HudSpin3, 0, 0, -1, world);
         DrawModel(Models.BlockModel, x, -412, 600, WrapAdd(Counters.HudSpin3, 800), 0, 0, -1,
-                  WorldScene);
+                  world);
         break;
     case 1: // the Ostrel on one block
-        DrawModel(Models.EnemyModel, x, -100, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
-        DrawModel(Models.BlockModel, x, -356, 600, Counters.HudSpin3, 0, 0, -1, WorldScene);
+        DrawModel(Models.EnemyModel, x, -100, 600, Counters.HudSpin3, 0, 0, -1, world);
+        DrawModel(Models.BlockModel, x, -356, 600, Counters.HudSpin3, 0, 0, -1, world);
         break;
     default:
         DrawModel(Models.IconHyperSpace, Pages.DocItemX + 128, 0, 200, Counters.HudSpin1, 0, 0, -1,
-                  WorldScene);
-        DrawModel(Models.IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, WorldScene);
+                  world);
+        DrawModel(Models.IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, world);
         break;
     }
 }
 
-void DrawPage(int e, int page) {
-    FrameBuffer& fb = PaintEye(e).Target;
-    ClearFrameBuffer(0, fb);
-    SetCamera(40 * e, 0, 0, 0, 0, 0, WorldScene);
-    AddLight(-270, 0, 300, 3000, WorldScene);
+void DrawPage(const EyePass& eye, int page) {
+    ClearFrameBuffer(0, eye.Target);
+    const int e = eye.Index;
+    SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
+    AddLight(-270, 0, 300, 3000, eye.World);
     DrawModel(Models.PageModels[page], Pages.DocPageX - 270, Pages.DocPageY,
               SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
-              WorldScene);
-    DrawPageIllustration(page);
-    RenderScene(WorldScene, fb);
+              eye.World);
+    DrawPageIllustration(eye.World, page);
+    RenderScene(eye.World, eye.Target);
 }
 
 // One black pixel, for the queued copies that paint the margins black.
@@ -213,7 +214,7 @@ void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
 
 } // namespace
 
-void RenderTitle() {
+void RenderTitle(PaintDrawing& paint) {
     // The heading is the title's clock: almost one full turn, then the pages.
     SetHeading(Player.Heading + FrameScaled(100));
     if (Player.Heading > TitleHeadingEnd) {
@@ -223,11 +224,10 @@ void RenderTitle() {
     const int32_t h = RoundInt(Player.Heading), p = RoundInt(Player.Pitch),
                   r = RoundInt(Player.Roll);
     for (int e = 0; e < EyePassCount(); ++e) {
-        const EyePass eye = PaintEye(e);
-        FrameBuffer& fb = eye.Target;
-        DrawTitleSky(fb, h, p, r);
+        const EyePass eye = PaintEye(paint, e);
+        DrawTitleSky(eye, h, p, r);
         DrawTitleLandscape(eye, h, p, r);
-        DrawTitlePicture(fb, WorldScene.ShadeTables[TitleShadeLevel].data());
+        DrawTitlePicture(eye.Target, eye.World.ShadeTables[TitleShadeLevel].data());
     }
 }
 
@@ -236,7 +236,7 @@ void PrepareDocPages() {
     Pages.DocStart = TickCount();
 }
 
-void RenderDocPages() {
+void RenderDocPages(PaintDrawing& paint) {
     AdvanceHudSpins(100);
     // Signed: the entry reads the clock after this paint did, so the first
     // page's first frame can come a few milliseconds "before" its start.
@@ -254,5 +254,5 @@ void RenderDocPages() {
     else
         MovePageOut(page);
     for (int e = 0; e < EyePassCount(); ++e)
-        DrawPage(e, page);
+        DrawPage(PaintEye(paint, e), page);
 }

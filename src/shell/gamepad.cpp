@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "screens/code_entry.h"
-#include "shell/ini_file.h"
 #include "world/world_state.h"
 
 GamepadSettings Gamepad;
@@ -337,42 +336,4 @@ void PadTranslator::Settle(int32_t pointerX, int32_t pointerY, int frameWidth, i
     SettledY = pointerY;
     SettledWidth = frameWidth;
     SettledHeight = frameHeight;
-}
-
-namespace {
-int ReadRange(const IniFile& ini, const char* section, const char* key, int fallback, int low,
-              int high) {
-    std::string text;
-    int32_t value = 0;
-    if (!FindIniValue(ini, section, key, text) || !ParseIniInteger(text, value) || value < low ||
-        value > high)
-        return fallback;
-    return value;
-}
-} // namespace
-
-GamepadSettings ReadGamepadSettings(const IniFile& ini, const char* section) {
-    const GamepadSettings defaults;
-    GamepadSettings s;
-    for (int i = 0; i < ActionCount; ++i) {
-        std::string text;
-        PadButton b;
-        const size_t k = static_cast<size_t>(i);
-        bool usable = FindIniValue(ini, section, GamepadActionKeyNames[i], text) &&
-                      PadButtonByName(text, b) && !PadButtonReserved(b);
-        s.ActionButtons[k] = usable ? b : defaults.ActionButtons[k];
-    }
-    s.DeadZone =
-        ReadRange(ini, section, "GamepadDeadZone", defaults.DeadZone, MinDeadZone, MaxDeadZone);
-    s.PointerSpeed = ReadRange(ini, section, "GamepadPointerSpeed", defaults.PointerSpeed,
-                               MinPointerSpeed, MaxPointerSpeed);
-    return s;
-}
-
-void WriteGamepadSettings(IniFile& ini, const char* section, const GamepadSettings& s) {
-    for (int i = 0; i < ActionCount; ++i)
-        WriteIniString(ini, section, GamepadActionKeyNames[i],
-                       PadButtonName(s.ActionButtons[static_cast<size_t>(i)]));
-    WriteIniInteger(ini, section, "GamepadDeadZone", s.DeadZone);
-    WriteIniInteger(ini, section, "GamepadPointerSpeed", s.PointerSpeed);
 }

@@ -73,17 +73,8 @@ struct GamepadSettings {
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
+// Kept in [Linux] of the settings file (shell/settings_table.cpp).
 extern GamepadSettings Gamepad;
-
-// The settings file's keys for them: "GamepadAbsorb" ... "GamepadTurn" (SDL
-// button names), "GamepadDeadZone" and "GamepadPointerSpeed". A value that
-// is missing or makes no sense means that one entry's default.
-struct IniFile;
-constexpr const char* GamepadActionKeyNames[ActionCount] = {
-    "GamepadAbsorb",   "GamepadBlock",      "GamepadTree",    "GamepadRobot",
-    "GamepadTeleport", "GamepadHyperSpace", "GamepadLookNME", "GamepadTurn"};
-GamepadSettings ReadGamepadSettings(const IniFile& ini, const char* section);
-void WriteGamepadSettings(IniFile& ini, const char* section, const GamepadSettings& s);
 
 // One window event the controller stands for, in client coordinates as the
 // window delivers them.

@@ -3,7 +3,7 @@
 #include "engine/frame_buffer.h"
 #include "platform/host.h"
 #include "screens/code_entry.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/picture_place.h"
 #include "world/world_state.h"
 

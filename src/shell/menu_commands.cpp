@@ -6,7 +6,8 @@
 #include "platform/file_paths.h"
 #include "platform/host.h"
 #include "screens/stereo.h"
-#include "shell/input.h"
+#include "shell/door.h"
+#include "shell/input_rules.h"
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/picture_place.h"
@@ -74,15 +75,9 @@ void SetSound(bool on) {
 }
 
 void SetStereo(MenuId item) {
-    if (item == M::StereoOff) {
-        RestoreNormalPalettes();
-        SetStereoOn(0);
-    } else {
-        bool redBlue = item == M::StereoRedBlue;
-        SetStereoColourMode(redBlue ? 1 : 0);
-        BuildStereoPalette(redBlue);
-        SetStereoOn(1);
-    }
+    SelectStereo(item == M::StereoOff       ? StereoMode::Off
+                 : item == M::StereoRedBlue ? StereoMode::RedBlue
+                                            : StereoMode::RedGreen);
     CheckOnly(item, {M::StereoRedBlue, M::StereoRedGreen, M::StereoOff});
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/input.h"
+#include "shell/door.h"
 
 // Starts writing a recording to path (before start-up, so its clock reads
 // and the settings file are in it). False with a reason if it cannot.

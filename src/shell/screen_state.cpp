@@ -41,7 +41,7 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
     SetMenuEnabled(MenuId::Settings, true);
     SetMenuEnabled(MenuId::GameNew, newEnabled);
     SetMenuEnabled(MenuId::Pause, pauseEnabled);
-    SetFrameBufferPalette(FrameBuffers[0], StatePalette());
+    SetShownPalette(StatePalette());
     after();
 }
 
@@ -50,10 +50,10 @@ void Nothing() {}
 // The renderers in the order the paint routine tests their states.
 struct StateRenderer {
     ScreenState State;
-    void (*Render)();
+    void (*Render)(PaintDrawing&);
 };
 constexpr StateRenderer Renderers[] = {
-    {ScreenState::Playing, [] { GameFrame(true); }},
+    {ScreenState::Playing, [](PaintDrawing& paint) { GameFrame(paint, true); }},
     {ScreenState::Paused, RenderPaused},
     {ScreenState::Title, RenderTitle},
     {ScreenState::GameOver, RenderGameOver},
@@ -95,8 +95,8 @@ void ShowFinishedFrame() {
 // the colours it sets are those of the picture shown: frame buffer 0.
 void BlankWindow() {
     TheHost().FillClientBlack();
-    SetFrameBufferPalette(FrameBuffers[0], WorldScene.Palette);
-    RealizeFrameBufferPalette(FrameBuffers[0]);
+    SetShownPalette(WorldScene.Palette);
+    RealizeShownPalette();
 }
 
 void EnterTitle(bool restartMusic) {
@@ -152,13 +152,13 @@ void PaintFrame() {
         // The renderers' pixel work goes to the drawing threads as it is
         // queued, so the second eye is listed while the first is drawn; it
         // is all done when this block ends.
-        FrameDrawing drawing(FrameBuffers);
+        PaintDrawing paint;
         // One test after another, not alternatives: the state a renderer
         // posts is entered as soon as it returns, and a later state is drawn
         // in this same paint.
         for (const StateRenderer& r : Renderers) {
             if (IsState(r.State)) {
-                r.Render();
+                r.Render(paint);
                 EnterPostedState();
             }
         }
@@ -167,18 +167,6 @@ void PaintFrame() {
     if (Settings.StereoOn == 1)
         CombineStereoImages();
     ShowFinishedFrame();
-}
-
-void CombineStereoImages() {
-    // The first eye's image sits in the low four bits, the second's in the
-    // high four; the stereoscopic palette turns that into the two colours.
-    // Plain pointers taken once: through the vectors every byte written
-    // might move them, and the loop would go a byte at a time.
-    const size_t n = std::min(FrameBuffers[0].Pixels().size(), FrameBuffers[1].Pixels().size());
-    uint8_t* first = FrameBuffers[0].Pixels().data();
-    const uint8_t* second = FrameBuffers[1].Pixels().data();
-    for (size_t i = 0; i < n; ++i)
-        first[i] = static_cast<uint8_t>(first[i] + 16 * second[i]);
 }
 
 void GameOverSequence() {

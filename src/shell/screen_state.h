@@ -18,8 +18,6 @@ void EnterDocPages();
 void BlankWindow();
 
 void PaintFrame();
-// Folds the second eye's image into the first: (a + 16 b) mod 256 per pixel.
-void CombineStereoImages();
 void GameOverSequence();
 // Keeps the window alive during a nested animation without handling input:
 // the host's keep-alive.

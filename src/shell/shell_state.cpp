@@ -1,7 +1,8 @@
 #include "shell/shell_state.h"
 
+#include "shell/door.h"
 #include "shell/gamepad_input.h"
-#include "shell/input.h"
+#include "shell/input_rules.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
@@ -19,4 +20,5 @@ void ResetShellState() {
     StopReplay();
     ResetGamepadInput();
     ResetDoor();
+    ResetMouse();
 }

@@ -9,7 +9,7 @@
 #include "engine/textures.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
@@ -34,10 +34,9 @@ void RunStartupLoading() {
     SoundEnabled = true;
     SetMenuChecked(MenuId::Res320, true);
     SetRenderResolution(320, 240, StatePalette());
-    LoadTextureDefinitions("Texture.Def", WorldScene);
+    LoadWorldTextures("Texture.Def");
     DerivePaletteBank();
-    CreateFrameBuffer(IntroPicture, 640, 480);
-    LoadPcxRemapped("PCX\\INTRO.PCX", IntroPicture.Pixels().data(), 640, 480, DisplayPalette);
+    LoadIntroPicture("PCX\\INTRO.PCX");
     LoadAllModels();
     LatchClock(ClockRead::Event); // the time the game starts at
     StartFrameClock(TickCount());

@@ -42,7 +42,7 @@ float Elapsed(uint32_t start) {
 // The sequences tint the picture that is shown, frame buffer 0, whatever
 // buffer a frame without drawing (the action keys run one) left current.
 void UsePalette(const PlanarPalette& palette) {
-    SetFrameBufferPalette(FrameBuffers[0], palette);
+    SetShownPalette(palette);
 }
 
 void ClearSelection() {

@@ -64,7 +64,7 @@ int32_t LampThisFrame() {
     return Player.LampRange;
 }
 
-void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
+void DrawEffect(Scene& world, LandCell& c, int32_t cx, int32_t top, int32_t cz) {
     uint32_t age = Clock.LastPaintTick - c.EffectStart;
     if (age >= 500) {
         c.EffectActive = false;
@@ -72,21 +72,21 @@ void DrawEffect(LandCell& c, int32_t cx, int32_t top, int32_t cz) {
     }
     // The light shrinks from 1001 to 3 over the half second.
     int32_t range = std::abs(1000 - static_cast<int32_t>(age * 1000 / 500)) + 1;
-    AddLight(cx, top - 256, cz, range, WorldScene);
-    DrawModel(Models.EffectModel, cx, c.EffectOnTop ? top : top - 256, cz, 0, 0, 0, -1, WorldScene);
+    AddLight(cx, top - 256, cz, range, world);
+    DrawModel(Models.EffectModel, cx, c.EffectOnTop ? top : top - 256, cz, 0, 0, 0, -1, world);
 }
 
-void DrawSquareObjects(int x, int z) {
+void DrawSquareObjects(Scene& world, int x, int z) {
     LandCell& c = ChangeCell(x, z);
     int32_t cx = 256 * x + 128, cz = 256 * z + 128;
     int32_t g = TerrainHeight(x, z), top = StackTop(x, z);
     int32_t base = g + 256 * c.Blocks;
     if (c.EffectActive)
-        DrawEffect(c, cx, top, cz);
+        DrawEffect(world, c, cx, top, cz);
     if (c.Trees > 0)
-        DrawModel(Models.TreeModel, cx, base, cz, 0, 0, 0, TreePickId(x, z), WorldScene);
+        DrawModel(Models.TreeModel, cx, base, cz, 0, 0, 0, TreePickId(x, z), world);
     for (int k = 0; k < c.Blocks; ++k) {
-        DrawModel(Models.BlockModel, cx, g + 256 * k, cz, 0, 0, 0, BlockPickId(x, z), WorldScene);
+        DrawModel(Models.BlockModel, cx, g + 256 * k, cz, 0, 0, 0, BlockPickId(x, z), world);
     }
     if (c.Robots > 0) {
         // The player's own body stands within a robot's height of the eye.
@@ -95,23 +95,23 @@ void DrawSquareObjects(int x, int z) {
         double dz = cz - static_cast<double>(Player.EyeZ);
         if (dy * dy + dx * dx + dz * dz > 65536) {
             DrawModel(Models.RobotModel, cx, base, cz, c.RobotHeading, 0, 0, RobotPickId(x, z),
-                      WorldScene);
+                      world);
         }
     }
     if (c.HasEnemy) {
         DrawModel(Models.EnemyModel, c.EnemyX, top, c.EnemyZ, WatcherHeading(c.EnemyHeading), 0, 0,
-                  EnemyPickId(x, z), WorldScene);
+                  EnemyPickId(x, z), world);
         if (x == Land.PedestalX && z == Land.PedestalZ) {
             DrawModel(Models.SphereModel, c.EnemyX, top + 196, c.EnemyZ, Counters.SphereSpin, 0, 0,
-                      -1, WorldScene);
+                      -1, world);
         }
     }
     if (c.HasMeanie) {
         DrawModel(Models.MeanieModel, c.MeanieX, top, c.MeanieZ, WatcherHeading(c.MeanieHeading), 0,
-                  0, MeaniePickId(x, z), WorldScene);
+                  0, MeaniePickId(x, z), world);
     }
     if (c.Seen)
-        DrawModel(Models.StarsModel, cx, top - 256, cz, 0, 0, 0, -1, WorldScene);
+        DrawModel(Models.StarsModel, cx, top - 256, cz, 0, 0, 0, -1, world);
 }
 
 } // namespace
@@ -140,30 +140,30 @@ void DrawWorldView(const EyePass& eye, int32_t lamp) {
     FrameBuffer& fb = eye.Target;
     int32_t h = RoundEven(Player.Heading), p = RoundEven(Player.Pitch), r = RoundEven(Player.Roll);
     // The sky turns with the view but never moves.
-    SetCamera(0, 0, 0, h, p, r, WorldScene);
-    AddLight(0, 0, 0, std::abs(lamp / 2) + 1, WorldScene);
-    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
-    RenderScene(WorldScene, fb);
+    SetCamera(0, 0, 0, h, p, r, eye.World);
+    AddLight(0, 0, 0, std::abs(lamp / 2) + 1, eye.World);
+    DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, eye.World);
+    RenderScene(eye.World, fb);
 
     int32_t ex = RoundEven(Player.EyeX), ey = RoundEven(Player.EyeY), ez = RoundEven(Player.EyeZ);
-    SetCamera(ex + eye.OffsetX, ey, ez + eye.OffsetZ, h, p, r, WorldScene);
+    SetCamera(ex + eye.OffsetX, ey, ez + eye.OffsetZ, h, p, r, eye.World);
     // The lamp stays at the first eye in both passes.
-    AddLight(ex, ey, ez, std::abs(lamp) + 1, WorldScene);
-    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, WorldScene);
+    AddLight(ex, ey, ez, std::abs(lamp) + 1, eye.World);
+    DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, eye.World);
     for (int x = 0; x < GridSize; ++x) {
         for (int z = 0; z < GridSize; ++z)
-            DrawSquareObjects(x, z);
+            DrawSquareObjects(eye.World, x, z);
     }
-    RenderScene(WorldScene, fb);
+    RenderScene(eye.World, fb);
 }
 
-void GameFrame(bool draw) {
+void GameFrame(PaintDrawing& paint, bool draw) {
     int32_t turnSpeed = TurnSpeedFor(Settings.Difficulty);
     AdvanceHudSpins();
     ProcessAction();
     UpdateDrainTick(DrainPeriodFor(Settings.Difficulty));
     StepSphereSpin();
-    AnimateTextures(WorldScene);
+    AnimateWorldTextures();
     RebuildWatcherLists();
     BlinkSelection();
     bool nobodySees = true;
@@ -181,7 +181,7 @@ void GameFrame(bool draw) {
 
     int passes = Settings.StereoOn == 1 && draw ? 2 : 1;
     for (int e = 0; e < passes; ++e) {
-        const EyePass eye = PaintEye(e);
+        const EyePass eye = PaintEye(paint, e);
         if (draw) {
             DrawWorldView(eye, lamp);
             DrawCrosshair(eye);

@@ -47,6 +47,7 @@ enum class Anchor { Top, BottomLeft, BottomRight };
 struct IconPass {
     bool Draw;
     int32_t Hover;
+    Scene& Icons;
     // Pixels from the layout's place to the picture's edges (square-pixel
     // pictures only; 0 for the six sizes): the sides for the bottom corners,
     // up for the row and down for the bottom corners.
@@ -99,9 +100,9 @@ void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& place
     if (!pass.Draw || !Settings.IconBarShown)
         return;
     const IconPlace at = pass.Placed(place, anchor);
-    DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, IconScene);
+    DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, pass.Icons);
     DrawModel(hot ? Models.IconFrameHot : Models.IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0,
-              0, at.Id, IconScene);
+              0, at.Id, pass.Icons);
 }
 
 void DrawSpinningIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& at, int32_t yaw,
@@ -181,8 +182,8 @@ void RunEnergyDisplay(const IconPass& pass) {
         return;
     const IconPlace at = pass.Placed(EnergyPlace, Anchor::BottomRight);
     if (Player.Energy > 40)
-        DrawModel(Models.EnergyPlusModel, at.X, at.Y, at.Z, 0, 0, 0, IconIdEnergy, IconScene);
-    DrawModel(Models.EnergyModel, at.X, at.Y, at.Z, 16384, 0, 0, IconIdEnergy, IconScene);
+        DrawModel(Models.EnergyPlusModel, at.X, at.Y, at.Z, 0, 0, 0, IconIdEnergy, pass.Icons);
+    DrawModel(Models.EnergyModel, at.X, at.Y, at.Z, 16384, 0, 0, IconIdEnergy, pass.Icons);
 }
 
 void RunEyeIndicator(const IconPass& pass) {
@@ -295,15 +296,15 @@ void DrawMap(const EyePass& eye) {
 }
 
 void RunIconBar(bool draw, const EyePass& eye) {
-    IconPass p{draw, -1};
+    IconPass p{draw, -1, eye.Icons};
     ShiftToEdges(p, eye.Target);
     int32_t face = -1;
     // The hover id comes from the icons of the previous frame: the camera is
     // only set below.
     PickPolygon(Input.PointerX, Input.PointerY, p.Hover, face, IconScene);
     if (draw) {
-        SetCamera(0, 0, 0, 0, 0, 0, IconScene);
-        AddLight(0, 0, 0, 100000, IconScene);
+        SetCamera(0, 0, 0, 0, 0, 0, eye.Icons);
+        AddLight(0, 0, 0, 100000, eye.Icons);
     }
     SetActionAvailable(ActHyperSpace, true);
     DrawSpinningIcon(p, Models.IconHyperSpace, HyperSpacePlace, Counters.HudSpin1, 0, 0);
@@ -313,5 +314,5 @@ void RunIconBar(bool draw, const EyePass& eye) {
     RunEnergyDisplay(p);
     RunEyeIndicator(p);
     if (draw)
-        RenderScene(IconScene, eye.Target);
+        RenderScene(eye.Icons, eye.Target);
 }

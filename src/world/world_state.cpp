@@ -96,9 +96,9 @@ void AdvanceFrameClock(uint32_t now, float heading) {
     TheClock.EyeOffsetZ = static_cast<int32_t>(std::nearbyint(CosAngle(a) * 40));
 }
 
-EyePass PaintEye(int index) {
-    return EyePass{index, FrameBuffers[index], index * TheClock.EyeOffsetX,
-                   index * TheClock.EyeOffsetZ};
+EyePass PaintEye(PaintDrawing& paint, int index) {
+    return EyePass{index,         paint.Target(index),         paint.World(),
+                   paint.Icons(), index * TheClock.EyeOffsetX, index * TheClock.EyeOffsetZ};
 }
 
 void StartFrameClock(uint32_t now) {

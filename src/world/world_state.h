@@ -52,16 +52,19 @@ float FrameScaled(float x);
 // A paint at tick now, for a view along heading: the time since the last
 // paint, then the second eye 40 units to the side of the first.
 void AdvanceFrameClock(uint32_t now, float heading);
-// One eye of the paint under way: the frame buffer its picture goes into and
-// where it stands beside the first eye (the first eye itself: nowhere; the
-// second: the eye offsets). The drawing routines are handed the eye they
-// draw; nothing else says which buffer is being drawn.
+// One eye of the paint under way: the frame buffer its picture goes into,
+// the scenes it draws through, and where it stands beside the first eye (the
+// first eye itself: nowhere; the second: the eye offsets). The drawing
+// routines are handed the eye they draw; nothing else says which buffer is
+// being drawn, and nothing else draws into the scenes.
 struct EyePass {
     int Index;
     FrameBuffer& Target; // FrameBuffers[Index]
+    Scene& World;        // WorldScene
+    Scene& Icons;        // IconScene
     int32_t OffsetX, OffsetZ;
 };
-EyePass PaintEye(int index);
+EyePass PaintEye(PaintDrawing& paint, int index);
 // The first paint measures its frame time from here.
 void StartFrameClock(uint32_t now);
 void ResetFrameClock(); // as a fresh program has it

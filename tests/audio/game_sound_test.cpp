@@ -7,7 +7,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

@@ -8,6 +8,7 @@
 
 #include "engine/draw.h"
 #include "engine/raster_threads.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct World {
     Scene scene;
     FrameBuffer fb;
     explicit World(int capacity = 100) {
-        PerspectiveShift = 7;
+        Writable(PerspectiveShift) = 7;
         SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, capacity);
         fb.Width = 320;
         fb.Height = 240;
@@ -366,7 +367,7 @@ TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
     // and a wall through the camera: near clipping, edges thousands of
     // pixels long and samples at grazing angles, all at 1280 x 1024.
     auto scene = std::make_unique<Scene>();
-    PerspectiveShift = 7;
+    Writable(PerspectiveShift) = 7;
     SetViewport(*scene, 640, 512, 512, 546, 16, 10, 5, 100);
     for (auto& table : scene->ShadeTables)
         for (int c = 0; c < 256; ++c)

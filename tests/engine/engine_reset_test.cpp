@@ -12,6 +12,7 @@
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -89,21 +90,21 @@ TEST(EngineState, AFreshProcessHasNoPicturesAndOneThread) {
 TEST(EngineState, ResetGivesBackTheStateOfAFreshProcess) {
     StartClean();
     for (int i = 0; i < 768; ++i)
-        WorldScene.Palette[size_t(i)] = uint8_t(i * 7);
+        Writable(WorldScene).Palette[size_t(i)] = uint8_t(i * 7);
     DerivePaletteBank();
     SetRenderResolution(320, 240, DisplayPalette);
-    ASSERT_TRUE(CreateFrameBuffer(IntroPicture, 64, 48));
-    FrameBufferMemoryLimit = 1 << 20;
+    ASSERT_TRUE(CreateFrameBuffer(Writable(IntroPicture), 64, 48));
+    Writable(FrameBufferMemoryLimit) = 1 << 20;
     ModelVar box;
     AllocateModel(box, 2, 0);
     box->Xs = {-50, 50, 0}, box->Ys = {0, 0, 60}, box->Zs = {0, 0, 0};
     box->Faces = {Face{0, 1, 2, 0, 0, 1, 3}};
     SetRenderThreads(4);
-    for (Scene* scene : {&WorldScene, &IconScene}) {
+    for (Scene* scene : {&Writable(WorldScene), &Writable(IconScene)}) {
         SetCamera(0, 20, -300, 100, 0, 0, *scene);
         AddLight(0, 0, -100, 500, *scene);
         DrawModel(box, 0, 0, 0, 0, 0, 0, 7, *scene);
-        RenderScene(*scene, FrameBuffers[0]);
+        RenderScene(*scene, Writable(FrameBuffers)[0]);
         AddLight(0, 0, -100, 500, *scene);
     }
     ASSERT_NE(WorldScene.Rays, nullptr);
@@ -112,9 +113,9 @@ TEST(EngineState, ResetGivesBackTheStateOfAFreshProcess) {
     ASSERT_NE(EngineFingerprint(), FreshEngine);
     {
         FrameDrawing frame;
-        frame.Open(FrameBuffers[0]);
-        frame.Open(FrameBuffers[1]);
-        ClearFrameBuffer(3, FrameBuffers[1]);
+        frame.Open(Writable(FrameBuffers)[0]);
+        frame.Open(Writable(FrameBuffers)[1]);
+        ClearFrameBuffer(3, Writable(FrameBuffers)[1]);
         ResetEngineState();
     }
 

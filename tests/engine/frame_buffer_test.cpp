@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -97,10 +98,10 @@ TEST(PaletteBank, DerivesAmberAndBrightGreyFromTheWorldPalette) {
         {100, 0, 0, 33, 50},                                  // 33 x 1.5 = 49.5 rounds to 50
         {0, 0, 0, 0, 0},
     };
-    WorldScene.Palette.fill(0);
+    Writable(WorldScene).Palette.fill(0);
     int i = 1;
     for (const Case& c : cases)
-        SetColour(WorldScene.Palette, i++, c.R, c.G, c.B);
+        SetColour(Writable(WorldScene).Palette, i++, c.R, c.G, c.B);
     DerivePaletteBank();
     i = 1;
     for (const Case& c : cases) {
@@ -252,8 +253,8 @@ TEST_F(BlitFixture, ClipsAtTheTopLeftAndDrawsNothingOutside) {
 struct ResolutionFixture : ::testing::Test {
     void SetUp() override {
         StartClean();
-        WorldScene.Palette = GreyRamp();
-        SetColour(WorldScene.Palette, 9, 200, 10, 30);
+        Writable(WorldScene).Palette = GreyRamp();
+        SetColour(Writable(WorldScene).Palette, 9, 200, 10, 30);
         DerivePaletteBank();
         SetRenderResolution(320, 240, DisplayPalette);
     }
@@ -269,12 +270,12 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.W);
-        ClearFrameBuffer(3, FrameBuffers[0]);
-        ClearFrameBuffer(4, FrameBuffers[1]);
-        PerspectiveShift = 8;
+        ClearFrameBuffer(3, Writable(FrameBuffers)[0]);
+        ClearFrameBuffer(4, Writable(FrameBuffers)[1]);
+        Writable(PerspectiveShift) = 8;
         SetRenderResolution(c.W, c.H, DisplayPalette);
         EXPECT_EQ(PerspectiveShift, 7);
-        for (FrameBuffer& fb : FrameBuffers) {
+        for (FrameBuffer& fb : Writable(FrameBuffers)) {
             ASSERT_EQ(fb.Width, c.W);
             ASSERT_EQ(fb.Height, c.H);
             ASSERT_EQ(fb.Pixels().size(), size_t(c.W) * c.H);
@@ -282,7 +283,7 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
                 ASSERT_EQ(p, 0);
             EXPECT_EQ(fb.ColourTable()[4 * 9 + 2], 200); // the display palette's red
         }
-        for (Scene* s : {&WorldScene, &IconScene}) {
+        for (Scene* s : {&Writable(WorldScene), &Writable(IconScene)}) {
             EXPECT_EQ(s->CentreX, c.W / 2);
             EXPECT_EQ(s->CentreY, c.H / 2);
             EXPECT_EQ(s->FocalX, c.FocalX);
@@ -301,20 +302,20 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
 TEST_F(ResolutionFixture, BuffersTakeTheCallersColours) {
     SetRenderResolution(640, 480, BrightGreyPalette);
     // Entry 9 averages 80: grey 120.
-    for (FrameBuffer& fb : FrameBuffers) {
+    for (FrameBuffer& fb : Writable(FrameBuffers)) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(fb.ColourTable()[4 * 9 + k], 120);
     }
 }
 
 TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
-    ClearFrameBuffer(6, FrameBuffers[0]);
-    FrameBufferMemoryLimit = 320 * 240; // nothing larger can be had
+    ClearFrameBuffer(6, Writable(FrameBuffers)[0]);
+    Writable(FrameBufferMemoryLimit) = 320 * 240; // nothing larger can be had
     SetRenderResolution(1280, 1024, DisplayPalette);
     ASSERT_EQ(Headless()->Messages.size(), 1u);
     EXPECT_NE(Headless()->Messages[0].find("1280 x 1024"), std::string::npos);
     EXPECT_NE(Headless()->Messages[0].find("320 x 240"), std::string::npos);
-    for (FrameBuffer& fb : FrameBuffers) {
+    for (FrameBuffer& fb : Writable(FrameBuffers)) {
         EXPECT_EQ(fb.Width, 320);
         EXPECT_EQ(fb.Height, 240);
         EXPECT_EQ(fb.Pixels().size(), 320u * 240u);
@@ -326,7 +327,7 @@ TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
 
 TEST_F(ResolutionFixture, ShowingHandsTheFrameAndItsColoursToTheHost) {
     HeadlessHost& host = *Headless();
-    FrameBuffers[0].Row(0)[5] = 42; // screen row 0 is the last memory row
+    Writable(FrameBuffers)[0].Row(0)[5] = 42; // screen row 0 is the last memory row
     ShowFrameBuffer(FrameBuffers[0], -3, 7);
     ASSERT_EQ(host.FramesShown, 1);
     EXPECT_FALSE(host.LastStretched);
@@ -350,7 +351,7 @@ TEST_F(ResolutionFixture, ShowingHandsTheFrameAndItsColoursToTheHost) {
     for (const FrameBuffer* fb : {&empty, &shortBlock}) {
         ShowFrameBuffer(*fb, 0, 0);
         ShowFrameBufferStretched(*fb, 0, 0, 1, 1, 0, 0, 1, 1);
-        BlitScaled(*fb, 0, 0, 320, 240, FrameBuffers[0], false, nullptr);
+        BlitScaled(*fb, 0, 0, 320, 240, Writable(FrameBuffers)[0], false, nullptr);
         BlitScaled(FrameBuffers[1], 0, 0, 320, 240, shortBlock, false, nullptr);
     }
     EXPECT_EQ(host.FramesShown, 2);

@@ -11,6 +11,7 @@
 #include "headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/visible_text.h"
+#include "support/writable.h"
 
 namespace fs = std::filesystem;
 
@@ -153,7 +154,7 @@ TEST(ScratchModelGrowth, HoldsTheLargestVertexAndFaceCountsSeparately) {
         {1, 200, 100, 200}, // few vertices, many faces: big enough for both
         {100, 200, 100, 200},
     };
-    ScratchModel.reset();
+    Writable(ScratchModel).reset();
     for (const Step& s : steps) {
         ModelVar m;
         AllocateModel(m, s.LastVertex, s.LastFace);

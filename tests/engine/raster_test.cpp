@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/raster.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Raster {
     Scene scene;
     FrameBuffer fb;
     explicit Raster(int w = 320, int h = 240, uint8_t background = 0, bool square = false) {
-        PerspectiveShift = 7;
+        Writable(PerspectiveShift) = 7;
         const int fy = h * 128 / 240, fx = square ? fy : w * 128 / 320;
         SetViewport(scene, w / 2, h / 2, fx, fy, 16, 10, 5, 4);
         fb.Width = w;
@@ -426,12 +427,13 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
     } sizes[] = {{160, 120, false, 400, 200}, {320, 240, false, 400, 200},
                  {640, 480, false, 400, 200}, {1280, 1024, false, 400, 200},
                  {1920, 1080, true, 20, 40},  {3840, 2160, true, 5, 12}};
-    int64_t compared = 0, lean = 0, lanes = 0, polygons = 0;
+    int64_t compared = 0, lean = 0, lanes = 0, wide = 0, polygons = 0;
     for (auto [w, h, square, randomCount, gameLikeCount] : sizes) {
-        Raster r(w, h, 0, square), general(w, h, 0, square);
-        RasterTarget fast, slow;
+        Raster r(w, h, 0, square), general(w, h, 0, square), paired(w, h, 0, square);
+        RasterTarget fast, slow, pairs;
         ASSERT_TRUE(MakeRasterTarget(r.scene, r.fb, fast));
         ASSERT_TRUE(MakeRasterTarget(general.scene, general.fb, slow));
+        ASSERT_TRUE(MakeRasterTarget(paired.scene, paired.fb, pairs));
         std::vector<ScreenPolygon> polys;
         for (int i = 0; i < randomCount; ++i)
             polys.push_back(RandomPolygon(random, r.scene));
@@ -459,11 +461,14 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
             compared += check.Compared;
             lean += check.Lean;
             lanes += check.Lanes;
+            wide += check.Wide;
             ++polygons;
             RasterPolygon rp = PreparePolygon(p, image.data(), r.scene.ShadeTables);
             DrawRasterPolygon(rp, fast, RowBand{}, SamplePath::Fastest);
             DrawRasterPolygon(rp, slow, RowBand{}, SamplePath::General);
+            DrawRasterPolygon(rp, pairs, RowBand{}, SamplePath::Pairs);
             ASSERT_TRUE(r.fb.Pixels() == general.fb.Pixels()) << w << " x " << h;
+            ASSERT_TRUE(paired.fb.Pixels() == general.fb.Pixels()) << w << " x " << h;
         }
     }
     // The sample shows every path at work: the game's triangles nearly all
@@ -472,6 +477,35 @@ TEST(ExactArithmetic, LeanAndGeneralSamplesAgreeOnRandomAndExtremeTriangles) {
     EXPECT_GT(lean, polygons / 4);
     EXPECT_GT(lanes, polygons / 4);
     EXPECT_LT(lean, polygons);
+    // Where the processor takes lanes four at a time, every lane polygon does.
+    EXPECT_TRUE(wide == 0 || wide == lanes) << wide << " of " << lanes;
+}
+
+// A slope seen across, its horizon aslant on the screen: the polygon's
+// screen box reaches far above that horizon, where rays run parallel to the
+// plane, but none of its spans does. Its samples still go in lanes, on the
+// bounds of its spans, with the general path's texels.
+TEST(ExactArithmetic, ASlopeWhoseBoxCrossesItsHorizonStillTakesTheLanes) {
+    std::vector<uint8_t> image = QuadrantImage();
+    Raster fast, general;
+    RasterTarget a, b;
+    ASSERT_TRUE(MakeRasterTarget(fast.scene, fast.fb, a));
+    ASSERT_TRUE(MakeRasterTarget(general.scene, general.fb, b));
+    ScreenPolygon p = FacingTriangle(0, 0);
+    p.A = {-200, -110, 300}; // on y = x / 2 - 10
+    p.B = {200, 90, 300};
+    p.C = {0, -10, 40};
+    p.Screen0 = ProjectPoint(fast.scene, p.A);
+    p.Screen1 = ProjectPoint(fast.scene, p.B);
+    p.Screen2 = ProjectPoint(fast.scene, p.C);
+    SamplePathCheck check = CompareSamplePaths(p, a);
+    EXPECT_TRUE(check.Lanes);
+    EXPECT_GT(check.Compared, 1000);
+    EXPECT_EQ(check.Differing, 0);
+    RasterPolygon rp = PreparePolygon(p, image.data(), fast.scene.ShadeTables);
+    DrawRasterPolygon(rp, a, RowBand{}, SamplePath::Fastest);
+    DrawRasterPolygon(rp, b, RowBand{}, SamplePath::General);
+    EXPECT_TRUE(fast.fb.Pixels() == general.fb.Pixels());
 }
 
 TEST(TexturedFill, RowsDrawnInBandsMatchTheWholeTriangle) {

@@ -10,6 +10,7 @@
 #include "engine/raster.h"
 #include "engine/raster_threads.h"
 #include "headless/fnv1a.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void BuildTestShadeTables(Scene& scene) {
 }
 
 void RenderTestScene(Scene& scene, FrameBuffer& fb) {
-    PerspectiveShift = 7;
+    Writable(PerspectiveShift) = 7;
     SetViewport(scene, fb.Width / 2, fb.Height / 2, fb.Width * 128 / 320, fb.Height * 128 / 240, 16,
                 10, 5, 10000);
     ClearFrameBuffer(0, fb);
@@ -276,15 +277,18 @@ TEST(RenderGolden, BothSamplePathsAgreeOnEveryPolygonOfTheScene) {
                 textured += p.Image != nullptr;
                 lean += check.Lean;
                 // And whole polygons drawn either way, over a busy background.
-                FrameBuffer fast = Frame(w, h), general = Frame(w, h);
+                FrameBuffer fast = Frame(w, h), general = Frame(w, h), paired = Frame(w, h);
                 for (size_t i = 0; i < fast.Pixels().size(); ++i)
-                    fast.Pixels()[i] = general.Pixels()[i] = uint8_t(i * 13);
-                RasterTarget a = c.Batch->Target, b = a;
+                    fast.Pixels()[i] = general.Pixels()[i] = paired.Pixels()[i] = uint8_t(i * 13);
+                RasterTarget a = c.Batch->Target, b = a, pairs = a;
                 a.Pixels = fast.Pixels().data();
                 b.Pixels = general.Pixels().data();
+                pairs.Pixels = paired.Pixels().data();
                 DrawRasterPolygon(p, a, RowBand{}, SamplePath::Fastest);
                 DrawRasterPolygon(p, b, RowBand{}, SamplePath::General);
+                DrawRasterPolygon(p, pairs, RowBand{}, SamplePath::Pairs);
                 ASSERT_TRUE(fast.Pixels() == general.Pixels()) << w << " x " << h;
+                ASSERT_TRUE(paired.Pixels() == general.Pixels()) << w << " x " << h;
             }
         }
         // Nearly every polygon of a game-like scene takes the lean path.

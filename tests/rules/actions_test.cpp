@@ -6,6 +6,7 @@
 #include "engine/frame_buffer.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
@@ -330,10 +331,10 @@ class HyperSpaceTest : public ActionsTest {
   protected:
     void SetUp() override {
         ActionsTest::SetUp();
-        AmberPalette.fill(0x11);
-        DisplayPalette.fill(0x22);
-        CreateFrameBuffer(FrameBuffers[0], 32, 24);
-        CreateFrameBuffer(FrameBuffers[1], 32, 24);
+        Writable(AmberPalette).fill(0x11);
+        Writable(DisplayPalette).fill(0x22);
+        CreateFrameBuffer(Writable(FrameBuffers)[0], 32, 24);
+        CreateFrameBuffer(Writable(FrameBuffers)[1], 32, 24);
     }
 };
 
@@ -388,7 +389,7 @@ TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {
             ++(Player.InTransit && ShownRed() == 0x11 ? amberFrames : otherFrames);
             RulesFrame();
         };
-        GameFrame(false);
+        GameFrame(OnePaint(), false);
         Request(a, 15, 20);
         RulesFrame();
         SequenceRepaint = RulesFrame;

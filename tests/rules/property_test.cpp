@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
@@ -43,7 +44,7 @@ void GameFrameNoDraw() {
     const uint32_t now = TickCount();
     Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
     Writable(Clock).LastPaintTick = now;
-    GameFrame(false);
+    GameFrame(OnePaint(), false);
 }
 
 using FrameFunction = void (*)();

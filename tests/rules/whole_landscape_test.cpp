@@ -3,7 +3,7 @@
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

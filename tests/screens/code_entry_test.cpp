@@ -9,6 +9,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -61,7 +62,7 @@ class CodeEntryTest : public ScreenTest {
             } else if (k == 'M') {
                 // A still frame, so that the pick looks at this screen.
                 Writable(Clock).FrameTime = 0;
-                RenderCodeEntry();
+                RenderCodeEntry(OnePaint());
                 SpinsBeforeLast = CodeEntry.ButtonSpin;
                 CodeEntryPress(1, 1);
             } else if (k == 'C') {
@@ -203,11 +204,11 @@ TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
     EntryAddDigit(4);
     Writable(CodeEntry).LabelTarget = CodeStage;
     Writable(Clock).FrameTime = 30;
-    RenderCodeEntry();
+    RenderCodeEntry(OnePaint());
     EXPECT_FLOAT_EQ(CodeEntry.ButtonSpin[4], 32768.0f - 800.0f);
     EXPECT_EQ(CodeEntry.LabelAngle, 546); // Round(16384 x 0.1 / 3)
     for (int i = 0; i < 400; ++i)
-        RenderCodeEntry();
+        RenderCodeEntry(OnePaint());
     EXPECT_EQ(CodeEntry.ButtonSpin[4], 0.0f);
     EXPECT_LT(CodeEntry.LabelAngle, CodeStage);
     EXPECT_GE(CodeEntry.LabelAngle, CodeStage - 15);
@@ -226,7 +227,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     Start(0, 0, 0);
     Writable(Clock).FrameTime = 0; // nothing moves
 
-    RenderCodeEntry();
+    RenderCodeEntry(OnePaint());
     for (int b = 0; b < 12; ++b) {
         auto found = MarkerPolygons(WorldScene, uint16_t(200 + b));
         ASSERT_EQ(found.size(), 1u) << "button " << b;
@@ -243,7 +244,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     for (const LabelCase& l : labels) {
         CodeEntryState& entry = Writable(CodeEntry);
         entry.LabelAngle = entry.LabelTarget = l.Angle;
-        RenderCodeEntry();
+        RenderCodeEntry(OnePaint());
         EXPECT_EQ(MarkerPolygons(WorldScene, l.Shown).size(), 1u) << l.Angle;
         EXPECT_TRUE(MarkerPolygons(WorldScene, l.Shown == 212 ? 213 : 212).empty()) << l.Angle;
         EXPECT_EQ(MarkerPolygons(WorldScene, l.Shown)[0].Id, -1);
@@ -263,7 +264,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     for (const NumberCase& n : numbers) {
         SCOPED_TRACE(n.Number);
         Writable(CodeEntry).EntryNumber = n.Number;
-        RenderCodeEntry();
+        RenderCodeEntry(OnePaint());
         auto listed = ListedPolygons(IconScene);
         ASSERT_EQ(listed.size(), n.Xs.size());
         std::string digits = std::to_string(n.Number);
@@ -283,7 +284,7 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
     Start(7, 9, 0);
     Writable(Clock).FrameTime = 0;
     Writable(Settings).StereoOn = 1;
-    RenderCodeEntry();
+    RenderCodeEntry(OnePaint());
     EXPECT_EQ(WorldScene.CameraX, 40);
     EXPECT_EQ(IconScene.CameraX, 40);
     auto button = MarkerPolygons(WorldScene, 211);
@@ -308,7 +309,7 @@ TEST_F(CodeEntryTest, PressingTheButtons) {
     swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).OkButtonModel, 211));
     Start(3, 9, 0);
     Writable(Clock).FrameTime = 0;
-    RenderCodeEntry();
+    RenderCodeEntry(OnePaint());
     auto pressOn = [](int button) {
         // Inside the marker: a little way in from its corner along both legs.
         const int32_t x = -3410 + 620 * button + MarkerSize / 4, y = -2100 + MarkerSize / 4;

@@ -6,10 +6,11 @@
 #include "platform/key_state.h"
 #include "screens/screens.h"
 #include "screens/screens_support.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -49,7 +50,7 @@ class PlayScreensTest : public ScreenTest {
 TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
     struct Case {
         const char* Name;
-        void (*Render)();
+        void (*Render)(PaintDrawing&);
         int32_t Cause;
         uint16_t Tag; // 0: nothing drawn
         Point3 At;
@@ -68,9 +69,9 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
             Writable(Settings).StereoOn = stereo;
             Writable(Player).GameOverCause = c.Cause;
-            FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 77);
-            FrameBuffers[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 77);
-            c.Render();
+            Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 77);
+            Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 77);
+            c.Render(OnePaint());
             const int32_t eye = 40 * stereo; // the last pass is the second eye's
             EXPECT_EQ(WorldScene.CameraX, eye);
             EXPECT_EQ(WorldScene.CameraY, 0);
@@ -100,12 +101,12 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
         int32_t Frame;
         int32_t D1, D2, D3;
     } cases[] = {{30, 267, 133, 67}, {90, 800, 400, 200}, {100, 889, 444, 222}, {0, 0, 0, 0}};
-    for (void (*render)() : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
+    for (void (*render)(PaintDrawing&) : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
         for (const Case& c : cases) {
             Writable(Counters).HudSpin1 = 10, Writable(Counters).HudSpin2 = 20,
             Writable(Counters).HudSpin3 = 30;
             Writable(Clock).FrameTime = c.Frame;
-            render();
+            render(OnePaint());
             EXPECT_EQ(Counters.HudSpin1, 10 + c.D1);
             EXPECT_EQ(Counters.HudSpin2, 20 + c.D2);
             EXPECT_EQ(Counters.HudSpin3, 30 + c.D3);
@@ -114,7 +115,7 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
     // Long runs wrap like the registers they were, without undefined overflow.
     Writable(Counters).HudSpin1 = INT32_MAX;
     Writable(Clock).FrameTime = 90;
-    RenderPaused();
+    RenderPaused(OnePaint());
     EXPECT_EQ(Counters.HudSpin1, INT32_MIN + 799);
 }
 
@@ -127,12 +128,12 @@ TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).ClearedFlyIn = c.Start;
         Writable(Clock).FrameTime = 30;
-        RenderLevelCleared();
+        RenderLevelCleared(OnePaint());
         EXPECT_TRUE(HasMarkerAt(WorldScene, LevelTag, {0, 950, c.FirstDepth}));
         EXPECT_TRUE(HasMarkerAt(WorldScene, ClearedTag, {0, -1100, c.FirstDepth}));
         int32_t last = PlayScreens.ClearedFlyIn;
         for (int i = 0; i < 2000; ++i) {
-            RenderLevelCleared();
+            RenderLevelCleared(OnePaint());
             EXPECT_LE(PlayScreens.ClearedFlyIn, last);
             EXPECT_GE(PlayScreens.ClearedFlyIn, c.Start < 0 ? -3 : 0); // never overshoots
             last = PlayScreens.ClearedFlyIn;
@@ -190,7 +191,7 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
             SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
             Writable(Settings).StereoOn = stereo;
             SetOrbit(c.Yaw, c.Pitch);
-            RenderLevelPreview();
+            RenderLevelPreview(OnePaint());
             const double r = 5851, cp = CosAngle(c.Pitch);
             const int32_t dx = -static_cast<int32_t>(std::nearbyint(SinAngle(c.Yaw + 8192) * 40.0));
             const int32_t dz = -static_cast<int32_t>(std::nearbyint(CosAngle(c.Yaw + 8192) * 40.0));
@@ -244,7 +245,7 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
         Writable(Input).PointerX = 160 + c.PointerDX;
         Writable(Input).PointerY = 120 + c.PointerDY;
         Writable(Clock).FrameTime = c.Frame;
-        RenderLevelPreview();
+        RenderLevelPreview(OnePaint());
         EXPECT_EQ(OrbitYaw(), c.Yaw);
         EXPECT_EQ(OrbitPitch(), c.Pitch);
     }
@@ -253,12 +254,12 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
 TEST_F(PreviewTest, ElevationStaysBetweenLevelAndStraightDown) {
     SetKeyDown(VK_UP, true);
     for (int i = 0; i < 100; ++i)
-        RenderLevelPreview();
+        RenderLevelPreview(OnePaint());
     EXPECT_EQ(OrbitPitch(), 8192);
     ReleaseAllKeys();
     SetKeyDown(VK_DOWN, true);
     for (int i = 0; i < 100; ++i)
-        RenderLevelPreview();
+        RenderLevelPreview(OnePaint());
     EXPECT_EQ(OrbitPitch(), 0);
 }
 
@@ -271,7 +272,7 @@ TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).PreviewLight = c.Start;
         Writable(Clock).FrameTime = c.Frame;
-        RenderLevelPreview();
+        RenderLevelPreview(OnePaint());
         EXPECT_EQ(WorldScene.Lights[0].Range, c.Start + 1); // this frame's central light
         EXPECT_EQ(PlayScreens.PreviewLight, c.After);
     }
@@ -292,7 +293,7 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
     Writable(Land).PedestalX = 16, Writable(Land).PedestalZ = 14;
     Writable(Player).EyeX = 256 * 15 + 128, Writable(Player).EyeZ = 256 * 15 + 128;
     SetOrbit(OrbitYaw(), 8192); // from straight above everything near the centre is in view
-    RenderLevelPreview();
+    RenderLevelPreview(OnePaint());
     for (const Enemy& e : enemies) {
         Point3 at = ToCameraSpace(WorldScene, 256 * e.X + 128 - 4096, StackTop(e.X, e.Z),
                                   256 * e.Z + 128 - 4096);
@@ -314,7 +315,7 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
     EXPECT_EQ(WorldScene.Lights[1].Z, first.Z);
 
     ClearEnemies();
-    RenderLevelPreview();
+    RenderLevelPreview(OnePaint());
     EXPECT_TRUE(MarkerPolygons(WorldScene, EnemyTag).empty());
     EXPECT_TRUE(MarkerPolygons(WorldScene, SphereTag).empty());
     EXPECT_EQ(MarkerPolygons(WorldScene, RobotTag).size(), 1u);
@@ -333,7 +334,7 @@ TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
     const uint16_t spins[] = {5424, 13616, 21808, 30000};
     for (int tick = 0; tick < 4; ++tick) {
         Writable(Clock).FrameTime = tick * 50;
-        RenderLevelPreview();
+        RenderLevelPreview(OnePaint());
         const bool lit = tick % 2 == 0;
         EXPECT_EQ(Counters.SelectionBlink, lit);
         EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, lit ? Land.HighlightColour : own);
@@ -358,7 +359,7 @@ TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
         Writable(Player).EyeX = c.X;
         Writable(Player).EyeZ = c.Z;
         for (int tick = 0; tick < 2; ++tick) { // the blink's on and off
-            RenderLevelPreview();
+            RenderLevelPreview(OnePaint());
             int changed = 0;
             for (const Face& f : Land.TerrainModel->Faces)
                 changed += f.Texture != 999;

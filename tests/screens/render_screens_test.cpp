@@ -11,7 +11,7 @@
 #include "screens/screens_support.h"
 #include "screens/stereo.h"
 #include "screens/title_pages.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/writable.h"
@@ -103,8 +103,8 @@ TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
         for (const Shot& shot : Shots) {
             SCOPED_TRACE(std::string(shot.Name) + (stereo ? " anaglyph" : ""));
             if (stereo)
-                SelectStereoRedGreen();
-            FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 0);
+                SelectStereo(StereoMode::RedGreen);
+            Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 0);
             Run(shot);
             const std::vector<uint8_t>& px = FrameBuffers[0].Pixels();
             std::set<uint8_t> colours(px.begin(), px.end());
@@ -125,7 +125,7 @@ TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
             }
             WriteFramePng(std::string(shot.Name) + (stereo ? "_anaglyph" : ""));
             if (stereo)
-                SelectStereoOff();
+                SelectStereo(StereoMode::Off);
         }
     }
 }

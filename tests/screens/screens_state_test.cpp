@@ -8,7 +8,7 @@
 #include "screens/screens.h"
 #include "screens/screens_support.h"
 #include "screens/title_pages.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 #include "world/world_state.h"
 

@@ -26,11 +26,12 @@ PlanarPalette NormalPalette{};
 
 void SyntheticPalette() {
     for (int i = 0; i < 256; ++i) {
-        WorldScene.Palette[i] = static_cast<uint8_t>(i);
-        WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
-        WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
+        Writable(WorldScene).Palette[i] = static_cast<uint8_t>(i);
+        Writable(WorldScene).Palette[256 + i] = static_cast<uint8_t>(255 - i);
+        Writable(WorldScene).Palette[512 + i] = static_cast<uint8_t>(i / 2);
     }
-    WorldScene.Palette[255] = WorldScene.Palette[511] = WorldScene.Palette[767] = 255;
+    Writable(WorldScene).Palette[255] = Writable(WorldScene).Palette[511] =
+        Writable(WorldScene).Palette[767] = 255;
 }
 
 void TryLoadData() {
@@ -77,7 +78,7 @@ void ScreenTest::SetUp() {
     SoundEnabled = true;
     EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
-    WorldScene.Palette = NormalPalette;
+    Writable(WorldScene).Palette = NormalPalette;
     DerivePaletteBank();
     // The title runs first, so the frame buffers get the title's colours as
     // they would in the program.
@@ -237,7 +238,7 @@ std::string PngFolder() {
 }
 
 void WriteFramePng(const std::string& name) {
-    FrameBuffer& fb = FrameBuffers[0];
+    FrameBuffer& fb = Writable(FrameBuffers)[0];
     const uint8_t* table = fb.ColourTable();
     if (!table || fb.Pixels().empty())
         return;

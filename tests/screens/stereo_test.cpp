@@ -38,23 +38,23 @@ class StereoTest : public ScreenTest {};
 
 TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
     struct Case {
-        void (*Select)();
+        StereoMode Mode;
         int Index;
         Colour Expected;
     } cases[] = {
-        {SelectStereoRedGreen, 0, {0, 0, 0}},
-        {SelectStereoRedGreen, 255, {167, 150, 0}},
-        {SelectStereoRedGreen, 15, {0, 150, 0}},
-        {SelectStereoRedGreen, 240, {167, 0, 0}},
-        {SelectStereoRedGreen, 16 * 8 + 4, {88, 39, 0}},
-        {SelectStereoRedBlue, 255, {167, 167, 167}},
-        {SelectStereoRedBlue, 15, {167, 0, 0}},
-        {SelectStereoRedBlue, 240, {0, 167, 167}},
+        {StereoMode::RedGreen, 0, {0, 0, 0}},
+        {StereoMode::RedGreen, 255, {167, 150, 0}},
+        {StereoMode::RedGreen, 15, {0, 150, 0}},
+        {StereoMode::RedGreen, 240, {167, 0, 0}},
+        {StereoMode::RedGreen, 16 * 8 + 4, {88, 39, 0}},
+        {StereoMode::RedBlue, 255, {167, 167, 167}},
+        {StereoMode::RedBlue, 15, {167, 0, 0}},
+        {StereoMode::RedBlue, 240, {0, 167, 167}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
-        SelectStereoOff();
-        c.Select();
+        SelectStereo(StereoMode::Off);
+        SelectStereo(c.Mode);
         Colour got = Entry(WorldScene.Palette, c.Index);
         EXPECT_EQ(got.R, c.Expected.R);
         EXPECT_EQ(got.G, c.Expected.G);
@@ -75,11 +75,11 @@ TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
 // Every colour at every level becomes a brightness 0..15 of its grey, white
 // reaching 15 from level 17.
 TEST_F(StereoTest, ShadeTablesHoldBrightnessLevels) {
-    PlanarPalette& pal = WorldScene.Palette;
+    PlanarPalette& pal = Writable(WorldScene).Palette;
     pal[250] = pal[256 + 250] = pal[512 + 250] = 255; // white
     pal[251] = 90, pal[256 + 251] = 0, pal[512 + 251] = 0;
     DerivePaletteBank();
-    SelectStereoRedGreen();
+    SelectStereo(StereoMode::RedGreen);
     for (int level = 0; level < 32; ++level) {
         EXPECT_EQ(WorldScene.ShadeTables[level][0], 0);
         for (int c = 1; c < 256; ++c)
@@ -98,27 +98,27 @@ TEST_F(StereoTest, ShadeTablesHoldBrightnessLevels) {
 // Switching pairs always starts from the normal colours.
 TEST_F(StereoTest, SwitchingPairsDirectlyEqualsGoingThroughOff) {
     const PaletteState normal = Capture();
-    SelectStereoRedGreen();
-    SelectStereoRedBlue();
+    SelectStereo(StereoMode::RedGreen);
+    SelectStereo(StereoMode::RedBlue);
     const PaletteState direct = Capture();
-    SelectStereoRedGreen();
-    SelectStereoOff();
+    SelectStereo(StereoMode::RedGreen);
+    SelectStereo(StereoMode::Off);
     EXPECT_TRUE(Capture() == normal);
-    SelectStereoRedBlue();
+    SelectStereo(StereoMode::RedBlue);
     EXPECT_TRUE(Capture() == direct);
     EXPECT_EQ(Settings.StereoColourMode, 1);
-    SelectStereoRedGreen();
-    SelectStereoRedGreen();
-    SelectStereoOff();
+    SelectStereo(StereoMode::RedGreen);
+    SelectStereo(StereoMode::RedGreen);
+    SelectStereo(StereoMode::Off);
     EXPECT_TRUE(Capture() == normal);
     EXPECT_EQ(Settings.StereoOn, 0);
 }
 
 TEST_F(StereoTest, OffWhileOffChangesNothing) {
     // A table that is not the normal one, to see that nothing reloads it.
-    SetFrameBufferPalette(FrameBuffers[0], AmberPalette);
+    SetShownPalette(AmberPalette);
     const PaletteState before = Capture();
-    SelectStereoOff();
+    SelectStereo(StereoMode::Off);
     RestoreNormalPalettes();
     EXPECT_TRUE(Capture() == before);
     EXPECT_EQ(Settings.StereoOn, 0);
@@ -135,8 +135,8 @@ TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
     for (const Case& c : cases) {
         for (int i = 0; i < ScreenStateCount; ++i)
             SetStateTimerEnabled(static_cast<ScreenState>(i), i == static_cast<int>(c.State));
-        SelectStereoRedBlue();
-        SelectStereoOff();
+        SelectStereo(StereoMode::RedBlue);
+        SelectStereo(StereoMode::Off);
         const uint8_t* shown = FrameBuffers[0].ColourTable();
         for (int i = 0; i < 256; ++i) {
             ASSERT_EQ(shown[4 * i + 2], (*c.Expected)[i]) << i;
@@ -151,11 +151,11 @@ TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
 TEST_F(StereoTest, OutOfRangeSettingsColoursClamp) {
     const auto saved = Settings.StereoColours;
     Writable(Settings).StereoColours = {0, 60000, 0, 65535, 0, 0, 255, 0, 0, 0, 255, 255};
-    SelectStereoRedGreen();
+    SelectStereo(StereoMode::RedGreen);
     EXPECT_EQ(Entry(WorldScene.Palette, 15).G, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 240).R, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 1).G, 255); // 60000 / 16 / 2 x 1.4
-    SelectStereoOff();
+    SelectStereo(StereoMode::Off);
     Writable(Settings).StereoColours = saved;
 }
 
@@ -166,8 +166,8 @@ TEST_F(StereoTest, CombiningTheEyes) {
         uint8_t First, Second, Shown;
     } cases[] = {{0, 0, 0}, {15, 0, 15}, {0, 15, 240}, {7, 9, 151}, {250, 1, 10}, {3, 17, 19}};
     for (const Case& c : cases) {
-        FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), c.First);
-        FrameBuffers[1].Pixels().assign(FrameBuffers[1].Pixels().size(), c.Second);
+        Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), c.First);
+        Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), c.Second);
         CombineStereoImages();
         EXPECT_EQ(FrameBuffers[0].Pixels()[123], c.Shown);
     }

@@ -1,5 +1,5 @@
 #include "screens/title_pages.h"
-#include "shell/input.h"
+#include "shell/door.h"
 
 #include <cmath>
 
@@ -12,6 +12,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
@@ -106,7 +107,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        WorldScene.PolygonCount = -1;
+        Writable(WorldScene).PolygonCount = -1;
         EnterDocPages();
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
         Writable(Clock).LastPaintTick = paint - uint32_t(c.Frame);
@@ -213,11 +214,13 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     Writable(Clock).EyeOffsetZ = -33;
     const FrameBuffer saved = IntroPicture;
     if (IntroPicture.Width == 0)
-        CreateFrameBuffer(IntroPicture, 640, 480);
-    IntroPicture.Pixels().assign(size_t(IntroPicture.Width) * IntroPicture.Height, 0);
+        CreateFrameBuffer(Writable(IntroPicture), 640, 480);
+    Writable(IntroPicture)
+        .Pixels()
+        .assign(size_t(IntroPicture.Width) * Writable(IntroPicture).Height, 0);
     for (int x = 0; x < IntroPicture.Width; ++x)
-        IntroPicture.Pixels()[x] = 9; // the top row
-    RenderTitle();
+        Writable(IntroPicture).Pixels()[x] = 9; // the top row
+    RenderTitle(OnePaint());
     EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
     EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
     const uint8_t mapped = WorldScene.ShadeTables[31][9];
@@ -225,7 +228,7 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
         EXPECT_EQ(FrameBuffers[e].Row(0)[0], mapped);
         EXPECT_EQ(FrameBuffers[e].Row(0)[318], mapped);
     }
-    IntroPicture = saved;
+    Writable(IntroPicture) = saved;
 }
 
 // A fitted picture of any shape shows the title picture in a 4:3 area in the

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/key_state.h"
-#include "shell/input.h"
+#include "shell/door.h"
+#include "shell/input_rules.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
 

@@ -9,6 +9,7 @@
 #include "shell/gamepad.h"
 #include "shell/gamepad_input.h"
 #include "shell/ini_file.h"
+#include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
@@ -197,9 +198,9 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     right.FaceIndex = 2 * (31 * 5 + 9);
     Writable(Land).LandGrid[4][5].Flat = Writable(Land).LandGrid[9][5].Flat = true;
     EnterPlaying();
-    WorldScene.Polygons = {left, right};
-    WorldScene.PolygonCapacity = 2;
-    WorldScene.PolygonCount = 1;
+    Writable(WorldScene).Polygons = {left, right};
+    Writable(WorldScene).PolygonCapacity = 2;
+    Writable(WorldScene).PolygonCount = 1;
     PostEvent(InputEvent::Move(0, 20, 120));
     GamepadReading(Pad());
     Tap(B::A);
@@ -462,7 +463,7 @@ TEST(GamepadCodeEntry, TheDpadWalksTheButtonsAndTypes) {
 
 TEST_F(GamepadTest, TheCodeEntryButtonsAreWhereTheyArePicked) {
     // The screen's camera, as the renderer sets it.
-    SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
+    SetCamera(0, 0, 0, 0, 0, 0, Writable(WorldScene));
     Point2 first = EntryButtonOnFrame(0), ok = EntryButtonOnFrame(OkButton);
     EXPECT_LT(first.X, ok.X);
     EXPECT_EQ(first.Y, ok.Y);

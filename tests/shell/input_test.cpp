@@ -6,7 +6,8 @@
 #include <string>
 
 #include "screens/code_entry.h"
-#include "shell/input.h"
+#include "shell/door.h"
+#include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
 #include "support/writable.h"
@@ -184,7 +185,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
 
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
-        CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
+        CoverScene(Writable(WorldScene), TerrainPickId, SquareFace(4, 5));
         Writable(Land).LandGrid[4][5].Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
@@ -215,8 +216,8 @@ TEST_F(InputTest, MousePressOfEveryState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " -> " << Name(c.to));
         Enter(c.from);
-        EmptyScene(WorldScene);
-        EmptyScene(IconScene);
+        EmptyScene(Writable(WorldScene));
+        EmptyScene(Writable(IconScene));
         PostEvent(InputEvent::Press(c.button, c.shift, 50, 50));
         EXPECT_EQ(Current(), c.to);
         PostEvent(InputEvent::Release(c.button, 0, 50, 50));
@@ -241,9 +242,9 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
         Writable(Settings).SelectedLevel = Writable(Settings).HighestLevel = 3;
         EnterCodeEntry();
         if (c.pickId == -2) {
-            EmptyScene(WorldScene);
+            EmptyScene(Writable(WorldScene));
         } else {
-            CoverScene(WorldScene, c.pickId, 0);
+            CoverScene(Writable(WorldScene), c.pickId, 0);
         }
         PostEvent(InputEvent::Press(MouseButton::Right, ssRight, 100, 100));
         EXPECT_EQ(Current(), c.to);
@@ -305,9 +306,9 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         if (c.selectedBefore)
             Writable(Input).SelectedSquare = SquareRef{4, 5};
         if (c.iconId >= 0)
-            CoverScene(IconScene, c.iconId, 0);
+            CoverScene(Writable(IconScene), c.iconId, 0);
         if (c.worldId >= 0)
-            CoverScene(WorldScene, c.worldId, c.face);
+            CoverScene(Writable(WorldScene), c.worldId, c.face);
         PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 100, 100));
         for (int a = 0; a < ActionCount; ++a) {
             bool expected = a == c.request || a == kept;
@@ -435,7 +436,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
         true; // absorbing needs an enemy left on the landscape
     Writable(Player).EnemiesAwake = false;
     PostEvent(InputEvent::Move(0, 100, 100));
-    CoverScene(WorldScene, TerrainPickId, SquareFace(4, 5));
+    CoverScene(Writable(WorldScene), TerrainPickId, SquareFace(4, 5));
     PostEvent(InputEvent::Typed('q'));
     EXPECT_EQ(Input.SelectedSquare.X, 4);
     EXPECT_EQ(Input.SelectedSquare.Z, 5);
@@ -445,7 +446,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     // An icon under the pointer is not requested by a key that matches nothing.
     ResetInput();
     EnterPlaying();
-    CoverScene(IconScene, 6, 0);
+    CoverScene(Writable(IconScene), 6, 0);
     PostEvent(InputEvent::Typed('x'));
     for (int a = 0; a < ActionCount; ++a)
         EXPECT_FALSE(Input.ActionRequest[a]) << a;

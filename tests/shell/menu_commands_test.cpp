@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/door.h"
 #include "shell/ini_file.h"
-#include "shell/input.h"
 #include "shell/shell_fixture.h"
 #include "support/writable.h"
 #include "world/generation.h"

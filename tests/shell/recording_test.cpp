@@ -15,7 +15,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
 

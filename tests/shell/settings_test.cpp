@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/raster_threads.h"
 #include "headless/headless_host.h"
+#include "shell/door.h"
 #include "shell/ini_file.h"
-#include "shell/input.h"
+#include "shell/settings_table.h"
 #include "shell/shell_fixture.h"
 #include "support/writable.h"
 #include "world/generation.h"
@@ -301,6 +303,60 @@ TEST_F(SettingsTest, ARoundTripKeepsForeignLinesAndComments) {
     EXPECT_EQ(ReadFile("Vantor.Ini"), after);
 }
 
+// A file with every key the program writes, each at a value other than its
+// default, comes back byte for byte; a first save lists the keys in the
+// order the 1999 program wrote them, the Linux ones in a section after.
+TEST_F(SettingsTest, EveryKeyRoundTripsByteForByteInItsOrder) {
+    const std::string full =
+        "[Config]\r\n"
+        "Left=12\r\nTop=34\r\nWidth=567\r\nHeight=432\r\n"
+        "Resolution=3\r\nMode=3\r\nStretch=no\r\nTexture=yes\r\n"
+        "SkyTexture=yes\r\nSound=no\r\nIconBar=no\r\nShowMap=yes\r\n"
+        "ReliefMode=yes\r\nReliefColorMode=1\r\n"
+        "KeyAbsorb=Z\r\nKeyBlock=X\r\nKeyTree=C\r\nKeyRobot=V\r\n"
+        "KeyTeleport=N\r\nKeyHyperSpace=M\r\nKeyLookNME=K\r\nKeyTurn=J\r\n"
+        "\r\n"
+        "[Stereoscopic RED/GREEN]\r\nRGreen=1\r\nGGreen=2\r\nBGreen=3\r\n"
+        "RRed=4\r\nGRed=5\r\nBRed=6\r\n"
+        "[Stereoscopic RED/BLUE]\r\nRBlue=7\r\nGBlue=8\r\nBBlue=9\r\n"
+        "RRed=10\r\nGRed=11\r\nBRed=12\r\n"
+        "[Save]\r\nLevel=9\r\nCode=12345678\r\n"
+        "\r\n"
+        "[Linux]\r\nScaling=whole\r\nFullScreen=yes\r\nResolution=window\r\n"
+        "RenderThreads=3\r\n"
+        "GamepadAbsorb=rightstick\r\nGamepadBlock=b\r\nGamepadTree=y\r\n"
+        "GamepadRobot=dpup\r\nGamepadTeleport=lefttrigger\r\n"
+        "GamepadHyperSpace=righttrigger\r\nGamepadLookNME=leftstick\r\n"
+        "GamepadTurn=paddle1\r\nGamepadDeadZone=0\r\nGamepadPointerSpeed=40\r\n";
+    WriteFile("Vantor.Ini", full);
+    LoadSettings();
+    Host->Bounds = WindowBounds{12, 34, 567, 432}; // as the window took them
+    SaveSettings();
+    EXPECT_EQ(ReadFile("Vantor.Ini"), full);
+
+    std::filesystem::remove(Dir / "Vantor.Ini");
+    StartClean();
+    ResetMenus();
+    SetRenderResolution(320, 240, StatePalette());
+    LoadSettings();
+    SaveSettings();
+    EXPECT_EQ(ReadFile("Vantor.Ini"), "[Config]\n"
+                                      "Left=150\nTop=78\nWidth=395\nHeight=332\n"
+                                      "Resolution=2\nMode=2\nStretch=yes\nTexture=no\n"
+                                      "SkyTexture=no\nSound=yes\nIconBar=yes\nShowMap=no\n"
+                                      "ReliefMode=no\nReliefColorMode=0\n"
+                                      "KeyAbsorb=Q\nKeyBlock=B\nKeyTree=T\nKeyRobot=R\n"
+                                      "KeyTeleport=A\nKeyHyperSpace=H\nKeyLookNME=L\nKeyTurn=U\n"
+                                      "\n"
+                                      "[Linux]\nScaling=fill\nFullScreen=no\nResolution=fixed\n"
+                                      "RenderThreads=0\n"
+                                      "GamepadAbsorb=x\nGamepadBlock=dpup\nGamepadTree=dpleft\n"
+                                      "GamepadRobot=dpright\nGamepadTeleport=y\n"
+                                      "GamepadHyperSpace=rightshoulder\nGamepadLookNME=b\n"
+                                      "GamepadTurn=dpdown\nGamepadDeadZone=20\n"
+                                      "GamepadPointerSpeed=8\n");
+}
+
 TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
     struct Case {
         const char* name;
@@ -486,4 +542,46 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileIsReportedAndLeftAsItIs) {
         }
     }
     EXPECT_THROW(RunMenuCommand(MenuId::GameExit), ProgramEnded); // the game still ends
+}
+
+// The table's defaults are what the program starts with: a missing key
+// changes nothing, and a reset gives what a missing file gives.
+TEST_F(SettingsTest, EveryDefaultIsWhatTheProgramStartsWith) {
+    for (const Setting& s : SettingsTable()) {
+        if (!s.Default)
+            continue; // the window's place: whatever the window has
+        EXPECT_EQ(s.Current(s), *s.Default) << s.Section << " " << s.Key;
+    }
+}
+
+// Text that means nothing for a key reads as its default; a value outside
+// its range reads as the default or the nearer end, as its row says.
+TEST_F(SettingsTest, EveryKeyReadsNonsenseAndValuesOutOfRangeAsItsRowSays) {
+    for (const Setting& s : SettingsTable()) {
+        SCOPED_TRACE(std::string(s.Section) + " " + s.Key);
+        const int32_t fallback = s.Default ? *s.Default : s.Current(s);
+        auto read = [&](const std::string& text) {
+            return ReadSetting(ParseIniText("Vantor.Ini", "[" + std::string(s.Section) + "]\n" +
+                                                              s.Key + "=" + text + "\n"),
+                               s);
+        };
+        EXPECT_EQ(ReadSetting(ParseIniText("Vantor.Ini", ""), s), fallback);
+        int32_t value = 0;
+        if (s.Parse("\x01 nothing", value)) {
+            EXPECT_EQ(s.Spell(value), "no"); // only a yes/no key takes any text: as no
+        } else {
+            EXPECT_EQ(read("\x01 nothing"), fallback);
+        }
+        for (int32_t v : {s.Low, s.High})
+            EXPECT_EQ(read(s.Spell(v)), v);
+        if (s.Spell(s.Low) != std::to_string(s.Low))
+            continue; // a name: there is nothing beyond the first or the last
+        const bool nearest = s.Outside == OutOfRange::Nearest;
+        if (s.Low > std::numeric_limits<int32_t>::min()) {
+            EXPECT_EQ(read(std::to_string(int64_t{s.Low} - 1)), nearest ? s.Low : fallback);
+        }
+        if (s.High < std::numeric_limits<int32_t>::max()) {
+            EXPECT_EQ(read(std::to_string(int64_t{s.High} + 1)), nearest ? s.High : fallback);
+        }
+    }
 }

@@ -13,7 +13,8 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
-#include "shell/input.h"
+#include "shell/door.h"
+#include "shell/input_rules.h"
 #include "shell/menus.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
@@ -93,9 +94,9 @@ class ShellTest : public ::testing::Test {
         Host = &StartClean();
         ResetMenus();
         for (int i = 0; i < 256; ++i) {
-            WorldScene.Palette[i] = static_cast<uint8_t>(i);
-            WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
-            WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
+            Writable(WorldScene).Palette[i] = static_cast<uint8_t>(i);
+            Writable(WorldScene).Palette[256 + i] = static_cast<uint8_t>(255 - i);
+            Writable(WorldScene).Palette[512 + i] = static_cast<uint8_t>(i / 2);
         }
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
@@ -138,10 +139,11 @@ class ShellTest : public ::testing::Test {
     void KeepAsStarted() {
         KeptSettings = KeptInput = Kept{};
         KeptSettings.Keep(Writable(Settings), SoundEnabled);
-        KeptInput.Keep(Writable(Mouse), Writable(Input), WorldScene.Polygons,
-                       WorldScene.PolygonCapacity, WorldScene.PolygonCount, IconScene.Polygons,
-                       IconScene.PolygonCapacity, IconScene.PolygonCount, Writable(Player).Heading,
-                       Writable(Player).Pitch, Writable(Land).LandGrid);
+        Scene &world = Writable(WorldScene), &icons = Writable(IconScene);
+        KeptInput.Keep(Writable(Mouse), Writable(Input), world.Polygons, world.PolygonCapacity,
+                       world.PolygonCount, icons.Polygons, icons.PolygonCapacity,
+                       icons.PolygonCount, Writable(Player).Heading, Writable(Player).Pitch,
+                       Writable(Land).LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

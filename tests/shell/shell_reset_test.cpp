@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include "engine/frame_buffer.h"
-#include "shell/input.h"
+#include "shell/door.h"
+#include "shell/input_rules.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"

@@ -12,7 +12,7 @@
 #include "engine/pick.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"

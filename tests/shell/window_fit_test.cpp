@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "shell/door.h"
 #include "shell/ini_file.h"
-#include "shell/input.h"
 #include "shell/shell_fixture.h"
 #include "shell/window_fit.h"
 

@@ -8,9 +8,10 @@
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 
@@ -120,7 +121,7 @@ TEST_F(ProgramFixture, AfterAnActionKeyWithoutSelectionTheShownPictureIsTheOneDr
     Type('x');
     ASSERT_TRUE(IsState(ScreenState::Playing));
     PostEvent(InputEvent::Typed('q'));
-    for (FrameBuffer& fb : FrameBuffers) {
+    for (FrameBuffer& fb : Writable(FrameBuffers)) {
         SetFrameBufferPalette(fb, BrightGreyPalette); // colours the entry must replace
         ClearFrameBuffer(250, fb);
     }

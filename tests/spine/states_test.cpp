@@ -6,7 +6,7 @@
 
 #include "headless/headless_host.h"
 #include "platform/clock.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
@@ -142,8 +142,8 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
 TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
     StartBareProgram();
     EnterCodeEntry();
-    FrameBuffers[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 250);
-    FrameBuffers[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 1);
+    Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 250);
+    Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 1);
     CombineStereoImages();
     EXPECT_EQ(FrameBuffers[0].Pixels().front(), 10);
     EXPECT_EQ(FrameBuffers[0].Pixels().back(), 10);

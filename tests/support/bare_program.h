@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/world_state.h"
 
 // A program with frame buffers, a palette and a menu bar but no data files:
@@ -13,9 +14,9 @@ inline HeadlessHost& StartBareProgram() {
     ResetMenus();
     for (int i = 0; i < 256; ++i) {
         // A palette whose grey and amber forms differ from it everywhere but 0.
-        WorldScene.Palette[i] = static_cast<uint8_t>(i);
-        WorldScene.Palette[256 + i] = static_cast<uint8_t>(255 - i);
-        WorldScene.Palette[512 + i] = static_cast<uint8_t>(i / 2);
+        Writable(WorldScene).Palette[i] = static_cast<uint8_t>(i);
+        Writable(WorldScene).Palette[256 + i] = static_cast<uint8_t>(255 - i);
+        Writable(WorldScene).Palette[512 + i] = static_cast<uint8_t>(i / 2);
     }
     DerivePaletteBank();
     SetRenderResolution(320, 240, StatePalette());

@@ -9,7 +9,7 @@
 #include "frontend/frame_presenter.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "world/game_input.h"

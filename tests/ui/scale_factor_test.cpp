@@ -15,7 +15,7 @@
 #include "engine/frame_buffer.h"
 #include "frontend/frame_view.h"
 #include "headless/headless_host.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/window_fit.h"

@@ -19,8 +19,8 @@
 #include "frontend/screen_form.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
+#include "shell/door.h"
 #include "shell/ini_file.h"
-#include "shell/input.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
@@ -144,7 +144,7 @@ TEST_F(FormFixture, KeysAndClicksReachTheGameAsTheWindowSystemSendsThem) {
         TickEnabledTimer();
     SendKey(Form->View(), Qt::Key_Escape, QString(QChar(27)));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
-    EXPECT_TRUE(Form->MessagesShown.empty());
+    EXPECT_TRUE(Form->MessagesShown().empty());
 }
 
 TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
@@ -159,7 +159,7 @@ TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
     EXPECT_EQ(ReadIniInteger(saved, "Config", "Mode", 0), 3);
     EXPECT_EQ(ReadIniString(saved, "Config", "ShowMap", ""), "yes");
     EXPECT_EQ(ReadIniString(saved, "Config", "Texture", ""), "no");
-    EXPECT_TRUE(Form->MessagesShown.empty());
+    EXPECT_TRUE(Form->MessagesShown().empty());
 }
 
 // A start-up that fails after the loading (the settings ask for a sky file

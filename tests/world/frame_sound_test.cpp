@@ -5,6 +5,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
@@ -50,7 +51,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
         PlayEffect(SndMeany, 0, 0, true);
         PlayEffect(SndAbsorb, 0, 0, true);
         ASSERT_TRUE(Sounding(SndMeany));
-        GameFrame(false);
+        GameFrame(OnePaint(), false);
         EXPECT_EQ(Sounding(SndMeany), c.meanySounds);
         EXPECT_EQ(Sounding(SndAbsorb), c.absorbSounds);
         StopEffect(SndMeany);

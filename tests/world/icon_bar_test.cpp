@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -103,7 +104,7 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         Writable(Player).Energy = c.energy;
         Writable(Input).SelectedSquare = target;
         Writable(Input).ActionAvailable.fill(true);
-        GameFrame(false);
+        GameFrame(OnePaint(), false);
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
     }
@@ -113,7 +114,7 @@ TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
     Writable(Player).Energy = 30;
     Writable(Input).SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
     Writable(Input).ActionAvailable.fill(true);
-    GameFrame(false);
+    GameFrame(OnePaint(), false);
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
 
@@ -123,18 +124,18 @@ TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
             c.HasEnemy = false;
     Target().Robots = 1;
     Writable(Input).SelectedSquare = target;
-    GameFrame(false);
+    GameFrame(OnePaint(), false);
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
     Writable(Input).SelectedSquare = target;
     Writable(Player).Energy = 1;
-    GameFrame(false);
+    GameFrame(OnePaint(), false);
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
     Writable(Input).SelectedSquare = SquareRef{};
     Writable(Player).Energy = 30;
-    GameFrame(false);
+    GameFrame(OnePaint(), false);
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
@@ -142,7 +143,7 @@ TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
         Writable(Input).SelectedSquare = s;
         Writable(Input).ActionAvailable.fill(true);
-        GameFrame(false);
+        GameFrame(OnePaint(), false);
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
 }
@@ -152,7 +153,7 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
         Writable(Watchers).SeenByIndex = seen;
-        RunIconBar(false, PaintEye(0));
+        RunIconBar(false, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
 }
@@ -183,7 +184,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
         Writable(Player).Energy = c.energy;
-        RunIconBar(true, PaintEye(0));
+        RunIconBar(true, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
         std::set<int32_t> colours;
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
@@ -206,7 +207,7 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
     Writable(Input).SelectedSquare = target;
     for (bool shown : {true, false}) {
         Writable(Settings).IconBarShown = shown;
-        RunIconBar(true, PaintEye(0));
+        RunIconBar(true, PaintEye(OnePaint(), 0));
         std::set<int32_t> ids;
         for (int i = 0; i <= IconScene.PolygonCount; ++i)
             ids.insert(IconScene.Polygons[i].Id);
@@ -234,7 +235,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
     // The pointer far from every icon: nothing is hot.
     Writable(Input).PointerX = 160;
     Writable(Input).PointerY = 120;
-    RunIconBar(true, PaintEye(0));
+    RunIconBar(true, PaintEye(OnePaint(), 0));
     EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
     // Find where the hyperspace icon was drawn and point at it.
     bool found = false;
@@ -247,7 +248,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         found = true;
     }
     ASSERT_TRUE(found);
-    RunIconBar(true, PaintEye(0));
+    RunIconBar(true, PaintEye(OnePaint(), 0));
     EXPECT_TRUE(hotFrameOf(IconIdHyperSpace));
     EXPECT_FALSE(hotFrameOf(IconIdTurn));
 }
@@ -278,10 +279,10 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
                                          {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : sizes) {
         SetRenderResolution(w, h, StatePalette());
-        FrameBuffer& fb = FrameBuffers[0];
+        FrameBuffer& fb = Writable(FrameBuffers)[0];
         ClearFrameBuffer(0, fb);
         Writable(Land).MapWhite = 9;
-        DrawCrosshair(PaintEye(0));
+        DrawCrosshair(PaintEye(OnePaint(), 0));
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
         for (int d = -t; d <= t; ++d) {
@@ -298,12 +299,12 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(w);
         SetRenderResolution(w, h, StatePalette());
-        FrameBuffer& fb = FrameBuffers[0];
+        FrameBuffer& fb = Writable(FrameBuffers)[0];
         ClearFrameBuffer(0, fb);
         Writable(Land).MapWhite = 9;
         Writable(Land).MapRed = 10;
         Writable(Land).MapGreen = 11;
-        DrawMap(PaintEye(0));
+        DrawMap(PaintEye(OnePaint(), 0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
         int rowBottom = (h - top - 1) - 33 * s; // map z = 33
@@ -334,14 +335,14 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
 
 TEST_F(IconBar, PlayerMarkFlickers) {
     SetRenderResolution(320, 240, StatePalette());
-    FrameBuffer& fb = FrameBuffers[0];
+    FrameBuffer& fb = Writable(FrameBuffers)[0];
     int s = 2, left = 320 - 68, top = 120 - 32;
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     std::set<int> colours;
     for (int frame = 0; frame < 8; ++frame) {
         ClearFrameBuffer(0, fb);
         uint32_t state = RandomState;
-        DrawMap(PaintEye(0));
+        DrawMap(PaintEye(OnePaint(), 0));
         Writable(RandomState) = state;
         auto c = static_cast<uint8_t>(RandomBelow(256));
         Writable(RandomState) = state;
@@ -360,7 +361,7 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
-    FrameBuffer& fb = FrameBuffers[0];
+    FrameBuffer& fb = Writable(FrameBuffers)[0];
     for (auto& column : Writable(Land).LandGrid)
         for (auto& c : column)
             c.HasEnemy = c.HasMeanie = false;
@@ -376,7 +377,7 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     Writable(Land).MapGreen = 11;
     ClearFrameBuffer(0, fb);
     uint32_t state = RandomState;
-    DrawMap(PaintEye(0));
+    DrawMap(PaintEye(OnePaint(), 0));
     Writable(RandomState) = state;
     auto mark = static_cast<uint8_t>(RandomBelow(256));
     int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;

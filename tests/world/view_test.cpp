@@ -19,6 +19,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -53,7 +54,7 @@ class View : public WorldTest {
     const FrameBuffer& DrawStartView(int width, int height, bool textures,
                                      const std::function<void()>& prepare = {}) {
         SetRenderResolution(width, height, StatePalette());
-        LoadTextureDefinitions("Texture.Def", WorldScene);
+        LoadWorldTextures("Texture.Def");
         DerivePaletteBank();
         LoadAllModels();
         Writable(Settings).TexturesOn = textures;
@@ -72,7 +73,7 @@ class View : public WorldTest {
         GenerateLandscape(0, true);
         if (prepare)
             prepare();
-        GameFrame(true);
+        GameFrame(OnePaint(), true);
         return FrameBuffers[0];
     }
 

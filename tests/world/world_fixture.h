@@ -5,6 +5,7 @@
 #include "engine/model3d.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 #include "world/land_grid.h"
 
 // Every test starts from a clean program and leaves one behind, so one
@@ -15,9 +16,9 @@ class WorldTest : public ::testing::Test {
         StartClean();
         // A 3-3-2 palette, so the land's colours come out distinct.
         for (int i = 0; i < 256; ++i) {
-            BasePalette[i] = static_cast<uint8_t>(i & 0xE0);
-            BasePalette[256 + i] = static_cast<uint8_t>((i << 3) & 0xE0);
-            BasePalette[512 + i] = static_cast<uint8_t>((i << 6) & 0xC0);
+            Writable(BasePalette)[i] = static_cast<uint8_t>(i & 0xE0);
+            Writable(BasePalette)[256 + i] = static_cast<uint8_t>((i << 3) & 0xE0);
+            Writable(BasePalette)[512 + i] = static_cast<uint8_t>((i << 6) & 0xC0);
         }
     }
     void TearDown() override { StartClean(); }

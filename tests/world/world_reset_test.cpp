@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/one_paint.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
@@ -51,7 +52,7 @@ TEST_F(WorldReset, GivesBackTheStateOfAFreshProcess) {
     Writable(Input).SelectedSquare = SquareRef{3, 4};
     Writable(Input).ActionRequest[ActAbsorb] = true;
     Writable(Input).RightDragging = true;
-    GameFrame(false);
+    GameFrame(OnePaint(), false);
     ASSERT_NE(Clock, FreshClock);
     ASSERT_NE(Settings, FreshSettings);
     ASSERT_NE(Counters, FreshCounters);

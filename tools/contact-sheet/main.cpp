@@ -60,7 +60,9 @@ int FrontYaw(const std::string& name) {
 
 // A documentation page standing where the pages screen puts it, with its
 // light and illustration, to judge whether the text reads.
-void RenderPage(int page, FrameBuffer& fb) {
+void RenderPage(int page, PaintDrawing& paint) {
+    FrameBuffer& fb = paint.Target(0);
+    Scene& world = paint.World();
     ModelVar doc, robot, block, enemy, bolt, frame;
     LoadModel("3DO\\Doc" + std::to_string(page + 1) + ".3do", doc);
     LoadModel("3DO\\robot.3do", robot);
@@ -69,21 +71,21 @@ void RenderPage(int page, FrameBuffer& fb) {
     LoadModel("3DO\\flash.3do", bolt);
     LoadModel("3DO\\ecrin1.3do", frame);
     ClearFrameBuffer(0, fb);
-    SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-    AddLight(-270, 0, 300, 3000, WorldScene);
-    DrawModel(doc, -270, 0, 470, 0, 0, 0, -1, WorldScene);
+    SetCamera(0, 0, 0, 0, 0, 0, world);
+    AddLight(-270, 0, 300, 3000, world);
+    DrawModel(doc, -270, 0, 470, 0, 0, 0, -1, world);
     if (page == 0) {
-        DrawModel(robot, 412, 100, 600, 3000, 0, 0, -1, WorldScene);
-        DrawModel(block, 412, -156, 600, 3000, 0, 0, -1, WorldScene);
-        DrawModel(block, 412, -412, 600, 3800, 0, 0, -1, WorldScene);
+        DrawModel(robot, 412, 100, 600, 3000, 0, 0, -1, world);
+        DrawModel(block, 412, -156, 600, 3000, 0, 0, -1, world);
+        DrawModel(block, 412, -412, 600, 3800, 0, 0, -1, world);
     } else if (page == 1) {
-        DrawModel(enemy, 412, -100, 600, 3000, 0, 0, -1, WorldScene);
-        DrawModel(block, 412, -356, 600, 3000, 0, 0, -1, WorldScene);
+        DrawModel(enemy, 412, -100, 600, 3000, 0, 0, -1, world);
+        DrawModel(block, 412, -356, 600, 3000, 0, 0, -1, world);
     } else {
-        DrawModel(bolt, 128, 0, 200, 3000, 0, 0, -1, WorldScene);
-        DrawModel(frame, 190, 0, 300, 0, 0, 0, -1, WorldScene);
+        DrawModel(bolt, 128, 0, 200, 3000, 0, 0, -1, world);
+        DrawModel(frame, 190, 0, 300, 0, 0, 0, -1, world);
     }
-    RenderScene(WorldScene, fb);
+    RenderScene(world, fb);
 }
 
 ModelVar Model(const std::string& name) {
@@ -96,54 +98,56 @@ ModelVar Model(const std::string& name) {
 // that sizes and neighbours agree: the icon bar (every icon shown, the first
 // frame lit, energy 45), the code entry screen with 1234 typed, the cleared
 // screen at rest.
-void RenderScreen(const std::string& screen, FrameBuffer& fb) {
+void RenderScreen(const std::string& screen, PaintDrawing& paint) {
+    FrameBuffer& fb = paint.Target(0);
+    Scene& world = paint.World();
+    Scene& icons = paint.Icons();
     ClearFrameBuffer(0, fb);
     if (screen == "iconbar") {
-        SetCamera(0, 0, 0, 0, 0, 0, IconScene);
-        AddLight(0, 0, 0, 100000, IconScene);
+        SetCamera(0, 0, 0, 0, 0, 0, icons);
+        AddLight(0, 0, 0, 100000, icons);
         struct Icon {
             const char* Name;
             int X, Y, Frame;
         };
-        const Icon icons[] = {{"fleche", -700, 550, -900},  {"colonint", -470, 550, -600},
-                              {"fourche", -230, 550, -300}, {"roboint", 0, 550, 0},
-                              {"turn", 230, 530, 300},      {"flash", 470, 550, 600},
-                              {"arbreint", 700, 550, 900}};
+        const Icon bar[] = {{"fleche", -700, 550, -900},  {"colonint", -470, 550, -600},
+                            {"fourche", -230, 550, -300}, {"roboint", 0, 550, 0},
+                            {"turn", 230, 530, 300},      {"flash", 470, 550, 600},
+                            {"arbreint", 700, 550, 900}};
         int spin = 2500;
-        for (const Icon& i : icons) {
-            DrawModel(Model(i.Name), i.X, i.Y, 800, spin, spin / 2, spin / 4, 2, IconScene);
+        for (const Icon& i : bar) {
+            DrawModel(Model(i.Name), i.X, i.Y, 800, spin, spin / 2, spin / 4, 2, icons);
             DrawModel(Model(i.Frame == -900 ? "ecrin2" : "ecrin1"), i.Frame, 700, 1020, 0, 0, 0, 2,
-                      IconScene);
+                      icons);
         }
-        DrawModel(Model("vie"), 700, -550, 800, 16384, 0, 0, 5, IconScene);
-        DrawModel(Model("viePlus"), 700, -550, 800, 0, 0, 0, 5, IconScene);
-        DrawModel(Model("oeil"), -810, -585, 900, 0, 0, 0, 256, IconScene);
-        DrawModel(Model("ecrin1"), -900, -650, 1000, 0, 0, 0, 256, IconScene);
-        RenderScene(IconScene, fb);
+        DrawModel(Model("vie"), 700, -550, 800, 16384, 0, 0, 5, icons);
+        DrawModel(Model("viePlus"), 700, -550, 800, 0, 0, 0, 5, icons);
+        DrawModel(Model("oeil"), -810, -585, 900, 0, 0, 0, 256, icons);
+        DrawModel(Model("ecrin1"), -900, -650, 1000, 0, 0, 0, 256, icons);
+        RenderScene(icons, fb);
     } else if (screen == "codeentry") {
-        SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-        AddLight(0, 0, 0, 100000, WorldScene);
+        SetCamera(0, 0, 0, 0, 0, 0, world);
+        AddLight(0, 0, 0, 100000, world);
         for (int d = 0; d < 10; ++d)
             DrawModel(Model(std::to_string(d)), -3410 + 620 * d, -2100, 3000, d == 3 ? 6000 : 0,
-                      d == 3 ? 6000 : 0, 0, d, WorldScene);
-        DrawModel(Model("DEL"), 2790, -2100, 3000, 0, 0, 0, 10, WorldScene);
-        DrawModel(Model("OK"), 3410, -2100, 3000, 0, 0, 0, 11, WorldScene);
-        DrawModel(Model("Level"), 0, 700, 1400, 0, 0, 0, -1, WorldScene);
-        RenderScene(WorldScene, fb);
-        SetCamera(0, 0, 0, 0, 0, 0, IconScene);
-        AddLight(0, 0, 0, 100000, IconScene);
+                      d == 3 ? 6000 : 0, 0, d, world);
+        DrawModel(Model("DEL"), 2790, -2100, 3000, 0, 0, 0, 10, world);
+        DrawModel(Model("OK"), 3410, -2100, 3000, 0, 0, 0, 11, world);
+        DrawModel(Model("Level"), 0, 700, 1400, 0, 0, 0, -1, world);
+        RenderScene(world, fb);
+        SetCamera(0, 0, 0, 0, 0, 0, icons);
+        AddLight(0, 0, 0, 100000, icons);
         const int digits[] = {4, 3, 2, 1};
         for (int k = 0; k < 4; ++k)
-            DrawModel(Model(std::to_string(digits[k])), 930 - 620 * k, 0, 2000, 0, 0, 0, -1,
-                      IconScene);
-        RenderScene(IconScene, fb);
+            DrawModel(Model(std::to_string(digits[k])), 930 - 620 * k, 0, 2000, 0, 0, 0, -1, icons);
+        RenderScene(icons, fb);
     } else if (screen == "cleared") {
-        SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-        AddLight(0, 300, 0, 100000, WorldScene);
-        DrawModel(Model("Level"), 0, 950, 1497, 0, 0, 0, -1, WorldScene);
-        DrawModel(Model("Cleared"), 0, -1100, 1497, 0, 0, 0, -1, WorldScene);
-        DrawModel(Model("robot"), 0, -128, 300, 12000, 0, 0, -1, WorldScene);
-        RenderScene(WorldScene, fb);
+        SetCamera(0, 0, 0, 0, 0, 0, world);
+        AddLight(0, 300, 0, 100000, world);
+        DrawModel(Model("Level"), 0, 950, 1497, 0, 0, 0, -1, world);
+        DrawModel(Model("Cleared"), 0, -1100, 1497, 0, 0, 0, -1, world);
+        DrawModel(Model("robot"), 0, -128, 300, 12000, 0, 0, -1, world);
+        RenderScene(world, fb);
     } else if (screen.rfind("landscape", 0) == 0) {
         // landscape[-textured][-N]: the view from the start of landscape N
         // (default 7) toward the Ostrel, with what stands on the land, plus
@@ -165,26 +169,26 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
                dz = Land.PedestalZ * 256 + 128 - Player.EyeZ;
         int h = int(std::lround(std::atan2(dx, dz) / (2 * 3.14159265) * 32768));
         int p = -900;
-        SetCamera(0, 0, 0, h, p, 0, WorldScene);
-        AddLight(0, 0, 0, Player.LampRange / 2 + 1, WorldScene);
-        DrawModel(sky, 0, 0, 0, 0, 0, 0, 1, WorldScene);
-        RenderScene(WorldScene, fb);
+        SetCamera(0, 0, 0, h, p, 0, world);
+        AddLight(0, 0, 0, Player.LampRange / 2 + 1, world);
+        DrawModel(sky, 0, 0, 0, 0, 0, 0, 1, world);
+        RenderScene(world, fb);
         int ex = int(Player.EyeX), ey = int(Player.EyeY), ez = int(Player.EyeZ);
-        SetCamera(ex, ey, ez, h, p, 0, WorldScene);
-        AddLight(ex, ey, ez, Player.LampRange + 1, WorldScene);
-        DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+        SetCamera(ex, ey, ez, h, p, 0, world);
+        AddLight(ex, ey, ez, Player.LampRange + 1, world);
+        DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, 1, world);
         for (int x = 0; x < 31; ++x)
             for (int z = 0; z < 31; ++z) {
                 const LandCell& c = Land.LandGrid[x][z];
                 int cx = 256 * x + 128, cz = 256 * z + 128, g = TerrainHeight(x, z);
                 if (c.Trees)
-                    DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, WorldScene);
+                    DrawModel(tree, cx, g + 256 * c.Blocks, cz, 0, 0, 0, 1, world);
                 if (c.HasEnemy) {
                     DrawModel(enemy, c.EnemyX, StackTop(x, z), c.EnemyZ, int(c.EnemyHeading), 0, 0,
-                              1, WorldScene);
+                              1, world);
                     if (x == Land.PedestalX && z == Land.PedestalZ)
                         DrawModel(sphere, c.EnemyX, StackTop(x, z) + 196, c.EnemyZ, 3000, 0, 0, -1,
-                                  WorldScene);
+                                  world);
                 }
             }
         // Extras two to four squares ahead.
@@ -197,39 +201,38 @@ void RenderScreen(const std::string& screen, FrameBuffer& fb) {
         int x, z;
         ahead(2.5, 1.2, x, z);
         int g = TerrainHeight(x, z);
-        DrawModel(block, 256 * x + 128, g, 256 * z + 128, 0, 0, 0, 1, WorldScene);
-        DrawModel(block, 256 * x + 128, g + 256, 256 * z + 128, 0, 0, 0, 1, WorldScene);
-        DrawModel(robot, 256 * x + 128, g + 512, 256 * z + 128, h + 16384, 0, 0, 1, WorldScene);
+        DrawModel(block, 256 * x + 128, g, 256 * z + 128, 0, 0, 0, 1, world);
+        DrawModel(block, 256 * x + 128, g + 256, 256 * z + 128, 0, 0, 0, 1, world);
+        DrawModel(robot, 256 * x + 128, g + 512, 256 * z + 128, h + 16384, 0, 0, 1, world);
         ahead(3.5, -1.5, x, z);
         DrawModel(meanie, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, h + 16384, 0, 0, 1,
-                  WorldScene);
-        DrawModel(stars, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1,
-                  WorldScene);
+                  world);
+        DrawModel(stars, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1, world);
         ahead(2, -0.2, x, z);
-        DrawModel(effect, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1,
-                  WorldScene);
-        RenderScene(WorldScene, fb);
+        DrawModel(effect, 256 * x + 128, TerrainHeight(x, z), 256 * z + 128, 0, 0, 0, -1, world);
+        RenderScene(world, fb);
     } else if (screen == "pause" || screen == "gameover") {
-        SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-        AddLight(0, 0, 0, 100000, WorldScene);
+        SetCamera(0, 0, 0, 0, 0, 0, world);
+        AddLight(0, 0, 0, 100000, world);
         if (screen == "pause")
-            DrawModel(Model("Pause"), 0, 0, 600, 1500, 0, int(CosAngle(1500) * 5000), -1,
-                      WorldScene);
+            DrawModel(Model("Pause"), 0, 0, 600, 1500, 0, int(CosAngle(1500) * 5000), -1, world);
         else
-            DrawModel(Model("ostrel"), 0, -128, 300, 2000, 0, 0, -1, WorldScene);
-        RenderScene(WorldScene, fb);
+            DrawModel(Model("ostrel"), 0, -128, 300, 2000, 0, 0, -1, world);
+        RenderScene(world, fb);
     }
 }
 
-void Render(const Model3D& model, const std::string& name, bool above, FrameBuffer& fb) {
+void Render(const Model3D& model, const std::string& name, bool above, PaintDrawing& paint) {
+    FrameBuffer& fb = paint.Target(0);
+    Scene& world = paint.World();
     ClearFrameBuffer(0, fb);
     int yaw = FrontYaw(name);
     if (name == "Sky" || name == "SkyT") {
         // Seen from the middle, as the game does: the horizon, then looking up.
-        SetCamera(0, 0, 0, 0, above ? 4096 : 0, 0, WorldScene);
-        AddLight(0, 0, 0, 3841, WorldScene);
-        DrawModel(model, 0, 0, 0, 0, 0, 0, 1, WorldScene);
-        RenderScene(WorldScene, fb);
+        SetCamera(0, 0, 0, 0, above ? 4096 : 0, 0, world);
+        AddLight(0, 0, 0, 3841, world);
+        DrawModel(model, 0, 0, 0, 0, 0, 0, 1, world);
+        RenderScene(world, fb);
         return;
     }
     Bounds b = Measure(model);
@@ -243,16 +246,16 @@ void Render(const Model3D& model, const std::string& name, bool above, FrameBuff
     double e = above ? 3.14159265 / 4 : 0;
     int cx = int(std::lround(c[0])), cy = int(std::lround(c[1] + d * std::sin(e)));
     int cz = int(std::lround(c[2] - d * std::cos(e)));
-    SetCamera(cx, cy, cz, 0, above ? -4096 : 0, 0, WorldScene);
-    AddLight(cx, cy, cz, int(d * 4), WorldScene);
+    SetCamera(cx, cy, cz, 0, above ? -4096 : 0, 0, world);
+    AddLight(cx, cy, cz, int(d * 4), world);
     // Turn the model about its own centre so the view stays on it.
     if (yaw) {
         DrawModel(model, int(std::lround(c[0] * 2)), 0, int(std::lround(c[2] * 2)), yaw, 0, 0, 1,
-                  WorldScene);
+                  world);
     } else {
-        DrawModel(model, 0, 0, 0, 0, 0, 0, 1, WorldScene);
+        DrawModel(model, 0, 0, 0, 0, 0, 0, 1, world);
     }
-    RenderScene(WorldScene, fb);
+    RenderScene(world, fb);
 }
 
 void Paste(QImage& sheet, const FrameBuffer& fb, int ox, int oy) {
@@ -304,19 +307,25 @@ int main(int argc, char** argv) {
     UseHeadlessHost();
     try {
         std::filesystem::current_path(argv[1]);
-        LoadTextureDefinitions("Texture.Def", WorldScene);
+        LoadWorldTextures("Texture.Def");
         DerivePaletteBank();
         if (page >= 0) {
             SetRenderResolution(pageWidth, pageHeight, StatePalette());
             QImage shot(pageWidth, pageHeight, QImage::Format_RGB32);
-            RenderPage(page, FrameBuffers[0]);
+            {
+                PaintDrawing paint;
+                RenderPage(page, paint);
+            }
             Paste(shot, FrameBuffers[0], 0, 0);
             return shot.save(QString::fromStdString(out.string())) ? 0 : 1;
         }
         SetRenderResolution(W, H, StatePalette());
         if (!screen.empty()) {
             QImage shot(W, H, QImage::Format_RGB32);
-            RenderScreen(screen, FrameBuffers[0]);
+            {
+                PaintDrawing paint;
+                RenderScreen(screen, paint);
+            }
             Paste(shot, FrameBuffers[0], 0, 0);
             return shot.save(QString::fromStdString(out.string())) ? 0 : 1;
         }
@@ -325,13 +334,16 @@ int main(int argc, char** argv) {
         int rows = (int(names.size()) + Columns - 1) / Columns;
         QImage sheet(Columns * 2 * W, rows * (H + Label), QImage::Format_RGB32);
         sheet.fill(qRgb(40, 40, 48));
-        FrameBuffer& fb = FrameBuffers[0];
+        const FrameBuffer& fb = FrameBuffers[0];
         for (size_t i = 0; i < names.size(); ++i) {
             ModelVar model;
             LoadModel("3DO\\" + names[i] + ".3do", model);
             int ox = int(i % Columns) * 2 * W, oy = int(i / Columns) * (H + Label);
             for (int view = 0; view < 2; ++view) {
-                Render(*model, names[i], view == 1, fb);
+                {
+                    PaintDrawing paint;
+                    Render(*model, names[i], view == 1, paint);
+                }
                 Paste(sheet, fb, ox + view * W, oy + Label);
             }
             QPainter painter(&sheet);

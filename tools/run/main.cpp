@@ -20,7 +20,7 @@
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "platform/numbers.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"

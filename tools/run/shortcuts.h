@@ -4,7 +4,7 @@
 // through the game's door as events of the runner's own, so a runner's
 // script records and replays like a game; the program itself takes none of
 // them, from the keyboard or from a file.
-#include "shell/input.h"
+#include "shell/door.h"
 
 enum RunnerShortcut : int {
     ShortcutEnergy = 1,

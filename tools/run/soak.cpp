@@ -19,7 +19,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/key_state.h"
-#include "shell/input.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"

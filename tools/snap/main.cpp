@@ -111,7 +111,8 @@ int32_t EngineAngle(double degrees) {
 
 // Without Texture.Def: a 6 x 6 x 6 colour cube and a grey ramp, 0 black.
 void BuiltInPalette() {
-    PlanarPalette& p = WorldScene.Palette;
+    PaintDrawing paint;
+    PlanarPalette& p = paint.World().Palette;
     p.fill(0);
     for (int i = 1; i < 256; ++i) {
         int r, g, b;
@@ -224,12 +225,14 @@ void Render(const Model3D& model, const Options& o) {
     int32_t radius = 0, middleY = 0;
     Bounds(model, radius, middleY);
     const int32_t distance = o.Distance > 0 ? o.Distance : std::max(radius * 2, 64);
-    SetCamera(0, 0, 0, 0, 0, 0, WorldScene);
-    AddLight(0, 0, 0, distance * 3, WorldScene);
+    PaintDrawing paint;
+    Scene& world = paint.World();
+    SetCamera(0, 0, 0, 0, 0, 0, world);
+    AddLight(0, 0, 0, distance * 3, world);
     DrawModel(model, 0, -middleY, distance, EngineAngle(o.Yaw), EngineAngle(o.Roll),
-              EngineAngle(o.Pitch), 0, WorldScene);
-    ClearFrameBuffer(0, FrameBuffers[0]);
-    RenderScene(WorldScene, FrameBuffers[0]);
+              EngineAngle(o.Pitch), 0, world);
+    ClearFrameBuffer(0, paint.Target(0));
+    RenderScene(world, paint.Target(0));
 }
 
 bool WritePng(const FrameBuffer& fb, const std::string& path) {
@@ -265,12 +268,12 @@ int Run(Options o) {
     }
     SetRenderResolution(o.Width, o.Height, StatePalette());
     if (fs::exists("Texture.Def")) {
-        LoadTextureDefinitions("Texture.Def", WorldScene);
+        LoadWorldTextures("Texture.Def");
     } else {
         BuiltInPalette();
     }
     DerivePaletteBank();
-    SetFrameBufferPalette(FrameBuffers[0], DisplayPalette);
+    SetShownPalette(DisplayPalette);
 
     ModelVar model;
     if (o.Model.empty()) {

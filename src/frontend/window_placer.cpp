@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -6,12 +7,16 @@
 #include <vector>
 
 #include "frontend/frame_view.h"
-#include "frontend/screen_form.h"
 #include "frontend/window_manager.h"
+#include "frontend/window_placer.h"
 #include "shell/picture_place.h"
 #include "shell/window_place.h"
 
-WindowBounds TScreenForm::GetWindowBounds() const {
+WindowPlacer::WindowPlacer(QMainWindow& window, FrameView& view) : Window(window), View(view) {
+    WatchFrameMargins(&Window, [this] { MarginsNoticed(); });
+}
+
+WindowBounds WindowPlacer::Bounds() const {
     if (HasPendingBounds)
         return PendingBounds;
     if (HasNormalBounds)
@@ -31,14 +36,14 @@ std::vector<ScreenArea> ScreenAreas() {
 }
 } // namespace
 
-void TScreenForm::SetWindowBounds(const WindowBounds& saved) {
+void WindowPlacer::SetBounds(const WindowBounds& saved) {
     // A window whose title bar no screen shows could not be dragged back;
     // the settings file keeps what it says until the next save.
     const WindowBounds b = ReachableBounds(saved, ScreenAreas());
     // The bounds are the outer frame's. Before the window is shown the frame
     // has no decorations yet, so the bounds wait until it has: applied now,
     // the window would grow by its title bar at every restart.
-    if (!isVisible() || HasPendingBounds) {
+    if (!Window.isVisible() || HasPendingBounds) {
         PendingBounds = b;
         HasPendingBounds = true;
         return;
@@ -56,22 +61,18 @@ void TScreenForm::SetWindowBounds(const WindowBounds& saved) {
 // never does: the toolkit's own guess, from the windows round ours, counts
 // a frame's shadow too, and a window placed by a wrong guess moves at every
 // placement.
-QMargins TScreenForm::FrameMargins() const {
+QMargins WindowPlacer::FrameMargins() const {
     QMargins margins;
-    return AnnouncedFrameMargins(this, margins) ? margins : QMargins();
+    return AnnouncedFrameMargins(&Window, margins) ? margins : QMargins();
 }
 
-// A window manager that decorates the window reparents it into its frame a
-// little after it is mapped (or after it leaves full screen), and only then
-// are the frame's margins known. The window is placed once they are, or
-// once it is clear that they never will be; `now` places it at once as
-// well, as if it had no frame, so that it is near its place meanwhile.
-// After the placement the margins are watched a little longer: a manager
-// may announce the frame's final margins only just after leaving full
-// screen, and the window is placed again by them.
-void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
+// The window is placed by its frame once the window manager has put it
+// round the window (FrameFollower); `now` places it at once as well, as if
+// it had no frame, so that it is near its place meanwhile.
+void WindowPlacer::PlaceWhenFramed(const WindowBounds& b, bool now) {
     Placing = Placement{};
     Placing.Target = b;
+    Follower.Begin();
     if (now)
         PlaceFramed(b);
     if (!WindowManagerRunning()) {
@@ -80,9 +81,10 @@ void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
         return;
     }
     Placing.Round = ++PlacingRound;
-    auto* poll = new QTimer(this);
+    Placing.Clock.start();
+    auto* poll = new QTimer(&Window);
     poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [this, poll] {
+    QObject::connect(poll, &QTimer::timeout, &Window, [this, poll] {
         if (!FollowPlacement()) {
             poll->stop();
             poll->deleteLater();
@@ -91,62 +93,60 @@ void TScreenForm::PlaceWhenFramed(const WindowBounds& b, bool now) {
     poll->start();
 }
 
+ManagerLook WindowPlacer::LookAtManager() const {
+    ManagerLook look;
+    look.Ms = Placing.Clock.isValid() ? static_cast<int>(Placing.Clock.elapsed()) : 0;
+    look.FullScreen = WindowManagerHasFullScreen(&Window);
+    look.Announced = AnnouncedFrameMargins(&Window, look.Margins);
+    if (!look.Announced)
+        look.Margins = QMargins();
+    return look;
+}
+
 // One look at the window while a placement is under way; false once it is
 // over (done, or overtaken by another placement or by full screen).
-bool TScreenForm::FollowPlacement() {
-    constexpr int Step = 10, Patience = 1000, Watch = 500;
-    Placement& p = Placing;
-    if (p.Round != PlacingRound || isFullScreen())
+bool WindowPlacer::FollowPlacement() {
+    if (Placing.Round != PlacingRound || Window.isFullScreen())
         return false;
-    p.Waited += Step;
-    if (WindowManagerHasFullScreen(this) && p.Waited < Patience)
-        return true; // still on its way out of full screen
-    QMargins margins;
-    bool announced = AnnouncedFrameMargins(this, margins);
-    if (announced)
-        MarginsExpected = true;
-    if (!p.Placed) {
-        // Twice the same: margins announced in the middle of a change do
-        // not count.
-        bool ready = (announced || !MarginsExpected) && margins == p.LastMargins && p.Waited > Step;
-        p.LastMargins = margins;
-        if (!ready && p.Waited < Patience)
-            return true;
-        if (!announced)
-            MarginsExpected = false; // this one never announces them: no more waiting
-        PlaceFramed(p.Target);
-        p.Placed = true;
-        p.PlacedMargins = margins;
-        p.PlacedAt = p.Waited;
+    switch (Follower.Look(LookAtManager())) {
+    case FrameStep::Wait:
         return true;
-    }
-    if (margins != p.PlacedMargins) {
-        PlaceFramed(p.Target);
-        p.PlacedMargins = margins;
-    }
-    if (p.Waited - p.PlacedAt < Watch)
+    case FrameStep::Place:
+        PlaceFramed(Placing.Target);
         return true;
-    p.Round = -1;
+    case FrameStep::Done:
+        break;
+    }
+    Placing.Round = -1;
     return false;
 }
 
-void TScreenForm::PlaceFramed(const WindowBounds& b) {
+// The manager announced the frame's margins: a placement under way sees
+// them at its next look; one that is over may have to be made again.
+void WindowPlacer::MarginsNoticed() {
+    if (Placing.Round == PlacingRound || Window.isFullScreen())
+        return;
+    if (Follower.LateNotice(LookAtManager()) == FrameStep::Place)
+        PlaceFramed(Placing.Target);
+}
+
+void WindowPlacer::PlaceFramed(const WindowBounds& b) {
     QMargins m = FrameMargins();
     QSize client(b.Width - m.left() - m.right(), b.Height - m.top() - m.bottom());
     if (Placing.Client.isValid())
         client = Placing.Client; // chosen since: Settings > Window size
     // The client's own geometry: placing the frame through it needs no
     // trust in how a window manager reads a frame position.
-    setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, client.width()),
-                std::max(1, client.height()));
+    Window.setGeometry(b.Left + m.left(), b.Top + m.top(), std::max(1, client.width()),
+                       std::max(1, client.height()));
 }
 
 // Where the window is to be: the placement under way knows it better than
 // the window, which may not be there yet.
-WindowBounds TScreenForm::PlacedBounds() const {
+WindowBounds WindowPlacer::PlacedBounds() const {
     QMargins m = FrameMargins();
     if (Placing.Round != PlacingRound) {
-        QRect r = geometry().marginsAdded(m);
+        QRect r = Window.geometry().marginsAdded(m);
         return WindowBounds{r.left(), r.top(), r.width(), r.height()};
     }
     WindowBounds b = Placing.Target;
@@ -157,71 +157,102 @@ WindowBounds TScreenForm::PlacedBounds() const {
     return b;
 }
 
-void TScreenForm::SetFullScreen(bool on) {
+void WindowPlacer::SetFullScreen(bool on) {
     if (!Shown)
         return; // the first showing looks at the setting
     if (on) {
         if (!HasNormalBounds) {
-            NormalBounds = GetWindowBounds();
+            NormalBounds = Bounds();
             HasNormalBounds = true;
         }
         ++PlacingRound; // a placement still waiting is for the window left behind
-        menuBar()->hide();
+        Follower.Forget();
+        Window.menuBar()->hide();
         CoverScreenWithoutManager();
-        showFullScreen();
+        Window.showFullScreen();
     } else {
-        menuBar()->show();
-        showNormal();
+        Window.menuBar()->show();
+        Window.showNormal();
         if (HasNormalBounds) {
             HasNormalBounds = false;
             // Not at once: the window manager has yet to put its frame back.
             PlaceWhenFramed(NormalBounds, false);
         }
     }
-    Frame->setFocus();
+    View.setFocus();
 }
 
 // Where no window manager takes the window to full screen, asking for it
 // changes nothing: the window covers the screen by its own geometry. (Set
 // before asking: a geometry set afterwards would take it out again.)
-void TScreenForm::CoverScreenWithoutManager() {
+void WindowPlacer::CoverScreenWithoutManager() {
     if (WindowManagerDoesFullScreen())
         return;
-    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    QScreen* on = Window.screen() ? Window.screen() : QGuiApplication::primaryScreen();
     if (on)
-        setGeometry(on->geometry());
+        Window.setGeometry(on->geometry());
 }
 
-void TScreenForm::SetClientSize(int width, int height) {
-    if (isFullScreen())
+void WindowPlacer::SetClientSize(int width, int height) {
+    if (Window.isFullScreen())
         return;
-    int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+    int bar = Window.menuBar()->isVisible() ? Window.menuBar()->height()
+                                            : Window.menuBar()->sizeHint().height();
     // Asked for in device pixels, made in Qt's logical ones.
-    const qreal ratio = Frame->devicePixelRatioF();
+    const qreal ratio = View.devicePixelRatioF();
     QSize client(std::max(1, qRound(width / ratio)), std::max(1, qRound(height / ratio)) + bar);
     if (Placing.Round == PlacingRound) {
         // A placement is under way (the window has just left full screen):
         // it makes this size, at its place; once it has placed the window
         // the size is made at once as well.
         Placing.Client = client;
-        if (!Placing.Placed)
+        if (!Follower.Placed())
             return;
+    } else {
+        Follower.Forget(); // the size chosen is the player's now
     }
-    resize(client);
+    Window.resize(client);
 }
 
-void TScreenForm::ShowAsSaved() {
+void WindowPlacer::ShowAsSaved() {
     if (FullScreenOn) {
-        NormalBounds = GetWindowBounds();
+        NormalBounds = Bounds();
         HasNormalBounds = true;
         HasPendingBounds = false;
-        menuBar()->hide();
+        Window.menuBar()->hide();
         CoverScreenWithoutManager();
-        showFullScreen();
+        Window.showFullScreen();
     } else {
         if (HasPendingBounds) // sized before mapping, so the first picture is near right
-            setGeometry(PendingBounds.Left, PendingBounds.Top, std::max(1, PendingBounds.Width),
-                        std::max(1, PendingBounds.Height));
-        show();
+            Window.setGeometry(PendingBounds.Left, PendingBounds.Top,
+                               std::max(1, PendingBounds.Width), std::max(1, PendingBounds.Height));
+        Window.show();
     }
+}
+
+bool WindowPlacer::NoteShown() {
+    if (Shown)
+        return false;
+    Shown = true;
+    if (HasPendingBounds) {
+        HasPendingBounds = false;
+        if (!FullScreenOn)
+            PlaceWhenFramed(PendingBounds, true);
+    }
+    return true;
+}
+
+void WindowPlacer::MakeRecordedClient(int w, int h) {
+    // Never larger than the screens could show: the file's size is outside
+    // input, and the picture is allocated for the client area.
+    const qreal ratio = View.devicePixelRatioF(); // recorded in device pixels
+    if (const QScreen* where = Window.screen()) {
+        const QSize most = where->availableVirtualSize() * ratio;
+        w = std::min(w, most.width());
+        h = std::min(h, most.height());
+    }
+    ++PlacingRound;
+    Follower.Forget();
+    Window.resize(Window.width() + qRound(w / ratio) - View.width(),
+                  Window.height() + qRound(h / ratio) - View.height());
 }

@@ -143,23 +143,5 @@ void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
 const RunnerEvents* InstalledRunnerEvents();
 
 // The door as the program starts: nobody watching, nothing held, waiting or
-// installed, no pointer position and no click pending (ResetShellState).
+// installed (ResetShellState).
 void ResetDoor();
-
-// What the door keeps of the mouse; written only by its handlers.
-struct MouseState {
-    // The last pointer position a mouse move reported, in client coordinates.
-    int32_t MouseX = 0, MouseY = 0;
-    // A press of the left button alone, not yet taken by a click in play.
-    bool LeftClickPending = false;
-    bool operator==(const MouseState&) const = default;
-};
-extern const MouseState& Mouse;
-
-// Held arrow keys and right-button dragging, the first step of every
-// GameLoop tick.
-void PlayingTickInput();
-
-// Client coordinates to frame-buffer pixels (PointerX, PointerY), for the
-// centred or the stretched picture, clamped to the frame buffer.
-void MapPointer(int x, int y);

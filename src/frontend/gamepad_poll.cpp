@@ -1,31 +1,40 @@
-// The game controller in the window: started once the game has loaded, read
-// every 30 ms by a timer of its own, and its pointer marked over the picture.
+#include "frontend/gamepad_poll.h"
+
+#include <QMainWindow>
 #include <QTimer>
 
 #include "frontend/frame_view.h"
+#include "frontend/game_calls.h"
 #include "frontend/gamepad_form.h"
-#include "frontend/screen_form.h"
 #include "frontend/sdl_gamepad.h"
 #include "shell/gamepad_input.h"
 #include "shell/settings.h"
+
+GamepadPoll::GamepadPoll(QMainWindow& window, FrameView& view, GameCalls& calls)
+    : Window(window), View(view), Calls(calls) {}
+
+GamepadPoll::~GamepadPoll() {
+    if (Loop)
+        StopGamepadDevice();
+}
 
 // Controllers are looked for once the game has loaded: the settings say
 // where a mapping file of the player's may be. With none, or with SDL's
 // controller part failing, nothing changes and nothing is said; the gamepad
 // dialog tells why.
-void TScreenForm::StartGamepad() {
+void GamepadPoll::Start() {
     const std::string& saved = SettingsFile.SettingsFolder;
     std::string folder = saved.empty() ? "." : saved;
     StartGamepadDevice(folder + "/" + GamepadMappingsFileName);
-    GamepadLoop = new QTimer(this);
-    GamepadLoop->setObjectName("GamepadLoop");
-    GamepadLoop->setInterval(StateTimerInterval);
-    connect(GamepadLoop, &QTimer::timeout, this, [this] { PollGamepad(); });
-    GamepadLoop->start();
+    Loop = new QTimer(&Window);
+    Loop->setObjectName("GamepadLoop");
+    Loop->setInterval(StateTimerInterval);
+    QObject::connect(Loop, &QTimer::timeout, &Window, [this] { Poll(); });
+    Loop->start();
 }
 
-void TScreenForm::PollGamepad() {
-    if (Busy)
+void GamepadPoll::Poll() {
+    if (Calls.Busy())
         return; // like keys and clicks, the controller waits for a sequence to end
     PadState pad = ReadGamepadDevice();
     TGamepadForm* dialog = CurrentGamepadForm();
@@ -39,31 +48,25 @@ void TScreenForm::PollGamepad() {
     LastPad = pad;
     // What the controller does while the player is in a dialog or another
     // window is not the game's: it lets go of everything instead.
-    if (toDialog || !isActiveWindow())
+    if (toDialog || !Window.isActiveWindow())
         pad = PadState{};
-    ++Busy;
     bool acted = false;
-    Guarded([&] { acted = GamepadReading(pad); });
-    --Busy;
+    Calls.Handler([&] { acted = GamepadReading(pad); });
     if (acted)
         PadPointing = true;
     float x = 0, y = 0;
     bool marker = PadPointing && pad.Connected && GamepadPointer(x, y);
-    Frame->SetPointerMarker(marker, QPointF(x, y));
+    View.SetPointerMarker(marker, QPointF(x, y));
 }
 
 // The desktop's pointer is back in play once it really moves (Qt also
 // reports moves when only what is under it changed): the marker goes.
-void TScreenForm::NoteMouseMoved(QPoint global) {
+void GamepadPoll::NoteMouseMoved(QPoint global) {
     if (global == LastMouse)
         return;
     if (LastMouse != QPoint(-1, -1)) {
         PadPointing = false;
-        Frame->SetPointerMarker(false);
+        View.SetPointerMarker(false);
     }
     LastMouse = global;
-}
-
-void TScreenForm::ShowGamepadDialog() {
-    WatchDialog(ShowGamepadForm(this));
 }

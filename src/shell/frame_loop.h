@@ -1,0 +1,9 @@
+#pragma once
+// The frame loop: what each state timer's tick does (in play the held keys,
+// the robot's heading, the paint and the game-over sequence; elsewhere the
+// paint). The door calls it for every TimerTick.
+#include "world/world_state.h" // ScreenState
+
+// A tick of the timer of state s; nothing when that timer is no longer
+// enabled (a tick already queued when the state changed).
+void StateTimerTick(ScreenState s);

@@ -1,0 +1,290 @@
+#include "shell/input_rules.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
+#include "engine/pick.h"
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/key_state.h"
+#include "screens/code_entry.h"
+#include "shell/door.h"
+#include "shell/menus.h"
+#include "shell/picture_place.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "shell/window_fit.h"
+#include "world/game_frame.h"
+#include "world/game_input.h"
+#include "world/land_grid.h"
+
+namespace {
+constinit MouseState TheMouse;
+} // namespace
+
+const MouseState& Mouse = TheMouse;
+
+namespace {
+constexpr int32_t PitchLimit = 8100;
+constexpr char Escape = 27, Backspace = 8, Enter = 13;
+
+// The icons of the bar and the actions they ask for; the first five need a
+// square to act on.
+struct IconAction {
+    int32_t Id;
+    Action Request;
+    bool NeedsSquare;
+};
+constexpr IconAction IconActions[] = {
+    {256, ActLookEnemy, false}, {6, ActHyperSpace, false}, {9, ActTurn, false},
+    {7, ActAbsorb, true},       {4, ActBlock, true},       {3, ActTree, true},
+    {8, ActRobot, true},        {2, ActTeleport, true},
+};
+
+int32_t Clamp(int64_t v, int32_t size) {
+    if (v < 0)
+        return 0;
+    if (v >= size)
+        return size - 1;
+    return static_cast<int32_t>(v);
+}
+
+// A client coordinate to a frame pixel across the picture's place: the same
+// nearest-pixel arithmetic the window scales the picture with.
+int32_t MapAxis(int x, int start, int extent, int32_t size) {
+    if (size <= 0)
+        return 0;
+    // A window shrunk to nothing has no picture to point at.
+    if (extent <= 0)
+        return 0;
+    if (extent == size)
+        return Clamp(static_cast<int64_t>(x) - start, size);
+    return Clamp((static_cast<int64_t>(x) - start) * size / extent, size);
+}
+
+float DragRate(int x, int client, double scale) {
+    if (client <= 0)
+        return 0;
+    return static_cast<float>((x - client * 0.5) * scale / client);
+}
+
+void Click(void (*enter)()) {
+    PlayEffect(SndClick, 0, 0, false);
+    enter();
+}
+
+bool PickIcon() {
+    int32_t id, face;
+    PickPolygon(Input.PointerX, Input.PointerY, id, face, IconScene);
+    for (const IconAction& icon : IconActions) {
+        if (icon.Id != id || (icon.NeedsSquare && Input.SelectedSquare.None()))
+            continue;
+        SetActionRequest(icon.Request, true);
+        return true;
+    }
+    return false;
+}
+
+// The landscape triangle under the pointer; a robot or a block stands for
+// the square it stands on.
+bool PickSquareFace(int32_t& face) {
+    int32_t id;
+    PickPolygon(Input.PointerX, Input.PointerY, id, face, WorldScene);
+    if (id >= RobotPickBase && id < EnemyPickBase) {
+        face = (id - RobotPickBase) * 2;
+        id = TerrainPickId;
+    } else if (id >= BlockPickBase && id < RobotPickBase) {
+        face = (id - BlockPickBase) * 2;
+        id = TerrainPickId;
+    }
+    return id == TerrainPickId;
+}
+
+void GameClick() {
+    TheMouse.LeftClickPending = false;
+    if (PickIcon())
+        return;
+    int32_t face;
+    if (!PickSquareFace(face))
+        return;
+    if (!Input.SelectedSquare.None())
+        RecolourSquare(Input.SelectedSquare.X, Input.SelectedSquare.Z);
+    int32_t k = face / 2;
+    // Only the terrain's own triangles name a square.
+    if (face < 0 || k >= GridSize * GridSize)
+        return;
+    int32_t x = k % GridSize, z = k / GridSize;
+    if (!Land.LandGrid[x][z].Flat)
+        return;
+    int32_t width = FrameBuffers[0].Width > 0 ? FrameBuffers[0].Width : 1;
+    PlayEffect(SndSelect, 0, static_cast<int32_t>(int64_t{Input.PointerX} * 20000 / width) - 10000,
+               false);
+    if (Input.SelectedSquare.X == x && Input.SelectedSquare.Z == z) {
+        SelectSquare(SquareRef{});
+        SetSelectionBlink(false);
+    } else {
+        SelectSquare(SquareRef{x, z});
+    }
+}
+
+void MainMenuCommand() {
+    RunMenuCommand(MenuId::GameMainMenu);
+}
+
+void EscapeKey(int state) {
+    PlayEffect(SndKey, 0, 0, false);
+    switch (static_cast<ScreenState>(state)) {
+    case ScreenState::Playing:
+        return EnterCodeEntry();
+    case ScreenState::Paused:
+        return EnterPlaying();
+    case ScreenState::Title:
+    case ScreenState::DocPages:
+        SaveAndExit();
+    case ScreenState::CodeEntry:
+        return EntryEscape();
+    default:
+        return EnterTitle(true);
+    }
+}
+
+void CodeEntryKey(char c) {
+    if (c >= '0' && c <= '9')
+        return EntryAddDigit(c - '0');
+    if (c == Backspace)
+        return EntryDeleteDigit();
+    if (c == Enter)
+        EntryValidate();
+}
+
+void ActionKey(char c) {
+    if (Input.SelectedSquare.None()) {
+        // As if the player had clicked where the pointer is, then let the
+        // rules say what that square now offers, without drawing it.
+        FormMouseDown(ssLeft, TheMouse.MouseX, TheMouse.MouseY);
+        PaintDrawing nothingDrawn;
+        GameFrame(nothingDrawn, false);
+        EnterPostedState(); // the frame's action may have won the landscape
+    }
+    char u = UpperCase(c);
+    ClearActionRequests();
+    for (int i = 0; i < ActionCount; ++i) {
+        if (Settings.ActionKeys[i] == u && Input.ActionAvailable[i]) {
+            SetActionRequest(i, true);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void FormMouseMove(int x, int y) {
+    TheMouse.MouseX = x;
+    TheMouse.MouseY = y;
+    MapPointer(x, y);
+    Host& host = TheHost();
+    SetDragRates(DragRate(x, host.ClientWidth(), 1500), DragRate(y, host.ClientHeight(), -1500));
+}
+
+void FormMouseDown(int shift, int x, int y) {
+    MapPointer(x, y);
+    // Only a button pressed alone counts: no modifier, no other button, and
+    // not the second press of a double click.
+    if (shift == ssRight)
+        SetRightDragging(true);
+    if (shift == ssLeft)
+        TheMouse.LeftClickPending = true;
+    switch (static_cast<ScreenState>(CurrentStateIndex())) {
+    case ScreenState::LevelPreview:
+        if (TheMouse.LeftClickPending)
+            Click(EnterPlaying);
+        return;
+    case ScreenState::Title:
+    case ScreenState::DocPages:
+        return Click(EnterCodeEntry);
+    case ScreenState::LevelCleared:
+        return EnterCodeEntry();
+    case ScreenState::GameOver:
+        return MainMenuCommand();
+    case ScreenState::CodeEntry:
+        return CodeEntryPress(Input.PointerX, Input.PointerY);
+    case ScreenState::Playing:
+        if (TheMouse.LeftClickPending)
+            GameClick();
+        return;
+    default:
+        return;
+    }
+}
+
+void FormMouseUp() {
+    SetRightDragging(false);
+    TheMouse.LeftClickPending = false;
+}
+
+void FormKeyPress(char key) {
+    int state = CurrentStateIndex();
+    if (state < 0)
+        return;
+    if (key == Escape)
+        return EscapeKey(state);
+    switch (static_cast<ScreenState>(state)) {
+    case ScreenState::Title:
+    case ScreenState::DocPages:
+        return Click(EnterCodeEntry);
+    case ScreenState::LevelPreview:
+        return Click(EnterPlaying);
+    case ScreenState::CodeEntry:
+        return CodeEntryKey(key);
+    case ScreenState::Playing:
+        if (key == Backspace)
+            return EnterLevelPreview();
+        return ActionKey(key);
+    case ScreenState::LevelCleared:
+        return EnterCodeEntry();
+    case ScreenState::GameOver:
+        return MainMenuCommand();
+    default:
+        return;
+    }
+}
+
+void MapPointer(int x, int y) {
+    Host& host = TheHost();
+    PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+    SetPointer(MapAxis(x, r.Left, r.Width, FrameBuffers[0].Width),
+               MapAxis(y, r.Top, r.Height, FrameBuffers[0].Height));
+}
+
+void PlayingTickInput() {
+    // Every key is asked once a tick, in this order, so each one's latch
+    // (a tap between two ticks) is read exactly once.
+    float speed = 500;
+    if (KeyDown(VK_CONTROL))
+        speed = 1000;
+    if (KeyDown(VK_PAUSE))
+        speed = 1000;
+    if (KeyDown(VK_RIGHT))
+        SetHeading(Player.Heading + FrameScaled(speed));
+    if (KeyDown(VK_LEFT))
+        SetHeading(Player.Heading - FrameScaled(speed));
+    if (KeyDown(VK_UP))
+        SetPitch(Player.Pitch + FrameScaled(speed));
+    if (KeyDown(VK_DOWN))
+        SetPitch(Player.Pitch - FrameScaled(speed));
+    if (Input.RightDragging) {
+        SetHeading(Player.Heading + FrameScaled(Input.DragTurnRate));
+        SetPitch(Player.Pitch + FrameScaled(Input.DragPitchRate));
+    }
+    if (!(Player.Pitch >= -PitchLimit))
+        SetPitch(-PitchLimit);
+    if (Player.Pitch > PitchLimit)
+        SetPitch(PitchLimit);
+}
+
+void ResetMouse() {
+    TheMouse = {};
+}

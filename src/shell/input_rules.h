@@ -1,0 +1,33 @@
+#pragma once
+// The game's input rules: what the pointer, the buttons and the typed keys do
+// in each screen state, and the held keys and dragging of every tick in play.
+// Only the door (shell/door.h) calls the handlers.
+#include <cstdint>
+
+// What the game keeps of the mouse; written only by the handlers below.
+struct MouseState {
+    // The last pointer position a mouse move reported, in client coordinates.
+    int32_t MouseX = 0, MouseY = 0;
+    // A press of the left button alone, not yet taken by a click in play.
+    bool LeftClickPending = false;
+    bool operator==(const MouseState&) const = default;
+};
+extern const MouseState& Mouse;
+
+// Held arrow keys and right-button dragging, the first step of every
+// GameLoop tick.
+void PlayingTickInput();
+
+// Client coordinates to frame-buffer pixels (PointerX, PointerY), for the
+// centred or the stretched picture, clamped to the frame buffer.
+void MapPointer(int x, int y);
+
+// The handlers of the window's events, by the old form's names.
+void FormMouseMove(int x, int y);
+void FormMouseDown(int shift, int x, int y);
+void FormMouseUp();
+void FormKeyPress(char key);
+
+// No pointer position and no click pending, as the program starts
+// (ResetShellState).
+void ResetMouse();

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The window ends at its saved bounds when the window manager frames it
+# later than the game waits for it, as on a machine too busy to run the
+# manager on time: the manager is stopped from before the game starts until
+# a while after its window is made. The check waits for the window to stand
+# where its saved bounds and the announced frame put it, then closes it and
+# reads the bounds back.
+#   late_frame.sh VANTOR DATA_DIR DISPLAY WM
+set -euo pipefail
+vantor=$(realpath "$1")
+data=$2
+export DISPLAY=$3
+wm=$4
+source "$(dirname "$0")/common.sh"
+cd "$work/data"
+printf '[Config]\nLeft=200\nTop=150\nWidth=500\nHeight=420\n' > Vantor.Ini
+saved="Left=200 Top=150 Width=500 Height=420 "
+start_wm "$wm"
+manager=${groups[-1]}
+trap 'kill -CONT -- "-$manager" 2> /dev/null || true; cleanup' EXIT # a stopped one ends only once let go
+bounds() { grep -E '^(Left|Top|Width|Height)=' Vantor.Ini | tr '\n' ' '; }
+
+# Where the client must be: the saved outer bounds less the frame's margins.
+wanted_client() {
+  local l r t b
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
+  [ -n "${b:-}" ] || return 1
+  echo "$((200 + l)),$((150 + t)) $((500 - l - r))x$((420 - t - b))"
+}
+
+kill -STOP -- "-$manager"
+"$vantor" > "$work/run.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+id=""
+for _ in $(seq 3000); do
+  id=$(xdotool search --name '^Vantor v1\.09$' 2>/dev/null | head -1 || true)
+  [ -n "$id" ] && break
+  sleep 0.01
+done
+[ -n "$id" ] || { echo "no window was made"; cat "$work/run.log"; exit 1; }
+sleep 3 # the manager held up: longer than the game waits for it
+kill -CONT -- "-$manager"
+
+# Waits up to 30 s for the client to stand where the frame puts it.
+now="" want=""
+for _ in $(seq 300); do
+  want=$(wanted_client "$id" || true)
+  now=$(client_geometry "$id")
+  [ -n "$want" ] && [ "$now" = "$want" ] && break
+  sleep 0.1
+done
+echo "a late $wm: client $now, frame-placed $want"
+[ -n "$want" ] && [ "$now" = "$want" ] || { echo "the window is not where its bounds put it"; exit 1; }
+
+wmctrl -i -c "$id"
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait_end "$pid"
+echo "saved after: $(bounds)"
+[ "$(bounds)" = "$saved" ] || { echo "the saved bounds changed"; exit 1; }

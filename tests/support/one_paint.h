@@ -1,0 +1,13 @@
+#pragma once
+// A renderer run by itself gets the drawing a paint would hand it: opened on
+// the frame buffers for that one call and finished when the statement ends,
+// as PaintFrame's is when its renderers are done (RenderTitle(OnePaint())).
+#include "engine/frame_buffer.h"
+
+class OnePaint {
+  public:
+    operator PaintDrawing&() { return Paint; }
+
+  private:
+    PaintDrawing Paint;
+};
