@@ -25,8 +25,6 @@ bool HostInstalled() {
 }
 
 void FatalMessage(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
     TheHost().ShowError(text);
     TheHost().EndProgram(1);
     std::abort(); // a host's EndProgram never returns

@@ -239,9 +239,9 @@ TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
     Writable(Clock).FrameTime = 30;
     Writable(Player).Heading = 1000;
     const FrameBuffer saved = IntroPicture;
-    CreateFrameBuffer(IntroPicture, 640, 480);
+    CreateFrameBuffer(Writable(IntroPicture), 640, 480);
     // An opaque picture: a colour wherever the area is, the panorama nowhere.
-    IntroPicture.Pixels().assign(size_t(640) * 480, 9);
+    Writable(IntroPicture).Pixels().assign(size_t(640) * 480, 9);
     const uint8_t mapped = WorldScene.ShadeTables[31][9];
     struct Case {
         int w, h;
@@ -254,8 +254,7 @@ TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         SetRenderResolution(c.w, c.h, StatePalette(), ViewShape::SquarePixels);
-        RenderTitle();
-        const FrameBuffer& fb = FrameBuffers[0];
+        RenderTitle(OnePaint());
         int wrong = 0;
         for (int y = 0; y < c.h; ++y) {
             for (int x = 0; x < c.w; ++x) {
@@ -271,9 +270,8 @@ TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
             }
         }
         EXPECT_EQ(wrong, 0);
-        (void)fb;
     }
-    IntroPicture = saved;
+    Writable(IntroPicture) = saved;
     SetRenderResolution(320, 240, StatePalette());
 }
 

@@ -418,7 +418,7 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
     for (auto [model, file] : models)
         LoadModel(data + file, *model);
     Writable(Player).Energy = 60;       // every build, and the extra part of the energy display
-    GameFrame(false);                   // the enemies listed: absorbing is offered
+    GameFrame(OnePaint(), false);       // the enemies listed: absorbing is offered
     Writable(Watchers).SeenByIndex = 0; // the eye too
     struct Shape {
         int w, h;
@@ -433,7 +433,7 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
                          (robots ? ", a robot's square" : ", an empty square"));
             Target().Robots = static_cast<uint8_t>(robots);
             Writable(Input).SelectedSquare = target;
-            RunIconBar(true, PaintEye(0));
+            RunIconBar(true, PaintEye(OnePaint(), 0));
             std::set<int32_t> ids;
             for (int i = 0; i <= IconScene.PolygonCount; ++i) {
                 const ScreenPolygon& p = IconScene.Polygons[i];

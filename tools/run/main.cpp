@@ -20,6 +20,7 @@
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "platform/numbers.h"
+#include "platform/visible_text.h"
 #include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
@@ -241,7 +242,7 @@ int main(int rawArgc, char** rawArgv) {
             std::filesystem::current_path(argv[i + 1], ec);
             if (ec) {
                 std::fprintf(stderr, "vantor-run: cannot enter the data folder %s: %s\n",
-                             argv[i + 1], ec.message().c_str());
+                             VisibleText(argv[i + 1]).c_str(), ec.message().c_str());
                 return 2;
             }
         } else if (opt == "--record" || opt == "--replay") {
@@ -265,7 +266,7 @@ int main(int rawArgc, char** rawArgv) {
         return 2;
     }
     if (!record.empty() && !StartRecording(record, error)) {
-        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", record.c_str(),
+        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", VisibleText(record).c_str(),
                      error.c_str());
         return 2;
     }
@@ -292,7 +293,7 @@ int main(int rawArgc, char** rawArgv) {
         if (hashing)
             PrintFrameHash(host);
         if (host.FramesShown == pngAt && !WritePng(host, pngFile.c_str()))
-            std::fprintf(stderr, "vantor-run: cannot write %s\n", pngFile.c_str());
+            std::fprintf(stderr, "vantor-run: cannot write %s\n", VisibleText(pngFile).c_str());
     };
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
@@ -418,7 +419,8 @@ int main(int rawArgc, char** rawArgv) {
                 if (host.LastPixels.empty())
                     std::fprintf(stderr, "vantor-run: no frame to write\n");
                 else if (!WritePng(host, file.c_str()))
-                    std::fprintf(stderr, "vantor-run: cannot write %s\n", file.c_str());
+                    std::fprintf(stderr, "vantor-run: cannot write %s\n",
+                                 VisibleText(file).c_str());
             } else {
                 std::fprintf(stderr, "vantor-run: unknown option %s\n", opt.c_str());
                 return 2;
