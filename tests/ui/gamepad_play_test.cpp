@@ -5,11 +5,11 @@
 // and buttons only. The game is recorded as it is played and replayed to the
 // same frames.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "support/clean_start.h"
+#include "support/data_folder.h"
 #include "ui/virtual_pad.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -257,18 +258,16 @@ const std::vector<Step> Win = {
 };
 
 struct GamepadPlayTest : ::testing::Test {
-    fs::path OldDir, Run;
+    std::optional<DataFolderCopy> Data;
+    fs::path Run;
     std::vector<uint64_t> Frames;
     HeadlessHost* Host = nullptr;
 
     void SetUp() override {
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        if (!ForgedDataPresent())
             GTEST_SKIP() << "no data folder";
-        OldDir = fs::current_path();
-        Run = fs::temp_directory_path() / ("vantor_padplay_" + std::to_string(getpid()));
-        fs::remove_all(Run);
-        fs::copy(VANTOR_DATA_DIR, Run, fs::copy_options::recursive);
-        fs::current_path(Run);
+        Data.emplace();
+        Run = Data->Path();
         // The player's saved choice of Easy, as the keyboard's win plays it.
         std::ofstream("Vantor.Ini") << "[Config]\nMode=1\n";
     }
@@ -276,10 +275,7 @@ struct GamepadPlayTest : ::testing::Test {
         StopRecording();
         StopGamepadDevice();
         StartClean();
-        if (OldDir.empty())
-            return;
-        fs::current_path(OldDir);
-        fs::remove_all(Run);
+        Data.reset();
     }
     // record: a recording to write; replay: one to play instead.
     void StartGame(const std::string& record, const std::string& replay) {
