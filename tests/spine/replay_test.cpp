@@ -104,12 +104,17 @@ TEST(RecordedSoak, ReplaysToTheSameFrames) {
     ASSERT_EQ(soaked.Status, 0);
     ASSERT_EQ(replayed.Status, 0);
     std::vector<std::string> frames;
+    long padReadings = 0;
     for (const std::string& line : soaked.Lines) {
         if (line.rfind("soak: ", 0) != 0)
             frames.push_back(line);
+        else if (size_t at = line.find(" controller readings"); at != std::string::npos)
+            padReadings = std::stol(line.substr(line.rfind(' ', at - 1) + 1));
     }
     ASSERT_GT(frames.size(), 1000u);
     EXPECT_EQ(replayed.Lines, frames);
+    // Half of what the random player does, it does with the controller.
+    EXPECT_GT(padReadings, 100);
 }
 
 // A damaged recording ends both programs at once with the file and the line,

@@ -6,6 +6,7 @@
 // same frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "screens/code_entry.h"
 #include "shell/door.h"
 #include "shell/gamepad_input.h"
+#include "shell/gamepad_rumble.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
@@ -420,4 +422,75 @@ TEST_F(GamepadPlayTest, UnpluggedInTheMiddleOfATurnTheViewStops) {
     player.Tick(2);
     EXPECT_TRUE(Input.RightDragging);
     EXPECT_LT(Player.Heading, stopped);
+}
+
+TEST_F(GamepadPlayTest, EveryBlowOfTheGameReachesTheControllersMotors) {
+    StartGame("", "");
+    ASSERT_TRUE(StartGamepadDevice(""));
+    VirtualPad pad;
+    PadPlayer player(pad);
+    auto felt = [&pad](const RumbleRequest& r) {
+        for (const VirtualPad::Felt& f : pad.Rumbles)
+            if (!f.Triggers && f.First == r.Low && f.Second == r.High)
+                return true;
+        return false;
+    };
+    player.Tick();
+    player.Press(B::A);
+    player.Press(B::Start);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    EXPECT_TRUE(pad.Rumbles.empty()); // nothing has hit the player yet
+
+    // A block: a short one.
+    ASSERT_TRUE(player.Select(3, 10));
+    player.Press(B::DpadUp);
+    player.Tick(3);
+    EXPECT_TRUE(felt(Rumbles::Action));
+    EXPECT_FALSE(felt(Rumbles::Drain));
+
+    // Up on a tower the Ostrel sees: its drain hums.
+    for (PadButton b : {B::DpadUp, B::DpadUp, B::DpadRight, B::Y})
+        player.Press(b);
+    for (int i = 0; i < 4000 && !felt(Rumbles::Drain); ++i)
+        player.Tick();
+    EXPECT_TRUE(felt(Rumbles::Drain));
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    ASSERT_LT(Player.Energy, 3);
+
+    // A hyperspace the energy cannot pay for: it rises, and the game ends.
+    pad.Rumbles.clear();
+    player.Press(B::RightShoulder);
+    std::vector<uint16_t> rise;
+    for (const VirtualPad::Felt& f : pad.Rumbles) {
+        if (f.First == Rumbles::GameOver.Low && f.Second == Rumbles::GameOver.High)
+            break;
+        if (!f.Triggers && f.First != 0)
+            rise.push_back(f.First);
+    }
+    ASSERT_GT(rise.size(), 20u);
+    EXPECT_GT(*std::max_element(rise.begin(), rise.end()), 3 * rise.front());
+    EXPECT_TRUE(felt(Rumbles::GameOver));
+    player.Tick(200);
+    EXPECT_EQ(Current(), ScreenState::GameOver);
+
+    // Rumble turned off in the dialog: the motors stop and stay still.
+    // (SDL may have stopped the long one by itself already, on the real
+    // clock: the device is asked to stop either way.)
+    pad.Rumbles.clear();
+    Gamepad.Rumble = false;
+    player.Tick();
+    EXPECT_TRUE(GamepadDeviceState().LastRumble.Stop());
+    for (const VirtualPad::Felt& f : pad.Rumbles)
+        EXPECT_EQ(f.First, 0);
+    pad.Rumbles.clear();
+    player.Press(B::A); // the title
+    player.Press(B::A);
+    player.Press(B::Start);
+    player.Press(B::A);
+    ASSERT_TRUE(player.Select(3, 10));
+    player.Press(B::X);
+    player.Tick(3);
+    for (const VirtualPad::Felt& f : pad.Rumbles)
+        EXPECT_EQ(f.First, 0);
 }
