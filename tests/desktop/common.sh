@@ -83,11 +83,11 @@ start_xvfb() {
 # _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
 wm_ready() {
   local root child
+  kill -0 "${groups[-1]}" 2> /dev/null || { echo "it ended: $(tail -5 "$work/wm.log")"; return 1; }
   root=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1) || { echo "$root"; return 1; }
   child=$(grep -oE '0x[0-9a-f]+' <<< "$root") || { echo "root: $root"; return 1; }
   [ "$(xprop -id "$child" _NET_SUPPORTING_WM_CHECK 2>&1 | grep -oE '0x[0-9a-f]+')" = "$child" ] ||
     { echo "root: $root; its window: $(xprop -id "$child" _NET_SUPPORTING_WM_CHECK 2>&1)"; return 1; }
-  kill -0 "${groups[-1]}" 2> /dev/null || { echo "it ended: $(tail -5 "$work/wm.log")"; return 1; }
 }
 
 # start_wm openbox|icewm|xfwm4: starts it on the display and waits until it
@@ -105,7 +105,8 @@ start_wm() {
     *) echo "unknown window manager $wm"; return 1 ;;
   esac
   groups+=($!)
-  wait_for "$wm to manage the screen" wm_ready > /dev/null
+  wait_for "$wm to manage the screen" wm_ready > /dev/null ||
+    { echo "$wm said: $(tail -5 "$work/wm.log")"; ps -o pid,stat,etime,args -g "${groups[-1]}"; return 1; }
 }
 start_openbox() { start_wm openbox; }
 
