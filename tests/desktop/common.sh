@@ -106,7 +106,13 @@ start_wm() {
   esac
   groups+=($!)
   wait_for "$wm to manage the screen" wm_ready > /dev/null ||
-    { echo "$wm said: $(tail -5 "$work/wm.log")"; ps -o pid,stat,etime,args -g "${groups[-1]}"; return 1; }
+    {
+      echo "$wm said: $(tail -5 "$work/wm.log")"
+      ps -o pid,stat,etime,args -g "${groups[-1]}" || true
+      xdpyinfo > /dev/null 2>&1 && echo "the X server $DISPLAY answers" ||
+        echo "the X server $DISPLAY does not answer: $(xdpyinfo 2>&1 | head -2)"
+      return 1
+    }
 }
 start_openbox() { start_wm openbox; }
 
