@@ -14,4 +14,12 @@ data="" source "$(dirname "$0")/common.sh"
 start_xvfb "${VANTOR_SCREEN:-1280x1024}"
 status=0
 "$check" "$vantor" "$data" "$DISPLAY" "$@" || status=$?
+if [ $status -ne 0 ] && [ $status -ne 77 ]; then
+  if kill -0 "${pids[0]}" 2> /dev/null; then
+    echo "the X server $DISPLAY still runs"
+  else
+    wait "${pids[0]}" 2> /dev/null && how=0 || how=$?
+    echo "the X server $DISPLAY had ended (exit $how): $(tail -3 "$work/xvfb.log" | tr '\n' ' ')"
+  fi
+fi
 exit $status
