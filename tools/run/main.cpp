@@ -3,6 +3,7 @@
 // command line. The options are listed in Usage below (`vantor-run --help`).
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -117,20 +118,55 @@ void Click(HeadlessHost& host, int x, int y) {
     PostEvent(InputEvent::Release(MouseButton::Left, 0, x, y));
 }
 
-// Where on the last frame the ground of square (sx, sz) can be clicked.
+// Whether a pick names square (sx, sz): its ground, or a block or robot
+// standing on it.
+bool NamesSquare(int32_t id, int32_t face, int sx, int sz) {
+    if (id == 1 && face >= 0) {
+        int fx = 0, fz = 0;
+        FaceToSquare(face, fx, fz);
+        return fx == sx && fz == sz;
+    }
+    return id == 2304 + 31 * sz + sx || id == 4608 + 31 * sz + sx;
+}
+
+// The frame pixels a pick of one of the square's polygons can fall on: the
+// box round their outlines, with room for the pick's rounding (more for a
+// polygon of huge coordinates, whose inside is judged less finely).
+struct PixelBox {
+    int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
+};
+PixelBox SquareBox(int sx, int sz) {
+    double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+    const int32_t last = std::min(WorldScene.PolygonCount, WorldScene.PolygonCapacity - 1);
+    for (int32_t i = 0; i <= last; ++i) {
+        const ScreenPolygon& p = WorldScene.Polygons[size_t(i)];
+        if (!NamesSquare(p.Id, p.FaceIndex, sx, sz))
+            continue;
+        for (const Point2& c : {p.Screen0, p.Screen1, p.Screen2}) {
+            const double room = 2 + 1e-6 * std::max(std::abs(double(c.X)), std::abs(double(c.Y)));
+            left = std::min(left, c.X - room);
+            right = std::max(right, c.X + room);
+            top = std::min(top, c.Y - room);
+            bottom = std::max(bottom, c.Y + room);
+        }
+    }
+    auto within = [](double v, int size) { return int(std::clamp(v, -1.0, double(size))); };
+    return {within(std::floor(left), FrameBuffers[0].Width),
+            within(std::floor(top), FrameBuffers[0].Height),
+            within(std::ceil(right), FrameBuffers[0].Width - 1),
+            within(std::ceil(bottom), FrameBuffers[0].Height - 1)};
+}
+
+// Where on the last frame the ground of square (sx, sz) can be clicked: the
+// first such pixel in reading order. Only the square's own polygons can be
+// picked there, so only the pixels round them are asked, in the same order.
 bool FindSquareOnScreen(int sx, int sz, int& px, int& py) {
-    for (int y = 0; y < FrameBuffers[0].Height; ++y) {
-        for (int x = 0; x < FrameBuffers[0].Width; ++x) {
+    const PixelBox box = SquareBox(sx, sz);
+    for (int y = std::max(box.Top, 0); y <= box.Bottom; ++y) {
+        for (int x = std::max(box.Left, 0); x <= box.Right; ++x) {
             int32_t id = -1, face = -1;
             PickPolygon(x, y, id, face, WorldScene);
-            // The ground of the square, or a block or robot standing on it.
-            bool ground = false;
-            if (id == 1 && face >= 0) {
-                int fx = 0, fz = 0;
-                FaceToSquare(face, fx, fz);
-                ground = fx == sx && fz == sz;
-            }
-            if (ground || id == 2304 + 31 * sz + sx || id == 4608 + 31 * sz + sx) {
+            if (NamesSquare(id, face, sx, sz)) {
                 px = x;
                 py = y;
                 return true;
