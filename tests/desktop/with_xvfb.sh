@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a desktop check on a fresh Xvfb of its own: the first free display of
-# :21 to :29 (VANTOR_DISPLAYS="21 22" to choose others), 1280 x 1024 unless
-# VANTOR_SCREEN says otherwise ("1920x1080"). The check gets the display as
+# VANTOR_DISPLAYS ("21 22"), else the first free one there is, 1280 x 1024
+# unless VANTOR_SCREEN says otherwise ("1920x1080"). The check gets the display as
 # its third argument, after the game and its data folder.
 #   with_xvfb.sh CHECK VANTOR DATA_DIR [more arguments]
 set -euo pipefail
