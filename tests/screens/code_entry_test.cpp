@@ -353,8 +353,9 @@ TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x) {
                 const bool inside = y >= band && y < band + fourByThree;
-                differ += shown[y * s.w + x] !=
-                          (inside ? picture[size_t((y - band) * s.w + x)] : uint8_t{0});
+                const size_t at = size_t(y) * size_t(s.w) + size_t(x);
+                const size_t above = size_t(band) * size_t(s.w);
+                differ += shown[at] != (inside ? picture[at - above] : uint8_t{0});
             }
         EXPECT_EQ(differ, 0) << "pixels unlike the 4:3 picture's";
         // A click on each button finds it: in the middle of one of its own
