@@ -560,17 +560,29 @@ QMenu* OpenMenu() {
 } // namespace
 
 // No settings file: the difficulty is chosen in the window's menus with the
-// controller, and landscape 0 is won with it, in the real window.
+// controller, landscape 0 is won with it, and the recording of it all
+// replays without a window to the same frames.
 TEST_F(GamepadPlayTest, AWholeGameFromTheTitleThroughTheMenusToAWinWithAControllerAlone) {
     fs::remove("Vantor.Ini");
     TestApplication();
+    const std::string recording = (Run / "window.rec").string();
     StartClean();
+    std::string error;
+    ASSERT_TRUE(StartRecording(recording, error)) << error;
     UseVirtualClock(5000, 0);
     std::vector<uint64_t> shown;
     auto form = std::make_unique<TScreenForm>(Unattended);
     ::Host& window = TheHost();
     FrameTap tap(window, shown);
     SetHost(&tap);
+    struct GiveBack { // should the game stop half way, the window gets its host back
+        ::Host& Tap;
+        ::Host& To;
+        ~GiveBack() {
+            if (HostInstalled() && &TheHost() == &Tap)
+                SetHost(&To);
+        }
+    } giveBack{tap, window};
     form->resize(640, 520);
     form->show();
     form->activateWindow();
@@ -624,9 +636,29 @@ TEST_F(GamepadPlayTest, AWholeGameFromTheTitleThroughTheMenusToAWinWithAControll
     player.Press(B::RightShoulder);
     player.Tick(100);
     ASSERT_EQ(Current(), ScreenState::LevelCleared);
-    EXPECT_GT(Settings.SelectedLevel, 0);
+    const int32_t earned = Settings.SelectedLevel;
+    EXPECT_GT(earned, 0);
     EXPECT_EQ(Settings.Difficulty, 1);
-    EXPECT_GT(shown.size(), 1000u);
+    StopRecording();
     SetHost(&window);
     form.reset();
+
+    // The recording replays without a window to the same frames.
+    StopGamepadDevice();
+    StartGame("", recording);
+    // The window's client size, as the recording has it.
+    FollowClientSize([this](int w, int h) {
+        Host->Width = w;
+        Host->Height = h;
+    });
+    while (ReplayStep()) {
+    }
+    FollowClientSize(nullptr);
+    EXPECT_EQ(ReplayFailure(), "");
+    EXPECT_EQ(Settings.Difficulty, 1);
+    EXPECT_EQ(Current(), ScreenState::LevelCleared);
+    EXPECT_EQ(Settings.SelectedLevel, earned);
+    ASSERT_GT(shown.size(), 1000u);
+    EXPECT_EQ(Frames.size(), shown.size());
+    EXPECT_TRUE(Frames == shown);
 }
