@@ -21,6 +21,7 @@
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "platform/numbers.h"
+#include "platform/visible_text.h"
 #include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
@@ -243,6 +244,14 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
     return args;
 }
 
+// A file named on the command line is named from the folder the runner was
+// started in, as a shell's user means it, not from the data folder --data
+// moves into.
+std::string FromStart(const std::filesystem::path& start, const std::string& name) {
+    const std::filesystem::path p(name);
+    return p.is_absolute() || start.empty() ? name : (start / p).string();
+}
+
 int main(int rawArgc, char** rawArgv) {
     if (WantsHelp(rawArgc, rawArgv)) {
         PrintUsage();
@@ -259,6 +268,8 @@ int main(int rawArgc, char** rawArgv) {
     InstallShortcuts();
     bool hashing = false;
     std::string record, replay, soak, pngFrame;
+    std::error_code startError;
+    const std::filesystem::path start = std::filesystem::current_path(startError);
     int i = 1;
     for (; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
@@ -267,7 +278,7 @@ int main(int rawArgc, char** rawArgv) {
             std::filesystem::current_path(argv[i + 1], ec);
             if (ec) {
                 std::fprintf(stderr, "vantor-run: cannot enter the data folder %s: %s\n",
-                             argv[i + 1], ec.message().c_str());
+                             VisibleText(argv[i + 1]).c_str(), ec.message().c_str());
                 return 2;
             }
         } else if (opt == "--record" || opt == "--replay") {
@@ -275,7 +286,7 @@ int main(int rawArgc, char** rawArgv) {
                 std::fprintf(stderr, "vantor-run: %s needs a file name\n", opt.c_str());
                 return 2;
             }
-            (opt == "--record" ? record : replay) = argv[i + 1];
+            (opt == "--record" ? record : replay) = FromStart(start, argv[i + 1]);
         } else if (opt == "--soak") {
             soak = argv[i + 1];
         } else if (opt == "--png-frame") {
@@ -291,7 +302,7 @@ int main(int rawArgc, char** rawArgv) {
         return 2;
     }
     if (!record.empty() && !StartRecording(record, error)) {
-        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", record.c_str(),
+        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", VisibleText(record).c_str(),
                      error.c_str());
         return 2;
     }
@@ -312,13 +323,13 @@ int main(int rawArgc, char** rawArgv) {
             std::fprintf(stderr, "vantor-run: --png-frame cannot take \"%s\"\n", pngFrame.c_str());
             return 2;
         }
-        pngFile = pngFrame.substr(comma + 1);
+        pngFile = FromStart(start, pngFrame.substr(comma + 1));
     }
     host.FrameShown = [&host, &hashing, pngAt, pngFile] {
         if (hashing)
             PrintFrameHash(host);
         if (host.FramesShown == pngAt && !WritePng(host, pngFile.c_str()))
-            std::fprintf(stderr, "vantor-run: cannot write %s\n", pngFile.c_str());
+            std::fprintf(stderr, "vantor-run: cannot write %s\n", VisibleText(pngFile).c_str());
     };
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
@@ -440,8 +451,12 @@ int main(int rawArgc, char** rawArgv) {
                             Watchers.EnemyList.Count);
                 continue; // takes no argument
             } else if (opt == "--png") {
-                if (!WritePng(host, arg))
+                const std::string file = FromStart(start, arg);
+                if (host.LastPixels.empty())
                     std::fprintf(stderr, "vantor-run: no frame to write\n");
+                else if (!WritePng(host, file.c_str()))
+                    std::fprintf(stderr, "vantor-run: cannot write %s\n",
+                                 VisibleText(file).c_str());
             } else {
                 std::fprintf(stderr, "vantor-run: unknown option %s\n", opt.c_str());
                 return 2;
