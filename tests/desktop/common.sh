@@ -69,7 +69,11 @@ start_xvfb() {
 try_xvfb() { # WxH N|any
   local shown="" display=()
   [ "$2" = any ] || display=(":$2")
-  Xvfb "${display[@]}" -screen 0 "$1x24" -nolisten tcp -displayfd 3 \
+  # -noreset: by default the server starts afresh whenever its last client
+  # leaves (a game that ended, a probe done before the manager connected),
+  # and refuses connections meanwhile; the next game or manager then fails
+  # to open the display, the more often the busier the machine.
+  Xvfb "${display[@]}" -screen 0 "$1x24" -nolisten tcp -noreset -displayfd 3 \
     3> "$work/displayfd" > "$work/xvfb.log" 2>&1 &
   local xvfb=$!
   # The answer comes when it is ready, or nothing once it has given up.
