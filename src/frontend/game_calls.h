@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 
+#include "frontend/window_messages.h"
 #include "platform/host.h"
 
 // How the window's parts hand an event to the game, the one place they all
@@ -12,7 +13,7 @@
 // and the controller arriving then are dropped.
 class GameCalls {
   public:
-    explicit GameCalls(Host& messages) : Messages(messages) {}
+    explicit GameCalls(WindowMessages& messages) : Messages(messages) {}
 
     template <typename F> void Guarded(F&& f) {
         try {
@@ -20,7 +21,7 @@ class GameCalls {
         } catch (const ProgramEnded&) {
             throw;
         } catch (const std::exception& e) {
-            Messages.ShowMessage(e.what());
+            Messages.Show(e.what());
         }
     }
 
@@ -36,6 +37,6 @@ class GameCalls {
     void LeaveBusy() { --Depth; }
 
   private:
-    Host& Messages;
+    WindowMessages& Messages;
     int Depth = 0; // handlers running right now
 };
