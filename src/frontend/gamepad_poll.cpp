@@ -34,8 +34,6 @@ void GamepadPoll::Start() {
 }
 
 void GamepadPoll::Poll() {
-    if (Calls.Busy())
-        return; // like keys and clicks, the controller waits for a sequence to end
     PadState pad = ReadGamepadDevice();
     TGamepadForm* dialog = CurrentGamepadForm();
     const bool toDialog = dialog && dialog->isVisible() && dialog->isActiveWindow();
@@ -51,7 +49,7 @@ void GamepadPoll::Poll() {
     if (toDialog || !Window.isActiveWindow())
         pad = PadState{};
     bool acted = false;
-    Calls.Handler([&] { acted = GamepadReading(pad); });
+    Calls.Guarded([&] { acted = GamepadReading(pad); });
     if (acted)
         PadPointing = true;
     float x = 0, y = 0;

@@ -17,6 +17,7 @@
 #include "frontend/sdl_gamepad.h"
 #include "platform/clock.h"
 #include "platform/data_location.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
@@ -112,6 +113,7 @@ int RunVantor(int argc, char** argv) {
         }
         form.ShowAsSaved();
         result = app.exec();
+        DropEventInProgress(); // its drawing finishes while the window is there
     } catch (const ProgramEnded&) {
         result = 1;
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "frontend/key_form.h"
 #include "frontend/manual_window.h"
 #include "frontend/screen_form.h"
+#include "shell/door.h"
 
 WindowHost::WindowHost(TScreenForm& window, WindowOptions options)
     : Window(window), Options(options) {
@@ -68,12 +70,12 @@ void WindowHost::EndProgram(int code) {
     std::exit(code);
 }
 
-void WindowHost::KeepAlive() {
-    // Exposure and the desktop's pings are answered; keys, clicks and menu
-    // commands wait in the queue, and the state timers skip while Busy.
-    Window.Calls.EnterBusy();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Window.Calls.LeaveBusy();
+// The next frame of a sequence comes once the loop has served what waits
+// for it (exposure, the window manager, a resize, a close), as the tick
+// after it does.
+bool WindowHost::ScheduleSequenceStep() {
+    QTimer::singleShot(0, &Window, [this] { Window.Calls.Guarded([] { StepSequence(); }); });
+    return true;
 }
 
 void WindowHost::StateTimersChanged() {

@@ -52,8 +52,8 @@ struct StateRenderer {
     ScreenState State;
     void (*Render)(PaintDrawing&);
 };
+// Play's renderer, the game frame, comes first and may pause for a sequence.
 constexpr StateRenderer Renderers[] = {
-    {ScreenState::Playing, [](PaintDrawing& paint) { GameFrame(paint, true); }},
     {ScreenState::Paused, RenderPaused},
     {ScreenState::Title, RenderTitle},
     {ScreenState::GameOver, RenderGameOver},
@@ -145,7 +145,7 @@ void EnterDocPages() {
     EnterState(ScreenState::DocPages, true, false, PrepareDocPages, Nothing);
 }
 
-void PaintFrame() {
+Steps PaintFrame() {
     AdvanceFrameClock(TickCount(), Player.Heading);
 
     {
@@ -156,6 +156,10 @@ void PaintFrame() {
         // One test after another, not alternatives: the state a renderer
         // posts is entered as soon as it returns, and a later state is drawn
         // in this same paint.
+        if (IsState(ScreenState::Playing)) {
+            co_await GameFrame(paint, true);
+            EnterPostedState();
+        }
         for (const StateRenderer& r : Renderers) {
             if (IsState(r.State)) {
                 r.Render(paint);
@@ -169,7 +173,7 @@ void PaintFrame() {
     ShowFinishedFrame();
 }
 
-void GameOverSequence() {
+Steps GameOverSequence() {
     uint32_t t0 = TickCount();
     PlayEffect(SndGameOver, 0, 0, false);
     do {
@@ -178,8 +182,7 @@ void GameOverSequence() {
         if (r < 1)
             r = 1;
         SetLampRange(r);
-        PaintFrame();
-        KeepWindowAlive();
+        co_await NextFrame();
     } while (TickCount() - t0 <= 4000);
     EnterGameOver();
 }
@@ -209,17 +212,9 @@ void EnterPostedState() {
     }
 }
 
-void RepaintDuringSequence() {
-    PaintFrame();
-    KeepWindowAlive();
-}
-
-void InstallSequenceRepaint() {
-    SequenceRepaint = RepaintDuringSequence;
-}
-
-void KeepWindowAlive() {
-    TheHost().KeepAlive();
+void PaintSequenceFrame() {
+    RunToEnd(PaintFrame(), PaintSequenceFrame);
+    TheHost().AfterSequenceFrame();
     // Each frame of a sequence has a time of its own in a recorded game.
     LatchClock(ClockRead::Frame);
 }

@@ -15,6 +15,7 @@
 #include "world/generation.h"
 #include "world/icon_bar.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 #include "world_fixture.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         Writable(Player).Energy = c.energy;
         Writable(Input).SelectedSquare = target;
         Writable(Input).ActionAvailable.fill(true);
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
     }
@@ -111,7 +112,7 @@ TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
     Writable(Player).Energy = 30;
     Writable(Input).SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
     Writable(Input).ActionAvailable.fill(true);
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
 
@@ -121,18 +122,18 @@ TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
             c.HasEnemy = false;
     Target().Robots = 1;
     Writable(Input).SelectedSquare = target;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
     Writable(Input).SelectedSquare = target;
     Writable(Player).Energy = 1;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
     Writable(Input).SelectedSquare = SquareRef{};
     Writable(Player).Energy = 30;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
@@ -140,7 +141,7 @@ TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
         Writable(Input).SelectedSquare = s;
         Writable(Input).ActionAvailable.fill(true);
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
 }
