@@ -113,7 +113,7 @@ int RunVantor(int argc, char** argv) {
         }
         form.ShowAsSaved();
         result = app.exec();
-        DropEventInProgress(); // its drawing finishes while the window is there
+        CloseDoor(); // its drawing finishes while the window is there
     } catch (const ProgramEnded&) {
         result = 1;
     }

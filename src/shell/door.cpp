@@ -18,7 +18,8 @@ constexpr char Escape = 27, Backspace = 8, Enter = 13;
 struct DoorState {
     EventObserver* Observer = nullptr;
     bool Held = false;
-    int Depth = 0; // events being handled, the outermost first
+    bool Closed = false; // the program is ending: nothing more is taken
+    int Depth = 0;       // events being handled, the outermost first
     std::vector<InputEvent> Waiting;
     std::function<void(int, int)> ClientSizeFollower;
     const RunnerEvents* Runner = nullptr;
@@ -311,7 +312,7 @@ bool CheckEvent(const InputEvent& e, std::string* why) {
 }
 
 bool Dispatch(const InputEvent& e) {
-    if (!CheckEvent(e))
+    if (Door.Closed || !CheckEvent(e))
         return false;
     if (Door.Depth > 0 || EventPaused()) {
         switch (WhileBusyFor(e)) {
@@ -351,7 +352,8 @@ bool SequenceRunning() {
     return EventPaused();
 }
 
-void DropEventInProgress() {
+void CloseDoor() {
+    Door.Closed = true;
     DropPausedEvent();
     Door.Waiting.clear();
 }

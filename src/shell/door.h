@@ -106,9 +106,11 @@ bool SequenceRunning();
 // (Host::ScheduleSequenceStep); a host without one leaves it to the door,
 // which then steps the whole sequence before PostEvent returns.
 void StepSequence();
-// The program ends in the middle of an event: it is dropped where it stands
-// and what waited with it (the observer is still told it is done).
-void DropEventInProgress();
+// The program ends (the window closed), perhaps in the middle of an event:
+// that is dropped where it stands, what waited with it, and the door takes
+// nothing more until ResetDoor (the observer is still told the event is
+// done).
+void CloseDoor();
 
 // What watches the door: the recorder. Told of every event the game takes
 // from outside, before it is handled, and when it and whatever it started

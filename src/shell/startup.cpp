@@ -73,7 +73,7 @@ void OnWindowResize() {
 void OnWindowClose() {
     // Closing ends the game at once, in a sequence as anywhere: what it was
     // doing and what waited for it go, and nothing of it runs again.
-    DropEventInProgress();
+    CloseDoor();
     StopMusicModule();
     MusicShutdown();
     SaveSettings();
