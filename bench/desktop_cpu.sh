@@ -14,24 +14,23 @@ screen=${4:-1920x1080}
 seconds=${5:-20}
 shift $(( $# < 5 ? $# : 5 ))
 source "$(dirname "$0")/../tests/desktop/common.sh"
-Xvfb "$display" -screen 0 "${screen}x24" > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-start_openbox
+VANTOR_DISPLAYS=${display#:} start_xvfb "$screen"
+start_wm openbox
 if [ $# -gt 0 ]; then
   printf '%s\n' "$@" > "$work/data/Vantor.Ini"
 else
   printf '[Config]\nShowMap=yes\nTexture=yes\nSkyTexture=yes\n[Linux]\nResolution=window\nFullScreen=yes\n' \
     > "$work/data/Vantor.Ini"
 fi
-(cd "$work/data" && exec "$vantor") > "$work/run.log" 2>&1 &
+rec=$work/game.rec
+(cd "$work/data" && exec "$vantor" --record "$rec") > "$work/run.log" 2>&1 &
 pid=$!
-sleep 4
-xdotool key x; sleep 1; xdotool key Return; sleep 2; xdotool key x; sleep 3
+pids+=($pid)
+game_window > /dev/null
+play_from_title "$rec"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 t0=$(ticks); s0=$(date +%s.%N)
-sleep "$seconds"
+sleep "$seconds" # the stretch measured
 t1=$(ticks); s1=$(date +%s.%N)
 hz=$(getconf CLK_TCK)
 awk -v t="$((t1 - t0))" -v hz="$hz" -v a="$s0" -v b="$s1" \

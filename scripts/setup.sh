@@ -8,7 +8,8 @@ kind=${1:-release}
 
 scripts/need.sh cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libxcb1-dev libopenmpt-dev \
   libgtest-dev libgmock-dev libbenchmark-dev espeak-ng \
-  qt6-qpa-plugins xvfb openbox xdotool wmctrl x11-utils weston xwayland python3
+  qt6-qpa-plugins qt6-wayland xvfb openbox icewm xfwm4 xfconf dbus xdotool wmctrl x11-utils \
+  weston xwayland python3
 
 # The trees are the presets of CMakePresets.json (cmake --preset NAME).
 case "$kind" in

@@ -75,6 +75,16 @@ void AimScenes(int width, int height, ViewShape shape) {
     if (shape == ViewShape::SquarePixels) {
         const int f = height * 128 / 240;
         SetViewport(Engine.WorldScene, cx, cy, f, f, 16, 10, 5, 10000);
+        if (HudFollowsWidth(width, height)) {
+            // As a 4:3 picture of this width has them, centred in a 4:3 area
+            // at its top, over the whole picture: its rows are numbered from
+            // the bottom, so the scene's last row must be the picture's.
+            const int iconFocal = width * 128 / 320;
+            SetViewport(Engine.IconScene, cx, width * 3 / 4 / 2, iconFocal, iconFocal, width / 40,
+                        10, 5, 5000);
+            Engine.IconScene.MaxY = static_cast<uint16_t>(height - 1);
+            return;
+        }
         // The icons at the size of the reference height's, sampled as often
         // as there (its span is the 4:3 width of that height div 40).
         const HudReference hud = HudReferenceFor(height);

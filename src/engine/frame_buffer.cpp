@@ -145,3 +145,8 @@ HudReference HudReferenceFor(int height) {
         consider(Heights[5], factor);
     return best;
 }
+
+bool HudFollowsWidth(int width, int height) {
+    const HudReference r = HudReferenceFor(height);
+    return r.Factor * (r.Height * 4 / 3) > width;
+}

@@ -97,6 +97,12 @@ struct HudReference {
     bool operator==(const HudReference&) const = default;
 };
 HudReference HudReferenceFor(int height);
+// Whether the overlay of a square-pixel picture follows its width instead:
+// where the 4:3 picture of its reference height would be wider than it (a
+// window taller than 4:3, or one a little narrower than a reference), the
+// overlay is laid out as a 4:3 picture of its own width has it, so that the
+// row of icons never reaches past its sides.
+bool HudFollowsWidth(int width, int height);
 
 // New frame buffers of the given size, in the colours the caller's screen
 // shows (the shell's StatePalette), and the scenes' viewports to match.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "engine/bytes.h"
 #include "platform/file_paths.h"
 #include "platform/host.h"
+#include "platform/visible_text.h"
 
 namespace {
 constexpr size_t HeaderBytes = 4;
@@ -125,10 +127,21 @@ void LoadModelBytes(const std::string& name, const std::string& bytes, ModelVar&
         Fill(*model, bytes);
 }
 
+std::string MissingFileText(const std::string& name) {
+    // Every data file is named from the data folder, the current one; the
+    // player learns where the game looked and which folder it took.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    const std::string tried = (folder / ResolvePath(name)).string();
+    return "D3E: The file " + VisibleText(name) + " is missing\nLooked for: " + VisibleText(tried) +
+           "\nData folder: " + VisibleText(folder.string()) +
+           " (another one: --data DIR or VANTOR_DATA)";
+}
+
 void ShowMissingFile(const std::string& name) {
-    FatalMessage("D3E: The file " + name + " is missing");
+    FatalMessage(MissingFileText(name));
 }
 
 void ShowDamagedFile(const std::string& name, const std::string& problem) {
-    FatalMessage("D3E: The file " + name + " is damaged: " + problem);
+    FatalMessage("D3E: The file " + VisibleText(name) + " is damaged: " + problem);
 }

@@ -36,7 +36,11 @@ void FreeModel(ModelVar& model);
 void LoadModel(const std::string& name, ModelVar& model);
 // The same from the file's bytes already in memory; name is for the messages.
 void LoadModelBytes(const std::string& name, const std::string& bytes, ModelVar& model);
+// "D3E: The file NAME is missing", then on lines of their own the path
+// that was tried and the data folder it is named from; the program ends with
+// it, in an error box and on stderr.
 [[noreturn]] void ShowMissingFile(const std::string& name);
+std::string MissingFileText(const std::string& name);
 // "D3E: The file NAME is damaged: PROBLEM", then the program ends as for a
 // missing file.
 [[noreturn]] void ShowDamagedFile(const std::string& name, const std::string& problem);

@@ -20,7 +20,10 @@ struct Plane {
     int64_t Nx = 0, Ny = 0, Nz = 0;
     int64_t D = 0;
     int64_t Divisor = 1;
-    InvariantDivisor Coordinates; // by Divisor
+    // By Divisor, made only for a polygon that takes the general samples
+    // (MakeExactCoordinates): the faster paths divide their own way.
+    InvariantDivisor Coordinates;
+    bool CoordinatesMade = false;
     // u = ((P[I] - A[I]) U1 - (P[J] - A[J]) U2) / Divisor,
     // v = ((P[J] - A[J]) V1 - (P[I] - A[I]) V2) / Divisor.
     int Mode = 1;
@@ -63,7 +66,10 @@ Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     if (s == 0)
         s = 1;
     Plane p;
-    InvariantDivisor byScale(s);
+    // The same scale for every polygon: its divisor is made once a thread.
+    thread_local InvariantDivisor byScale;
+    if (byScale.Divisor != s)
+        byScale = InvariantDivisor(s);
     p.Nx = Bound(byScale.Divide(Nx), WordLimit);
     p.Ny = Bound(byScale.Divide(Ny), WordLimit);
     p.Nz = Bound(byScale.Divide(Nz), WordLimit);
@@ -75,8 +81,6 @@ Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     p.I = Minor[p.Mode][0];
     p.J = Minor[p.Mode][1];
     p.Divisor = planeScale * (p.Mode == 1 ? p.Nz : p.Mode == 2 ? p.Ny : p.Nx);
-    if (p.Divisor != 0)
-        p.Coordinates = InvariantDivisor(p.Divisor);
     p.AI = Axis(A, p.I);
     p.AJ = Axis(A, p.J);
     p.U1 = Axis(C, p.J) - Axis(B, p.J);
@@ -84,6 +88,13 @@ Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
     p.V1 = Axis(B, p.I) - Axis(A, p.I);
     p.V2 = Axis(B, p.J) - Axis(A, p.J);
     return p;
+}
+
+void MakeExactCoordinates(Plane& p) {
+    if (p.Divisor != 0 && !p.CoordinatesMade) {
+        p.Coordinates = InvariantDivisor(p.Divisor);
+        p.CoordinatesMade = true;
+    }
 }
 
 struct Texel {
@@ -101,8 +112,9 @@ inline bool ExactSample(const Plane& p, int64_t rx, int64_t ry, int64_t rowTerm,
     int64_t t = Bound(TruncDiv(p.D, den), WordLimit);
     int64_t P[3] = {Bound((t * rx) >> shift, WordLimit), Bound((t * ry) >> shift, WordLimit), t};
     int64_t di = P[p.I] - p.AI, dj = P[p.J] - p.AJ;
-    int64_t u = p.Coordinates.Divide(di * p.U1 - dj * p.U2);
-    int64_t v = p.Coordinates.Divide(dj * p.V1 - di * p.V2);
+    int64_t nu = di * p.U1 - dj * p.U2, nv = dj * p.V1 - di * p.V2;
+    int64_t u = p.CoordinatesMade ? p.Coordinates.Divide(nu) : nu / p.Divisor;
+    int64_t v = p.CoordinatesMade ? p.Coordinates.Divide(nv) : nv / p.Divisor;
     if (p.Mirror) {
         u = 127 - u;
         v = 127 - v;
@@ -565,6 +577,62 @@ void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, 
 #endif
 }
 
+#if defined(VANTOR_WIDE_LANES)
+// The texel addresses of a piece sixteen lanes at a time, where the
+// processor has AVX2: the same 16-bit sums in each lane as TexelAddresses
+// makes eight at a time, so the same addresses. Up to fifteen more than len
+// are written.
+[[gnu::target("avx2")]] inline void WideTexelAddresses(uint16_t* at, int32_t len, int32_t u0,
+                                                       int32_t v0, int32_t du, int32_t dv) {
+    const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i rows = _mm256_set1_epi16(0x3F80);
+    const __m256i stepU = _mm256_set1_epi16(short(du)), stepV = _mm256_set1_epi16(short(dv));
+    __m256i u =
+        _mm256_add_epi16(_mm256_set1_epi16(short(u0 * 256)), _mm256_mullo_epi16(lane, stepU));
+    __m256i v =
+        _mm256_add_epi16(_mm256_set1_epi16(short(v0 * 256)), _mm256_mullo_epi16(lane, stepV));
+    const __m256i sixteenU = _mm256_slli_epi16(stepU, 4), sixteenV = _mm256_slli_epi16(stepV, 4);
+    for (int32_t k = 0; k < len; k += 16) {
+        __m256i index = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 1), rows),
+                                        _mm256_srli_epi16(u, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), index);
+        u = _mm256_add_epi16(u, sixteenU);
+        v = _mm256_add_epi16(v, sixteenV);
+    }
+}
+
+// FillSamples with the addresses sixteen at a time.
+template <bool Holes>
+[[gnu::target("avx2")]] void
+WideFillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
+                const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift) {
+    constexpr int32_t Room = 512;
+    alignas(32) uint16_t texels[Room + 16];
+    int32_t held = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int32_t len = std::max(at[k + 1] - at[k], 1);
+        if (held + len > Room) {
+            WritePixels<Holes>(dst, texels, held, image, shade);
+            dst += held;
+            held = 0;
+            if (len > Room) {
+                FillPiece<Holes>(dst, len, {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, image, shade);
+                dst += len;
+                continue;
+            }
+        }
+        const bool usualPiece = len == usual && usualShift >= 0;
+        const int32_t du = usualPiece ? (us[k + 1] - us[k]) * (int32_t{1} << usualShift)
+                                      : PieceStep(us[k + 1] - us[k], len);
+        const int32_t dv = usualPiece ? (vs[k + 1] - vs[k]) * (int32_t{1} << usualShift)
+                                      : PieceStep(vs[k + 1] - vs[k], len);
+        WideTexelAddresses(texels + held, len, us[k], vs[k], du, dv);
+        held += len;
+    }
+    WritePixels<Holes>(dst, texels, held, image, shade);
+}
+#endif
+
 struct Edge {
     int64_t X0, Y0, Slope; // x on row r is ((r - Y0) * Slope) div 65536 + X0
     int64_t At(int32_t r) const { return ((r - Y0) * Slope) / 65536 + X0; }
@@ -784,6 +852,13 @@ struct Filler {
                                 us, vs);
             for (int j = 0; j < count; ++j) {
                 const RowJob& job = jobs[j];
+#if defined(VANTOR_WIDE_LANES)
+                if (Wide) {
+                    WideFillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
+                                              vs + job.First, Image, Shade, Step, StepShift);
+                    continue;
+                }
+#endif
                 FillSamples<HasHoles>(job.Dst, at + job.First, job.Count, us + job.First,
                                       vs + job.First, Image, Shade, Step, StepShift);
             }
@@ -941,16 +1016,19 @@ void ChooseSamplePath(Filler& f, SamplePath path, const SampleBounds& b) {
     f.L = {};
     f.K = {};
     f.Wide = false;
-    if (path == SamplePath::General || f.MayMiss)
+    if (path != SamplePath::General && !f.MayMiss)
+        f.L = SetUpLean(f.P, b.DenLo, b.DenHi, b.RxMax, b.RyMax, f.Shift);
+    if (!f.L.Usable) {
+        MakeExactCoordinates(f.P);
         return;
-    f.L = SetUpLean(f.P, b.DenLo, b.DenHi, b.RxMax, b.RyMax, f.Shift);
+    }
     if (path == SamplePath::Fastest || path == SamplePath::Pairs)
         f.K = SetUpLanes(f.P, f.L, b.DenLo > 0 ? b.DenLo : -b.DenHi, b.RxMax, b.RyMax, f.Shift);
 #if defined(VANTOR_WIDE_LANES)
     f.Wide = f.K.Usable && path == SamplePath::Fastest && HasWideLanes();
 #endif
 #if defined(__SSE2__)
-    if (f.K.Usable)
+    if (f.K.Usable && !f.Wide)
         f.KSet = LaneSet(f.K);
 #endif
 }
@@ -996,7 +1074,7 @@ bool SetUpFiller(Filler& f, const Outline& o, SamplePath path) {
     for (int k = 0; k <= 8; ++k)
         if ((int32_t{1} << k) * f.Step == 256)
             f.StepShift = k;
-    if (std::has_single_bit(uint32_t(f.Step)))
+    if ((f.Step & (f.Step - 1)) == 0) // without a popcount instruction to hand
         f.StepLog = std::countr_zero(uint32_t(f.Step));
     f.RowRay = t.Rays->Row.data();
     if (f.P.Divisor == 0)
@@ -1235,6 +1313,11 @@ SamplePathCheck CompareSamplePaths(const ScreenPolygon& poly, const RasterTarget
         return check;
     check.Lean = true;
     check.Lanes = f.K.Usable;
+    MakeExactCoordinates(f.P);
+#if defined(__SSE2__)
+    if (f.K.Usable)
+        f.KSet = LaneSet(f.K); // the pairs, made for the wide lanes too
+#endif
     auto lean = [&](int64_t rx, int64_t ry, int64_t rowTerm) {
         switch (f.P.Mode) {
         case 1:

@@ -21,6 +21,15 @@ Options:
   --window         Start in a window.
   --record <FILE>  Record the game played into FILE.
   --replay <FILE>  Play the game recorded in FILE again.
+
+Where things are:
+  The game's data comes from --data DIR; without it, from the current folder
+  when that holds the data, else from the folder VANTOR_DATA names, else from
+  the one installed with the game. Played from the current folder, Vantor
+  keeps its settings there, in Vantor.Ini; otherwise in
+  $XDG_CONFIG_HOME/vantor/Vantor.Ini (~/.config/vantor/Vantor.Ini).
+
+More in the manual page: man 6 vantor
 )";
 
 enum Option { Help, Version, Data, FullScreen, Window, Record, Replay, OptionCount };

@@ -1,5 +1,6 @@
 #include "frontend/gamepad_form.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -57,7 +58,7 @@ TGamepadForm::TGamepadForm(QWidget* owner) : QDialog(owner, DialogFlags) {
     setWindowTitle("Gamepad");
     setObjectName("GamepadForm");
     setModal(false);
-    setFixedSize(460, 285);
+    setFixedSize(460, 305);
     QFont small = font();
     small.setPixelSize(11);
     small.setStretch(QFont::SemiCondensed);
@@ -76,13 +77,16 @@ TGamepadForm::TGamepadForm(QWidget* owner) : QDialog(owner, DialogFlags) {
     DeadZone = MakeSpin(this, "Stick dead zone (%)", "DeadZone", 16, MinDeadZone, MaxDeadZone);
     PointerSpeed =
         MakeSpin(this, "Pointer speed", "PointerSpeed", 240, MinPointerSpeed, MaxPointerSpeed);
+    Rumble = new QCheckBox("&Rumble where the game hits you", this);
+    Rumble->setObjectName("Rumble");
+    Rumble->setGeometry(16, 208, 428, 22);
     Note = new QLabel(this);
     Note->setObjectName("Note");
-    Note->setGeometry(16, 212, 428, 28);
+    Note->setGeometry(16, 234, 428, 28);
     Note->setWordWrap(true);
-    CancelButton = MakeButton(this, "&Cancel", "CancelButton", QRect(8, 252, 57, 25));
-    DefaultsButton = MakeButton(this, "&Defaults", "DefaultsButton", QRect(196, 252, 68, 25));
-    OKButton = MakeButton(this, "O&K", "OKButton", QRect(395, 252, 57, 25));
+    CancelButton = MakeButton(this, "&Cancel", "CancelButton", QRect(8, 272, 57, 25));
+    DefaultsButton = MakeButton(this, "&Defaults", "DefaultsButton", QRect(196, 272, 68, 25));
+    OKButton = MakeButton(this, "O&K", "OKButton", QRect(395, 272, 57, 25));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::hide);
     connect(DefaultsButton, &QPushButton::clicked, this, [this] { Load(GamepadSettings{}); });
     connect(OKButton, &QPushButton::clicked, this, [this] {
@@ -94,7 +98,7 @@ TGamepadForm::TGamepadForm(QWidget* owner) : QDialog(owner, DialogFlags) {
         setTabOrder(previous, Fields[TabOrder[i]]);
         previous = Fields[TabOrder[i]];
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{DeadZone, PointerSpeed, CancelButton,
+    for (QWidget* w : std::initializer_list<QWidget*>{DeadZone, PointerSpeed, Rumble, CancelButton,
                                                       DefaultsButton, OKButton}) {
         setTabOrder(previous, w);
         previous = w;
@@ -110,6 +114,7 @@ void TGamepadForm::Load(const GamepadSettings& s) {
         ShowField(i);
     DeadZone->setValue(s.DeadZone);
     PointerSpeed->setValue(s.PointerSpeed);
+    Rumble->setChecked(s.Rumble);
     Note->setText("Choose an action, then press the controller's button for it.");
 }
 
@@ -169,6 +174,7 @@ void TGamepadForm::Store() {
     Gamepad.ActionButtons = Chosen;
     Gamepad.DeadZone = DeadZone->value();
     Gamepad.PointerSpeed = PointerSpeed->value();
+    Gamepad.Rumble = Rumble->isChecked();
 }
 
 void TGamepadForm::showEvent(QShowEvent* event) {

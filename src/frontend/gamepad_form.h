@@ -4,12 +4,13 @@
 
 #include "shell/gamepad.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
 // The controller dialog, like the key dialog: the button of each action,
-// the stick's dead zone and the pointer's speed, loaded from the settings
+// the stick's dead zone, the pointer's speed and the rumble, loaded from the settings
 // whenever it is shown and stored back only by "O&K". A field's button is
 // pressed, then the controller's button that is to be the action's. It is
 // modeless; while it is the active window the controller works it and not
@@ -24,6 +25,7 @@ class TGamepadForm : public QDialog {
     std::array<QPushButton*, ActionCount> Fields{};
     QSpinBox* DeadZone = nullptr;
     QSpinBox* PointerSpeed = nullptr;
+    QCheckBox* Rumble = nullptr;
     QLabel* Status = nullptr;
     QLabel* Note = nullptr;
     QPushButton* OKButton = nullptr;

@@ -6,6 +6,7 @@
 #include "frontend/frame_view.h"
 #include "frontend/game_calls.h"
 #include "frontend/gamepad_form.h"
+#include "frontend/pad_navigator.h"
 #include "frontend/sdl_gamepad.h"
 #include "shell/gamepad_input.h"
 #include "shell/settings.h"
@@ -35,19 +36,11 @@ void GamepadPoll::Start() {
 
 void GamepadPoll::Poll() {
     PadState pad = ReadGamepadDevice();
-    TGamepadForm* dialog = CurrentGamepadForm();
-    const bool toDialog = dialog && dialog->isVisible() && dialog->isActiveWindow();
-    if (dialog && dialog->isVisible()) {
-        for (int b = 0; b < PadButtonCount; ++b)
-            if (toDialog && pad.Buttons[b] && !LastPad.Buttons[b])
-                dialog->ControllerPressed(static_cast<PadButton>(b));
+    if (TGamepadForm* dialog = CurrentGamepadForm(); dialog && dialog->isVisible())
         dialog->RefreshStatus();
-    }
-    LastPad = pad;
-    // What the controller does while the player is in a dialog or another
-    // window is not the game's: it lets go of everything instead.
-    if (toDialog || !Window.isActiveWindow())
-        pad = PadState{};
+    // The menus and the dialogs take the controller while they are open;
+    // while the player is in another window, nothing does.
+    pad = Navigator.Step(pad);
     bool acted = false;
     Calls.Guarded([&] { acted = GamepadReading(pad); });
     if (acted)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPoint>
 
+#include "frontend/pad_navigator.h"
 #include "shell/gamepad.h"
 
 class FrameView;
@@ -30,7 +31,7 @@ class GamepadPoll {
     FrameView& View;
     GameCalls& Calls;
     QTimer* Loop = nullptr;
-    PadState LastPad;         // the last reading, for the dialog's presses
+    PadNavigator Navigator{Window};
     bool PadPointing = false; // the controller moved the pointer since the mouse did
     QPoint LastMouse{-1, -1}; // where the desktop's pointer last was, globally
 };

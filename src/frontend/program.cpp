@@ -17,6 +17,7 @@
 #include "frontend/sdl_gamepad.h"
 #include "platform/clock.h"
 #include "platform/data_location.h"
+#include "platform/visible_text.h"
 #include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
@@ -78,7 +79,7 @@ bool StartRecordingOrReplay(const CommandLine& line) {
     if (replay)
         std::fprintf(stderr, "vantor: cannot replay %s\n", error.c_str());
     else
-        std::fprintf(stderr, "vantor: cannot record to %s: %s\n", line.Record.c_str(),
+        std::fprintf(stderr, "vantor: cannot record to %s: %s\n", VisibleText(line.Record).c_str(),
                      error.c_str());
     return false;
 }

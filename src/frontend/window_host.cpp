@@ -62,6 +62,19 @@ void WindowHost::ShowMessage(const std::string& text) {
                              QString::fromStdString(text));
 }
 
+// What the game ends after: the error icon, so it is not read as a notice,
+// and the same words on stderr, for a player who started the game from a
+// terminal and reads it there once the box is gone.
+void WindowHost::ShowError(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    Messages.push_back(text);
+    if (!Options.ModalMessages)
+        return;
+    QMessageBox::critical(Window.isVisible() ? &Window : nullptr, "Vantor",
+                          QString::fromStdString(text));
+}
+
 void WindowHost::EndProgram(int code) {
     AudioShutdown(); // the device's thread must not outlive the mixer it reads
     if (!Options.ExitForReal)

@@ -35,6 +35,7 @@ class WindowHost : public Host {
                             int srcBottom, int dstLeft, int dstTop, int dstRight,
                             int dstBottom) override;
     void ShowMessage(const std::string& text) override;
+    void ShowError(const std::string& text) override;
     [[noreturn]] void EndProgram(int code) override;
     bool ScheduleSequenceStep() override;
     void StateTimersChanged() override;

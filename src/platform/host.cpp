@@ -25,7 +25,7 @@ bool HostInstalled() {
 }
 
 void FatalMessage(const std::string& text) {
-    TheHost().ShowMessage(text);
+    TheHost().ShowError(text);
     TheHost().EndProgram(1);
     std::abort(); // a host's EndProgram never returns
 }

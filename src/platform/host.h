@@ -41,6 +41,11 @@ class Host {
                                     int dstBottom) = 0;
 
     virtual void ShowMessage(const std::string& text) = 0;
+    // A message the program ends after (FatalMessage): a window shows it as
+    // an error and says it on stderr too (a player who started the game from
+    // a terminal reads it there once the box is gone); a host without one
+    // shows it as any other (the headless runner prints its messages).
+    virtual void ShowError(const std::string& text) { ShowMessage(text); }
     // Ends the process now (a fatal data error, "Exit"). Must not return.
     [[noreturn]] virtual void EndProgram(int code) = 0;
 
@@ -78,5 +83,6 @@ Host& TheHost();
 void SetHost(Host* host); // nullptr: no host any more
 bool HostInstalled();
 
-// Shows a message and ends the program through the host.
+// Shows a message as an error (Host::ShowError) and ends the program
+// through the host.
 [[noreturn]] void FatalMessage(const std::string& text);

@@ -157,33 +157,59 @@ void DrawPage(const EyePass& eye, int page) {
     RenderScene(eye.World, eye.Target);
 }
 
-// The title picture over the panorama. It was drawn for a 4:3 screen: a
-// picture of square pixels shows it in a 4:3 area in the middle, as tall as
-// the frame, with black on either side.
-void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
-    // One pixel wider than the frame, as it always was: the copy's own
-    // clipping leaves the last column and row alone.
-    if (RenderShape != ViewShape::SquarePixels || fb.Width <= fb.Height * 4 / 3) {
-        BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade);
-        return;
-    }
-    const int area = fb.Height * 4 / 3, left = (fb.Width - area) / 2, right = left + area;
-    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade);
-    // The sides through the same queued copies, from one black pixel; the
-    // copy stops short of the last column and the bottom row, so lines
-    // finish them (line rows count from the bottom).
+// One black pixel, for the queued copies that paint the margins black.
+const FrameBuffer& OneBlackPixel() {
     static const FrameBuffer Black = [] {
         FrameBuffer b;
         b.Pixels().assign(1, 0);
         b.Width = b.Height = 1;
         return b;
     }();
-    const int last = fb.Width - 1;
-    BlitScaled(Black, 0, 0, left, fb.Height, fb, false, shade);
-    BlitScaled(Black, right, 0, fb.Width - right, fb.Height, fb, false, shade);
+    return Black;
+}
+
+// A 4:3 area as tall as the frame, black on either side. The copy stops
+// short of the last column and the bottom row, so lines finish the sides
+// (line rows count from the bottom).
+void DrawTitlePictureBetweenSides(FrameBuffer& fb, const uint8_t* shade, int area) {
+    const int left = (fb.Width - area) / 2, right = left + area, last = fb.Width - 1;
+    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade);
+    BlitScaled(OneBlackPixel(), 0, 0, left, fb.Height, fb, false, shade);
+    BlitScaled(OneBlackPixel(), right, 0, fb.Width - right, fb.Height, fb, false, shade);
     DrawLine(last, 0, last, fb.Height - 1, 0, fb);
     DrawLine(0, 0, left - 1, 0, 0, fb);
     DrawLine(right, 0, last, 0, 0, fb);
+}
+
+// A 4:3 area as wide as the frame, black above and below. The picture
+// reaches the right edge as the whole frame's copy does, and leaves the last
+// column alone like it; lines finish the bars' last column and bottom row.
+void DrawTitlePictureBetweenBars(FrameBuffer& fb, const uint8_t* shade, int area) {
+    const int top = (fb.Height - area) / 2, bottom = top + area, last = fb.Width - 1;
+    BlitScaled(IntroPicture, 0, top, fb.Width + 1, area, fb, true, shade);
+    if (top > 0) {
+        BlitScaled(OneBlackPixel(), 0, 0, fb.Width, top, fb, false, shade);
+        DrawLine(last, fb.Height - top, last, fb.Height - 1, 0, fb);
+    }
+    BlitScaled(OneBlackPixel(), 0, bottom, fb.Width, fb.Height - bottom, fb, false, shade);
+    DrawLine(last, 0, last, fb.Height - 1 - bottom, 0, fb);
+    DrawLine(0, 0, last, 0, 0, fb);
+}
+
+// The title picture over the panorama. It was drawn for a 4:3 screen: a
+// picture of square pixels of another shape shows it in a 4:3 area in the
+// middle, with black at the sides of a wider frame and above and below in a
+// taller one.
+void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
+    if (RenderShape == ViewShape::SquarePixels) {
+        if (const int area = fb.Height * 4 / 3; area < fb.Width)
+            return DrawTitlePictureBetweenSides(fb, shade, area);
+        if (const int area = fb.Width * 3 / 4; area < fb.Height)
+            return DrawTitlePictureBetweenBars(fb, shade, area);
+    }
+    // One pixel wider than the frame, as it always was: the copy's own
+    // clipping leaves the last column and row alone.
+    BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade);
 }
 
 } // namespace

@@ -260,6 +260,8 @@ void PadTranslator::Press(PadButton b, const PadView& v, const GamepadSettings& 
         ClickHeld = true;
         return Emit(PadEvent::Kind::ButtonDown, 0, PadEvent::LeftHeld, LastClientX, LastClientY);
     case PadButton::Back:
+        if (MenuChord)
+            return; // with LB held, Back opens the menus (where there is no Guide)
         EndDrag(v);
         return EmitKey(Escape);
     case PadButton::Start:
@@ -319,6 +321,7 @@ std::vector<PadEvent> PadTranslator::Step(const PadState& reading, const PadView
         Emit(PadEvent::Kind::ButtonUp, 0, 0, LastClientX, LastClientY);
     }
     MovePointer(now, v, s);
+    MenuChord = now.Held(PadButton::LeftShoulder);
     for (int i = 0; i < PadTriggerFirst + 2; ++i) {
         PadButton b = static_cast<PadButton>(i);
         if (Pressed(now, Previous, b) && b != PadButton::Guide) {

@@ -70,6 +70,7 @@ struct GamepadSettings {
     };
     int DeadZone = 20;    // percent of a full deflection that does nothing
     int PointerSpeed = 8; // frame pixels per tick at full deflection, 320 pixels wide
+    bool Rumble = true;   // the controller rumbles where the game hits the player
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
@@ -143,6 +144,7 @@ class PadTranslator {
     int MovingTicks = 0; // readings the left stick has been out of its dead zone
     bool ClickHeld = false;
     bool DragOpen = false;
+    bool MenuChord = false;                 // LB is held: Back is the menus', not Escape
     int EntryButton = -1;                   // the code entry button the d-pad put the pointer on
     int LastClientX = -1, LastClientY = -1; // where the game's pointer was sent
 };

@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "screens/code_entry.h"
 #include "shell/door.h"
+#include "shell/gamepad_rumble.h"
 #include "shell/picture_place.h"
 #include "world/world_state.h"
 
@@ -92,4 +93,5 @@ void ResetGamepadInput() {
     Translator = PadTranslator{};
     Read = false;
     Gamepad = GamepadSettings{};
+    ResetRumble();
 }

@@ -51,9 +51,12 @@ PictureRect PicturePlace(int cw, int ch, int frameWidth, int frameHeight, bool s
 PictureRect CurrentPicturePlace(int cw, int ch) {
     const FrameBuffer& fb = FrameBuffers[0];
     if (WindowFit().On) {
-        // The frame has the client's size, but for the rounding to what the
-        // engine takes and while a resize settles: centred when it fits,
-        // else scaled down whole.
+        // The frame has the client's size rounded up to what the engine
+        // takes: from the corner it fills the client, the rounding past the
+        // right and bottom edges. While a resize settles, or past the limits
+        // of a fitted size: centred when it fits, else scaled down whole.
+        if (fb.Width >= cw && fb.Height >= ch && fb.Width - cw < 4 && fb.Height - ch < 2)
+            return {0, 0, fb.Width, fb.Height};
         const bool fits = fb.Width <= cw && fb.Height <= ch;
         return PicturePlace(cw, ch, fb.Width, fb.Height, !fits, ScalingMode::KeepAspect);
     }

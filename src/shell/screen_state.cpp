@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "screens/screens.h"
+#include "shell/gamepad_rumble.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/window_fit.h"
@@ -171,6 +172,7 @@ Steps PaintFrame() {
     if (Settings.StereoOn == 1)
         CombineStereoImages();
     ShowFinishedFrame();
+    FeelFrame();
 }
 
 Steps GameOverSequence() {

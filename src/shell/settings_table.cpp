@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <limits>
 
 #include "audio/audio_state.h"
@@ -41,6 +43,19 @@ bool ParseYesNo(const std::string& text, int32_t& value) {
 }
 std::string SpellYesNo(int32_t value) {
     return value ? "yes" : "no";
+}
+// A key of our own that is on unless set: "yes" or "no" in any case, and
+// anything else the default, so that a slip of the pen does not turn it off.
+bool ParseYesOrNo(const std::string& text, int32_t& value) {
+    auto is = [&text](const char* word) {
+        return std::equal(
+            text.begin(), text.end(), word, word + std::strlen(word),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    if (!is("yes") && !is("no"))
+        return false;
+    value = is("yes");
+    return true;
 }
 // The first character names the key; an empty value, or one that starts
 // with a character no key types (the first byte of "é", say), names none.
@@ -395,6 +410,12 @@ const S Table[] = {
      [](const S&, int32_t v, SettingsLoad&) { Gamepad.PointerSpeed = v; },
      "How fast the left stick moves the pointer, in picture pixels a tick at 320 x 240 pushed "
      "all the way (as fast across the picture at every resolution)."},
+    {LinuxSection, "GamepadRumble", ParseYesOrNo, SpellYesNo, PadDefaults.Rumble, 0, 1,
+     OutOfRange::Default, M::GamepadDialog, 14, SettingSaved::Always, 0,
+     [](const S&) -> int32_t { return Gamepad.Rumble; },
+     [](const S&, int32_t v, SettingsLoad&) { Gamepad.Rumble = v != 0; },
+     "Whether the controller rumbles where the game hits you: absorbing and creating, an enemy "
+     "draining you, the hyperspace, the end of the game."},
 };
 } // namespace
 

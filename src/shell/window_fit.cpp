@@ -34,7 +34,9 @@ const WindowFitState& WindowFit() {
 FitSize FittedSize(int cw, int ch) {
     const int w = std::clamp(cw, SmallestFitWidth, LargestFitWidth);
     const int h = std::clamp(ch, SmallestFitHeight, LargestFitHeight);
-    return {w - w % 4, h - h % 2};
+    // Up, not down: the picture covers the client whole, the few columns and
+    // the row of the rounding lying past its right and bottom edges.
+    return {w + (4 - w % 4) % 4, h + h % 2};
 }
 
 void ChooseWindowFit() {

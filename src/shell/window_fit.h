@@ -37,7 +37,9 @@ struct FitSize {
 };
 // The picture for a client of cw x ch device pixels: the engine wants a
 // width that is a multiple of 4 (its rows need no padding) and an even height
-// (the optical axis in the middle of a row pair).
+// (the optical axis in the middle of a row pair), so the client's size is
+// rounded up to those: shown from the client's top-left corner, the picture
+// fills it, and at most 3 columns and 1 row of it lie past its edges.
 FitSize FittedSize(int cw, int ch);
 
 // The "Fit the window" item: the frame buffers at the client's size now.

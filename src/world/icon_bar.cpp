@@ -49,15 +49,16 @@ struct IconPass {
     int32_t Hover;
     Scene& Icons;
     // Pixels from the layout's place to the picture's edges (square-pixel
-    // pictures only; 0 for the six sizes).
-    int32_t ShiftX = 0, ShiftY = 0;
+    // pictures only; 0 for the six sizes): the sides for the bottom corners,
+    // up for the row and down for the bottom corners.
+    int32_t ShiftX = 0, ShiftY = 0, BottomShiftY = 0;
 
     // The place moved by the shift, in the units of the place's depth.
     IconPlace Placed(const IconPlace& at, Anchor anchor) const {
-        if (ShiftX == 0 && ShiftY == 0)
+        if (ShiftX == 0 && ShiftY == 0 && BottomShiftY == 0)
             return at;
         const int dx = anchor == Anchor::Top ? 0 : anchor == Anchor::BottomLeft ? -ShiftX : ShiftX;
-        const int dy = anchor == Anchor::Top ? ShiftY : -ShiftY;
+        const int dy = anchor == Anchor::Top ? ShiftY : -BottomShiftY;
         IconPlace p = at;
         p.X += Units(dx, at.Z);
         p.Y += Units(dy, at.Z);
@@ -78,10 +79,18 @@ constexpr IconPlace EnergyPlace{IconIdEnergy, 700, -550, 800, 700, -550, 800};
 void ShiftToEdges(IconPass& pass, const FrameBuffer& fb) {
     if (RenderShape != ViewShape::SquarePixels)
         return;
+    if (HudFollowsWidth(fb.Width, fb.Height)) {
+        // The layout of a 4:3 picture of this width, whose middle the icon
+        // scene is centred on at the top of the picture: the row where it is
+        // there, unmoved (a spinning icon moved far off the axis would grow
+        // past the edge), the energy and the eye down to the bottom corners.
+        pass.BottomShiftY = fb.Height - fb.Width * 3 / 4;
+        return;
+    }
     const HudReference r = HudReferenceFor(fb.Height);
     const int height = r.Factor * r.Height, width = height * 4 / 3;
     pass.ShiftX = (fb.Width - width) / 2;
-    pass.ShiftY = (fb.Height - height) / 2;
+    pass.ShiftY = pass.BottomShiftY = (fb.Height - height) / 2;
 }
 
 // An icon and the frame behind it, lit while the pointer was over it in the
@@ -203,7 +212,7 @@ namespace {
 // A square-pixel picture's overlay is that of its reference height, whose
 // frame is one of the six (160 x 120 for 120 rows, and so on).
 int SizeForFrame(const FrameBuffer& fb, int (*sizeForWidth)(int)) {
-    if (RenderShape != ViewShape::SquarePixels)
+    if (RenderShape != ViewShape::SquarePixels || HudFollowsWidth(fb.Width, fb.Height))
         return sizeForWidth(fb.Width);
     const HudReference r = HudReferenceFor(fb.Height);
     const int width = r.Height == 1024 ? 1280 : r.Height * 4 / 3;

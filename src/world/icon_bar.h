@@ -33,6 +33,7 @@ int MapScale(int width);
 class FrameBuffer;
 // The same for a frame buffer of the current render size: by its width for
 // the six sizes, by its height's reference (HudReferenceFor) for a picture
-// of square pixels.
+// of square pixels, by its width again where its overlay follows the width
+// (HudFollowsWidth).
 int CrosshairArmOf(const FrameBuffer& fb);
 int MapScaleOf(const FrameBuffer& fb);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "audio/audio_fixture.h"
 #include "audio/sound_effects.h"
@@ -12,6 +13,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/data_folder.h"
 #include "world/land_grid.h"
 
 namespace {
@@ -21,22 +23,18 @@ bool LoopRunning() {
 
 class GameSoundTest : public testing::Test {
   protected:
-    std::filesystem::path Before = std::filesystem::current_path();
-    // A copy of the data, so that no settings file left beside it counts.
-    wavebytes::TempFolder Data{"vantor-game-sound"};
+    std::optional<DataFolderCopy> Data;
     void SetUp() override {
         HeadlessHost& host = StartClean();
         UseOfflineAudioDevice(TestRate);
-        std::filesystem::copy(VANTOR_DATA_DIR, Data.Path, std::filesystem::copy_options::recursive);
-        std::filesystem::remove(Data.Path / SettingsFileName);
-        std::filesystem::current_path(Data.Path);
+        Data.emplace();
         RunStartup();
         ASSERT_TRUE(host.Messages.empty()) << host.Messages.front();
         for (int s = 0; s < SoundSlotCount; ++s)
             ASSERT_TRUE(SoundSlots[size_t(s)]->Buffer) << s;
     }
     void TearDown() override {
-        std::filesystem::current_path(Before);
+        Data.reset();
         StartClean();
     }
 };

@@ -11,34 +11,33 @@ display=$3
 out=$(realpath "$4")
 screen=${5:-1920x1080}
 source "$(dirname "$0")/common.sh"
-Xvfb "$display" -screen 0 "${screen}x24" > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-start_openbox
+VANTOR_DISPLAYS=${display#:} start_xvfb "$screen"
+start_wm openbox
 mkdir -p "$out"
 printf '[Config]\nResolution=3\nShowMap=yes\nTexture=yes\nSkyTexture=yes\n[Linux]\nResolution=window\nFullScreen=yes\n' \
   > "$work/data/Vantor.Ini"
-(cd "$work/data" && exec "$vantor") > "$work/run.log" 2>&1 &
+rec=$work/game.rec
+(cd "$work/data" && exec "$vantor" --record "$rec") > "$work/run.log" 2>&1 &
 pid=$!
-sleep 4
+pids+=($pid)
+id=$(game_window)
+geometry_is "$id" "$(screen_geometry)" > /dev/null
+# Drawn at that size: the title's timer has fired since.
+recorded "$rec" "t 2" "$(count_lines "$rec" "t 2")"
 shot() { # the screen as an 8-bit PNG: the game's 256 colours lose nothing
   import -window root "$work/shot.png"
   convert "$work/shot.png" -colors 256 "PNG8:$out/$1-$screen.png"
   echo "$out/$1-$screen.png"
 }
 shot fit-window-title
-xdotool key x
-sleep 1
-xdotool key Return
-sleep 2
-xdotool key x
-sleep 2
-# A quarter turn or so, to the landscape's open side.
+play_from_title "$rec"
+# A quarter turn or so, to the landscape's open side: the player holds the
+# key that long.
 xdotool keydown Left
 sleep 1.6
 xdotool keyup Left
-sleep 1
+recorded "$rec" "v 37 0" 0
+recorded "$rec" "t 0" "$(count_lines "$rec" "t 0")" # drawn since
 shot fit-window
 xdotool key Escape Escape Escape # the code entry, the title, and the title's Escape ends
 wait_end $pid

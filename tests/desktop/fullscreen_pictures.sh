@@ -10,18 +10,19 @@ display=$3
 out=$(realpath "$4")
 screen=${5:-1920x1080}
 source "$(dirname "$0")/common.sh"
-Xvfb "$display" -screen 0 "${screen}x24" > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-start_openbox
+VANTOR_DISPLAYS=${display#:} start_xvfb "$screen"
+start_wm openbox
 mkdir -p "$out"
+rec=$work/game.rec
 for mode in fill aspect whole; do
-  rm -f "$work/data/Vantor.Ini"
+  rm -f "$work/data/Vantor.Ini" "$rec"
   printf '[Config]\nResolution=2\n[Linux]\nScaling=%s\nFullScreen=yes\n' "$mode" > "$work/data/Vantor.Ini"
-  (cd "$work/data" && exec "$vantor") > "$work/run.log" 2>&1 &
+  (cd "$work/data" && exec "$vantor" --record "$rec") > "$work/run.log" 2>&1 &
   pid=$!
-  sleep 4
+  pids+=($pid)
+  id=$(game_window)
+  geometry_is "$id" "$(screen_geometry)" > /dev/null
+  recorded "$rec" "t 2" "$(count_lines "$rec" "t 2")" # drawn at that size
   import -window root "$work/shot.png"
   # The picture has the game's 256 colours at most: an 8-bit PNG loses nothing.
   convert "$work/shot.png" -colors 256 "PNG8:$out/fullscreen-$mode-$screen.png"

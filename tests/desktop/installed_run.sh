@@ -13,9 +13,9 @@ mkdir "$work/empty" "$work/config"
 cd "$work/empty"
 export XDG_CONFIG_HOME="$work/config"
 unset VANTOR_DATA
-"$prefix/bin/vantor" --help | grep -q -- "--data <DIR>"
-"$prefix/bin/vantor" --help | grep -q "^Usage: vantor \[options\]"
-"$prefix/bin/vantor" --version | grep -q "^Vantor 1.09 (build "
+"$prefix/bin/vantor" --help | grep -- "--data <DIR>" > /dev/null
+"$prefix/bin/vantor" --help | grep "^Usage: vantor \[options\]" > /dev/null
+"$prefix/bin/vantor" --version | grep "^Vantor 1.09 (build " > /dev/null
 set +e
 "$prefix/bin/vantor" --no-such-option > /dev/null 2> "$work/err"; code=$?
 set -e

@@ -14,28 +14,30 @@ cd "$work/data"
 [ "$wm" = wm ] && start_openbox
 status=0
 for opening in alt+g F10 click; do
-  rm -f Vantor.Ini
+  rm -f Vantor.Ini "$work/game.rec"
   "$vantor" --record "$work/game.rec" > "$work/run.log" 2>&1 &
   pid=$!
   pids+=($pid)
-  id=$(game_window) || { echo "no window"; cat "$work/run.log"; exit 1; }
-  sleep 1.5
+  id=$(game_window) || { cat "$work/run.log"; exit 1; }
   xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
+  # The title's timer runs: the game is up and takes its keys.
+  recorded "$work/game.rec" "t 2" 0
   if [ "$opening" = click ]; then
     xdotool mousemove --window "$id" 20 10 click 1 # "&Game" on the menu bar
   else
     xdotool key "$opening"
   fi
-  sleep 0.8
+  menus_shown > /dev/null
   xdotool key Escape
-  sleep 0.8
+  menus_gone
   xdotool key h # on the title any key starts the code entry
-  sleep 0.8
+  recorded "$work/game.rec" "k 104" 0 || status=1
+  escapes=$(count_lines "$work/game.rec" "k 27")
   xdotool key Escape # the code entry's number stage: back to the title
-  sleep 0.8
+  recorded "$work/game.rec" "k 27" "$escapes"
   xdotool key Escape # the title: save and end
   wait_end $pid
-  if grep -q '^k 104$' "$work/game.rec" 2>/dev/null || grep -qE '(^| )k 104( |$)' "$work/game.rec"; then
+  if grep -qx 'k 104' "$work/game.rec"; then
     echo "$opening, Escape, h: the game got the key"
   else
     echo "$opening, Escape, h: the key never reached the game"

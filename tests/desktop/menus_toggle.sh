@@ -13,7 +13,7 @@ wm=${4:-none}
 source "$(dirname "$0")/common.sh"
 cd "$work/data"
 [ "$wm" = none ] || start_wm "$wm"
-screen="0,0 $(xdpyinfo | awk '/dimensions:/ && !s {s = $2} END {print s}')"
+screen=$(screen_geometry)
 status=0
 for where in window full; do
   for key in F10 alt; do
@@ -22,45 +22,42 @@ for where in window full; do
     else
       rm -f Vantor.Ini
     fi
+    rm -f "$work/game.rec"
     "$vantor" --record "$work/game.rec" > "$work/run.log" 2>&1 &
     pid=$!
     pids+=($pid)
-    id=$(game_window) || { echo "no window"; cat "$work/run.log"; exit 1; }
+    id=$(game_window) || { cat "$work/run.log"; exit 1; }
     xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
-    [ "$where" = full ] && settled_geometry "$id" "$screen" > /dev/null
-    sleep 0.5
+    [ "$where" = full ] && geometry_is "$id" "$screen" > /dev/null
+    recorded "$work/game.rec" "t 2" 0 # the title is up and takes its keys
     xdotool key "$key"
-    sleep 0.5
+    first=$(menus_shown)
     xdotool key Right # on to Settings
-    sleep 0.3
+    menus_shown "$first" > /dev/null
     xdotool key "$key" # closes them
-    sleep 0.5
+    menus_gone
     xdotool key x # the title takes it and shows the code entry
-    sleep 0.8
-    if ! kill -0 "$pid" 2> /dev/null; then
-      echo "FAIL ($where, $key): the menu kept the key and the game ended"
+    if ! recorded "$work/game.rec" "k 120" 0 || ! kill -0 "$pid" 2> /dev/null; then
+      echo "FAIL ($where, $key): the menu kept the key${pid:+ or the game ended}"
       status=1
+      wait_end "$pid" || true
       continue
     fi
     if [ "$where" = full ]; then
       xdotool key "$key"
-      sleep 0.5
-      xdotool key Right
-      sleep 0.3
-      xdotool key f # Settings > Full screen
-      now=$(settled_geometry "$id")
-      [ "$now" != "$screen" ] || { echo "FAIL ($where, $key): Settings was not reached"; status=1; }
+      menus_shown > /dev/null
+      # Right and "f" reach the menus in their order, whatever the menus
+      # show meanwhile (the code entry's Settings menu may stay unmapped).
+      xdotool key Right f # Settings > Full screen
+      wait_for "the window to leave full screen" not_geometry "$id" "$screen" > /dev/null ||
+        { echo "FAIL ($where, $key): Settings was not reached"; status=1; }
     fi
+    escapes=$(count_lines "$work/game.rec" "k 27")
     xdotool key Escape # the code entry's number stage: back to the title
-    sleep 0.5
+    recorded "$work/game.rec" "k 27" "$escapes"
     xdotool key Escape # the title: save and end
     wait_end "$pid"
-    if grep -qE '^k 120$' "$work/game.rec"; then
-      echo "$where, $key: the menus open and close, the next key is the game's"
-    else
-      echo "FAIL ($where, $key): the key after the menus never reached the game"
-      status=1
-    fi
+    echo "$where, $key: the menus open and close, the next key is the game's"
   done
 done
 exit $status

@@ -20,52 +20,44 @@ cp -r "$data" "$work/data"
 printf '[Config]\nLeft=150\nTop=78\nWidth=395\nHeight=332\n' > "$work/data/Vantor.Ini"
 cat > "$work/inside.sh" << 'INSIDE'
 set -euo pipefail
-vantor=$1 work=$2 run=$3
+vantor=$1 work=$2 run=$3 common=$4
 # Only the socket folder is made private: the game, its data and this
 # check may live anywhere under /tmp themselves.
 mkdir -p /tmp/.X11-unix
 mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
-chmod 700 "$run"
-export XDG_RUNTIME_DIR=$run SDL_AUDIODRIVER=dummy
-weston --backend=headless-backend.so --xwayland --width=1280 --height=1024 --use-pixman \
-  --socket=vantor > "$work/weston.log" 2>&1 &
-weston=$!
-trap 'kill $weston 2> /dev/null || true' EXIT
-for _ in $(seq 100); do ls /tmp/.X11-unix/X* > /dev/null 2>&1 && break; sleep 0.1; done
+data="" source "$common"
+start_weston "$run" headless --xwayland
+x_socket() { ls /tmp/.X11-unix/X*; }
+wait_for "XWayland's socket" x_socket > /dev/null
 display=$(ls /tmp/.X11-unix | head -1)
 export DISPLAY=:${display#X}
-cd "$work/data"
-"$vantor" > "$work/run.log" 2>&1 &
+cd "$2/data"
+"$vantor" --record "$work/game.rec" > "$work/run.log" 2>&1 &
 game=$!
-id=""
-for _ in $(seq 100); do
-  id=$(xdotool search --onlyvisible --name '^Vantor v1\.09$' 2> /dev/null | head -1 || true)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-[ -n "$id" ] || { echo "no window"; cat "$work/run.log"; exit 1; }
+pids+=($game)
+id=$(game_window) || { cat "$work/run.log"; exit 1; }
 size() { xwininfo -id "$id" | awk '/^ *Width/{w=$2} /^ *Height/{h=$2} END{print w "x" h}'; }
-sleep 1.5
-xprop -id "$id" _NET_FRAME_EXTENTS | grep -q 'not found' ||
+is_size() { local now; now=$(size); echo "$now"; [ "$now" = "$1" ]; }
+recorded "$work/game.rec" "t 2" 0 # the title is up
+xprop -id "$id" _NET_FRAME_EXTENTS | grep 'not found' > /dev/null ||
   echo "note: this window manager announces its frame margins"
 first=$(size)
 status=0
 # Its keyboard reaches no window here: keys go to the window itself.
 for round in 1 2 3; do
-  xdotool key --window "$id" F11
-  sleep 1.2
-  xdotool key --window "$id" F11
-  sleep 1.5
-  now=$(size)
-  [ "$now" = "$first" ] || { echo "FAIL: round $round: $now, at first $first"; status=1; }
+  xdotool key --window "$id" F11 2> /dev/null
+  wait_for "full screen" is_size 1280x1024 > /dev/null || status=1
+  xdotool key --window "$id" F11 2> /dev/null
+  wait_for "the window back at $first" is_size "$first" > /dev/null ||
+    { echo "FAIL: round $round: $(size), at first $first"; status=1; }
 done
-xdotool key --window "$id" Escape
-for _ in $(seq 100); do kill -0 $game 2> /dev/null || break; sleep 0.1; done
-kill $game 2> /dev/null || true
+xdotool key --window "$id" Escape 2> /dev/null
+wait_end $game
 exit $status
 INSIDE
 status=0
-unshare -m -n bash "$work/inside.sh" "$vantor" "$work" "$run" || status=$?
+unshare -m -n bash "$work/inside.sh" "$vantor" "$work" "$run" "$(dirname "$(realpath "$0")")/common.sh" ||
+  status=$?
 saved=$(grep -E '^(Left|Top|Width|Height)=' "$work/data/Vantor.Ini" | tr '\n' ' ')
 echo "saved: $saved"
 [ "$saved" = "Left=150 Top=78 Width=395 Height=332 " ] || { echo "FAIL: the saved bounds moved"; status=1; }

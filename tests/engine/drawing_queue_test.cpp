@@ -1,12 +1,15 @@
 // The drawing threads' queue, seen from outside: whatever is drawn inside a
-// deferred frame comes out the same bytes as drawn at once on one thread,
-// however much is queued and whatever reads what.
+// frame, on any count of threads, comes out the same bytes as the same calls
+// drawn at once with no frame open, however much is queued and whatever
+// reads what.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/frame_buffer.h"
@@ -28,17 +31,26 @@ FrameBuffer Made(int w, int h) {
     return fb;
 }
 
-// The frame's drawing, once on the window thread alone and once deferred on
-// each count of threads: the bytes must be the same.
-void ExpectSameOnEveryCount(const std::function<std::vector<uint8_t>()>& draw) {
+// The drawing, once by the plain path (one thread, no frame open: every
+// call drawn as it is made) and then inside a frame on each count of
+// threads: the bytes must be the same. Returns the plain path's.
+std::vector<uint8_t>
+ExpectSameOnEveryCount(const std::function<std::vector<uint8_t>(bool framed)>& draw) {
     SetRenderThreads(1);
-    const std::vector<uint8_t> one = draw();
-    for (int threads : {2, 4, 8}) {
+    const std::vector<uint8_t> plain = draw(false);
+    for (int threads : {1, 2, 4, 8}) {
         SetRenderThreads(threads);
-        ASSERT_EQ(RenderThreads(), threads);
+        EXPECT_EQ(RenderThreads(), threads);
         for (int run = 0; run < 5; ++run) // a race shows in one run or another
-            EXPECT_TRUE(draw() == one) << threads << " threads, run " << run;
+            EXPECT_TRUE(draw(true) == plain) << threads << " threads, run " << run;
     }
+    return plain;
+}
+
+// Opens fb in the frame when there is one.
+void OpenIn(std::optional<FrameDrawing>& frame, FrameBuffer& fb) {
+    if (frame)
+        frame->Open(fb);
 }
 
 // Far more commands than the queue holds, queued while the threads are busy
@@ -51,11 +63,13 @@ TEST_F(DrawingQueue, MoreCommandsThanItHoldsAreAllDrawnInOrder) {
     ClearFrameBuffer(7, picture);
     for (int y = 0; y < 1024; y += 3)
         DrawLine(0, y, 1279, 1023 - y, uint8_t(20 + y % 200), picture);
-    ExpectSameOnEveryCount([&picture] {
+    const std::vector<uint8_t> plain = ExpectSameOnEveryCount([&picture](bool framed) {
         FrameBuffer fb = Made(320, 240);
         {
-            FrameDrawing frame;
-            frame.Open(fb);
+            std::optional<FrameDrawing> frame;
+            if (framed)
+                frame.emplace();
+            OpenIn(frame, fb);
             for (int i = 0; i < 12; ++i)
                 BlitScaled(picture, -i, i, 320 + 2 * i, 240 + i, fb, i % 2 == 1, nullptr);
             for (int i = 0; i < 20000; ++i)
@@ -66,6 +80,15 @@ TEST_F(DrawingQueue, MoreCommandsThanItHoldsAreAllDrawnInOrder) {
         }
         return fb.Pixels();
     });
+    // Every point where it was put, the later over the earlier.
+    ASSERT_EQ(plain.size(), size_t{320} * 240);
+    auto at = [&plain](int i) { return plain[size_t(i)]; }; // row by row from the first
+    for (int i = 0; i < 20000; ++i) {
+        const uint8_t expected = i % 7 == 0 ? uint8_t(251 - i / 7 % 250) : uint8_t(1 + i % 250);
+        ASSERT_EQ(at(i), expected) << i;
+    }
+    for (int k = 20000 / 7 + 1; k < 5000; ++k)
+        ASSERT_EQ(at(7 * k), uint8_t(251 - k % 250)) << 7 * k;
 }
 
 // A picture blitted while the lines into it are still queued must be copied
@@ -74,17 +97,19 @@ TEST_F(DrawingQueue, MoreCommandsThanItHoldsAreAllDrawnInOrder) {
 // copy is shifted, so that the rows of the copy a thread draws are read from
 // rows another thread draws into.
 TEST_F(DrawingQueue, ABlitReadsItsSourceAsDrawnSoFar) {
-    ExpectSameOnEveryCount([] {
+    const std::vector<uint8_t> plain = ExpectSameOnEveryCount([](bool framed) {
         FrameBuffer source = Made(1280, 1024);
         const int shifts[] = {-8, 0, 8, 60};
         std::vector<FrameBuffer> targets;
         for (size_t i = 0; i < std::size(shifts); ++i)
             targets.push_back(Made(160, 120));
         {
-            FrameDrawing frame;
-            frame.Open(source);
+            std::optional<FrameDrawing> frame;
+            if (framed)
+                frame.emplace();
+            OpenIn(frame, source);
             for (FrameBuffer& t : targets)
-                frame.Open(t);
+                OpenIn(frame, t);
             ClearFrameBuffer(9, source);
             for (int i = 0; i < 3000; ++i) {
                 const int y = 64 + i % 64;
@@ -102,6 +127,11 @@ TEST_F(DrawingQueue, ABlitReadsItsSourceAsDrawnSoFar) {
             all.insert(all.end(), t.Pixels().begin(), t.Pixels().end());
         return all;
     });
+    // The copies show the source's ground and its lines, and nothing of what
+    // was drawn into it after them.
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), 2), 0);
+    EXPECT_GT(std::count(plain.begin(), plain.end(), 9), 0);
+    EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](uint8_t v) { return v >= 10; }), 0);
 }
 
 // The pixels of a frame buffer whose drawing is still open, read in the
@@ -114,11 +144,13 @@ TEST_F(DrawingQueue, PixelsReadWhileTheFrameIsOpenAreFinished) {
         for (int y = 0; y < 1024; y += 2)
             DrawLine(0, y, 1279, 1023 - y, uint8_t(30 + y % 100), fb);
     };
-    ExpectSameOnEveryCount([&] {
+    ExpectSameOnEveryCount([&](bool framed) {
         FrameBuffer fb = Made(1280, 1024);
         std::vector<uint8_t> seen;
-        FrameDrawing frame;
-        frame.Open(fb);
+        std::optional<FrameDrawing> frame;
+        if (framed)
+            frame.emplace();
+        OpenIn(frame, fb);
         drawSome(fb);
         seen = fb.Pixels(); // read
         drawSome(fb);
@@ -127,7 +159,7 @@ TEST_F(DrawingQueue, PixelsReadWhileTheFrameIsOpenAreFinished) {
         EXPECT_EQ(copy.Drawing(), nullptr);
         {
             FrameBuffer early = Made(1280, 1024);
-            frame.Open(early);
+            OpenIn(frame, early);
             drawSome(early); // and gone with its drawing still queued
         }
         ClearFrameBuffer(9, fb);

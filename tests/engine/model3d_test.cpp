@@ -10,6 +10,7 @@
 #include "engine/model3d.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/visible_text.h"
 #include "support/writable.h"
 
 namespace fs = std::filesystem;
@@ -169,10 +170,23 @@ TEST(ScratchModelGrowth, HoldsTheLargestVertexAndFaceCountsSeparately) {
     }
 }
 
-TEST_F(ModelFiles, MissingModelEndsTheProgramWithItsName) {
-    ModelVar m;
-    EXPECT_THROW(LoadModel("3DO\\Pause.3do", m), ProgramEnded);
-    EXPECT_EQ(Message(), "D3E: The file 3DO\\Pause.3do is missing");
+// The game's own words first, then where it looked: the path it tried and
+// the data folder, so a newcomer knows which folder lacks what.
+TEST_F(ModelFiles, MissingModelEndsTheProgramWithItsNameAndWhereItWasLookedFor) {
+    const std::string folder = fs::current_path().string();
+    struct Case {
+        std::string name, tried;
+    } cases[] = {
+        {"3DO\\Pause.3do", folder + "/3DO/Pause.3do"},
+        {"3DO\\Gone\x1b[2J.3do", folder + "/3DO/Gone\\x1B[2J.3do"},
+    };
+    for (const Case& c : cases) {
+        ModelVar m;
+        EXPECT_THROW(LoadModel(c.name, m), ProgramEnded);
+        EXPECT_EQ(Message(),
+                  "D3E: The file " + VisibleText(c.name) + " is missing\nLooked for: " + c.tried +
+                      "\nData folder: " + folder + " (another one: --data DIR or VANTOR_DATA)");
+    }
 }
 
 TEST_F(ModelFiles, AFolderOrADeviceIsADamagedModel) {

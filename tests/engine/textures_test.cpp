@@ -168,7 +168,7 @@ TEST_F(DataFolder, DamagedImagesEndTheProgramNamingTheFile) {
     uint8_t pixels[64];
     PlanarPalette palette{};
     EXPECT_THROW(LoadPcxRemapped("PCX\\NONE.PCX", pixels, 8, 8, palette), ProgramEnded);
-    EXPECT_EQ(Message(), "D3E: The file PCX\\NONE.PCX is missing");
+    EXPECT_EQ(Message(), MissingFileText("PCX\\NONE.PCX"));
 }
 
 struct Definitions : DataFolder {
@@ -271,9 +271,9 @@ TEST_F(Definitions, AnimationsPastTheLastTextureNumberStayStill) {
 
 TEST_F(Definitions, MissingFilesEndTheProgramWithTheirNames) {
     EXPECT_THROW(LoadTextureDefinitions("Texture.Def", *Loaded), ProgramEnded);
-    EXPECT_EQ(Message(), "D3E: The file Texture.Def is missing");
+    EXPECT_EQ(Message(), MissingFileText("Texture.Def"));
     EXPECT_THROW(Load("#IMAGES\n1=PCX\\A.PCX\n2=pcx\\gone.pcx\n"), ProgramEnded);
-    EXPECT_EQ(Message(), "D3E: The file PCX\\GONE.PCX is missing");
+    EXPECT_EQ(Message(), MissingFileText("PCX\\GONE.PCX"));
 }
 
 TEST_F(Definitions, DamagedLinesEndTheProgramNamingFileAndLine) {

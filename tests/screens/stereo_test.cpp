@@ -1,10 +1,12 @@
 #include "screens/stereo.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "screens/screens_support.h"
+#include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/writable.h"
@@ -34,27 +36,50 @@ PaletteState Capture() {
             WorldScene.ShadeTables, IconScene.ShadeTables, std::vector<uint8_t>(t, t + 1024)};
 }
 
-class StereoTest : public ScreenTest {};
+// Each change of mode made as the player makes it: the menu's command, the
+// very one the settings file runs.
+class StereoTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ResetMenus();
+    }
+};
+
+void Choose(MenuId item) {
+    RunMenuCommand(item);
+}
+
+// The stereoscopic items checked: the one chosen, and it alone.
+std::vector<MenuId> CheckedStereoItems() {
+    std::vector<MenuId> checked;
+    for (MenuId id : {MenuId::StereoRedBlue, MenuId::StereoRedGreen, MenuId::StereoOff}) {
+        if (Menu(id).Checked)
+            checked.push_back(id);
+    }
+    return checked;
+}
 
 TEST_F(StereoTest, MixedPaletteWithTheDefaultColours) {
     struct Case {
-        StereoMode Mode;
+        MenuId Item;
         int Index;
         Colour Expected;
     } cases[] = {
-        {StereoMode::RedGreen, 0, {0, 0, 0}},
-        {StereoMode::RedGreen, 255, {167, 150, 0}},
-        {StereoMode::RedGreen, 15, {0, 150, 0}},
-        {StereoMode::RedGreen, 240, {167, 0, 0}},
-        {StereoMode::RedGreen, 16 * 8 + 4, {88, 39, 0}},
-        {StereoMode::RedBlue, 255, {167, 167, 167}},
-        {StereoMode::RedBlue, 15, {167, 0, 0}},
-        {StereoMode::RedBlue, 240, {0, 167, 167}},
+        {MenuId::StereoRedGreen, 0, {0, 0, 0}},
+        {MenuId::StereoRedGreen, 255, {167, 150, 0}},
+        {MenuId::StereoRedGreen, 15, {0, 150, 0}},
+        {MenuId::StereoRedGreen, 240, {167, 0, 0}},
+        {MenuId::StereoRedGreen, 16 * 8 + 4, {88, 39, 0}},
+        {MenuId::StereoRedBlue, 255, {167, 167, 167}},
+        {MenuId::StereoRedBlue, 15, {167, 0, 0}},
+        {MenuId::StereoRedBlue, 240, {0, 167, 167}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Index);
-        SelectStereo(StereoMode::Off);
-        SelectStereo(c.Mode);
+        Choose(MenuId::StereoOff);
+        Choose(c.Item);
+        EXPECT_EQ(CheckedStereoItems(), std::vector<MenuId>{c.Item});
         Colour got = Entry(WorldScene.Palette, c.Index);
         EXPECT_EQ(got.R, c.Expected.R);
         EXPECT_EQ(got.G, c.Expected.G);
@@ -79,7 +104,7 @@ TEST_F(StereoTest, ShadeTablesHoldBrightnessLevels) {
     pal[250] = pal[256 + 250] = pal[512 + 250] = 255; // white
     pal[251] = 90, pal[256 + 251] = 0, pal[512 + 251] = 0;
     DerivePaletteBank();
-    SelectStereo(StereoMode::RedGreen);
+    Choose(MenuId::StereoRedGreen);
     for (int level = 0; level < 32; ++level) {
         EXPECT_EQ(WorldScene.ShadeTables[level][0], 0);
         for (int c = 1; c < 256; ++c)
@@ -98,18 +123,22 @@ TEST_F(StereoTest, ShadeTablesHoldBrightnessLevels) {
 // Switching pairs always starts from the normal colours.
 TEST_F(StereoTest, SwitchingPairsDirectlyEqualsGoingThroughOff) {
     const PaletteState normal = Capture();
-    SelectStereo(StereoMode::RedGreen);
-    SelectStereo(StereoMode::RedBlue);
+    Choose(MenuId::StereoRedGreen);
+    Choose(MenuId::StereoRedBlue);
     const PaletteState direct = Capture();
-    SelectStereo(StereoMode::RedGreen);
-    SelectStereo(StereoMode::Off);
+    EXPECT_EQ(CheckedStereoItems(), std::vector<MenuId>{MenuId::StereoRedBlue});
+    Choose(MenuId::StereoRedGreen);
+    EXPECT_EQ(Settings.StereoColourMode, 0);
+    Choose(MenuId::StereoOff);
     EXPECT_TRUE(Capture() == normal);
-    SelectStereo(StereoMode::RedBlue);
+    EXPECT_EQ(CheckedStereoItems(), std::vector<MenuId>{MenuId::StereoOff});
+    Choose(MenuId::StereoRedBlue);
     EXPECT_TRUE(Capture() == direct);
     EXPECT_EQ(Settings.StereoColourMode, 1);
-    SelectStereo(StereoMode::RedGreen);
-    SelectStereo(StereoMode::RedGreen);
-    SelectStereo(StereoMode::Off);
+    Choose(MenuId::StereoRedGreen);
+    Choose(MenuId::StereoRedGreen);
+    EXPECT_EQ(CheckedStereoItems(), std::vector<MenuId>{MenuId::StereoRedGreen});
+    Choose(MenuId::StereoOff);
     EXPECT_TRUE(Capture() == normal);
     EXPECT_EQ(Settings.StereoOn, 0);
 }
@@ -118,7 +147,7 @@ TEST_F(StereoTest, OffWhileOffChangesNothing) {
     // A table that is not the normal one, to see that nothing reloads it.
     SetShownPalette(AmberPalette);
     const PaletteState before = Capture();
-    SelectStereo(StereoMode::Off);
+    Choose(MenuId::StereoOff);
     RestoreNormalPalettes();
     EXPECT_TRUE(Capture() == before);
     EXPECT_EQ(Settings.StereoOn, 0);
@@ -135,8 +164,8 @@ TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
     for (const Case& c : cases) {
         for (int i = 0; i < ScreenStateCount; ++i)
             SetStateTimerEnabled(static_cast<ScreenState>(i), i == static_cast<int>(c.State));
-        SelectStereo(StereoMode::RedBlue);
-        SelectStereo(StereoMode::Off);
+        Choose(MenuId::StereoRedBlue);
+        Choose(MenuId::StereoOff);
         const uint8_t* shown = FrameBuffers[0].ColourTable();
         for (int i = 0; i < 256; ++i) {
             ASSERT_EQ(shown[4 * i + 2], (*c.Expected)[i]) << i;
@@ -151,11 +180,11 @@ TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
 TEST_F(StereoTest, OutOfRangeSettingsColoursClamp) {
     const auto saved = Settings.StereoColours;
     Writable(Settings).StereoColours = {0, 60000, 0, 65535, 0, 0, 255, 0, 0, 0, 255, 255};
-    SelectStereo(StereoMode::RedGreen);
+    Choose(MenuId::StereoRedGreen);
     EXPECT_EQ(Entry(WorldScene.Palette, 15).G, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 240).R, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 1).G, 255); // 60000 / 16 / 2 x 1.4
-    SelectStereo(StereoMode::Off);
+    Choose(MenuId::StereoOff);
     Writable(Settings).StereoColours = saved;
 }
 

@@ -231,4 +231,48 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     Writable(IntroPicture) = saved;
 }
 
+// A fitted picture of any shape shows the title picture in a 4:3 area in the
+// middle: black at the sides of a wide frame, above and below in a tall one,
+// nothing of the panorama around it, and the picture itself unstretched.
+TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
+    EnterTitle(false);
+    Writable(Clock).FrameTime = 30;
+    Writable(Player).Heading = 1000;
+    const FrameBuffer saved = IntroPicture;
+    CreateFrameBuffer(Writable(IntroPicture), 640, 480);
+    // An opaque picture: a colour wherever the area is, the panorama nowhere.
+    Writable(IntroPicture).Pixels().assign(size_t(640) * 480, 9);
+    const uint8_t mapped = WorldScene.ShadeTables[31][9];
+    struct Case {
+        int w, h;
+        int left, top, right, bottom; // the area, right and bottom exclusive
+    } cases[] = {
+        {1000, 1000, 0, 125, 1000, 875}, {480, 1000, 0, 320, 480, 680},
+        {160, 1000, 0, 440, 160, 560},   {1920, 1080, 240, 0, 1680, 1080},
+        {640, 480, 0, 0, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SetRenderResolution(c.w, c.h, StatePalette(), ViewShape::SquarePixels);
+        RenderTitle(OnePaint());
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                // Where the area meets the frame's last column or row, the
+                // copy leaves it to the panorama, as it always did.
+                if (inside && (x == c.w - 1 || y == c.h - 1))
+                    continue;
+                const uint8_t expected = inside ? mapped : 0;
+                if (FrameBuffers[0].Row(y)[x] != expected && wrong++ < 3)
+                    ADD_FAILURE() << "(" << x << ", " << y << ") is "
+                                  << int(FrameBuffers[0].Row(y)[x]) << ", not " << int(expected);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    Writable(IntroPicture) = saved;
+    SetRenderResolution(320, 240, StatePalette());
+}
+
 } // namespace

@@ -481,6 +481,7 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
         {"GamepadTeleport", "y"},  {"GamepadHyperSpace", "rightshoulder"},
         {"GamepadLookNME", "b"},   {"GamepadTurn", "dpdown"},
         {"GamepadDeadZone", "20"}, {"GamepadPointerSpeed", "8"},
+        {"GamepadRumble", "yes"},
     };
     for (auto& d : defaults)
         EXPECT_EQ(ReadIniString(saved, "Linux", d[0], "<missing>"), d[1]) << d[0];
@@ -491,6 +492,7 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
     Gamepad.ActionButtons[ActTurn] = B::Paddle2;
     Gamepad.DeadZone = 35;
     Gamepad.PointerSpeed = 13;
+    Gamepad.Rumble = false;
     SaveSettings();
     Gamepad = GamepadSettings{};
     LoadSettings();
@@ -499,12 +501,14 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
     EXPECT_EQ(Gamepad.ActionButtons[ActBlock], B::DpadUp);
     EXPECT_EQ(Gamepad.DeadZone, 35);
     EXPECT_EQ(Gamepad.PointerSpeed, 13);
+    EXPECT_FALSE(Gamepad.Rumble);
 
     // A bad value is that one entry's default.
     struct Case {
         const char* line;
         PadButton absorb;
         int dead, speed;
+        bool rumble = true;
     } cases[] = {
         {"GamepadAbsorb=Y", B::Y, 20, 8},         {"GamepadAbsorb=nonsense", B::X, 20, 8},
         {"GamepadAbsorb=a", B::X, 20, 8},     // kept for clicking
@@ -513,6 +517,9 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
         {"GamepadDeadZone=-1", B::X, 20, 8},      {"GamepadDeadZone=0", B::X, 0, 8},
         {"GamepadDeadZone=lots", B::X, 20, 8},    {"GamepadPointerSpeed=0", B::X, 20, 8},
         {"GamepadPointerSpeed=40", B::X, 20, 40}, {"GamepadPointerSpeed=99999999999", B::X, 20, 8},
+        {"GamepadRumble=no", B::X, 20, 8, false}, {"GamepadRumble=No", B::X, 20, 8, false},
+        {"GamepadRumble=yes", B::X, 20, 8, true}, {"GamepadRumble=off", B::X, 20, 8, true},
+        {"GamepadRumble=", B::X, 20, 8, true},
     };
     for (const Case& c : cases) {
         WriteFile("Vantor.Ini", std::string("[Linux]\n") + c.line + "\n");
@@ -521,5 +528,6 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
         EXPECT_EQ(Gamepad.ActionButtons[ActTeleport], B::Y) << c.line;
         EXPECT_EQ(Gamepad.DeadZone, c.dead) << c.line;
         EXPECT_EQ(Gamepad.PointerSpeed, c.speed) << c.line;
+        EXPECT_EQ(Gamepad.Rumble, c.rumble) << c.line;
     }
 }

@@ -327,7 +327,8 @@ TEST_F(SettingsTest, EveryKeyRoundTripsByteForByteInItsOrder) {
         "GamepadAbsorb=rightstick\r\nGamepadBlock=b\r\nGamepadTree=y\r\n"
         "GamepadRobot=dpup\r\nGamepadTeleport=lefttrigger\r\n"
         "GamepadHyperSpace=righttrigger\r\nGamepadLookNME=leftstick\r\n"
-        "GamepadTurn=paddle1\r\nGamepadDeadZone=0\r\nGamepadPointerSpeed=40\r\n";
+        "GamepadTurn=paddle1\r\nGamepadDeadZone=0\r\nGamepadPointerSpeed=40\r\n"
+        "GamepadRumble=no\r\n";
     WriteFile("Vantor.Ini", full);
     LoadSettings();
     Host->Bounds = WindowBounds{12, 34, 567, 432}; // as the window took them
@@ -354,7 +355,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsByteForByteInItsOrder) {
                                       "GamepadRobot=dpright\nGamepadTeleport=y\n"
                                       "GamepadHyperSpace=rightshoulder\nGamepadLookNME=b\n"
                                       "GamepadTurn=dpdown\nGamepadDeadZone=20\n"
-                                      "GamepadPointerSpeed=8\n");
+                                      "GamepadPointerSpeed=8\nGamepadRumble=yes\n");
 }
 
 TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {

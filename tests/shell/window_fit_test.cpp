@@ -43,10 +43,11 @@ TEST(FittedSize, RoundsToWhatTheEngineTakesWithinItsLimits) {
     struct Case {
         int cw, ch, w, h;
     } cases[] = {
-        {1920, 1080, 1920, 1080}, {1921, 1081, 1920, 1080}, {1923, 1079, 1920, 1078},
-        {2560, 1080, 2560, 1080}, {3840, 2160, 3840, 2160}, {387, 286, 384, 286},
-        {100, 50, 160, 120},      {0, 0, 160, 120},         {-5, 99999, 160, 4320},
-        {20000, 300, 7680, 300},
+        {1920, 1080, 1920, 1080}, {1921, 1081, 1924, 1082}, {1923, 1079, 1924, 1080},
+        {1283, 700, 1284, 700},   {1282, 699, 1284, 700},   {2560, 1080, 2560, 1080},
+        {3840, 2160, 3840, 2160}, {387, 286, 388, 286},     {100, 50, 160, 120},
+        {0, 0, 160, 120},         {-5, 99999, 160, 4320},   {20000, 300, 7680, 300},
+        {7679, 4319, 7680, 4320},
     };
     for (const Case& c : cases) {
         FitSize s = FittedSize(c.cw, c.ch);
@@ -56,8 +57,8 @@ TEST(FittedSize, RoundsToWhatTheEngineTakesWithinItsLimits) {
 }
 
 TEST_F(WindowFitTest, TheItemMakesTheFrameBuffersOfTheClientWithSquarePixels) {
-    Host->Width = 1923;
-    Host->Height = 1081;
+    Host->Width = 1918; // rounded up to what the engine takes
+    Host->Height = 1079;
     PostEvent(InputEvent::Command(MenuId::Res1024));
     int fills = Host->BlackFills;
     PostEvent(InputEvent::Command(MenuId::ResWindow));
@@ -151,7 +152,7 @@ TEST_F(WindowFitTest, AResizeStormMakesTheFrameBuffersOnceAndLosesNoFrame) {
         Tick();
     EXPECT_EQ(WindowFit().Recreations, made + 1);
     EXPECT_EQ(FrameBuffers[0].Width, FittedSize(800 + 7 * 99, 500 + 3 * 99).Width);
-    EXPECT_EQ(FrameBuffers[0].Height, 500 + 3 * 99 - (500 + 3 * 99) % 2);
+    EXPECT_EQ(FrameBuffers[0].Height, 798); // 797 rounded up to even
     EXPECT_EQ(Host->FramesShown - shown, ticks + 10);
     // While it settled the frames were shown whole inside the client; now at
     // their own size.
@@ -159,7 +160,8 @@ TEST_F(WindowFitTest, AResizeStormMakesTheFrameBuffersOnceAndLosesNoFrame) {
 }
 
 // The pixel under the pointer is the pixel it maps to, whatever the size:
-// the frame centred at its own size, cut by at most the rounding.
+// the frame at its own size from the client's corner, cut by at most the
+// rounding at the right and the bottom.
 TEST_F(WindowFitTest, ThePointerMapsToThePixelUnderItAtEverySize) {
     struct Case {
         int cw, ch;
@@ -171,7 +173,7 @@ TEST_F(WindowFitTest, ThePointerMapsToThePixelUnderItAtEverySize) {
         Host->Height = c.ch;
         PostEvent(InputEvent::Command(MenuId::ResWindow));
         const int w = FrameBuffers[0].Width, h = FrameBuffers[0].Height;
-        const int left = (c.cw - w) / 2, top = (c.ch - h) / 2;
+        const int left = 0, top = 0;
         for (auto [x, y] : {std::pair{left, top},
                             {left + w - 1, top + h - 1},
                             {left + w / 2, top + h / 3},
@@ -180,5 +182,33 @@ TEST_F(WindowFitTest, ThePointerMapsToThePixelUnderItAtEverySize) {
             EXPECT_EQ(Input.PointerX, x - left) << x;
             EXPECT_EQ(Input.PointerY, y - top) << y;
         }
+    }
+}
+
+// A fitted picture fills the client: no black column at the right, no black
+// row at the bottom, whatever the client's size; the pixel under the pointer
+// is the one the picture shows there.
+TEST_F(WindowFitTest, TheFittedPictureFillsTheClientWithNoBlackEdge) {
+    UseVirtualClock(5000, 0);
+    EnterLevelPreview();
+    struct Case {
+        int w, h;
+    } cases[] = {{1283, 700}, {1281, 699}, {1282, 701}, {1920, 1080}, {387, 286}, {161, 121}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        Client(c.w, c.h);
+        PostEvent(InputEvent::Command(MenuId::ResWindow));
+        Tick();
+        EXPECT_FALSE(Host->LastStretched);
+        EXPECT_EQ(Host->LastX, 0);
+        EXPECT_EQ(Host->LastY, 0);
+        EXPECT_GE(Host->LastFrameWidth, c.w);
+        EXPECT_GE(Host->LastFrameHeight, c.h);
+        EXPECT_LT(Host->LastFrameWidth - c.w, 4);
+        EXPECT_LT(Host->LastFrameHeight - c.h, 2);
+        // The client's last pixel is the frame's pixel of the same place.
+        PostEvent(InputEvent::Move(0, c.w - 1, c.h - 1));
+        EXPECT_EQ(Input.PointerX, c.w - 1);
+        EXPECT_EQ(Input.PointerY, c.h - 1);
     }
 }

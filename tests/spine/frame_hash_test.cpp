@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/numbers.h"
+#include "support/data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,15 +33,10 @@ struct RunnerOutput {
 // player left behind can change what it shows. extra: options that act on
 // the whole run.
 RunnerOutput RunScript(const fs::path& script, int threads, const std::string& extra = "") {
-    fs::path dir =
-        fs::temp_directory_path() / ("vantor_hash_" + std::to_string(getpid()) + "_" +
-                                     script.stem().string() + "_" + std::to_string(threads));
-    fs::remove_all(dir);
-    fs::copy(VANTOR_DATA_DIR, dir, fs::copy_options::recursive);
-    fs::remove(dir / "Vantor.Ini");
-    std::string command = std::string("'") + VANTOR_RUN + "' --data '" + dir.string() + "' " +
-                          extra + " --threads " + std::to_string(threads) + " --hash --script '" +
-                          script.string() + "'";
+    const DataFolderCopy data(DataCopy::Apart);
+    std::string command = std::string("'") + VANTOR_RUN + "' --data '" + data.Path().string() +
+                          "' " + extra + " --threads " + std::to_string(threads) +
+                          " --hash --script '" + script.string() + "'";
     RunnerOutput run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe) {
@@ -50,7 +46,6 @@ RunnerOutput RunScript(const fs::path& script, int threads, const std::string& e
             run.Output.append(buffer.data(), n);
         run.Status = pclose(pipe);
     }
-    fs::remove_all(dir);
     return run;
 }
 

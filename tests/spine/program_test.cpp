@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/frame_buffer.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "shell/door.h"
+#include "shell/ini_file.h"
+#include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/data_folder.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
@@ -20,24 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 // The whole program, headless, started in a private copy of the forge's data.
 struct ProgramFixture : ::testing::Test {
-    fs::path OldDir, RunDir;
+    std::optional<DataFolderCopy> Data;
     HeadlessHost* Host = nullptr;
     void SetUp() override {
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        if (!ForgedDataPresent())
             GTEST_SKIP() << "no data folder";
-        OldDir = fs::current_path();
-        RunDir = fs::temp_directory_path() / ("vantor_program_" + std::to_string(getpid()));
-        fs::remove_all(RunDir);
-        fs::copy(VANTOR_DATA_DIR, RunDir, fs::copy_options::recursive);
-        fs::current_path(RunDir);
+        Data.emplace();
         Host = &UseHeadlessHost();
         SetClockStep(0);
-    }
-    void TearDown() override {
-        if (OldDir.empty())
-            return;
-        fs::current_path(OldDir);
-        fs::remove_all(RunDir);
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -96,10 +89,33 @@ TEST_F(ProgramFixture, TitleToPlayAndBackByKeys) {
     EXPECT_TRUE(IsState(ScreenState::Title));
 }
 
+// What the player chose while the game ran is what the file in the folder
+// the game runs in says after the window closes, and only there.
 TEST_F(ProgramFixture, ClosingTheWindowWritesTheSettingsHere) {
     RunStartup();
+    for (MenuId item :
+         {MenuId::Res640, MenuId::DiffPro, MenuId::Map, MenuId::IconBar, MenuId::SoundOff,
+          MenuId::TexLandscape, MenuId::Stretch, MenuId::StereoRedBlue, MenuId::ScaleAspect})
+        PostEvent(InputEvent::Command(item));
+    Host->Bounds = WindowBounds{40, 50, 660, 530}; // where the player left the window
     OnWindowClose();
-    EXPECT_TRUE(fs::exists(RunDir / SettingsFileName));
+    const IniFile saved = OpenIniFile((Data->Path() / SettingsFileName).string());
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"Config", "Left", "40"},           {"Config", "Top", "50"},
+        {"Config", "Width", "660"},         {"Config", "Height", "530"},
+        {"Config", "Resolution", "3"},      {"Config", "Mode", "3"},
+        {"Config", "ShowMap", "yes"},       {"Config", "IconBar", "no"},
+        {"Config", "Sound", "no"},          {"Config", "Texture", "yes"},
+        {"Config", "Stretch", "no"},        {"Config", "ReliefMode", "yes"},
+        {"Config", "ReliefColorMode", "1"}, {"Config", "KeyAbsorb", "Q"},
+        {"Linux", "Scaling", "aspect"},     {"Linux", "FullScreen", "no"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadIniString(saved, c.section, c.key, "<missing>"), c.value) << c.key;
+    // Landscape 0 is all that was reached: nothing to keep in [Save].
+    EXPECT_EQ(ReadIniString(saved, "Save", "Level", "<missing>"), "<missing>");
 }
 
 // No square selected: the action key selects under the pointer and runs a

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/data_folder.h"
 #include "support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -23,14 +24,10 @@ struct RunnerOutput {
     std::vector<std::string> Lines; // without the --print lines, which replays do not repeat
 };
 
-RunnerOutput Runner(const std::string& arguments, const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("vantor_replay_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::copy(VANTOR_DATA_DIR, dir, fs::copy_options::recursive);
-    fs::remove(dir / "Vantor.Ini");
-    std::string command =
-        std::string("'") + VANTOR_RUN + "' --data '" + dir.string() + "' " + arguments + " 2>&1";
+RunnerOutput Runner(const std::string& arguments) {
+    const DataFolderCopy data(DataCopy::Apart);
+    std::string command = std::string("'") + VANTOR_RUN + "' --data '" + data.Path().string() +
+                          "' " + arguments + " 2>&1";
     RunnerOutput run;
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -40,7 +37,6 @@ RunnerOutput Runner(const std::string& arguments, const std::string& name) {
             output.append(buffer.data(), n);
         run.Status = pclose(pipe);
     }
-    fs::remove_all(dir);
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("state ", 0) != 0)
@@ -61,11 +57,9 @@ TEST_P(RecordedGames, ReplayToTheFramesOfTheirScript) {
         GTEST_SKIP() << "no data folder";
     const fs::path tests = fs::path(VANTOR_SOURCE_DIR) / "tests";
     const Game game = GetParam();
-    const RunnerOutput played = Runner("--hash --script '" + (tests / game.Script).string() + "'",
-                                       std::string(game.Name) + "_script");
+    const RunnerOutput played = Runner("--hash --script '" + (tests / game.Script).string() + "'");
     const fs::path recording = tests / "recordings" / (std::string(game.Name) + ".rec");
-    const RunnerOutput replayed =
-        Runner("--replay '" + recording.string() + "' --hash", std::string(game.Name) + "_replay");
+    const RunnerOutput replayed = Runner("--replay '" + recording.string() + "' --hash");
     ASSERT_EQ(played.Status, 0);
     ASSERT_EQ(replayed.Status, 0);
     ASSERT_GT(played.Lines.size(), 100u);
@@ -80,8 +74,7 @@ TEST_P(RecordedGames, RecordingAScriptAgainGivesTheSameFile) {
     const fs::path out = fs::temp_directory_path() /
                          ("vantor_" + std::to_string(getpid()) + "_" + game.Name + ".rec");
     const RunnerOutput run =
-        Runner("--record '" + out.string() + "' --script '" + (tests / game.Script).string() + "'",
-               std::string(game.Name) + "_record");
+        Runner("--record '" + out.string() + "' --script '" + (tests / game.Script).string() + "'");
     ASSERT_EQ(run.Status, 0);
     std::ifstream a(out, std::ios::binary),
         b(tests / "recordings" / (std::string(game.Name) + ".rec"), std::ios::binary);
@@ -105,19 +98,23 @@ TEST(RecordedSoak, ReplaysToTheSameFrames) {
         GTEST_SKIP() << "no data folder";
     const fs::path out =
         fs::temp_directory_path() / ("vantor_" + std::to_string(getpid()) + "_soak.rec");
-    const RunnerOutput soaked =
-        Runner("--record '" + out.string() + "' --soak 1500,11 --hash", "soak");
-    const RunnerOutput replayed = Runner("--replay '" + out.string() + "' --hash", "soak_replay");
+    const RunnerOutput soaked = Runner("--record '" + out.string() + "' --soak 1500,11 --hash");
+    const RunnerOutput replayed = Runner("--replay '" + out.string() + "' --hash");
     fs::remove(out);
     ASSERT_EQ(soaked.Status, 0);
     ASSERT_EQ(replayed.Status, 0);
     std::vector<std::string> frames;
+    long padReadings = 0;
     for (const std::string& line : soaked.Lines) {
         if (line.rfind("soak: ", 0) != 0)
             frames.push_back(line);
+        else if (size_t at = line.find(" controller readings"); at != std::string::npos)
+            padReadings = std::stol(line.substr(line.rfind(' ', at - 1) + 1));
     }
     ASSERT_GT(frames.size(), 1000u);
     EXPECT_EQ(replayed.Lines, frames);
+    // Half of what the random player does, it does with the controller.
+    EXPECT_GT(padReadings, 100);
 }
 
 // A damaged recording ends both programs at once with the file and the line,

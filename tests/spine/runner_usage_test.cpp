@@ -38,3 +38,32 @@ TEST(RunnerUsage, HelpListsTheOptionsAndTheMenuItems) {
                                   {"ASAN_OPTIONS=detect_leaks=0"}, folder);
     EXPECT_EQ(wrong.Exit, 2);
 }
+
+// A file the runner is told to write is named from the folder it was started
+// in, even after --data has taken it into the data folder.
+TEST(RunnerUsage, RelativeFileNamesAreFromTheStartingFolder) {
+    namespace fs = std::filesystem;
+    ScratchFolder scratch;
+    const fs::path start = scratch.Path / "start", data = scratch.Path / "data";
+    fs::create_directories(start);
+    fs::create_directories(data);
+    // The game's data, linked: what lands in this data folder stays in the scratch.
+    for (const fs::directory_entry& entry : fs::directory_iterator(VANTOR_DATA_DIR))
+        fs::create_symlink(entry.path(), data / entry.path().filename());
+    ProgramRun run = RunProgram({VANTOR_RUN, "--data", "../data", "--record", "game.rec",
+                                 "--png-frame", "1,first.png", "--tick", "2", "--png", "shot.png"},
+                                {"ASAN_OPTIONS=detect_leaks=0"}, start);
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    for (const char* file : {"game.rec", "first.png", "shot.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(start / file)) << file;
+        EXPECT_FALSE(fs::exists(data / file)) << file;
+    }
+    // A file that cannot be written is said to be that, not to be no frame.
+    ProgramRun unwritable =
+        RunProgram({VANTOR_RUN, "--data", "../data", "--tick", "1", "--png", "no/such/x.png"},
+                   {"ASAN_OPTIONS=detect_leaks=0"}, start);
+    EXPECT_NE(unwritable.Err.find("vantor-run: cannot write " + (start / "no/such/x.png").string()),
+              std::string::npos)
+        << unwritable.Err;
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,13 @@ TEST(CommandLine, HelpVersionAndMistakesEndWithTheirCode) {
         const char* err; // part of what goes to stderr, or nullptr for nothing
     } cases[] = {
         {{"--help"}, 0, "--fullscreen", nullptr},
+        // A newcomer learns where the data and the settings are, and where to read more.
+        {{"--help"}, 0, "VANTOR_DATA", nullptr},
+        {{"--help"},
+         0,
+         "$XDG_CONFIG_HOME/vantor/Vantor.Ini (~/.config/vantor/Vantor.Ini)",
+         nullptr},
+        {{"--help"}, 0, "man 6 vantor", nullptr},
         {{"-h"}, 0, "Usage: ", nullptr},
         {{"--version"}, 0, "Vantor 1.09 (build ", nullptr},
         {{"--no-such-option"}, 2, nullptr, "vantor: Unknown option 'no-such-option'."},
@@ -100,5 +109,18 @@ TEST(CommandLine, OptionsToRunWith) {
     ASSERT_TRUE(latin.Result.Options.has_value());
     EXPECT_EQ(latin.Result.Options->Replay, "/tmp/caf\xe9 \xff.rec");
     EXPECT_EQ(latin.Result.Options->Data, "d\xe9");
+}
+// The manual page a newcomer is sent to names the manual, which is there,
+// and points on to it.
+TEST(CommandLine, TheManualPageSaysWhereTheManualIs) {
+    std::ifstream file(std::string(VANTOR_SOURCE_DIR) + "/packaging/vantor.6");
+    std::stringstream page;
+    page << file.rdbuf();
+    for (const char* part : {"\n.SH SEE ALSO\n", "/usr/share/vantor/doc/vantdoc.htm", "VANTOR_DATA",
+                             "$XDG_CONFIG_HOME/vantor/Vantor.Ini"}) {
+        EXPECT_NE(page.str().find(part), std::string::npos) << part;
+    }
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::string(VANTOR_DATA_DIR) + "/doc/vantdoc.htm"));
 }
 } // namespace

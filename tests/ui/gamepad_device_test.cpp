@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/sdl_gamepad.h"
 #include "ui/virtual_pad.h"
@@ -84,15 +87,52 @@ TEST_F(GamepadDeviceTest, AQuickTapBetweenTwoReadingsCountsOnce) {
     EXPECT_FALSE(ReadGamepadDevice().Held(B::B));
 }
 
-TEST_F(GamepadDeviceTest, TriggersAreButtonsPastHalfWay) {
+TEST_F(GamepadDeviceTest, TriggersArePressedPastHalfTheirTravelFromWhereTheyRest) {
     Start();
-    VirtualPad pad;
-    pad.Button(B::A, true);
-    EXPECT_FALSE(ReadGamepadDevice().Held(B::RightTrigger));
-    pad.Button(B::RightTrigger, true);
-    PadState r = ReadGamepadDevice();
-    EXPECT_TRUE(r.Held(B::RightTrigger));
-    EXPECT_FALSE(r.Held(B::LeftTrigger));
+    struct Press {
+        int16_t raw; // the right trigger's axis
+        bool held;
+    };
+    struct Case {
+        const char* name;
+        TriggerRest rest;
+        std::vector<Press> presses;
+    } cases[] = {
+        {"resting at the bottom",
+         TriggerRest::Bottom,
+         {{-32768, false}, {-10000, false}, {5000, true}, {32767, true}}},
+        // SDL reports 16384 for this one at rest: not held.
+        {"resting half way up",
+         TriggerRest::Middle,
+         {{0, false}, {12000, false}, {20000, true}, {32767, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualPad pad("Trigger pad", c.rest);
+        ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+        const int16_t rest = c.rest == TriggerRest::Bottom ? -32768 : 0;
+        // Left alone, the trigger does not make the controller play.
+        for (int i = 0; i < 12; ++i)
+            EXPECT_FALSE(ReadGamepadDevice().Connected);
+        pad.Button(B::A, true);
+        ASSERT_TRUE(ReadGamepadDevice().Connected);
+        // A first press and a while at rest, as a hand gives it: SDL tells
+        // where a trigger rests only once it has moved.
+        pad.Trigger(B::RightTrigger, 32767);
+        EXPECT_TRUE(ReadGamepadDevice().Held(B::RightTrigger));
+        pad.Trigger(B::RightTrigger, rest);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_FALSE(ReadGamepadDevice().Held(B::RightTrigger)) << "reading " << i;
+        for (const Press& p : c.presses) {
+            SCOPED_TRACE(p.raw);
+            pad.Trigger(B::RightTrigger, p.raw);
+            PadState r = ReadGamepadDevice();
+            EXPECT_EQ(r.Held(B::RightTrigger), p.held);
+            EXPECT_FALSE(r.Held(B::LeftTrigger));
+            pad.Trigger(B::RightTrigger, rest);
+            EXPECT_FALSE(ReadGamepadDevice().Held(B::RightTrigger));
+        }
+    }
 }
 
 TEST_F(GamepadDeviceTest, TheLastControllerUsedIsTheOneThatPlays) {
@@ -133,9 +173,9 @@ TEST_F(GamepadDeviceTest, TheMappingFileIsReadOnlyWhenItIsAPlainFileOfReasonable
         {"none", [](const fs::path&) {}, ""},
         {"one mapping", [](const fs::path& p) { std::ofstream(p) << "# mine\n"
                                                                  << MappingLine; },
-         "gamecontrollerdb.txt: 1 mappings added"},
+         "gamecontrollerdb.txt: 1 mapping, 0 used"},
         {"nonsense", [](const fs::path& p) { std::ofstream(p) << "\x01\x02garbage,,,\n"; },
-         "gamecontrollerdb.txt"},
+         "gamecontrollerdb.txt: 0 mappings, 0 used"},
         {"a folder", [](const fs::path& p) { fs::create_directories(p); },
          "gamecontrollerdb.txt: it is not a plain file, not read"},
         {"too large",
@@ -159,4 +199,80 @@ TEST_F(GamepadDeviceTest, TheMappingFileIsReadOnlyWhenItIsAPlainFileOfReasonable
         }
         StopGamepadDevice();
     }
+}
+
+TEST_F(GamepadDeviceTest, TheRumbleShakesTheControllerThatPlaysAndOneWithoutMotorsIsNoError) {
+    Start();
+    VirtualPad one("One"), still("No motors", TriggerRest::Bottom, false);
+    ASSERT_TRUE(one.Plugged() && still.Plugged());
+    ReadGamepadDevice();
+    RumbleGamepadDevice(Rumbles::Action); // nobody plays yet: nothing
+    EXPECT_TRUE(one.Rumbles.empty());
+    one.Button(B::X, true);
+    ReadGamepadDevice();
+    RumbleGamepadDevice(Rumbles::GameOver);
+    ASSERT_EQ(one.Rumbles.size(), 2u);
+    EXPECT_FALSE(one.Rumbles[0].Triggers);
+    EXPECT_EQ(one.Rumbles[0].First, Rumbles::GameOver.Low);
+    EXPECT_EQ(one.Rumbles[0].Second, Rumbles::GameOver.High);
+    EXPECT_TRUE(one.Rumbles[1].Triggers);
+    EXPECT_EQ(one.Rumbles[1].First, Rumbles::GameOver.LeftTrigger);
+    EXPECT_EQ(one.Rumbles[1].Second, Rumbles::GameOver.RightTrigger);
+    EXPECT_EQ(GamepadDeviceState().LastRumble, Rumbles::GameOver);
+    // The one without motors plays now: it is asked, and nothing fails.
+    still.Button(B::B, true);
+    ReadGamepadDevice();
+    RumbleGamepadDevice(Rumbles::Drain);
+    EXPECT_EQ(one.Rumbles.size(), 2u);
+    EXPECT_EQ(GamepadDeviceState().LastRumble, Rumbles::Drain);
+}
+
+namespace {
+std::string GuidOf(int index) {
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    return guid;
+}
+} // namespace
+
+// A mapping file as large as one may be, of made-up controllers, with a
+// line for a pad plugged in before the start and one for a pad plugged in
+// later: SDL is handed those two lines alone, each when its pad comes.
+TEST_F(GamepadDeviceTest, OnlyTheMappingsOfTheControllersPluggedInAreHandedToSdl) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    auto late = std::make_unique<VirtualPad>("Late pad");
+    ASSERT_TRUE(late->Plugged()) << SDL_GetError();
+    const std::string lateGuid = GuidOf(0);
+    late.reset();
+    auto early = std::make_unique<VirtualPad>("Early pad");
+    const std::string earlyGuid = GuidOf(0);
+    ASSERT_NE(earlyGuid, lateGuid);
+    {
+        std::ofstream out(Mappings());
+        out << "# made-up controllers\n";
+        size_t bytes = 0;
+        for (int i = 0; bytes < GamepadMappingsLimit - 4096; ++i) {
+            char made[96];
+            int n = std::snprintf(made, sizeof made,
+                                  "03000000%08x0000%012x,Pad %d,a:b0,platform:Linux,\n", i, i, i);
+            out << made;
+            bytes += static_cast<size_t>(n);
+        }
+        for (const std::string& guid : {earlyGuid, lateGuid})
+            out << guid << ",Swapped pad,a:b1,b:b0,leftx:a0,lefty:a1,platform:Linux,\r\n";
+        out << lateGuid << ",Windows pad,a:b3,platform:Windows,\n";
+    }
+    Start();
+    auto used = [] {
+        const std::string note = GamepadDeviceState().MappingsNote;
+        size_t at = note.find(" mappings, ");
+        return at == std::string::npos ? std::string("no note: ") + note : note.substr(at + 11);
+    };
+    EXPECT_EQ(used(), "1 used");
+    late = std::make_unique<VirtualPad>("Late pad");
+    ReadGamepadDevice();
+    EXPECT_EQ(used(), "2 used");
+    early.reset();
+    late.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }

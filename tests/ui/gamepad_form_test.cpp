@@ -1,7 +1,6 @@
 // The controller in the real window: read by the window's own loop, its
 // pointer marked over the picture, and the gamepad dialog taking a button.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -9,8 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/frame_buffer.h"
@@ -22,22 +21,13 @@
 #include "platform/clock.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
+#include "support/data_folder.h"
+#include "support/test_application.h"
 #include "ui/virtual_pad.h"
 #include "world/game_input.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 using B = PadButton;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *static_cast<QApplication*>(qApp);
-}
 
 void Settle() {
     for (int i = 0; i < 3; ++i)
@@ -49,17 +39,13 @@ ScreenState Current() {
 }
 
 struct GamepadFormTest : ::testing::Test {
-    fs::path OldDir;
+    std::optional<DataFolderCopy> Data;
     std::unique_ptr<TScreenForm> Form;
     void SetUp() override {
-        App();
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        TestApplication();
+        if (!ForgedDataPresent())
             GTEST_SKIP() << "no data folder";
-        OldDir = fs::current_path();
-        fs::path run = fs::temp_directory_path() / ("vantor_padform_" + std::to_string(getpid()));
-        fs::remove_all(run);
-        fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
-        fs::current_path(run);
+        Data.emplace();
         UseVirtualClock(5000, 30);
         Gamepad = GamepadSettings{};
         Form = std::make_unique<TScreenForm>(Unattended);
@@ -72,11 +58,7 @@ struct GamepadFormTest : ::testing::Test {
             delete f;
         Form.reset();
         UseHeadlessHost();
-        if (OldDir.empty())
-            return;
-        fs::path run = fs::current_path();
-        fs::current_path(OldDir);
-        fs::remove_all(run);
+        Data.reset();
     }
     void Press(VirtualPad& pad, PadButton b) {
         pad.Button(b, true);

@@ -5,11 +5,12 @@
 // and buttons only. The game is recorded as it is played and replayed to the
 // same frames.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@
 #include "screens/code_entry.h"
 #include "shell/door.h"
 #include "shell/gamepad_input.h"
+#include "shell/gamepad_rumble.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "support/clean_start.h"
+#include "support/data_folder.h"
 #include "ui/virtual_pad.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -257,18 +260,16 @@ const std::vector<Step> Win = {
 };
 
 struct GamepadPlayTest : ::testing::Test {
-    fs::path OldDir, Run;
+    std::optional<DataFolderCopy> Data;
+    fs::path Run;
     std::vector<uint64_t> Frames;
     HeadlessHost* Host = nullptr;
 
     void SetUp() override {
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        if (!ForgedDataPresent())
             GTEST_SKIP() << "no data folder";
-        OldDir = fs::current_path();
-        Run = fs::temp_directory_path() / ("vantor_padplay_" + std::to_string(getpid()));
-        fs::remove_all(Run);
-        fs::copy(VANTOR_DATA_DIR, Run, fs::copy_options::recursive);
-        fs::current_path(Run);
+        Data.emplace();
+        Run = Data->Path();
         // The player's saved choice of Easy, as the keyboard's win plays it.
         std::ofstream("Vantor.Ini") << "[Config]\nMode=1\n";
     }
@@ -276,10 +277,7 @@ struct GamepadPlayTest : ::testing::Test {
         StopRecording();
         StopGamepadDevice();
         StartClean();
-        if (OldDir.empty())
-            return;
-        fs::current_path(OldDir);
-        fs::remove_all(Run);
+        Data.reset();
     }
     // record: a recording to write; replay: one to play instead.
     void StartGame(const std::string& record, const std::string& replay) {
@@ -424,4 +422,75 @@ TEST_F(GamepadPlayTest, UnpluggedInTheMiddleOfATurnTheViewStops) {
     player.Tick(2);
     EXPECT_TRUE(Input.RightDragging);
     EXPECT_LT(Player.Heading, stopped);
+}
+
+TEST_F(GamepadPlayTest, EveryBlowOfTheGameReachesTheControllersMotors) {
+    StartGame("", "");
+    ASSERT_TRUE(StartGamepadDevice(""));
+    VirtualPad pad;
+    PadPlayer player(pad);
+    auto felt = [&pad](const RumbleRequest& r) {
+        for (const VirtualPad::Felt& f : pad.Rumbles)
+            if (!f.Triggers && f.First == r.Low && f.Second == r.High)
+                return true;
+        return false;
+    };
+    player.Tick();
+    player.Press(B::A);
+    player.Press(B::Start);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    EXPECT_TRUE(pad.Rumbles.empty()); // nothing has hit the player yet
+
+    // A block: a short one.
+    ASSERT_TRUE(player.Select(3, 10));
+    player.Press(B::DpadUp);
+    player.Tick(3);
+    EXPECT_TRUE(felt(Rumbles::Action));
+    EXPECT_FALSE(felt(Rumbles::Drain));
+
+    // Up on a tower the Ostrel sees: its drain hums.
+    for (PadButton b : {B::DpadUp, B::DpadUp, B::DpadRight, B::Y})
+        player.Press(b);
+    for (int i = 0; i < 4000 && !felt(Rumbles::Drain); ++i)
+        player.Tick();
+    EXPECT_TRUE(felt(Rumbles::Drain));
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    ASSERT_LT(Player.Energy, 3);
+
+    // A hyperspace the energy cannot pay for: it rises, and the game ends.
+    pad.Rumbles.clear();
+    player.Press(B::RightShoulder);
+    std::vector<uint16_t> rise;
+    for (const VirtualPad::Felt& f : pad.Rumbles) {
+        if (f.First == Rumbles::GameOver.Low && f.Second == Rumbles::GameOver.High)
+            break;
+        if (!f.Triggers && f.First != 0)
+            rise.push_back(f.First);
+    }
+    ASSERT_GT(rise.size(), 20u);
+    EXPECT_GT(*std::max_element(rise.begin(), rise.end()), 3 * rise.front());
+    EXPECT_TRUE(felt(Rumbles::GameOver));
+    player.Tick(200);
+    EXPECT_EQ(Current(), ScreenState::GameOver);
+
+    // Rumble turned off in the dialog: the motors stop and stay still.
+    // (SDL may have stopped the long one by itself already, on the real
+    // clock: the device is asked to stop either way.)
+    pad.Rumbles.clear();
+    Gamepad.Rumble = false;
+    player.Tick();
+    EXPECT_TRUE(GamepadDeviceState().LastRumble.Stop());
+    for (const VirtualPad::Felt& f : pad.Rumbles)
+        EXPECT_EQ(f.First, 0);
+    pad.Rumbles.clear();
+    player.Press(B::A); // the title
+    player.Press(B::A);
+    player.Press(B::Start);
+    player.Press(B::A);
+    ASSERT_TRUE(player.Select(3, 10));
+    player.Press(B::X);
+    player.Tick(3);
+    for (const VirtualPad::Felt& f : pad.Rumbles)
+        EXPECT_EQ(f.First, 0);
 }

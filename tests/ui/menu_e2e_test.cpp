@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/frame_buffer.h"
@@ -30,6 +31,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/data_folder.h"
 #include "support/writable.h"
 #include "world/land_grid.h"
 
@@ -40,8 +42,9 @@ namespace {
 // clock, with message boxes and the process end kept inside the test.
 struct MenuE2E : ::testing::Test {
     std::unique_ptr<QApplication> OwnApp;
+    std::optional<DataFolderCopy> Data;
     std::unique_ptr<TScreenForm> Form;
-    fs::path OldDir, Run;
+    fs::path Run;
 
     void SetUp() override {
         if (!qApp) {
@@ -50,14 +53,10 @@ struct MenuE2E : ::testing::Test {
             static char* argv[] = {name, nullptr};
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        if (!ForgedDataPresent())
             GTEST_SKIP() << "no data folder";
-        OldDir = fs::current_path();
-        std::string t = (fs::temp_directory_path() / "vantor-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(t.data()), nullptr);
-        Run = t;
-        fs::copy(VANTOR_DATA_DIR, Run, fs::copy_options::recursive);
-        fs::current_path(Run);
+        Data.emplace();
+        Run = Data->Path();
         UseVirtualClock(5000, 30);
         Start();
     }
@@ -67,10 +66,7 @@ struct MenuE2E : ::testing::Test {
         StopAllStateTimers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OwnApp.reset();
-        if (OldDir.empty())
-            return;
-        fs::current_path(OldDir);
-        fs::remove_all(Run);
+        Data.reset();
     }
     // The state lives in the game, the timers in the window: a window built
     // after another one starts only the timers whose state changes, so each

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/no_display.h"
 #include "support/run_program.h"
 
 namespace {
@@ -37,9 +38,20 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
     struct Case {
         const char* name;
         std::vector<std::string> display;
+        const char* line; // what the player reads
     } cases[] = {
-        {"nothing names a display", {}},
-        {"a display that is not there", {"DISPLAY=:not-a-display"}},
+        {"nothing names a display",
+         {},
+         "vantor: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)"},
+        // A display that is named but not there: the line says which one.
+        {"a display that is not there",
+         {"DISPLAY=:not-a-display"},
+         "vantor: cannot open the X display DISPLAY=:not-a-display (is it running, and may this "
+         "user use it?)"},
+        {"a platform and a display that is not there",
+         {"QT_QPA_PLATFORM=xcb", "DISPLAY=:\x1b[2J"},
+         "vantor: cannot open the X display DISPLAY=:\\x1B[2J (is it running, and may this user "
+         "use it?)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,10 +62,44 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
         EXPECT_EQ(run.Exit, 1);
         std::vector<std::string> lines = Lines(run.Err);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(),
-                  "vantor: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)")
-            << run.Err;
+        EXPECT_EQ(lines.back(), c.line) << run.Err;
         EXPECT_EQ(run.Err.find("einstall"), std::string::npos) << run.Err;
+    }
+}
+
+// Which display was tried, as the player's variables and Qt's plugin name it.
+TEST(ProgramStart, TheNoDisplayLineNamesTheDisplayTried) {
+    struct Case {
+        const char *display, *wayland, *platform;
+        bool missing;
+        const char* line;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, false,
+         "vantor: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)"},
+        {"", "", "", false, "vantor: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)"},
+        {":5", nullptr, "xcb", false,
+         "vantor: cannot open the X display DISPLAY=:5 (is it running, and may this user use it?)"},
+        {nullptr, "wayland-9", "xcb", false,
+         "vantor: cannot open an X display: DISPLAY is not set (for the Wayland display "
+         "WAYLAND_DISPLAY=wayland-9, set QT_QPA_PLATFORM=wayland)"},
+        {":5", "wayland-9", "wayland", false,
+         "vantor: cannot open the Wayland display WAYLAND_DISPLAY=wayland-9 (is it running, and "
+         "may this user use it?)"},
+        {nullptr, nullptr, "wayland", false,
+         "vantor: cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY not set) (is it "
+         "running, and may this user use it?)"},
+        {nullptr, nullptr, "wayland", true,
+         "vantor: cannot open a display: this Qt has no platform plugin \"wayland\" (is its "
+         "package installed?)"},
+        {":5", "w-1", nullptr, false,
+         "vantor: cannot open the display WAYLAND_DISPLAY=w-1 or DISPLAY=:5 (is it running, and "
+         "may this user use it?)"},
+        {nullptr, nullptr, "eglfs", false,
+         "vantor: cannot open a display for QT_QPA_PLATFORM=eglfs (is it running, and may this "
+         "user use it?)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NoDisplayLine(c.display, c.wayland, c.platform, c.missing), c.line);
     }
 }
 

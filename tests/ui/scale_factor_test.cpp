@@ -20,19 +20,11 @@
 #include "shell/picture_place.h"
 #include "shell/window_fit.h"
 #include "support/run_program.h"
+#include "support/test_application.h"
 #include "world/game_input.h"
 
 namespace {
 constexpr const char* ChildFlag = "VANTOR_SCALE_CHILD";
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *static_cast<QApplication*>(qApp);
-}
 
 // A frame whose every pixel tells its column and row apart from its
 // neighbours', and a colour table whose blue is the colour's index.
@@ -116,7 +108,7 @@ TEST(ScaleFactorChild, ThePictureAndThePointerAreInDevicePixels) {
     const char* expected = std::getenv(ChildFlag);
     if (!expected)
         GTEST_SKIP() << "run by ScaleFactor.EveryFactorShowsAndMapsTheScreensOwnPixels";
-    App();
+    TestApplication();
     HeadlessHost& host = UseHeadlessHost();
     ResetMenus();
     FrameView view(nullptr);

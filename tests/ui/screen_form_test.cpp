@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "frontend/frame_view.h"
@@ -25,36 +25,23 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/shell_state.h"
+#include "support/data_folder.h"
+#include "support/test_application.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// One application object for the whole test program, never destroyed: Qt's
-// input devices must not be torn down by the exit handlers after it.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *static_cast<QApplication*>(qApp);
-}
-
 // The real main window, started in the forge's data folder on a virtual clock.
 struct FormFixture : ::testing::Test {
-    fs::path OldDir;
+    std::optional<DataFolderCopy> Data;
     std::unique_ptr<TScreenForm> Form;
     void SetUp() override {
-        App();
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+        TestApplication();
+        if (!ForgedDataPresent())
             GTEST_SKIP() << "no data folder";
-        OldDir = fs::current_path();
-        fs::path run = fs::temp_directory_path() / ("vantor_ui_" + std::to_string(getpid()));
-        fs::remove_all(run);
-        fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
-        fs::current_path(run);
+        Data.emplace();
         UseVirtualClock(5000, 30);
         Form = std::make_unique<TScreenForm>(Unattended);
     }
@@ -62,11 +49,7 @@ struct FormFixture : ::testing::Test {
         Form.reset();
         UseHeadlessHost(); // the game's calls need a host once the window is gone
         ResetShellState(); // no recording, no replay, the door as at start
-        if (OldDir.empty())
-            return;
-        fs::path run = fs::current_path();
-        fs::current_path(OldDir);
-        fs::remove_all(run);
+        Data.reset();
     }
 };
 } // namespace
@@ -166,33 +149,24 @@ TEST_F(FormFixture, ClosingTheWindowSavesTheSettingsHere) {
 // that is gone) ends once, with the splash picture already taken away only
 // once.
 TEST(FormStart, FailingAfterTheLoadingEndsTheStartCleanly) {
-    App();
-    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+    TestApplication();
+    if (!ForgedDataPresent())
         GTEST_SKIP() << "no data folder";
-    fs::path old = fs::current_path();
-    fs::path run = fs::temp_directory_path() / ("vantor_ui_sky_" + std::to_string(getpid()));
-    fs::remove_all(run);
-    fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
-    fs::remove(run / "3DO" / "SkyT.3do");
-    std::ofstream(run / "Vantor.Ini") << "[Config]\nSkyTexture=yes\n";
-    fs::current_path(run);
+    DataFolderCopy data(DataCopy::Entered, {"3DO/SkyT.3do"});
+    std::ofstream("Vantor.Ini") << "[Config]\nSkyTexture=yes\n";
     UseVirtualClock(5000, 30);
     EXPECT_THROW(TScreenForm form(Unattended), ProgramEnded);
     EXPECT_FALSE(HostInstalled());
     UseHeadlessHost();
-    fs::current_path(old);
-    fs::remove_all(run);
 }
 
 // A saved place whose title bar no screen shows (a screen unplugged since)
 // is brought back onto the screen; the file keeps it until the next save.
 TEST(FormStart, ASavedPlaceOffEveryScreenComesBack) {
-    App();
-    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+    TestApplication();
+    if (!ForgedDataPresent())
         GTEST_SKIP() << "no data folder";
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    fs::path old = fs::current_path();
-    fs::path run = fs::temp_directory_path() / ("vantor_ui_place_" + std::to_string(getpid()));
     struct Case {
         const char* name;
         int left, top;
@@ -204,12 +178,10 @@ TEST(FormStart, ASavedPlaceOffEveryScreenComesBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(run);
-        fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
+        DataFolderCopy data;
         std::string saved = "[Config]\nLeft=" + std::to_string(c.left) +
                             "\nTop=" + std::to_string(c.top) + "\nWidth=300\nHeight=250\n";
-        std::ofstream(run / "Vantor.Ini") << saved;
-        fs::current_path(run);
+        std::ofstream("Vantor.Ini") << saved;
         UseVirtualClock(5000, 30);
         {
             TScreenForm form(Unattended);
@@ -234,9 +206,7 @@ TEST(FormStart, ASavedPlaceOffEveryScreenComesBack) {
         }
         UseHeadlessHost();
         ResetShellState();
-        fs::current_path(old);
     }
-    fs::remove_all(run);
 }
 
 namespace {

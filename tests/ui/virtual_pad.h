@@ -4,11 +4,28 @@
 // hardware. Needs SDL's controller part started (StartGamepadDevice).
 #include <SDL.h>
 
+#include <array>
+#include <vector>
+
 #include "shell/gamepad.h"
+
+// Where a trigger rests: at the bottom of its axis as most controllers have
+// it, or half way up as some (and SDL's virtual joystick left alone) do.
+enum class TriggerRest { Bottom, Middle };
 
 class VirtualPad {
   public:
-    explicit VirtualPad(const char* name = "Test pad") {
+    // The motors' strengths SDL handed the pad, in the order asked:
+    // low and high, or the left and right triggers'.
+    struct Felt {
+        bool Triggers = false;
+        uint16_t First = 0, Second = 0;
+    };
+    std::vector<Felt> Rumbles;
+
+    explicit VirtualPad(const char* name = "Test pad", TriggerRest rest = TriggerRest::Bottom,
+                        bool motors = true)
+        : Rest(rest) {
         SDL_VirtualJoystickDesc d{};
         d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -17,11 +34,22 @@ class VirtualPad {
         d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
         d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
         d.name = name;
+        if (motors) {
+            d.userdata = this;
+            d.Rumble = [](void* self, Uint16 low, Uint16 high) {
+                static_cast<VirtualPad*>(self)->Rumbles.push_back({false, low, high});
+                return 0;
+            };
+            d.RumbleTriggers = [](void* self, Uint16 left, Uint16 right) {
+                static_cast<VirtualPad*>(self)->Rumbles.push_back({true, left, right});
+                return 0;
+            };
+        }
         int index = SDL_JoystickAttachVirtualEx(&d);
         if (index >= 0)
             Joystick = SDL_JoystickOpen(index);
-        // At rest a trigger is at the bottom of its axis, not half way.
-        if (Joystick) {
+        // A trigger's axis left at 0 is half way up its travel.
+        if (Joystick && rest == TriggerRest::Bottom) {
             SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
             SDL_JoystickSetVirtualAxis(Joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
         }
@@ -37,7 +65,7 @@ class VirtualPad {
                                        b == PadButton::LeftTrigger
                                            ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
                                            : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
-                                       down ? 32767 : -32768);
+                                       down ? Sint16{32767} : RestingValue());
             return;
         }
         SDL_JoystickSetVirtualButton(Joystick, static_cast<int>(b), down ? 1 : 0);
@@ -62,6 +90,16 @@ class VirtualPad {
         }
     }
 
+    // A trigger's raw axis, -32768..32767.
+    void Trigger(PadButton b, int16_t raw) {
+        SDL_JoystickSetVirtualAxis(Joystick,
+                                   b == PadButton::LeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                               : SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                   raw);
+    }
+
   private:
+    Sint16 RestingValue() const { return Rest == TriggerRest::Bottom ? Sint16{-32768} : Sint16{0}; }
     SDL_Joystick* Joystick = nullptr;
+    TriggerRest Rest = TriggerRest::Bottom;
 };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "engine/model3d.h"
+#include "engine/pick.h"
 #include "engine/scene.h"
 #include "shell/models.h"
 #include "shell/screen_state.h"
@@ -392,6 +395,83 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
         EXPECT_EQ(at(px - 1, pz + 5), mark);
         EXPECT_EQ(at(px + 1, pz + 5), mark);
     }
+}
+
+// Every window shape a fitted picture can take, taller than wide included:
+// each icon drawn lies whole inside the picture and a click on it finds it.
+TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
+    const std::string data = std::string(VANTOR_DATA_DIR) + "/3DO/";
+    const std::pair<ModelVar*, const char*> models[] = {
+        {&Writable(Models).IconTree, "arbreint.3do"},
+        {&Writable(Models).IconTeleport, "fleche.3do"},
+        {&Writable(Models).IconBlock, "colonint.3do"},
+        {&Writable(Models).IconFrame, "ecrin1.3do"},
+        {&Writable(Models).IconFrameHot, "ecrin2.3do"},
+        {&Writable(Models).EnergyModel, "vie.3do"},
+        {&Writable(Models).EnergyPlusModel, "viePlus.3do"},
+        {&Writable(Models).IconHyperSpace, "flash.3do"},
+        {&Writable(Models).IconAbsorb, "fourche.3do"},
+        {&Writable(Models).IconRobot, "roboint.3do"},
+        {&Writable(Models).IconTurn, "turn.3do"},
+        {&Writable(Models).EyeModel, "oeil.3do"},
+        {&Writable(Models).HalfEyeModel, "halfoeil.3do"},
+    };
+    for (auto [model, file] : models)
+        LoadModel(data + file, *model);
+    Writable(Player).Energy = 60;           // every build, and the extra part of the energy display
+    RunToEnd(GameFrame(OnePaint(), false)); // the enemies listed: absorbing is offered
+    Writable(Watchers).SeenByIndex = 0;     // the eye too
+    struct Shape {
+        int w, h;
+    } shapes[] = {{160, 120},  {160, 1000},  {480, 1000}, {776, 1004},  {256, 190},
+                  {320, 240},  {1000, 800},  {1284, 700}, {1300, 1024}, {1920, 1080},
+                  {3000, 160}, {2560, 1080}, {3840, 2160}};
+    for (const Shape& s : shapes) {
+        SetRenderResolution(s.w, s.h, StatePalette(), ViewShape::SquarePixels);
+        // An empty square (robot, tree, block) and one with a robot (teleport, absorb).
+        for (int robots : {0, 1}) {
+            SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) +
+                         (robots ? ", a robot's square" : ", an empty square"));
+            Target().Robots = static_cast<uint8_t>(robots);
+            Writable(Input).SelectedSquare = target;
+            RunIconBar(true, PaintEye(OnePaint(), 0));
+            std::set<int32_t> ids;
+            for (int i = 0; i <= IconScene.PolygonCount; ++i) {
+                const ScreenPolygon& p = IconScene.Polygons[i];
+                ids.insert(p.Id);
+                for (const Point2& v : {p.Screen0, p.Screen1, p.Screen2}) {
+                    EXPECT_TRUE(v.X >= 0 && v.X < s.w && v.Y >= 0 && v.Y < s.h)
+                        << "icon " << p.Id << " reaches (" << v.X << ", " << v.Y << ")";
+                }
+            }
+            const std::set<int32_t> expected =
+                robots
+                    ? std::set<int32_t>{IconIdHyperSpace, IconIdTurn,   IconIdTeleport,
+                                        IconIdAbsorb,     IconIdEnergy, IconIdLookEnemy}
+                    : std::set<int32_t>{IconIdHyperSpace, IconIdTurn,   IconIdRobot,    IconIdTree,
+                                        IconIdBlock,      IconIdEnergy, IconIdLookEnemy};
+            EXPECT_EQ(ids, expected);
+            // A click finds each icon: on one of its own polygons, at least.
+            for (int32_t id : expected) {
+                if (id == IconIdEnergy)
+                    continue;
+                bool found = false;
+                for (int i = 0; i <= IconScene.PolygonCount && !found; ++i) {
+                    const ScreenPolygon& p = IconScene.Polygons[i];
+                    if (p.Id != id)
+                        continue;
+                    int32_t hit = -1, face = -1;
+                    PickPolygon((p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3,
+                                (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3, hit, face,
+                                IconScene);
+                    found = hit == id || (id == IconIdLookEnemy && hit >= IconIdLookEnemy);
+                }
+                EXPECT_TRUE(found) << "icon " << id;
+            }
+        }
+    }
+    Writable(Watchers).SeenByIndex = -1;
+    SetRenderResolution(320, 240, StatePalette());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // command line. The options are listed in Usage below (`vantor-run --help`).
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "platform/numbers.h"
+#include "platform/visible_text.h"
 #include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/recording.h"
@@ -117,20 +119,55 @@ void Click(HeadlessHost& host, int x, int y) {
     PostEvent(InputEvent::Release(MouseButton::Left, 0, x, y));
 }
 
-// Where on the last frame the ground of square (sx, sz) can be clicked.
+// Whether a pick names square (sx, sz): its ground, or a block or robot
+// standing on it.
+bool NamesSquare(int32_t id, int32_t face, int sx, int sz) {
+    if (id == 1 && face >= 0) {
+        int fx = 0, fz = 0;
+        FaceToSquare(face, fx, fz);
+        return fx == sx && fz == sz;
+    }
+    return id == 2304 + 31 * sz + sx || id == 4608 + 31 * sz + sx;
+}
+
+// The frame pixels a pick of one of the square's polygons can fall on: the
+// box round their outlines, with room for the pick's rounding (more for a
+// polygon of huge coordinates, whose inside is judged less finely).
+struct PixelBox {
+    int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
+};
+PixelBox SquareBox(int sx, int sz) {
+    double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+    const int32_t last = std::min(WorldScene.PolygonCount, WorldScene.PolygonCapacity - 1);
+    for (int32_t i = 0; i <= last; ++i) {
+        const ScreenPolygon& p = WorldScene.Polygons[size_t(i)];
+        if (!NamesSquare(p.Id, p.FaceIndex, sx, sz))
+            continue;
+        for (const Point2& c : {p.Screen0, p.Screen1, p.Screen2}) {
+            const double room = 2 + 1e-6 * std::max(std::abs(double(c.X)), std::abs(double(c.Y)));
+            left = std::min(left, c.X - room);
+            right = std::max(right, c.X + room);
+            top = std::min(top, c.Y - room);
+            bottom = std::max(bottom, c.Y + room);
+        }
+    }
+    auto within = [](double v, int size) { return int(std::clamp(v, -1.0, double(size))); };
+    return {within(std::floor(left), FrameBuffers[0].Width),
+            within(std::floor(top), FrameBuffers[0].Height),
+            within(std::ceil(right), FrameBuffers[0].Width - 1),
+            within(std::ceil(bottom), FrameBuffers[0].Height - 1)};
+}
+
+// Where on the last frame the ground of square (sx, sz) can be clicked: the
+// first such pixel in reading order. Only the square's own polygons can be
+// picked there, so only the pixels round them are asked, in the same order.
 bool FindSquareOnScreen(int sx, int sz, int& px, int& py) {
-    for (int y = 0; y < FrameBuffers[0].Height; ++y) {
-        for (int x = 0; x < FrameBuffers[0].Width; ++x) {
+    const PixelBox box = SquareBox(sx, sz);
+    for (int y = std::max(box.Top, 0); y <= box.Bottom; ++y) {
+        for (int x = std::max(box.Left, 0); x <= box.Right; ++x) {
             int32_t id = -1, face = -1;
             PickPolygon(x, y, id, face, WorldScene);
-            // The ground of the square, or a block or robot standing on it.
-            bool ground = false;
-            if (id == 1 && face >= 0) {
-                int fx = 0, fz = 0;
-                FaceToSquare(face, fx, fz);
-                ground = fx == sx && fz == sz;
-            }
-            if (ground || id == 2304 + 31 * sz + sx || id == 4608 + 31 * sz + sx) {
+            if (NamesSquare(id, face, sx, sz)) {
                 px = x;
                 py = y;
                 return true;
@@ -207,6 +244,14 @@ std::vector<std::string> ExpandArguments(int argc, char** argv) {
     return args;
 }
 
+// A file named on the command line is named from the folder the runner was
+// started in, as a shell's user means it, not from the data folder --data
+// moves into.
+std::string FromStart(const std::filesystem::path& start, const std::string& name) {
+    const std::filesystem::path p(name);
+    return p.is_absolute() || start.empty() ? name : (start / p).string();
+}
+
 int main(int rawArgc, char** rawArgv) {
     if (WantsHelp(rawArgc, rawArgv)) {
         PrintUsage();
@@ -223,6 +268,8 @@ int main(int rawArgc, char** rawArgv) {
     InstallShortcuts();
     bool hashing = false;
     std::string record, replay, soak, pngFrame;
+    std::error_code startError;
+    const std::filesystem::path start = std::filesystem::current_path(startError);
     int i = 1;
     for (; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
@@ -231,7 +278,7 @@ int main(int rawArgc, char** rawArgv) {
             std::filesystem::current_path(argv[i + 1], ec);
             if (ec) {
                 std::fprintf(stderr, "vantor-run: cannot enter the data folder %s: %s\n",
-                             argv[i + 1], ec.message().c_str());
+                             VisibleText(argv[i + 1]).c_str(), ec.message().c_str());
                 return 2;
             }
         } else if (opt == "--record" || opt == "--replay") {
@@ -239,7 +286,7 @@ int main(int rawArgc, char** rawArgv) {
                 std::fprintf(stderr, "vantor-run: %s needs a file name\n", opt.c_str());
                 return 2;
             }
-            (opt == "--record" ? record : replay) = argv[i + 1];
+            (opt == "--record" ? record : replay) = FromStart(start, argv[i + 1]);
         } else if (opt == "--soak") {
             soak = argv[i + 1];
         } else if (opt == "--png-frame") {
@@ -255,7 +302,7 @@ int main(int rawArgc, char** rawArgv) {
         return 2;
     }
     if (!record.empty() && !StartRecording(record, error)) {
-        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", record.c_str(),
+        std::fprintf(stderr, "vantor-run: cannot record to %s: %s\n", VisibleText(record).c_str(),
                      error.c_str());
         return 2;
     }
@@ -276,13 +323,13 @@ int main(int rawArgc, char** rawArgv) {
             std::fprintf(stderr, "vantor-run: --png-frame cannot take \"%s\"\n", pngFrame.c_str());
             return 2;
         }
-        pngFile = pngFrame.substr(comma + 1);
+        pngFile = FromStart(start, pngFrame.substr(comma + 1));
     }
     host.FrameShown = [&host, &hashing, pngAt, pngFile] {
         if (hashing)
             PrintFrameHash(host);
         if (host.FramesShown == pngAt && !WritePng(host, pngFile.c_str()))
-            std::fprintf(stderr, "vantor-run: cannot write %s\n", pngFile.c_str());
+            std::fprintf(stderr, "vantor-run: cannot write %s\n", VisibleText(pngFile).c_str());
     };
     if (i < argc && std::strcmp(argv[i], "--hash") == 0) {
         hashing = true;
@@ -404,8 +451,12 @@ int main(int rawArgc, char** rawArgv) {
                             Watchers.EnemyList.Count);
                 continue; // takes no argument
             } else if (opt == "--png") {
-                if (!WritePng(host, arg))
+                const std::string file = FromStart(start, arg);
+                if (host.LastPixels.empty())
                     std::fprintf(stderr, "vantor-run: no frame to write\n");
+                else if (!WritePng(host, file.c_str()))
+                    std::fprintf(stderr, "vantor-run: cannot write %s\n",
+                                 VisibleText(file).c_str());
             } else {
                 std::fprintf(stderr, "vantor-run: unknown option %s\n", opt.c_str());
                 return 2;

@@ -1,9 +1,10 @@
 // The soak: a random player that presses what a player can press (keys,
 // held arrows, clicks and right-button drags anywhere, menu commands,
-// landscapes typed by number and code) on the virtual clock, for as many
-// frames as asked. After every frame the energy of the landscape must be
-// what it was and every square must hold what the rules allow; at the end
-// the memory in use must be what it was after the first frames.
+// landscapes typed by number and code, and half of the time a game
+// controller: sticks, buttons, the d-pad on the code entry, plugged in and
+// out) on the virtual clock, for as many frames as asked. After every frame the energy of the
+// landscape must be what it was and every square must hold what the rules allow; at the end the
+// memory in use must be what it was after the first frames.
 #include "soak.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/host.h"
 #include "platform/key_state.h"
 #include "shell/door.h"
+#include "shell/gamepad_input.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -151,7 +153,75 @@ struct RandomPlayer {
         Tick(1 + Below(10));
         PostEvent(InputEvent::PolledKey(vk, false));
     }
+    // The controller in the player's hands, read as the window reads one:
+    // once a tick, through the translator and the door.
+    PadState Pad;
+    long PadReadings = 0;
+    void Read(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            GamepadReading(Pad);
+            ++PadReadings;
+            Observed();
+            Tick(1);
+        }
+    }
+    void Button(PadButton b, bool down) { Pad.Buttons[static_cast<size_t>(b)] = down; }
+    void PadPress(PadButton b) {
+        // Back is Escape: on the title it leaves the program.
+        if (b == PadButton::Back && (IsState(ScreenState::Title) || IsState(ScreenState::DocPages)))
+            return;
+        Button(b, true);
+        Read(1);
+        Button(b, false);
+        Read(1);
+    }
+    int16_t Axis() { return static_cast<int16_t>(Below(65536) - 32768); }
+    void PadAct() {
+        static const PadButton buttons[] = {PadButton::A,
+                                            PadButton::B,
+                                            PadButton::X,
+                                            PadButton::Y,
+                                            PadButton::Start,
+                                            PadButton::Back,
+                                            PadButton::DpadUp,
+                                            PadButton::DpadDown,
+                                            PadButton::DpadLeft,
+                                            PadButton::DpadRight,
+                                            PadButton::RightShoulder,
+                                            PadButton::Guide,
+                                            PadButton::LeftTrigger,
+                                            PadButton::RightTrigger};
+        int roll = Below(100);
+        if (roll < 3 || !Pad.Connected) { // out, and mostly in again
+            const bool plug = !Pad.Connected && Below(3);
+            Pad = PadState{};
+            Pad.Connected = plug;
+            return Read(1);
+        }
+        if (roll < 30) { // a stick pushed for a while, or let go
+            const bool left = Below(2), centre = Below(3) == 0;
+            (left ? Pad.LeftX : Pad.RightX) = centre ? int16_t{0} : Axis();
+            (left ? Pad.LeftY : Pad.RightY) = centre ? int16_t{0} : Axis();
+            return Read(1 + Below(10));
+        }
+        if (roll < 40) { // the shoulder held: faster turning
+            Button(PadButton::LeftShoulder, !Pad.Held(PadButton::LeftShoulder));
+            return Read(1);
+        }
+        if (roll < 50 && IsState(ScreenState::CodeEntry)) { // walk the buttons, press one
+            for (int i = Below(6); i > 0; --i)
+                PadPress(Below(2) ? PadButton::DpadLeft : PadButton::DpadRight);
+            return PadPress(PadButton::A);
+        }
+        if (roll < 85)
+            return PadPress(buttons[Below(std::size(buttons))]);
+        Read(1 + Below(4));
+    }
+
     void Act() {
+        // Half of the time the player plays with the controller.
+        if (Below(2))
+            return PadAct();
         static const char actions[] = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U', 'q', 'b', 't'};
         static const int polled[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_CONTROL, VK_PAUSE};
         int roll = Below(100);
@@ -229,7 +299,7 @@ struct RuleBroken : std::runtime_error {
 
 int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
     Rules rules;
-    RandomPlayer player{std::mt19937(seed), host, [&rules] { rules.Observe(); }};
+    RandomPlayer player{std::mt19937(seed), host, [&rules] { rules.Observe(); }, {}, 0};
     const std::function<void()> shown = host.FrameShown;
     host.FrameShown = [&] {
         if (shown)
@@ -253,9 +323,10 @@ int RunSoak(HeadlessHost& host, long frames, uint32_t seed) {
     }
     host.FrameShown = shown;
     const size_t end = BytesInUse();
-    std::printf("soak: %ld frames, seed %u, %zu landscapes played, memory %zu KB after warm-up, "
-                "%zu KB at the end\n",
-                rules.Frame, seed, rules.Landscapes.size(), baseline / 1024, end / 1024);
+    std::printf("soak: %ld frames, seed %u, %zu landscapes played, %ld controller readings, "
+                "memory %zu KB after warm-up, %zu KB at the end\n",
+                rules.Frame, seed, rules.Landscapes.size(), player.PadReadings, baseline / 1024,
+                end / 1024);
     // Frame buffers differ with the resolution last chosen; anything beyond
     // that is memory that was never given back.
     constexpr size_t Slack = size_t{16} << 20;

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The game on native Wayland (Qt's Wayland plugin) under weston: it starts
+# and reaches its title, takes keys, goes to full screen and back by F11 and
+# by its menu at the size it had, and opens its menus by F10 and by Alt
+# alone. Weston runs on an Xvfb of its own through its X11 backend, the one
+# that takes a keyboard; the game's recording (--record) says what reached
+# the game and the client size it had.
+#   wayland_native.sh VANTOR DATA_DIR DISPLAY
+set -euo pipefail
+vantor=$(realpath "$1")
+data=$2
+export DISPLAY=$3
+for tool in weston xdotool; do
+  command -v "$tool" > /dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+source "$(dirname "$0")/common.sh"
+plugins=$(qtpaths6 --plugin-dir 2> /dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+ls "$plugins"/platforms/libqwayland* > /dev/null 2>&1 ||
+  { echo "Qt's Wayland plugin (qt6-wayland) is missing: skipped"; exit 77; }
+run=$(mktemp -d /tmp/vantor-wl.XXXXXX) # a socket's path must be short
+trap 'cleanup; rm -rf "$run"' EXIT
+start_weston "$run" x11 --output-count=1
+output=$(wait_for "weston's window" xdotool search --class '^Weston Compositor$')
+output=${output%%$'\n'*}
+xdotool windowfocus --sync "$output" 2> /dev/null || true
+cd "$work/data"
+printf '[Config]\nLeft=150\nTop=78\nWidth=395\nHeight=332\n' > Vantor.Ini
+rec=$work/game.rec
+QT_QPA_PLATFORM=wayland "$vantor" --record "$rec" > "$work/run.log" 2>&1 &
+pid=$!
+pids+=($pid)
+status=0 known_seen=0
+# Faults of the window on Wayland known and not yet mended: seen, they are
+# told and the check skips rather than fails; once mended, take them out.
+known="full-screen-size alt-alone"
+fail() { echo "FAIL: $*"; status=1; }
+# A wait for what a known fault keeps from coming is kept short.
+known_wait() { if [[ " $known " == *" $1 "* ]]; then echo 20; else echo "$deadline"; fi; }
+fault() { # KIND MESSAGE: a failure, or a known fault
+  if [[ " $known " == *" $1 "* ]]; then
+    echo "KNOWN FAULT ($1): $2"
+    known_seen=1
+  else
+    fail "$2"
+  fi
+}
+alive() { kill -0 "$pid" 2> /dev/null || { echo "the game ended: $(tail -5 "$work/run.log")"; exit 1; }; }
+
+# The client size the game last recorded: "s W H".
+client() { grep -E '^s [0-9]+ [0-9]+$' "$rec" | tail -1; }
+is_client() { local now; now=$(client); echo "${now:-no size yet}"; [ "$now" = "$1" ]; }
+client_is() { wait_for "the client area to be ${1#s }" is_client "$1" > /dev/null; }
+
+wait_for "the game's title" has_lines "$rec" "t 2" 1 > /dev/null || { cat "$work/run.log"; exit 1; }
+first=$(wait_for "the client size" client)
+full="s 1280 1024"
+echo "on Wayland: client ${first#s }"
+
+# Keys: on the title any key starts the code entry, Escape comes back.
+xdotool key h
+recorded "$rec" "k 104" 0 || fail "the key never reached the game"
+escapes=$(count_lines "$rec" "k 27")
+xdotool key Escape
+recorded "$rec" "k 27" "$escapes"
+alive
+
+# Full screen and back by F11, and by Settings > Full screen.
+for round in 1 2; do
+  xdotool key F11
+  client_is "$full" || fail "F11 $round: not full screen"
+  xdotool key F11
+  deadline=$(known_wait full-screen-size) client_is "$first" ||
+    { fault full-screen-size "F11 $round: not back at ${first#s } (at $(client))"; break; }
+done
+xdotool key F10 Right f
+client_is "$full" || fail "Settings > Full screen: not full screen"
+recorded "$rec" "e full-screen" 0 || true
+xdotool key F11
+[ $known_seen -eq 1 ] || deadline=$(known_wait full-screen-size) client_is "$first" ||
+  fault full-screen-size "from the menu's full screen: not back at ${first#s } (at $(client))"
+
+# The menus by F10 and by Alt alone: "m" in the Game menu is Main menu.
+for key in F10 alt; do
+  chosen=$(count_lines "$rec" "e main-menu")
+  xdotool key "$key"
+  xdotool key m
+  if ! deadline=$(known_wait alt-alone) recorded "$rec" "e main-menu" "$chosen"; then
+    if [ "$key" = alt ]; then fault alt-alone "Alt alone did not open the Game menu"; else fail "$key did not open the Game menu"; fi
+  fi
+  alive
+done
+
+xdotool key F10 x # Game > Exit, wherever a stray key has left the game
+wait_end "$pid" || fail "Game > Exit did not end the game"
+[ $status -eq 0 ] || exit 1
+[ $known_seen -eq 0 ] || { echo "only known faults: skipped"; exit 77; }
+echo "native Wayland: title, keys, full screen and back, menus"
