@@ -11,6 +11,7 @@
 
 #include "frontend/frame_view.h"
 #include "frontend/game_calls.h"
+#include "frontend/window_manager.h"
 #include "shell/door.h"
 
 namespace {
@@ -172,17 +173,12 @@ bool MenuBar::HandleWindowKey(QKeyEvent* e) {
     bool press = e->type() == QEvent::KeyPress;
     int key = e->key();
     if (key == Qt::Key_Alt) {
-        if (press && !e->isAutoRepeat())
-            AltAlone = true;
-        if (!press && AltAlone) { // Alt alone opens the first menu, as it always did
-            AltAlone = false;
-            if (!QApplication::activePopupWidget())
-                OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
-        }
+        HandleAltAlone(e);
         return true;
     }
+    const bool armed = press && Armed; // a key of the window's own takes the readiness away
     if (press)
-        AltAlone = false;
+        AltAlone = Armed = false;
     bool alt = e->modifiers() & Qt::AltModifier;
     if (key == Qt::Key_F11 || (alt && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
         if (press && !e->isAutoRepeat())
@@ -206,7 +202,42 @@ bool MenuBar::HandleWindowKey(QKeyEvent* e) {
             }
         }
     }
-    return false;
+    return armed && OpenArmedMenus(e);
+}
+
+// Alt alone opens the first menu, as it always did, and a second Alt alone
+// takes the menus away. On Wayland a menu is the compositor's to open, and
+// only for a press: opened on a release, it is closed again at once. There
+// Alt alone readies the first menu, and the next key opens it and goes to
+// it (Down to its first item, a letter to that item, Escape nowhere).
+void MenuBar::HandleAltAlone(QKeyEvent* e) {
+    bool press = e->type() == QEvent::KeyPress;
+    if (press && !e->isAutoRepeat())
+        AltAlone = true;
+    if (press || !AltAlone)
+        return;
+    AltAlone = false;
+    if (Armed || QApplication::activePopupWidget()) {
+        Armed = false;
+        return;
+    }
+    if (NativeWayland())
+        Armed = true;
+    else
+        OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
+}
+
+bool MenuBar::OpenArmedMenus(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape)
+        return true;
+    OpenMenus(Actions[static_cast<int>(MenuId::Game)]);
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        QKeyEvent again(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                        e->nativeVirtualKey(), e->nativeModifiers(), e->text(), e->isAutoRepeat(),
+                        e->count());
+        QCoreApplication::sendEvent(menu, &again);
+    }
+    return true;
 }
 
 // After a menu or a dialog closes, by whatever means, the next key is the
@@ -225,6 +256,10 @@ void MenuBar::ReturnKeysToGame() {
         Window.activateWindow();
         View.setFocus(Qt::OtherFocusReason);
     }
+}
+
+void MenuBar::Disarm() {
+    Armed = false;
 }
 
 void MenuBar::NoteShortcut(int key) {

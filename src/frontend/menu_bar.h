@@ -34,6 +34,8 @@ class MenuBar {
     // A key the desktop offers as a shortcut: Alt with a letter is a
     // mnemonic, no more Alt alone.
     void NoteShortcut(int key);
+    // A click or the focus gone: Alt alone no longer readies the menus.
+    void Disarm();
     // The next key is the game's, unless a menu or a dialog still has it.
     void ReturnKeysToGame();
 
@@ -43,6 +45,8 @@ class MenuBar {
     void OpenMenus(QAction* first);
     void CloseMenus();
     void MenusClosed();
+    void HandleAltAlone(QKeyEvent* e);
+    bool OpenArmedMenus(QKeyEvent* e);
 
     QMainWindow& Window;
     FrameView& View;
@@ -50,5 +54,6 @@ class MenuBar {
     std::map<int, QAction*> Actions;
     std::map<int, QMenu*> Menus;
     bool AltAlone = false;          // Alt is down and nothing else was pressed with it
+    bool Armed = false;             // Alt alone readied the menus for the next key (Wayland)
     QMenuBar* BarOverlay = nullptr; // the menu bar's menus over the picture, for full screen
 };

@@ -63,6 +63,9 @@ bool WindowInput::Handle(QEvent* event) {
         return HandleMove(static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        Menus.Disarm();
+        HandleButton(static_cast<QMouseEvent*>(event));
+        return true;
     case QEvent::MouseButtonRelease:
         HandleButton(static_cast<QMouseEvent*>(event));
         return true;
@@ -70,6 +73,7 @@ bool WindowInput::Handle(QEvent* event) {
         Menus.NoteShortcut(static_cast<QKeyEvent*>(event)->key());
         return false;
     case QEvent::FocusOut:
+        Menus.Disarm();
         PostEvent(InputEvent::AllKeysUp()); // a key released in another window must not stay held
         return false;
     default:

@@ -153,3 +153,7 @@ void WatchFrameMargins(QWidget* window, std::function<void()> noticed) {
     if (window && QCoreApplication::instance())
         new MarginsWatch(window, std::move(noticed));
 }
+
+bool NativeWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}

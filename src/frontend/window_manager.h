@@ -17,6 +17,11 @@ bool AnnouncedFrameMargins(const QWidget* window, QMargins& margins);
 // Whether the window manager has `window` in full screen at the moment.
 bool WindowManagerHasFullScreen(const QWidget* window);
 
+// Whether the window runs on Wayland itself (not on XWayland): there the
+// compositor frames and places windows and takes them to full screen, and
+// tells the toolkit, not us.
+bool NativeWayland();
+
 // Whether a window manager runs at all, and whether it takes windows to
 // full screen when asked.
 bool WindowManagerRunning();

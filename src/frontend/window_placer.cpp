@@ -184,9 +184,12 @@ void WindowPlacer::SetFullScreen(bool on) {
 
 // Where no window manager takes the window to full screen, asking for it
 // changes nothing: the window covers the screen by its own geometry. (Set
-// before asking: a geometry set afterwards would take it out again.)
+// before asking: a geometry set afterwards would take it out again.) A
+// Wayland compositor always does, and the toolkit keeps the geometry from
+// before for the way back: covering the screen there would bring the window
+// back at the size of the screen.
 void WindowPlacer::CoverScreenWithoutManager() {
-    if (WindowManagerDoesFullScreen())
+    if (NativeWayland() || WindowManagerDoesFullScreen())
         return;
     QScreen* on = Window.screen() ? Window.screen() : QGuiApplication::primaryScreen();
     if (on)

@@ -32,7 +32,7 @@ pids+=($pid)
 status=0 known_seen=0
 # Faults of the window on Wayland known and not yet mended: seen, they are
 # told and the check skips rather than fails; once mended, take them out.
-known="full-screen-size alt-alone"
+known=""
 fail() { echo "FAIL: $*"; status=1; }
 # A wait for what a known fault keeps from coming is kept short.
 known_wait() { if [[ " $known " == *" $1 "* ]]; then echo 20; else echo "$deadline"; fi; }
