@@ -96,15 +96,24 @@ small ring while the controller moves it.</p>
 <tr><td><kbd>RB</kbd></td><td>Hyperspace.</td></tr>
 <tr><td><kbd>Start</kbd></td><td>Pause and resume; on the other screens it goes on, as <kbd>Enter</kbd> does.</td></tr>
 <tr><td><kbd>Back</kbd></td><td>As <kbd>Esc</kbd> on every screen (on the title screen: quit).</td></tr>
+<tr><td>Guide (the middle button), or <kbd>LB</kbd> with <kbd>Back</kbd></td><td>Opens the menus, in a window and in full screen; pressed again, closes them all.</td></tr>
+<tr><td>In the menus</td><td>The d-pad or the left stick moves, <kbd>A</kbd> chooses, <kbd>B</kbd> or <kbd>Back</kbd> closes one level.</td></tr>
+<tr><td>In a dialog</td><td>The d-pad moves from field to field (up and down change a letter or a number), <kbd>A</kbd> presses, <kbd>B</kbd> is Cancel, <kbd>Start</kbd> is OK.</td></tr>
 </table>
+<p>So every setting, the key and controller dialogs and <em>Exit</em> can be reached from the
+controller alone. Where the game hits you the controller rumbles: a short one when you absorb or
+create, a low hum while an enemy drains you, a rise through the hyperspace and a long one when
+the game is lost (<em>Settings &rsaquo; Gamepad</em> turns it off). A trigger counts as pressed
+past half of its way from where it rests, wherever that is.</p>
 <p>On the code screen, the d-pad's left and right walk along the buttons, <kbd>A</kbd> types the
 one the pointer is on, up is OK and down is DEL, so a landscape and its code can be entered
 without a keyboard.</p>
 <p><em>Settings &rsaquo; Gamepad</em> shows the controllers found and lets you choose the button of
-each action (press an action's field, then the button), the stick's dead zone and the pointer's
-speed. <kbd>A</kbd>, <kbd>Back</kbd>, <kbd>Start</kbd>, <kbd>LB</kbd> and the Guide button keep
+each action (press an action's field, then the button), the stick's dead zone, the pointer's
+speed and the rumble. <kbd>A</kbd>, <kbd>Back</kbd>, <kbd>Start</kbd>, <kbd>LB</kbd> and the Guide button keep
 their parts. A controller the game does not know can be described in a
-<code>gamecontrollerdb.txt</code> (SDL's mapping format) put beside <code>Vantor.Ini</code>.</p>
+<code>gamecontrollerdb.txt</code> (SDL's mapping format) put beside <code>Vantor.Ini</code>; only
+the lines of the controllers plugged in are used, so a large file does not slow the start.</p>
 
 <h2 id="icons">The icon bar</h2>
 <p>Along the top of the view, spinning icons show what you can do now; click one to do it. Its

@@ -36,7 +36,26 @@ void FramePresenter::UpdateColumns(const QRect& source, int frameWidth, int targ
     }
     ColumnsSource = source;
     ColumnsFrameWidth = frameWidth;
+    // A frame shown one to one (fitted to the window) reads its columns in
+    // a run: one look-up a pixel fewer.
+    ColumnsInARun = true;
+    for (size_t x = 1; x < Columns.size() && ColumnsInARun; ++x)
+        ColumnsInARun = Columns[x] == Columns[x - 1] + 1;
 }
+
+namespace {
+// Eight pixels to a loop, so the loads of the next ones start before the
+// stores of these.
+void ConvertRun(uint32_t* dst, const uint8_t* from, int width, const uint32_t* colours) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        for (int k = 0; k < 8; ++k)
+            dst[x + k] = colours[from[x + k]];
+    }
+    for (; x < width; ++x)
+        dst[x] = colours[from[x]];
+}
+} // namespace
 
 void FramePresenter::Keep(const FrameImage& frame, const QRect& source, const QSize& target) {
     PictureCurrent = false;
@@ -75,6 +94,10 @@ void FramePresenter::Write(const QRect& part, uint32_t* dst, size_t stride) {
         // Memory rows are bottom-up: screen row sy is memory row Height - 1 - sy.
         const uint8_t* row = Pixels.data() + static_cast<size_t>(FrameHeight - 1 - sy) *
                                                  static_cast<size_t>(FrameWidth);
+        if (ColumnsInARun) {
+            ConvertRun(dst, row + columns[0], width, colours);
+            continue;
+        }
         for (int x = 0; x < width; ++x)
             dst[x] = colours[row[columns[x]]];
     }

@@ -49,5 +49,6 @@ class FramePresenter {
     bool ColoursValid = false;
     std::vector<int32_t> Columns; // source column of each target column
     QRect ColumnsSource;
+    bool ColumnsInARun = false; // Columns[x] = Columns[0] + x
     int ColumnsFrameWidth = -1;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 
+#include "frontend/window_messages.h"
 #include "platform/host.h"
 
 // How the window's parts hand an event to the game, the one place they all
@@ -11,7 +12,7 @@
 // own input waiting meanwhile, while the window goes on serving the desktop.
 class GameCalls {
   public:
-    explicit GameCalls(Host& messages) : Messages(messages) {}
+    explicit GameCalls(WindowMessages& messages) : Messages(messages) {}
 
     template <typename F> void Guarded(F&& f) {
         try {
@@ -19,10 +20,10 @@ class GameCalls {
         } catch (const ProgramEnded&) {
             throw;
         } catch (const std::exception& e) {
-            Messages.ShowMessage(e.what());
+            Messages.Show(e.what());
         }
     }
 
   private:
-    Host& Messages;
+    WindowMessages& Messages;
 };

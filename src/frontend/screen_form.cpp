@@ -10,7 +10,8 @@
 #include "shell/screen_state.h"
 
 TScreenForm::TScreenForm(WindowOptions options)
-    : Frame(new FrameView(this)), HostSide(*this, options) {
+    : Frame(new FrameView(this)), Messages(*this, options.ModalMessages),
+      HostSide({*this, *Frame, Messages, Calls, Placer, Menus, Timers}, options) {
     setWindowTitle("Vantor v1.09");
     setGeometry(150, 78, 395, 332);
     setCentralWidget(Frame);

@@ -9,6 +9,7 @@
 #include "frontend/state_timers.h"
 #include "frontend/window_host.h"
 #include "frontend/window_input.h"
+#include "frontend/window_messages.h"
 #include "frontend/window_placer.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
@@ -35,7 +36,7 @@ class TScreenForm : public QMainWindow {
     void ShowAsSaved() { Placer.ShowAsSaved(); }
 
     // Every message the game asked the window to show, boxed or not.
-    const std::vector<std::string>& MessagesShown() const { return HostSide.MessagesShown(); }
+    const std::vector<std::string>& MessagesShown() const { return Messages.Shown(); }
     WindowBounds GetWindowBounds() const { return Placer.Bounds(); }
 
     FrameView* View() const { return Frame; }
@@ -53,15 +54,16 @@ class TScreenForm : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    friend class WindowHost;
-
     FrameView* const Frame;
-    WindowHost HostSide;
-    GameCalls Calls{HostSide};
+    WindowMessages Messages;
+    GameCalls Calls{Messages};
     WindowPlacer Placer{*this, *Frame};
     MenuBar Menus{*this, *Frame, Calls};
     StateTimers Timers{*this, Calls, Placer};
     GamepadPoll Pad{*this, *Frame, Calls};
     WindowInput Input{*Frame, Calls, Menus, Pad};
+    // Last: the game may call it once it is made, and once it has gone no
+    // longer can.
+    WindowHost HostSide;
     bool Started = false;
 };

@@ -1,10 +1,9 @@
 #include "frontend/window_host.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,14 +11,18 @@
 #include "frontend/about_form.h"
 #include "frontend/dialogs.h"
 #include "frontend/frame_view.h"
+#include "frontend/game_calls.h"
 #include "frontend/gamepad_form.h"
 #include "frontend/key_form.h"
 #include "frontend/manual_window.h"
-#include "frontend/screen_form.h"
+#include "frontend/menu_bar.h"
+#include "frontend/state_timers.h"
+#include "frontend/window_messages.h"
+#include "frontend/window_placer.h"
 #include "shell/door.h"
 
-WindowHost::WindowHost(TScreenForm& window, WindowOptions options)
-    : Window(window), Options(options) {
+WindowHost::WindowHost(const WindowParts& parts, WindowOptions options)
+    : Parts(parts), Options(options) {
     SetHost(this);
 }
 
@@ -30,49 +33,36 @@ WindowHost::~WindowHost() {
 
 // The game counts the client in device pixels (FrameView).
 int WindowHost::ClientWidth() const {
-    return Window.Frame->DeviceSize().width();
+    return Parts.View.DeviceSize().width();
 }
 
 int WindowHost::ClientHeight() const {
-    return Window.Frame->DeviceSize().height();
+    return Parts.View.DeviceSize().height();
 }
 
 void WindowHost::FillClientBlack() {
-    Window.Frame->FillBlack();
+    Parts.View.FillBlack();
 }
 
 void WindowHost::ShowFrame(const FrameImage& frame, int x, int y) {
-    Window.Frame->ShowFrame(frame, QRect(0, 0, frame.Width, frame.Height),
-                            QRect(x, y, frame.Width, frame.Height));
+    Parts.View.ShowFrame(frame, QRect(0, 0, frame.Width, frame.Height),
+                         QRect(x, y, frame.Width, frame.Height));
 }
 
 void WindowHost::ShowFrameStretched(const FrameImage& frame, int srcLeft, int srcTop, int srcRight,
                                     int srcBottom, int dstLeft, int dstTop, int dstRight,
                                     int dstBottom) {
     // Rectangles as the old copy call took them: right and bottom exclusive.
-    Window.Frame->ShowFrame(frame, QRect(srcLeft, srcTop, srcRight - srcLeft, srcBottom - srcTop),
-                            QRect(dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop));
+    Parts.View.ShowFrame(frame, QRect(srcLeft, srcTop, srcRight - srcLeft, srcBottom - srcTop),
+                         QRect(dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop));
 }
 
 void WindowHost::ShowMessage(const std::string& text) {
-    Messages.push_back(text);
-    if (!Options.ModalMessages)
-        return;
-    QMessageBox::information(Window.isVisible() ? &Window : nullptr, "Vantor",
-                             QString::fromStdString(text));
+    Parts.Messages.Show(text);
 }
 
-// What the game ends after: the error icon, so it is not read as a notice,
-// and the same words on stderr, for a player who started the game from a
-// terminal and reads it there once the box is gone.
 void WindowHost::ShowError(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    Messages.push_back(text);
-    if (!Options.ModalMessages)
-        return;
-    QMessageBox::critical(Window.isVisible() ? &Window : nullptr, "Vantor",
-                          QString::fromStdString(text));
+    Parts.Messages.ShowError(text);
 }
 
 void WindowHost::EndProgram(int code) {
@@ -87,32 +77,32 @@ void WindowHost::EndProgram(int code) {
 // for it (exposure, the window manager, a resize, a close), as the tick
 // after it does.
 bool WindowHost::ScheduleSequenceStep() {
-    QTimer::singleShot(0, &Window, [this] { Window.Calls.Guarded([] { StepSequence(); }); });
+    QTimer::singleShot(0, &Parts.Window, [this] { Parts.Calls.Guarded([] { StepSequence(); }); });
     return true;
 }
 
 void WindowHost::StateTimersChanged() {
-    Window.Timers.Changed();
+    Parts.Timers.Changed();
 }
 
 void WindowHost::MenuChanged() {
-    Window.Menus.Changed();
+    Parts.Menus.Changed();
 }
 
 WindowBounds WindowHost::GetWindowBounds() const {
-    return Window.Placer.Bounds();
+    return Parts.Placer.Bounds();
 }
 
 void WindowHost::SetWindowBounds(const WindowBounds& saved) {
-    Window.Placer.SetBounds(saved);
+    Parts.Placer.SetBounds(saved);
 }
 
 void WindowHost::SetFullScreen(bool on) {
-    Window.Placer.SetFullScreen(on);
+    Parts.Placer.SetFullScreen(on);
 }
 
 void WindowHost::SetClientSize(int width, int height) {
-    Window.Placer.SetClientSize(width, height);
+    Parts.Placer.SetClientSize(width, height);
 }
 
 void WindowHost::OpenDocument(const std::string& path) {
@@ -121,22 +111,22 @@ void WindowHost::OpenDocument(const std::string& path) {
         ShowMessage("The manual " + file.toStdString() + " is missing.");
         return;
     }
-    OpenManual(file, &Window);
+    OpenManual(file, &Parts.Window);
 }
 
 void WindowHost::Watch(QWidget* dialog) {
     if (dialog)
-        dialog->installEventFilter(&Window);
+        dialog->installEventFilter(&Parts.Window);
 }
 
 void WindowHost::ShowAboutDialog() {
-    Watch(ShowAboutForm(&Window));
+    Watch(ShowAboutForm(&Parts.Window));
 }
 
 void WindowHost::ShowKeyDialog() {
-    Watch(ShowKeyForm(&Window));
+    Watch(ShowKeyForm(&Parts.Window));
 }
 
 void WindowHost::ShowGamepadDialog() {
-    Watch(ShowGamepadForm(&Window));
+    Watch(ShowGamepadForm(&Parts.Window));
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "platform/host.h"
 
+class FrameView;
+class GameCalls;
+class MenuBar;
 class QWidget;
-class TScreenForm;
+class StateTimers;
+class WindowMessages;
+class WindowPlacer;
 
 // How the window answers where a player would have to: the program shows its
 // messages in boxes and ends the process when the game ends. The window's
@@ -17,12 +21,23 @@ struct WindowOptions {
 };
 constexpr WindowOptions Unattended{false, false};
 
+// The parts of the main window that answer the game.
+struct WindowParts {
+    QWidget& Window;
+    FrameView& View;
+    WindowMessages& Messages;
+    GameCalls& Calls;
+    WindowPlacer& Placer;
+    MenuBar& Menus;
+    StateTimers& Timers;
+};
+
 // What the game asks of the desktop window, answered by the window's parts:
 // the host of the game for as long as the window lives (installed when it is
 // made, gone with it).
 class WindowHost : public Host {
   public:
-    WindowHost(TScreenForm& window, WindowOptions options);
+    WindowHost(const WindowParts& parts, WindowOptions options);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -49,14 +64,10 @@ class WindowHost : public Host {
     void SetFullScreen(bool on) override;
     void SetClientSize(int width, int height) override;
 
-    // Every message the game asked the window to show, boxed or not.
-    const std::vector<std::string>& MessagesShown() const { return Messages; }
-
   private:
     // A dialog just shown: its going gives the keys back to the game.
     void Watch(QWidget* dialog);
 
-    TScreenForm& Window;
+    WindowParts Parts;
     const WindowOptions Options;
-    std::vector<std::string> Messages;
 };

@@ -6,16 +6,24 @@
 // same frames.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/frame_buffer.h"
 #include "engine/pick.h"
+#include "frontend/screen_form.h"
 #include "frontend/sdl_gamepad.h"
 #include "headless/fnv1a.h"
 #include "platform/clock.h"
@@ -28,6 +36,7 @@
 #include "shell/screen_state.h"
 #include "support/clean_start.h"
 #include "support/data_folder.h"
+#include "support/test_application.h"
 #include "ui/virtual_pad.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -74,12 +83,15 @@ class PadPlayer {
   public:
     explicit PadPlayer(VirtualPad& pad) : Pad(pad) {}
     int Ticks = 0;
+    // How the controller is read: by the device layer straight into the
+    // game, or by the window, whose menus and dialogs may take it.
+    std::function<void()> Read = [] { GamepadReading(ReadGamepadDevice()); };
 
     // One 30 ms tick: the controller is read and its events handled, then
     // the state's timer fires.
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            GamepadReading(ReadGamepadDevice());
+            Read();
             AdvanceClock(30);
             TickEnabledTimer();
             ++Ticks;
@@ -493,4 +505,160 @@ TEST_F(GamepadPlayTest, EveryBlowOfTheGameReachesTheControllersMotors) {
     player.Tick(3);
     for (const VirtualPad::Felt& f : pad.Rumbles)
         EXPECT_EQ(f.First, 0);
+}
+
+namespace {
+// Hashes every frame the window shows and hands everything on to it.
+class FrameTap : public Host {
+  public:
+    FrameTap(Host& window, std::vector<uint64_t>& frames) : Window(window), Frames(frames) {}
+    int ClientWidth() const override { return Window.ClientWidth(); }
+    int ClientHeight() const override { return Window.ClientHeight(); }
+    void FillClientBlack() override { Window.FillClientBlack(); }
+    void ShowFrame(const FrameImage& f, int x, int y) override {
+        Tap(f);
+        Window.ShowFrame(f, x, y);
+    }
+    void ShowFrameStretched(const FrameImage& f, int sl, int st, int sr, int sb, int dl, int dt,
+                            int dr, int db) override {
+        Tap(f);
+        Window.ShowFrameStretched(f, sl, st, sr, sb, dl, dt, dr, db);
+    }
+    void ShowMessage(const std::string& text) override { Window.ShowMessage(text); }
+    [[noreturn]] void EndProgram(int code) override {
+        Window.EndProgram(code);
+        std::abort(); // never reached: the window's end does not return
+    }
+    // The sequences' time passes as the headless host lets it: 10 ms a
+    // frame on the virtual clock.
+    void KeepAlive() override {
+        AdvanceClock(10);
+        Window.KeepAlive();
+    }
+    void StateTimersChanged() override { Window.StateTimersChanged(); }
+    void MenuChanged() override { Window.MenuChanged(); }
+    WindowBounds GetWindowBounds() const override { return Window.GetWindowBounds(); }
+    void SetWindowBounds(const WindowBounds& b) override { Window.SetWindowBounds(b); }
+    void OpenDocument(const std::string& path) override { Window.OpenDocument(path); }
+    void ShowAboutDialog() override { Window.ShowAboutDialog(); }
+    void ShowKeyDialog() override { Window.ShowKeyDialog(); }
+    void SetFullScreen(bool on) override { Window.SetFullScreen(on); }
+    void SetClientSize(int w, int h) override { Window.SetClientSize(w, h); }
+    void ShowGamepadDialog() override { Window.ShowGamepadDialog(); }
+
+  private:
+    void Tap(const FrameImage& f) {
+        Frames.push_back(Fnv1a(f.Pixels, static_cast<size_t>(f.Width) * f.Height));
+    }
+    Host& Window;
+    std::vector<uint64_t>& Frames;
+};
+
+QMenu* OpenMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+} // namespace
+
+// No settings file: the difficulty is chosen in the window's menus with the
+// controller, landscape 0 is won with it, and the recording of it all
+// replays without a window to the same frames.
+TEST_F(GamepadPlayTest, AWholeGameFromTheTitleThroughTheMenusToAWinWithAControllerAlone) {
+    fs::remove("Vantor.Ini");
+    TestApplication();
+    const std::string recording = (Run / "window.rec").string();
+    StartClean();
+    std::string error;
+    ASSERT_TRUE(StartRecording(recording, error)) << error;
+    UseVirtualClock(5000, 0);
+    std::vector<uint64_t> shown;
+    auto form = std::make_unique<TScreenForm>(Unattended);
+    ::Host& window = TheHost();
+    FrameTap tap(window, shown);
+    SetHost(&tap);
+    struct GiveBack { // should the game stop half way, the window gets its host back
+        ::Host& Tap;
+        ::Host& To;
+        ~GiveBack() {
+            if (HostInstalled() && &TheHost() == &Tap)
+                SetHost(&To);
+        }
+    } giveBack{tap, window};
+    form->resize(640, 520);
+    form->show();
+    form->activateWindow();
+    QCoreApplication::processEvents();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    PadPlayer player(pad);
+    // The window's loop runs between two readings, as it does for real.
+    player.Read = [&form] {
+        QCoreApplication::processEvents();
+        form->PollGamepad();
+    };
+    player.Tick(3);
+    ASSERT_EQ(Current(), ScreenState::Title);
+    ASSERT_EQ(Settings.Difficulty, 2);
+
+    // Settings > Difficulty > Easy, looking at what the menus light.
+    auto walk = [&](MenuId id, PadButton step) {
+        for (int i = 0; i < 30 && OpenMenu() && OpenMenu()->activeAction() != form->MenuAction(id);
+             ++i)
+            player.Press(step);
+        return OpenMenu() && OpenMenu()->activeAction() == form->MenuAction(id);
+    };
+    player.Press(B::Guide);
+    ASSERT_TRUE(OpenMenu());
+    player.Press(B::DpadRight);
+    ASSERT_EQ(form->menuBar()->activeAction(), form->MenuAction(MenuId::Settings));
+    ASSERT_TRUE(walk(MenuId::DifficultyMenu, B::DpadDown));
+    player.Press(B::DpadRight);
+    ASSERT_TRUE(walk(MenuId::DiffEasy, B::DpadDown));
+    player.Press(B::A);
+    EXPECT_EQ(Settings.Difficulty, 1);
+    EXPECT_EQ(OpenMenu(), nullptr);
+
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::CodeEntry);
+    player.Press(B::Start);
+    ASSERT_EQ(Current(), ScreenState::LevelPreview);
+    player.Tick(5);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    player.Tick(2);
+    for (const Step& step : Win) {
+        SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Z));
+        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Player.Energy;
+        for (PadButton b : step.Buttons)
+            player.Press(b);
+        player.Tick(3);
+        ASSERT_EQ(Current(), ScreenState::Playing);
+    }
+    player.Press(B::RightShoulder);
+    player.Tick(100);
+    ASSERT_EQ(Current(), ScreenState::LevelCleared);
+    const int32_t earned = Settings.SelectedLevel;
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(Settings.Difficulty, 1);
+    StopRecording();
+    SetHost(&window);
+    form.reset();
+
+    // The recording replays without a window to the same frames.
+    StopGamepadDevice();
+    StartGame("", recording);
+    // The window's client size, as the recording has it.
+    FollowClientSize([this](int w, int h) {
+        Host->Width = w;
+        Host->Height = h;
+    });
+    while (ReplayStep()) {
+    }
+    FollowClientSize(nullptr);
+    EXPECT_EQ(ReplayFailure(), "");
+    EXPECT_EQ(Settings.Difficulty, 1);
+    EXPECT_EQ(Current(), ScreenState::LevelCleared);
+    EXPECT_EQ(Settings.SelectedLevel, earned);
+    ASSERT_GT(shown.size(), 1000u);
+    EXPECT_EQ(Frames.size(), shown.size());
+    EXPECT_TRUE(Frames == shown);
 }

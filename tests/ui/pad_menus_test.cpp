@@ -33,6 +33,7 @@
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
+#include "support/test_application.h"
 #include "ui/virtual_pad.h"
 #include "world/game_input.h"
 #include "world/world_state.h"
@@ -41,15 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 using B = PadButton;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *static_cast<QApplication*>(qApp);
-}
 
 void Settle() {
     for (int i = 0; i < 3; ++i)
@@ -92,7 +84,7 @@ struct PadMenus : ::testing::Test {
     Taken Door;
 
     void SetUp() override {
-        App();
+        TestApplication();
         if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
             GTEST_SKIP() << "no data folder";
         OldDir = fs::current_path();

@@ -35,7 +35,8 @@ std::vector<int16_t> AsHeard(const std::string& file, int frames) {
     EXPECT_TRUE(ReadWholeFile(file, bytes)) << file;
     const size_t data = bytes.find("data");
     std::vector<int16_t> out;
-    for (size_t at = data + 8; at + 1 < bytes.size() && out.size() < size_t(2 * frames); at += 2) {
+    for (size_t at = data + 8;
+         at + 1 < bytes.size() && out.size() < 2 * static_cast<size_t>(frames); at += 2) {
         const auto sample =
             int16_t(uint16_t(uint8_t(bytes[at]) | unsigned(uint8_t(bytes[at + 1])) << 8));
         out.insert(out.end(), {sample, sample});
