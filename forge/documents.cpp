@@ -217,12 +217,14 @@ constexpr Addition LinuxAdditions[] = {
      "it 1, 2, 3 ... times its size, every pixel the same size. The margins stay black."},
     {"<em>Settings &rsaquo; Resolution &rsaquo; Fit the window</em>",
      "The picture is drawn at the window's own size, pixel for pixel, in full screen at the "
-     "screen's: square pixels, and a wide screen sees more to the sides. The crosshair, the map "
-     "and the icons keep to the edges at the size they have at the nearest of the six "
-     "resolutions. On a screen with a scale factor (<code>QT_SCALE_FACTOR</code>, a desktop "
-     "set to 150 %) the picture has the screen's real pixels, and <em>Whole multiples</em> "
-     "counts in them too, so every pixel of the game is a whole number of the screen's wide. "
-     "Choosing one of the six sizes again goes back to it."},
+     "screen's: square pixels, and a wide screen sees more to the sides; a window taller than "
+     "4:3 sees what a 4:3 picture as wide sees, and more above and below. The crosshair, the "
+     "map and the icons keep to the edges at the size they have at the nearest of the six "
+     "resolutions, or, in a window too narrow for that, at the size that fits its width. On a "
+     "screen with a scale factor (<code>QT_SCALE_FACTOR</code>, a desktop set to 150 %) the "
+     "picture has the screen's real pixels, and <em>Whole multiples</em> counts in them too, so "
+     "every pixel of the game is a whole number of the screen's wide. Choosing one of the six "
+     "sizes again goes back to it."},
     {"<em>Settings &rsaquo; Window size</em>",
      "Makes the window's picture area 1 x, 2 x, 3 x or 4 x the picture (the "
      "<em>Resolution</em>), leaving full screen first."},

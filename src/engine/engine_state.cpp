@@ -73,7 +73,11 @@ void BuildMixedPalette(PlanarPalette& pal, const EyeColour& first, const EyeColo
 void AimScenes(int width, int height, ViewShape shape) {
     const int cx = width / 2, cy = height / 2;
     if (shape == ViewShape::SquarePixels) {
-        const int f = height * 128 / 240;
+        // Hor+ down to 4:3; a narrower frame sees what the 4:3 picture of its
+        // width sees, and more above and below, so that nothing built for 4:3
+        // (the code entry's row of buttons) reaches past its sides.
+        const int f =
+            NarrowerThanFourByThree(width, height) ? width * 128 / 320 : height * 128 / 240;
         SetViewport(Engine.WorldScene, cx, cy, f, f, 16, 10, 5, 10000);
         if (HudFollowsWidth(width, height)) {
             // As a 4:3 picture of this width has them, centred in a 4:3 area

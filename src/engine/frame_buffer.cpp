@@ -146,6 +146,10 @@ HudReference HudReferenceFor(int height) {
     return best;
 }
 
+bool NarrowerThanFourByThree(int width, int height) {
+    return int64_t{width} * 3 < int64_t{height} * 4;
+}
+
 bool HudFollowsWidth(int width, int height) {
     const HudReference r = HudReferenceFor(height);
     return r.Factor * (r.Height * 4 / 3) > width;

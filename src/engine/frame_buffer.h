@@ -83,8 +83,12 @@ void CombineStereoImages();
 // take each from its own side, so 1280 x 1024 has pixels a little wider than
 // tall. A picture made to fit the window has square pixels: both lengths come
 // from the height, so a wider window sees more to the sides and the same up
-// and down (FocalY = h x 128 div 240, FocalX = FocalY).
+// and down (FocalY = h x 128 div 240, FocalX = FocalY). A frame narrower than
+// 4:3 takes them from the width instead (w x 128 div 320): it sees what the
+// 4:3 picture of its width sees, centred, and more above and below.
 enum class ViewShape { FromBothSides, SquarePixels };
+// Whether width:height is less than 4:3.
+bool NarrowerThanFourByThree(int width, int height);
 // The shape the frame buffers were last made with.
 extern const ViewShape& RenderShape;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
@@ -81,6 +82,22 @@ void DrawTypedNumber(Scene& icons) {
     const int32_t x0 = (count / 2) * ButtonSpacing - (n > 9 ? ButtonSpacing / 2 : 0);
     for (int k = 0; k < count; ++k, n /= 10)
         DrawModel(Models.DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1, icons);
+}
+
+// The number goes over the buttons through the icon viewport. A frame
+// narrower than 4:3 aims that viewport at a 4:3 area at its top, for the icon
+// bar; the number belongs in the middle of the buttons' view, where a 4:3
+// picture has it.
+void RenderTypedNumber(const EyePass& eye) {
+    Scene& icons = eye.Icons;
+    const uint16_t iconRow = icons.CentreY;
+    if (NarrowerThanFourByThree(eye.Target.Width, eye.Target.Height))
+        icons.CentreY = eye.World.CentreY;
+    SetCamera(40 * eye.Index, 0, 0, 0, 0, 0, icons);
+    AddLight(0, 0, 0, 100000, icons);
+    DrawTypedNumber(icons);
+    RenderScene(icons, eye.Target);
+    icons.CentreY = iconRow;
 }
 } // namespace
 
@@ -161,11 +178,7 @@ void RenderCodeEntry(PaintDrawing& paint) {
         DrawButtons(eye.World);
         DrawLabel(eye.World);
         RenderScene(eye.World, eye.Target);
-        // The typed number goes over the buttons through the icon viewport.
-        SetCamera(40 * e, 0, 0, 0, 0, 0, eye.Icons);
-        AddLight(0, 0, 0, 100000, eye.Icons);
-        DrawTypedNumber(eye.Icons);
-        RenderScene(eye.Icons, eye.Target);
+        RenderTypedNumber(eye);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
@@ -68,6 +69,39 @@ TEST_F(ViewShapeTest, SquarePixelsWidenTheViewAndKeepItsHeight) {
     // At 4:3 the square rule is the six sizes' own rule.
     SetRenderResolution(640, 480, Colours, ViewShape::SquarePixels);
     EXPECT_EQ(WorldScene.FocalX, 640 * 128 / 320);
+}
+
+// Narrower than 4:3: the focal length comes from the width, so the frame
+// sees what the 4:3 picture of its width sees, centred, and more above and
+// below. From 4:3 on it comes from the height, as before.
+TEST_F(ViewShapeTest, ANarrowFrameSeesThe4By3PictureOfItsWidth) {
+    struct Case {
+        int w, h, focal;
+    } cases[] = {
+        {160, 1000, 64}, {480, 1000, 192}, {776, 1004, 310}, {600, 800, 240},   {644, 484, 257},
+        {640, 480, 256}, {648, 484, 258},  {1000, 750, 400}, {1920, 1080, 576}, {160, 120, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SetRenderResolution(c.w, c.h, Colours, ViewShape::SquarePixels);
+        EXPECT_EQ(WorldScene.FocalX, c.focal);
+        EXPECT_EQ(WorldScene.FocalY, c.focal);
+        EXPECT_EQ(WorldScene.CentreX, c.w / 2);
+        EXPECT_EQ(WorldScene.CentreY, c.h / 2);
+        if (c.w * 3 >= c.h * 4)
+            continue;
+        // A point at the side of the 4:3 picture's view lands at the side
+        // of this one, on the row the same way off the middle.
+        const int fourByThree = c.w * 3 / 4;
+        SetRenderResolution(c.w, fourByThree, Colours);
+        const Point3 corner{-1000 * c.w / 2 / c.focal, 1000 * fourByThree / 2 / c.focal, 1000};
+        const Point2 there = ProjectPoint(WorldScene, corner);
+        SetRenderResolution(c.w, c.h, Colours, ViewShape::SquarePixels);
+        const Point2 here = ProjectPoint(WorldScene, corner);
+        EXPECT_EQ(here.X, there.X);
+        EXPECT_EQ(here.Y - c.h / 2, there.Y - fourByThree / 2);
+        EXPECT_LT(there.X, 2);
+    }
 }
 
 TEST_F(ViewShapeTest, TheOverlayKeepsTheSizeOfTheNearestOfTheSixHeights) {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "audio/sound_effects.h"
+#include "engine/frame_buffer.h"
 #include "screens/screens.h"
 #include "screens/screens_support.h"
 #include "shell/models.h"
@@ -324,6 +326,63 @@ TEST_F(CodeEntryTest, PressingTheButtons) {
     pressOn(OkButton);
     EXPECT_TRUE(IsState(ScreenState::LevelPreview));
     EXPECT_EQ(Settings.SelectedLevel, 3);
+}
+
+// A window narrower than 4:3 shows the whole 4:3 picture of its width, centred
+// with black above and below: every button whole, a click on the middle of
+// each presses it, and the typed number over the buttons where 4:3 has it.
+TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
+    REQUIRE_FORGED_DATA();
+    struct Shape {
+        int w, h;
+    } shapes[] = {{160, 1000}, {480, 1000}, {776, 1004}, {600, 800}, {632, 480}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        const int fourByThree = s.w * 3 / 4, band = (s.h - fourByThree) / 2;
+        SetRenderResolution(s.w, fourByThree, StatePalette());
+        Start(12345, 99999, 0);
+        Writable(Clock).FrameTime = 0;
+        RenderCodeEntry(OnePaint());
+        const std::vector<uint8_t> picture(FrameBuffers[0].Pixels().begin(),
+                                           FrameBuffers[0].Pixels().end());
+
+        SetRenderResolution(s.w, s.h, StatePalette(), ViewShape::SquarePixels);
+        RenderCodeEntry(OnePaint());
+        const std::vector<uint8_t>& shown = FrameBuffers[0].Pixels();
+        int differ = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const bool inside = y >= band && y < band + fourByThree;
+                const size_t at = size_t(y) * size_t(s.w) + size_t(x);
+                const size_t above = size_t(band) * size_t(s.w);
+                differ += shown[at] != (inside ? picture[at - above] : uint8_t{0});
+            }
+        EXPECT_EQ(differ, 0) << "pixels unlike the 4:3 picture's";
+        // A click on each button finds it: in the middle of one of its own
+        // polygons, at least (a digit's own middle may be a hole).
+        std::array<Point2, 12> onButton{};
+        for (int b = 0; b < 12; ++b) {
+            bool found = false;
+            for (const ScreenPolygon& p : ListedPolygons(WorldScene)) {
+                if (p.Id != b)
+                    continue;
+                for (const Point2& v : {p.Screen0, p.Screen1, p.Screen2})
+                    EXPECT_TRUE(v.X >= 0 && v.X < s.w && v.Y >= 0 && v.Y < s.h)
+                        << "button " << b << " reaches (" << v.X << ", " << v.Y << ")";
+                const Point2 middle{(p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3,
+                                    (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3};
+                int32_t id = -1, face = -1;
+                PickPolygon(middle.X, middle.Y, id, face, WorldScene);
+                if (!found && id == b)
+                    onButton[size_t(b)] = middle;
+                found |= id == b;
+            }
+            EXPECT_TRUE(found) << "a click on button " << b;
+        }
+        const int32_t before = CodeEntry.EntryNumber;
+        CodeEntryPress(onButton[9].X, onButton[9].Y);
+        EXPECT_EQ(CodeEntry.EntryNumber, before * 10 + 9);
+    }
 }
 
 } // namespace
