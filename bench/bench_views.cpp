@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/frame_buffer.h"
@@ -85,6 +86,12 @@ void UseThreads(int threads) {
     SetRenderThreads(threads == DefaultThreads ? FollowThePicture : threads);
 }
 
+// The private copy of the data folder, removed at the end.
+fs::path& PrivateData() {
+    static fs::path dir;
+    return dir;
+}
+
 bool Started() {
     static int started = -1;
     if (started >= 0)
@@ -93,10 +100,12 @@ bool Started() {
     started = 0;
     if (!fs::exists(data / "Texture.Def"))
         return false;
-    // A private copy, so no settings file left in the folder changes a view.
-    fs::path dir = fs::temp_directory_path() / "vantor_bench_views";
+    // A private copy, so no settings file left in the folder changes a view;
+    // one a process, so two runs at once do not pull it from under each other.
+    fs::path dir = fs::temp_directory_path() / ("vantor_bench_views." + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(data, dir, fs::copy_options::recursive);
+    PrivateData() = dir;
     fs::remove(dir / "Vantor.Ini");
     fs::current_path(dir);
     UseHeadlessHost();
@@ -329,5 +338,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!PrivateData().empty()) {
+        std::error_code ignored;
+        fs::current_path(fs::temp_directory_path(), ignored);
+        fs::remove_all(PrivateData(), ignored);
+    }
     return 0;
 }

@@ -52,30 +52,39 @@ wait_for() {
   done
 }
 
-# start_xvfb [WxH]: an X server on the first display of VANTOR_DISPLAYS
-# (default 21 to 29) that no one else has. The server takes the display
-# itself, so two runs never get the same one, and says on -displayfd when it
-# accepts connections. Sets DISPLAY.
+# start_xvfb [WxH]: an X server on a display no one else has: the first free
+# one of VANTOR_DISPLAYS, or, with none given or all of them taken, the first
+# free one the server finds itself. The server takes the display itself (so
+# two runs never get the same one) and says on -displayfd when it accepts
+# connections. Sets DISPLAY.
 start_xvfb() {
-  local screen=${1:-1280x1024} n shown
+  local screen=${1:-1280x1024} n
   mkfifo "$work/displayfd"
-  for n in ${VANTOR_DISPLAYS:-21 22 23 24 25 26 27 28 29}; do
-    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -displayfd 3 \
-      3> "$work/displayfd" > "$work/xvfb.log" 2>&1 &
-    local xvfb=$!
-    # The answer comes when it is ready, or nothing once it has given up.
-    shown=""
-    read -r -t "$deadline" shown < "$work/displayfd" || true
-    if [ "$shown" = "$n" ]; then
-      pids+=($xvfb)
-      export DISPLAY=:$n
-      rm -f "$work/displayfd"
-      return 0
-    fi
-    kill "$xvfb" 2> /dev/null || true
-    wait "$xvfb" 2> /dev/null || true
+  for n in ${VANTOR_DISPLAYS:-} any; do
+    try_xvfb "$screen" "$n" && return 0
   done
-  echo "no free display among ${VANTOR_DISPLAYS:-21 to 29}; the last said: $(tail -3 "$work/xvfb.log")" >&2
+  echo "no X server would start; the last said: $(tail -3 "$work/xvfb.log")" >&2
+  return 1
+}
+try_xvfb() { # WxH N|any
+  local shown="" display=()
+  [ "$2" = any ] || display=(":$2")
+  # -noreset: by default the server starts afresh whenever its last client
+  # leaves (a game that ended, a probe done before the manager connected),
+  # and refuses connections meanwhile; the next game or manager then fails
+  # to open the display, the more often the busier the machine.
+  Xvfb "${display[@]}" -screen 0 "$1x24" -nolisten tcp -noreset -displayfd 3 \
+    3> "$work/displayfd" > "$work/xvfb.log" 2>&1 &
+  local xvfb=$!
+  # The answer comes when it is ready, or nothing once it has given up.
+  read -r -t "$deadline" shown < "$work/displayfd" || true
+  if [ -n "$shown" ] && { [ "$2" = any ] || [ "$shown" = "$2" ]; }; then
+    pids+=($xvfb)
+    export DISPLAY=:$shown
+    return 0
+  fi
+  kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
   return 1
 }
 
@@ -83,11 +92,11 @@ start_xvfb() {
 # _NET_SUPPORTING_WM_CHECK names a window that names itself the same way.
 wm_ready() {
   local root child
+  kill -0 "${groups[-1]}" 2> /dev/null || { echo "it ended: $(tail -5 "$work/wm.log")"; return 1; }
   root=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1) || { echo "$root"; return 1; }
   child=$(grep -oE '0x[0-9a-f]+' <<< "$root") || { echo "root: $root"; return 1; }
   [ "$(xprop -id "$child" _NET_SUPPORTING_WM_CHECK 2>&1 | grep -oE '0x[0-9a-f]+')" = "$child" ] ||
     { echo "root: $root; its window: $(xprop -id "$child" _NET_SUPPORTING_WM_CHECK 2>&1)"; return 1; }
-  kill -0 "${groups[-1]}" 2> /dev/null || { echo "it ended: $(tail -5 "$work/wm.log")"; return 1; }
 }
 
 # start_wm openbox|icewm|xfwm4: starts it on the display and waits until it
@@ -105,7 +114,14 @@ start_wm() {
     *) echo "unknown window manager $wm"; return 1 ;;
   esac
   groups+=($!)
-  wait_for "$wm to manage the screen" wm_ready > /dev/null
+  wait_for "$wm to manage the screen" wm_ready > /dev/null ||
+    {
+      echo "$wm said: $(tail -5 "$work/wm.log")"
+      ps -o pid,stat,etime,args -g "${groups[-1]}" || true
+      xdpyinfo > /dev/null 2>&1 && echo "the X server $DISPLAY answers" ||
+        echo "the X server $DISPLAY does not answer: $(xdpyinfo 2>&1 | head -2)"
+      return 1
+    }
 }
 start_openbox() { start_wm openbox; }
 

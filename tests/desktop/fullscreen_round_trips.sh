@@ -44,12 +44,13 @@ full_screen() { # ID yes|no
   fi
 }
 # "Window size" in full screen: the window back at PLACE with a size of its
-# own, neither the screen's nor the one it had before.
+# own, neither the screen's nor the one it had before (on its way there the
+# window manager may put it back at its place with either).
 sized_at() { # ID PLACE OLD
   local now
   now=$(client_geometry "$1")
   echo "$now"
-  [ "${now%% *}" = "$2" ] && [ "$now" != "$screen" ] && [ "$now" != "$3" ]
+  [ "${now%% *}" = "$2" ] && [ "${now#* }" != "${screen#* }" ] && [ "${now#* }" != "${3#* }" ]
 }
 
 # Round trips, then "Window size" from full screen.

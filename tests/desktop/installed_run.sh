@@ -6,9 +6,8 @@
 #   installed_run.sh PREFIX DISPLAY
 set -euo pipefail
 prefix=$(realpath "$1")
-export DISPLAY=$2 SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+export DISPLAY=$2
+data="" source "$(dirname "$(realpath "$0")")/common.sh"
 mkdir "$work/empty" "$work/config"
 cd "$work/empty"
 export XDG_CONFIG_HOME="$work/config"
@@ -23,23 +22,22 @@ set -e
 grep -q "Usage:" "$work/err"
 "$prefix/bin/vantor" > "$work/run.log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-  id=$(xdotool search --onlyvisible --name '^Vantor v1\.09$' 2>/dev/null | head -1 || true)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-[ -n "$id" ] || { echo "no window"; cat "$work/run.log"; kill $pid; exit 1; }
-sleep 2
-if command -v import > /dev/null; then import -window "$id" "$work/title.png"; fi
-xdotool key --window "$id" Escape # the title's Escape saves and ends
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { echo "the game did not end"; kill $pid; exit 1; }
-[ -f "$work/config/vantor/Vantor.Ini" ] || { echo "no settings under XDG_CONFIG_HOME"; exit 1; }
-[ -z "$(ls -A "$work/empty")" ] || { echo "files written into the current folder"; exit 1; }
+pids+=($pid)
+id=$(game_window) || { cat "$work/run.log"; exit 1; }
 # The title is on screen: the picture is not one flat colour.
 colours="not counted"
-if [ -f "$work/title.png" ]; then
-  colours=$(convert "$work/title.png" -format %k info:)
-  [ "$colours" -gt 16 ] || { echo "the window shows $colours colours"; exit 1; }
+if command -v import > /dev/null; then
+  title_shown() {
+    import -window "$id" "$work/title.png" 2>&1 || return 1
+    local n
+    n=$(convert "$work/title.png" -format %k info:) || return 1
+    echo "$n colours"
+    [ "$n" -gt 16 ]
+  }
+  colours=$(wait_for "the title in the window" title_shown) || exit 1
 fi
-echo "installed game ran: help, version, title ($colours colours), settings in $XDG_CONFIG_HOME/vantor"
+xdotool key --window "$id" Escape 2> /dev/null # the title's Escape saves and ends
+wait_end $pid || { echo "the game did not end"; exit 1; }
+[ -f "$work/config/vantor/Vantor.Ini" ] || { echo "no settings under XDG_CONFIG_HOME"; exit 1; }
+[ -z "$(ls -A "$work/empty")" ] || { echo "files written into the current folder"; exit 1; }
+echo "installed game ran: help, version, title ($colours), settings in $XDG_CONFIG_HOME/vantor"

@@ -33,29 +33,25 @@ kill -STOP -- "-$manager"
 "$vantor" > "$work/run.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-id=""
-for _ in $(seq 3000); do
-  id=$(xdotool search --name '^Vantor v1\.09$' 2>/dev/null | head -1 || true)
-  [ -n "$id" ] && break
-  sleep 0.01
-done
-[ -n "$id" ] || { echo "no window was made"; cat "$work/run.log"; exit 1; }
-sleep 3 # the manager held up: longer than the game waits for it
+# Made, though not mapped while no manager runs to map it.
+made() { xdotool search --name '^Vantor v1\.09$' 2> /dev/null | head -1 | grep .; }
+id=$(wait_for "the game's window to be made" made) || { cat "$work/run.log"; exit 1; }
+sleep 3 # the manager held up: longer than the game waits for it (the scenario, not a wait)
 kill -CONT -- "-$manager"
 
-# Waits up to 30 s for the client to stand where the frame puts it.
-now="" want=""
-for _ in $(seq 300); do
-  want=$(wanted_client "$id" || true)
-  now=$(client_geometry "$id")
-  [ -n "$want" ] && [ "$now" = "$want" ] && break
-  sleep 0.1
-done
-echo "a late $wm: client $now, frame-placed $want"
-[ -n "$want" ] && [ "$now" = "$want" ] || { echo "the window is not where its bounds put it"; exit 1; }
+# The client where the frame puts it.
+frame_placed() {
+  local want now
+  want=$(wanted_client "$1") || { echo "no frame margins announced yet"; return 1; }
+  now=$(client_geometry "$1")
+  echo "client $now, frame-placed $want"
+  [ "$now" = "$want" ]
+}
+seen=$(wait_for "the window where its bounds and the late frame put it" frame_placed "$id") ||
+  { echo "the window is not where its bounds put it"; exit 1; }
+echo "a late $wm: $seen"
 
 wmctrl -i -c "$id"
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait_end "$pid"
 echo "saved after: $(bounds)"
 [ "$(bounds)" = "$saved" ] || { echo "the saved bounds changed"; exit 1; }
