@@ -17,6 +17,7 @@
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"
+#include "world/steps.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
     for (auto _ : state) {
         AdvanceFrameClock(Clock.LastPaintTick + 30, Player.Heading);
         PaintDrawing paint;
-        GameFrame(paint, true);
+        RunToEnd(GameFrame(paint, true));
         benchmark::DoNotOptimize(FrameBuffers[0].Pixels().data());
     }
     state.counters["polygons"] = WorldScene.PolygonCount + 1;

@@ -23,7 +23,7 @@ class RuleSoundsTest : public MixerTest {
             LoadSoundEffect(i, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
         UseVirtualClock(100000, 30);
-        SequenceRepaint = RulesFrame;
+        SequenceFrame = RulesFrame;
         FlatLand();
         PlacePlayer(15, 15);
     }
