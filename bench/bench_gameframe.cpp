@@ -16,6 +16,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ void BM_GameFrame(benchmark::State& state, bool textures) {
     for (auto _ : state) {
         AdvanceFrameClock(Clock.LastPaintTick + 30, Player.Heading);
         PaintDrawing paint;
-        GameFrame(paint, true);
+        RunToEnd(GameFrame(paint, true));
         benchmark::DoNotOptimize(FrameBuffers[0].Pixels().data());
     }
     state.counters["polygons"] = WorldScene.PolygonCount + 1;

@@ -35,8 +35,6 @@ void GamepadPoll::Start() {
 }
 
 void GamepadPoll::Poll() {
-    if (Calls.Busy())
-        return; // like keys and clicks, the controller waits for a sequence to end
     PadState pad = ReadGamepadDevice();
     if (TGamepadForm* dialog = CurrentGamepadForm(); dialog && dialog->isVisible())
         dialog->RefreshStatus();
@@ -44,7 +42,7 @@ void GamepadPoll::Poll() {
     // while the player is in another window, nothing does.
     pad = Navigator.Step(pad);
     bool acted = false;
-    Calls.Handler([&] { acted = GamepadReading(pad); });
+    Calls.Guarded([&] { acted = GamepadReading(pad); });
     if (acted)
         PadPointing = true;
     float x = 0, y = 0;

@@ -80,9 +80,7 @@ void MenuBar::Build() {
 }
 
 void MenuBar::RunCommand(MenuId id) {
-    if (Calls.Busy())
-        return;
-    Calls.Handler([id] { PostEvent(InputEvent::Command(id)); });
+    Calls.Guarded([id] { PostEvent(InputEvent::Command(id)); });
     Changed(); // a checkable action toggles itself; the game's mark wins
 }
 

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/data_location.h"
 #include "platform/visible_text.h"
+#include "shell/door.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
@@ -113,6 +114,7 @@ int RunVantor(int argc, char** argv) {
         }
         form.ShowAsSaved();
         result = app.exec();
+        CloseDoor(); // its drawing finishes while the window is there
     } catch (const ProgramEnded&) {
         result = 1;
     }

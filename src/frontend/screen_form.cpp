@@ -59,10 +59,6 @@ void TScreenForm::showEvent(QShowEvent* event) {
 }
 
 void TScreenForm::closeEvent(QCloseEvent* event) {
-    if (Calls.Busy()) { // never in the middle of a sequence; the player can close again after it
-        event->ignore();
-        return;
-    }
     Calls.Guarded([] { OnWindowClose(); });
     event->accept();
 }

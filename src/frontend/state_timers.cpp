@@ -18,11 +18,8 @@ void StateTimers::Build() {
         timer->setInterval(StateTimerInterval);
         timer->setObjectName(StateTimerName(static_cast<ScreenState>(i)));
         ScreenState s = static_cast<ScreenState>(i);
-        QObject::connect(timer, &QTimer::timeout, &Owner, [this, s] {
-            if (Calls.Busy())
-                return; // a sequence is running: its own paints stand in for ticks
-            Calls.Handler([s] { PostEvent(InputEvent::Tick(s)); });
-        });
+        QObject::connect(timer, &QTimer::timeout, &Owner,
+                         [this, s] { Calls.Guarded([s] { PostEvent(InputEvent::Tick(s)); }); });
         Timers[i] = timer;
     }
     if (Replaying())
@@ -39,10 +36,10 @@ void StateTimers::BuildReplayTimer() {
     QObject::connect(replay, &QTimer::timeout, &Owner, [this, replay] {
         // The splash picture lets timers run while the loading goes on;
         // the recording starts with the game, not before it is loaded.
-        if (Calls.Busy() || !Started)
-            return;
+        if (SequenceRunning() || !Started)
+            return; // its events come once the sequence is over
         bool more = false;
-        Calls.Handler([&more] { more = ReplayStep(); });
+        Calls.Guarded([&more] { more = ReplayStep(); });
         if (more)
             return;
         replay->stop();

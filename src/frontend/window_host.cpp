@@ -1,8 +1,8 @@
 #include "frontend/window_host.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 #include "frontend/state_timers.h"
 #include "frontend/window_messages.h"
 #include "frontend/window_placer.h"
+#include "shell/door.h"
 
 WindowHost::WindowHost(const WindowParts& parts, WindowOptions options)
     : Parts(parts), Options(options) {
@@ -72,12 +73,12 @@ void WindowHost::EndProgram(int code) {
     std::exit(code);
 }
 
-void WindowHost::KeepAlive() {
-    // Exposure and the desktop's pings are answered; keys, clicks and menu
-    // commands wait in the queue, and the state timers skip while Busy.
-    Parts.Calls.EnterBusy();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    Parts.Calls.LeaveBusy();
+// The next frame of a sequence comes once the loop has served what waits
+// for it (exposure, the window manager, a resize, a close), as the tick
+// after it does.
+bool WindowHost::ScheduleSequenceStep() {
+    QTimer::singleShot(0, &Parts.Window, [this] { Parts.Calls.Guarded([] { StepSequence(); }); });
+    return true;
 }
 
 void WindowHost::StateTimersChanged() {

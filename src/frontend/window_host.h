@@ -52,7 +52,7 @@ class WindowHost : public Host {
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& text) override;
     [[noreturn]] void EndProgram(int code) override;
-    void KeepAlive() override;
+    bool ScheduleSequenceStep() override;
     void StateTimersChanged() override;
     void MenuChanged() override;
     WindowBounds GetWindowBounds() const override;

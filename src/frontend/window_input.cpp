@@ -22,26 +22,25 @@ void WindowInput::HandleKey(QKeyEvent* e) {
     int vk = VirtualKey(e->key());
     if (vk >= 0 && !e->isAutoRepeat())
         Calls.Guarded([vk, down] { PostEvent(InputEvent::PolledKey(vk, down)); });
-    if (down && !Calls.Busy()) {
+    if (down) {
         if (char c = TypedCharacter(e))
-            Calls.Handler([c] { PostEvent(InputEvent::Typed(c)); });
+            Calls.Guarded([c] { PostEvent(InputEvent::Typed(c)); });
     }
 }
 
 void WindowInput::HandleButton(QMouseEvent* e) {
     MouseButton b;
     const bool release = e->type() == QEvent::MouseButtonRelease;
-    // A press during a sequence is no click; its release still lets go.
-    if (!ToButton(e->button(), b) || (Calls.Busy() && !release))
+    if (!ToButton(e->button(), b))
         return;
     QPoint p = View.DevicePoint(e->position());
     int shift = ShiftState(e->modifiers(), e->buttons());
     if (release) {
-        Calls.Handler([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
+        Calls.Guarded([&] { PostEvent(InputEvent::Release(b, shift, p.x(), p.y())); });
     } else {
         if (e->type() == QEvent::MouseButtonDblClick)
             shift |= ssDouble;
-        Calls.Handler([&] { PostEvent(InputEvent::Press(b, shift, p.x(), p.y())); });
+        Calls.Guarded([&] { PostEvent(InputEvent::Press(b, shift, p.x(), p.y())); });
     }
 }
 

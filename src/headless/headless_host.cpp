@@ -49,8 +49,15 @@ void HeadlessHost::ShowFrameStretched(const FrameImage& frame, int, int, int, in
     Shown();
 }
 
-void HeadlessHost::KeepAlive() {
-    ++KeepAlives;
+bool HeadlessHost::ScheduleSequenceStep() {
+    if (!StepsByHand)
+        return false;
+    ++StepsAsked;
+    return true;
+}
+
+void HeadlessHost::AfterSequenceFrame() {
+    ++SequenceFrames;
     if (ClockIsVirtual())
         AdvanceClock(10);
 }

@@ -18,7 +18,12 @@ class HeadlessHost : public Host {
     std::vector<uint8_t> LastColourTable; // its 1024-byte colour table
     int LastFrameWidth = 0, LastFrameHeight = 0, LastX = 0, LastY = 0;
     bool LastStretched = false;
-    int FramesShown = 0, BlackFills = 0, KeepAlives = 0;
+    int FramesShown = 0, BlackFills = 0, SequenceFrames = 0;
+    // Steps a sequence by hand (StepSequence), as a message loop would, so
+    // a test can post between its frames; by itself the door runs the whole
+    // sequence before PostEvent returns.
+    bool StepsByHand = false;
+    int StepsAsked = 0;
     int TimerChanges = 0, MenuChanges = 0;
     std::vector<std::string> OpenedDocuments;
     int AboutShown = 0, KeyDialogShown = 0, GamepadDialogShown = 0;
@@ -35,10 +40,11 @@ class HeadlessHost : public Host {
                             int) override;
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     [[noreturn]] void EndProgram(int code) override;
-    // A nested sequence waits for time to pass; on a virtual clock that
-    // stands still it would wait forever, so each turn of its loop lets
-    // 10 ms go by, about what a repaint takes.
-    void KeepAlive() override;
+    bool ScheduleSequenceStep() override;
+    // A sequence waits for time to pass; on a virtual clock that stands
+    // still it would wait forever, so each of its frames lets 10 ms go by,
+    // about what a repaint takes.
+    void AfterSequenceFrame() override;
     void StateTimersChanged() override { ++TimerChanges; }
     void MenuChanged() override { ++MenuChanges; }
     WindowBounds GetWindowBounds() const override { return Bounds; }

@@ -49,10 +49,13 @@ class Host {
     // Ends the process now (a fatal data error, "Exit"). Must not return.
     [[noreturn]] virtual void EndProgram(int code) = 0;
 
-    // Called over and over by the animated sequences that keep the event
-    // handler busy: lets the window answer the desktop (exposure, pings)
-    // while input and timer ticks wait.
-    virtual void KeepAlive() = 0;
+    // An animated sequence waits for its next frame. A host with a message
+    // loop of its own asks for StepSequence (shell/door.h) once the loop has
+    // had its turn, and returns true; one without returns false, and the
+    // door steps the sequence there and then.
+    virtual bool ScheduleSequenceStep() { return false; }
+    // After each frame of an animated sequence, before it goes on.
+    virtual void AfterSequenceFrame() {}
 
     // The game changed which state timer runs, or something in the menu bar.
     virtual void StateTimersChanged() = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/host.h"
 #include "platform/key_state.h"
 #include "shell/frame_loop.h"
 #include "shell/input_rules.h"
@@ -17,7 +18,8 @@ constexpr char Escape = 27, Backspace = 8, Enter = 13;
 struct DoorState {
     EventObserver* Observer = nullptr;
     bool Held = false;
-    int Depth = 0; // events being handled, the outermost first
+    bool Closed = false; // the program is ending: nothing more is taken
+    int Depth = 0;       // events being handled, the outermost first
     std::vector<InputEvent> Waiting;
     std::function<void(int, int)> ClientSizeFollower;
     const RunnerEvents* Runner = nullptr;
@@ -48,27 +50,56 @@ bool InRange(int v, int low, int high) {
     return v >= low && v <= high;
 }
 
-// The events that wait for nobody: posted while another is handled (an
-// animated sequence runs inside its event), they are not handled at all.
-bool DroppedWhenBusy(EventKind k) {
-    switch (k) {
-    case EventKind::TimerTick:
-    case EventKind::Typed:
-    case EventKind::ButtonDown:
-    case EventKind::MenuCommand:
-    case EventKind::Runner:
+// Whether an event posted while another is in progress waits for it to
+// end. A tick never does: timers fire only into an empty queue, so ticks
+// never pile up. The window's own commands (full screen, the picture's
+// scaling, the window's size) and a resize are the desktop's, not the
+// game's: during a sequence they are done at once, so that the window
+// follows them while the sequence draws.
+enum class WhileBusy : uint8_t { Waits, Dropped, AtOnce };
+bool WindowCommand(MenuId id) {
+    switch (id) {
+    case MenuId::FullScreen:
+    case MenuId::ScaleFill:
+    case MenuId::ScaleAspect:
+    case MenuId::ScaleWhole:
+    case MenuId::Size1x:
+    case MenuId::Size2x:
+    case MenuId::Size3x:
+    case MenuId::Size4x:
         return true;
     default:
         return false;
     }
 }
-
-void Handle(const InputEvent& e) {
+WhileBusy WhileBusyFor(const InputEvent& e) {
     switch (e.Kind) {
     case EventKind::TimerTick:
-        return StateTimerTick(e.State);
+        return WhileBusy::Dropped;
+    case EventKind::Resize:
+        return WhileBusy::AtOnce;
+    case EventKind::MenuCommand:
+        return WindowCommand(e.Menu) ? WhileBusy::AtOnce : WhileBusy::Waits;
+    default:
+        return WhileBusy::Waits;
+    }
+}
+
+// A handler running right now, on the stack (a sequence paused between two
+// frames is not one).
+struct HandlerScope {
+    HandlerScope() { ++Door.Depth; }
+    ~HandlerScope() { --Door.Depth; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+
+// The handlers that are done when they return.
+void HandlePlain(const InputEvent& e) {
+    switch (e.Kind) {
+    case EventKind::TimerTick:
     case EventKind::Typed:
-        return FormKeyPress(e.Character);
+        return; // HandleOutermost's
     case EventKind::KeyDown:
     case EventKind::KeyUp:
         return SetKeyDown(e.Key, e.Kind == EventKind::KeyDown);
@@ -96,12 +127,17 @@ void Handle(const InputEvent& e) {
 }
 
 // One event from outside and everything it starts, the observer told
-// before and after (after also when a handler throws).
-void HandleOutermost(const InputEvent& e) {
-    struct Scope {
-        Scope() { ++Door.Depth; }
-        ~Scope() {
-            --Door.Depth;
+// before and after (after also when a handler throws, or when the program
+// drops the event paused in its sequence). A tick and a typed key may start
+// an animated sequence: the event pauses at each of its frames, and the rest
+// of it (the rest of the game frame, of the paint, of the tick) runs when the
+// sequence is over.
+Steps HandleOutermost(InputEvent e) {
+    struct Told {
+        Told() = default;
+        Told(const Told&) = delete;
+        Told& operator=(const Told&) = delete;
+        ~Told() {
             if (Door.Observer)
                 Door.Observer->EventDone();
         }
@@ -111,10 +147,45 @@ void HandleOutermost(const InputEvent& e) {
     LatchClock(ClockRead::Event);
     if (Door.Observer)
         Door.Observer->EventTaken(e);
-    Scope scope;
-    Handle(e);
+    Told told;
+    if (e.Kind == EventKind::TimerTick)
+        co_await StateTimerTick(e.State);
+    else if (e.Kind == EventKind::Typed)
+        co_await FormKeyPress(e.Character);
+    else
+        HandlePlain(e);
     // The code entry's keys and clicks post the state they lead to.
     EnterPostedState();
+}
+
+// Takes an event: handled to its end, or paused in its sequence and held.
+void Take(const InputEvent& e) {
+    HandlerScope scope;
+    Steps event = HandleOutermost(e);
+    if (event.Done())
+        event.RaiseError();
+    else
+        HoldPausedEvent(std::move(event));
+}
+
+// Steps a paused event as the host wants (from its message loop, or here
+// and now when it has none) and, once no event is in progress, takes what
+// waited, in order.
+void GoOn() {
+    for (;;) {
+        if (EventPaused()) {
+            if (TheHost().ScheduleSequenceStep())
+                return;
+            HandlerScope scope;
+            StepPausedEvent();
+            continue;
+        }
+        if (Door.Waiting.empty())
+            return;
+        const InputEvent next = Door.Waiting.front();
+        Door.Waiting.erase(Door.Waiting.begin());
+        Take(next);
+    }
 }
 } // namespace
 
@@ -241,21 +312,50 @@ bool CheckEvent(const InputEvent& e, std::string* why) {
 }
 
 bool Dispatch(const InputEvent& e) {
-    if (!CheckEvent(e))
+    if (Door.Closed || !CheckEvent(e))
         return false;
-    if (Door.Depth > 0) {
-        if (DroppedWhenBusy(e.Kind))
+    if (Door.Depth > 0 || EventPaused()) {
+        switch (WhileBusyFor(e)) {
+        case WhileBusy::Dropped:
             return false;
+        case WhileBusy::AtOnce:
+            if (Door.Depth == 0) {
+                // Between two frames of a sequence: no time of its own and
+                // no line in a recording, as it changes no frame.
+                HandlerScope scope;
+                HandlePlain(e);
+                return true;
+            }
+            break;
+        case WhileBusy::Waits:
+            break;
+        }
         Door.Waiting.push_back(e);
         return true;
     }
-    HandleOutermost(e);
-    while (!Door.Waiting.empty()) {
-        const InputEvent next = Door.Waiting.front();
-        Door.Waiting.erase(Door.Waiting.begin());
-        HandleOutermost(next);
-    }
+    Take(e);
+    GoOn();
     return true;
+}
+
+void StepSequence() {
+    if (Door.Depth > 0 || !EventPaused())
+        return;
+    {
+        HandlerScope scope;
+        StepPausedEvent();
+    }
+    GoOn();
+}
+
+bool SequenceRunning() {
+    return EventPaused();
+}
+
+void CloseDoor() {
+    Door.Closed = true;
+    DropPausedEvent();
+    Door.Waiting.clear();
 }
 
 bool PostEvent(const InputEvent& e) {
@@ -271,7 +371,7 @@ void TickEnabledTimer() {
 }
 
 bool HandlingEvent() {
-    return Door.Depth > 0;
+    return Door.Depth > 0 || EventPaused();
 }
 
 void SetEventObserver(EventObserver* observer) {
@@ -309,5 +409,6 @@ void ReplaySettings(const std::vector<std::string>* lines) {
 }
 
 void ResetDoor() {
+    DropPausedEvent(); // its observer is still told
     Door = {};
 }

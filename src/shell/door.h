@@ -84,17 +84,33 @@ bool CheckEvent(const InputEvent& e, std::string* why = nullptr);
 
 // Hands an event to the game. False when the game did not take it: it fails
 // CheckEvent, a recorded game is playing (the player's hands are off), or it
-// came while another event was being handled and is one that waits for
-// nobody (a tick, a typed character, a press, a menu command: the animated
-// sequences handle no input). Key states, releases, pointer moves and the
-// window's size posted meanwhile are handled, in order, right after that
-// event.
+// is a tick that came while another event was in progress (ticks never pile
+// up). The game's own input posted while an event is in progress (keys,
+// clicks, pointer moves, menu commands: an animated sequence handles none)
+// waits, and is handled in order once that event is over; the window's own
+// commands and a resize posted during a sequence are done at once.
 bool PostEvent(const InputEvent& e);
 // The tick of whichever state timer is enabled (headless runs and tests).
 void TickEnabledTimer();
-// Whether an event is being handled right now (the window does not close
-// in the middle of one).
+// Whether an event is in progress: being handled right now, or paused in
+// its animated sequence.
 bool HandlingEvent();
+
+// An animated sequence is under way: the event that started it is paused at
+// its next frame, and the game's own input waits. The one place that knows.
+bool SequenceRunning();
+// The next frame of the running sequence (none: nothing happens): painted,
+// and the sequence gone on to the frame after; when the sequence is over, the
+// rest of its event runs and then what waited. A host with a message loop
+// calls it once the loop has had its turn, whenever the door asks
+// (Host::ScheduleSequenceStep); a host without one leaves it to the door,
+// which then steps the whole sequence before PostEvent returns.
+void StepSequence();
+// The program ends (the window closed), perhaps in the middle of an event:
+// that is dropped where it stands, what waited with it, and the door takes
+// nothing more until ResetDoor (the observer is still told the event is
+// done).
+void CloseDoor();
 
 // What watches the door: the recorder. Told of every event the game takes
 // from outside, before it is handled, and when it and whatever it started

@@ -160,13 +160,14 @@ void CodeEntryKey(char c) {
         EntryValidate();
 }
 
-void ActionKey(char c) {
+Steps ActionKey(char c) {
     if (Input.SelectedSquare.None()) {
         // As if the player had clicked where the pointer is, then let the
-        // rules say what that square now offers, without drawing it.
+        // rules say what that square now offers, without drawing it. The
+        // frame's action may be a sequence (an icon under the pointer).
         FormMouseDown(ssLeft, TheMouse.MouseX, TheMouse.MouseY);
         PaintDrawing nothingDrawn;
-        GameFrame(nothingDrawn, false);
+        co_await GameFrame(nothingDrawn, false);
         EnterPostedState(); // the frame's action may have won the landscape
     }
     char u = UpperCase(c);
@@ -174,7 +175,7 @@ void ActionKey(char c) {
     for (int i = 0; i < ActionCount; ++i) {
         if (Settings.ActionKeys[i] == u && Input.ActionAvailable[i]) {
             SetActionRequest(i, true);
-            return;
+            co_return;
         }
     }
 }
@@ -225,7 +226,8 @@ void FormMouseUp() {
     TheMouse.LeftClickPending = false;
 }
 
-void FormKeyPress(char key) {
+namespace {
+void OtherKeyPress(char key) {
     int state = CurrentStateIndex();
     if (state < 0)
         return;
@@ -239,10 +241,8 @@ void FormKeyPress(char key) {
         return Click(EnterPlaying);
     case ScreenState::CodeEntry:
         return CodeEntryKey(key);
-    case ScreenState::Playing:
-        if (key == Backspace)
-            return EnterLevelPreview();
-        return ActionKey(key);
+    case ScreenState::Playing: // Backspace: the action keys are FormKeyPress's
+        return EnterLevelPreview();
     case ScreenState::LevelCleared:
         return EnterCodeEntry();
     case ScreenState::GameOver:
@@ -250,6 +250,16 @@ void FormKeyPress(char key) {
     default:
         return;
     }
+}
+} // namespace
+
+// An action key in play runs a frame of the rules, which may start a
+// sequence; every other key is done at once.
+Steps FormKeyPress(char key) {
+    if (IsState(ScreenState::Playing) && key != Escape && key != Backspace)
+        co_await ActionKey(key);
+    else
+        OtherKeyPress(key);
 }
 
 void MapPointer(int x, int y) {

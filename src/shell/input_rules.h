@@ -4,6 +4,8 @@
 // Only the door (shell/door.h) calls the handlers.
 #include <cstdint>
 
+#include "world/steps.h"
+
 // What the game keeps of the mouse; written only by the handlers below.
 struct MouseState {
     // The last pointer position a mouse move reported, in client coordinates.
@@ -26,7 +28,7 @@ void MapPointer(int x, int y);
 void FormMouseMove(int x, int y);
 void FormMouseDown(int shift, int x, int y);
 void FormMouseUp();
-void FormKeyPress(char key);
+Steps FormKeyPress(char key); // an action key may start a sequence
 
 // No pointer position and no click pending, as the program starts
 // (ResetShellState).

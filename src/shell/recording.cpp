@@ -495,7 +495,9 @@ bool ReplayStep() {
             FailReplay("it did not take the event");
             break;
         }
-        if (Play.Failure.empty() && e.Kind == EventKind::TimerTick)
+        // A sequence the event started is stepped from the message loop: the
+        // next event comes once it is over.
+        if (Play.Failure.empty() && (e.Kind == EventKind::TimerTick || SequenceRunning()))
             return true;
     }
     EndReplay();

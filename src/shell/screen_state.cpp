@@ -53,8 +53,8 @@ struct StateRenderer {
     ScreenState State;
     void (*Render)(PaintDrawing&);
 };
+// Play's renderer, the game frame, comes first and may pause for a sequence.
 constexpr StateRenderer Renderers[] = {
-    {ScreenState::Playing, [](PaintDrawing& paint) { GameFrame(paint, true); }},
     {ScreenState::Paused, RenderPaused},
     {ScreenState::Title, RenderTitle},
     {ScreenState::GameOver, RenderGameOver},
@@ -146,7 +146,7 @@ void EnterDocPages() {
     EnterState(ScreenState::DocPages, true, false, PrepareDocPages, Nothing);
 }
 
-void PaintFrame() {
+Steps PaintFrame() {
     AdvanceFrameClock(TickCount(), Player.Heading);
 
     {
@@ -157,6 +157,10 @@ void PaintFrame() {
         // One test after another, not alternatives: the state a renderer
         // posts is entered as soon as it returns, and a later state is drawn
         // in this same paint.
+        if (IsState(ScreenState::Playing)) {
+            co_await GameFrame(paint, true);
+            EnterPostedState();
+        }
         for (const StateRenderer& r : Renderers) {
             if (IsState(r.State)) {
                 r.Render(paint);
@@ -171,7 +175,7 @@ void PaintFrame() {
     FeelFrame();
 }
 
-void GameOverSequence() {
+Steps GameOverSequence() {
     uint32_t t0 = TickCount();
     PlayEffect(SndGameOver, 0, 0, false);
     do {
@@ -180,8 +184,7 @@ void GameOverSequence() {
         if (r < 1)
             r = 1;
         SetLampRange(r);
-        PaintFrame();
-        KeepWindowAlive();
+        co_await NextFrame();
     } while (TickCount() - t0 <= 4000);
     EnterGameOver();
 }
@@ -211,17 +214,9 @@ void EnterPostedState() {
     }
 }
 
-void RepaintDuringSequence() {
-    PaintFrame();
-    KeepWindowAlive();
-}
-
-void InstallSequenceRepaint() {
-    SequenceRepaint = RepaintDuringSequence;
-}
-
-void KeepWindowAlive() {
-    TheHost().KeepAlive();
+void PaintSequenceFrame() {
+    RunToEnd(PaintFrame(), PaintSequenceFrame);
+    TheHost().AfterSequenceFrame();
     // Each frame of a sequence has a time of its own in a recorded game.
     LatchClock(ClockRead::Frame);
 }

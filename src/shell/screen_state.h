@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "world/steps.h"
 #include "world/world_state.h"
 
 // The screen states' entries and ticks, the paint routine and the start-up
@@ -17,11 +18,12 @@ void EnterCodeEntry();
 void EnterDocPages();
 void BlankWindow();
 
-void PaintFrame();
-void GameOverSequence();
-// Keeps the window alive during a nested animation without handling input:
-// the host's keep-alive.
-void KeepWindowAlive();
+// The paint routine: the frame clock, the renderer of each state whose timer
+// runs, the stereo fold, the frame shown. A sequence started in the game
+// frame pauses it (Steps); it shows its frame once the sequence is over.
+Steps PaintFrame();
+// The light goes out over four seconds, then the game-over screen.
+Steps GameOverSequence();
 // Starts the music of the current state again (the "Sound" setting turned on).
 void ResumeMusic();
 // Enters the state a rule or a renderer below the shell posted (PostTransition
@@ -29,11 +31,11 @@ void ResumeMusic();
 // each renderer, the door after each event and the action keys after their
 // frame without drawing.
 void EnterPostedState();
-// A frame of an animated sequence: PaintFrame, then KeepWindowAlive.
-void RepaintDuringSequence();
-// Gives the world's animated sequences their frame (SequenceRepaint in
-// world/actions.h).
-void InstallSequenceRepaint();
+// One frame of an animated sequence, run to its end: the paint (and, should a
+// sequence start inside it, all of that one's frames), the host's turn
+// (AfterSequenceFrame), and the recorded clock's reading for the frame. The
+// door steps its events' sequences the same way from the message loop.
+void PaintSequenceFrame();
 
 // Start-up and shutdown of the whole program (the main window's creation and
 // close handlers call these).

@@ -4,6 +4,5 @@
 // (the start-up defines them), no pointer position or pending click, no
 // welcome pending, the picture filling the window, no settings folder chosen,
 // no recording and no replay, no controller held and its settings at their
-// defaults. The sequence repaint it gives the world is installed apart
-// (InstallSequenceRepaint).
+// defaults, and no event in progress or waiting at the door.
 void ResetShellState();

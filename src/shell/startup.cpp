@@ -26,7 +26,6 @@ bool WelcomePending = false;
 // the palette, and the landscape must exist before the texture setting
 // recolours it.
 void RunStartupLoading() {
-    InstallSequenceRepaint();
     SetCurrentLevel(0);
     SetHighestLevel(0);
     SetTexturesOn(false);
@@ -72,6 +71,9 @@ void OnWindowResize() {
 }
 
 void OnWindowClose() {
+    // Closing ends the game at once, in a sequence as anywhere: what it was
+    // doing and what waited for it go, and nothing of it runs again.
+    CloseDoor();
     StopMusicModule();
     MusicShutdown();
     SaveSettings();

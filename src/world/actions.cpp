@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "audio/sound_effects.h"
 #include "engine/frame_buffer.h"
@@ -11,9 +9,8 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 #include "world/world_state.h"
-
-constinit RepaintFunction SequenceRepaint = nullptr;
 
 namespace {
 constexpr int LandingDraws = 32001;
@@ -22,16 +19,6 @@ constexpr int MaxBlocks = 40;
 
 bool IsPlayerSquare(int x, int z) {
     return x == PlayerSquareX() && z == PlayerSquareZ();
-}
-
-// x mod 32768 in 0..32767.
-
-void Repaint() {
-    if (!SequenceRepaint) {
-        std::fprintf(stderr, "vantor: a sequence ran before the shell installed its repaint\n");
-        std::abort();
-    }
-    SequenceRepaint();
 }
 
 // Milliseconds since a sequence began; the tick count wraps, the difference does not care.
@@ -68,20 +55,20 @@ int32_t HeadingTowardPlayer(int x, int z) {
     return WrapAngle(BearingAngle(Player.EyeZ - cz, cx - Player.EyeX) + 8192 + 16384);
 }
 
-void UTurn() {
+Steps UTurn() {
     const float from = Player.Heading, to = Player.Heading + 16384;
     const uint32_t start = TickCount();
     do {
         const float t = std::min(1.0f, Elapsed(start) * 0.001f);
         SetHeading(from + (to - from) * t);
-        Repaint();
+        co_await NextFrame();
     } while (Elapsed(start) <= 1000);
     SetHeading(to > 32768 ? to - 32768 : to);
 }
 
-void LookAtEnemy() {
+Steps LookAtEnemy() {
     if (Watchers.SeenByIndex < 0 || Watchers.SeenByIndex >= Watchers.EnemyList.Count)
-        return;
+        co_return;
     const WatcherEntry& e = Watchers.EnemyList.Entries[Watchers.SeenByIndex];
     float h, p;
     LookAtSquare(e.X, e.Z, h, p);
@@ -91,7 +78,7 @@ void LookAtEnemy() {
         const float t = std::min(1.0f, Elapsed(start) * 0.0005f);
         SetHeading(fromH + (h - fromH) * t);
         SetPitch(fromP + (p - fromP) * t);
-        Repaint();
+        co_await NextFrame();
     } while (Elapsed(start) <= 2000);
     SetHeading(h);
     SetPitch(p);
@@ -109,14 +96,15 @@ void Win() {
     PostTransition(Transition::LevelCleared);
 }
 
-// Returns true when the landscape was won; the caller then leaves ActionBusy set.
-bool HyperSpace() {
+// Sets won when the landscape was won; the caller then leaves ActionBusy set.
+Steps HyperSpace(bool& won) {
+    won = false;
     int x = 0, z = 0;
     const bool canLand = FindLandingSquare(static_cast<int32_t>(std::nearbyint(Player.EyeY)), x, z);
     // A landscape so full that no free flat square is left: the hyperspace has
     // nowhere to go, and does not start unless it is the winning one.
     if (!canLand && !OnWinningSquare())
-        return false;
+        co_return;
     const float startEyeY = Player.EyeY;
 
     UsePalette(AmberPalette);
@@ -127,12 +115,13 @@ bool HyperSpace() {
         const float e = Elapsed(start);
         SetHeading(Player.Heading + FrameScaled(e));
         SetEyeY(Player.EyeY + FrameScaled(e * 0.05f));
-        Repaint();
+        co_await NextFrame();
     } while (Elapsed(start) <= 4000);
 
     if (OnWinningSquare()) {
         Win();
-        return true;
+        won = true;
+        co_return;
     }
     float landingHeight = startEyeY; // back into the same body when there is nowhere to go
     if (canLand) {
@@ -155,13 +144,12 @@ bool HyperSpace() {
         const float e = Elapsed(start);
         SetHeading(Player.Heading + FrameScaled(4000 - e));
         SetEyeY(Player.EyeY + (FrameScaled((landingHeight - Player.EyeY) * 0.1f)));
-        Repaint();
+        co_await NextFrame();
     } while (Elapsed(start) <= 4000);
     SetEyeY(landingHeight);
     SetHeading(std::fmod(std::nearbyint(Player.Heading), 32768.0f)); // the remainder keeps the sign
     SetInTransit(false);
     UsePalette(DisplayPalette);
-    return false;
 }
 
 void Absorb(int x, int z) {
@@ -218,9 +206,9 @@ void Create(Action action, int x, int z) {
     StartEffect(x, z, false); // the selection stays, so the action can be repeated
 }
 
-void Teleport(int sx, int sz) {
+Steps Teleport(int sx, int sz) {
     if (!TeleportPossible(sx, sz))
-        return;
+        co_return;
     UsePalette(AmberPalette);
     SetInTransit(true);
     const float fromX = Player.EyeX, fromY = Player.EyeY, fromZ = Player.EyeZ;
@@ -248,7 +236,7 @@ void Teleport(int sx, int sz) {
         SetHeading(startH + (endH - startH) * t);
         SetPitch(startP + (endP - startP) * t);
         SetRoll(startR + (endR - startR) * t);
-        Repaint();
+        co_await NextFrame();
         t = Elapsed(start) * 0.0005f;
     } while (t < 1);
     SetEyeX(toX);
@@ -266,7 +254,7 @@ void Teleport(int sx, int sz) {
 constexpr Action SquareActions[] = {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport};
 
 // The five actions on the selected square, the first one requested.
-void SquareAction(Action action) {
+Steps SquareAction(Action action) {
     const int x = Input.SelectedSquare.X, z = Input.SelectedSquare.Z;
     if (!OnGrid(x, z)) {
         // A selection can only come from a click on the landscape; anything
@@ -274,7 +262,7 @@ void SquareAction(Action action) {
     } else if (action == ActAbsorb) {
         Absorb(x, z);
     } else if (action == ActTeleport) {
-        Teleport(x, z);
+        co_await Teleport(x, z);
     } else {
         Create(action, x, z);
     }
@@ -364,31 +352,33 @@ int64_t TotalEnergy() {
     return total;
 }
 
-void ProcessAction() {
+Steps ProcessAction() {
     if (Player.ActionBusy)
-        return;
+        co_return;
     SetActionBusy(true);
     if (Input.ActionRequest[ActTurn]) {
-        UTurn(); // the one action that lets the enemies sleep on
+        co_await UTurn(); // the one action that lets the enemies sleep on
         SetActionRequest(ActTurn, false);
     } else if (Input.ActionRequest[ActLookEnemy]) {
         SetEnemiesAwake(true);
-        LookAtEnemy();
+        co_await LookAtEnemy();
         SetActionRequest(ActLookEnemy, false);
     } else if (Input.ActionRequest[ActHyperSpace]) {
         SetEnemiesAwake(true);
         SetActionRequest(ActHyperSpace, false);
+        bool won = false;
+        co_await HyperSpace(won);
         // Won: the level-cleared state has taken over, and the next
         // landscape's generation clears ActionBusy and InTransit.
-        if (HyperSpace())
-            return;
+        if (won)
+            co_return;
     } else if (const int a = FirstSquareRequest(); a >= 0) {
         if (Input.SelectedSquare.None()) {
             for (Action s : SquareActions)
                 SetActionRequest(s, false); // nothing to act on
         } else {
             SetEnemiesAwake(true);
-            SquareAction(static_cast<Action>(a));
+            co_await SquareAction(static_cast<Action>(a));
         }
     }
     SetActionBusy(false);

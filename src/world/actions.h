@@ -1,16 +1,13 @@
 #pragma once
 #include <cstdint>
 
-// The player's pending action, at most one per frame; animated sequences run
-// inside this call and repaint the window until they are over.
-void ProcessAction();
+#include "world/steps.h"
 
-// What a sequence calls to draw one of its frames. The shell installs its own
-// (InstallSequenceRepaint: the paint routine, then the host's keep-alive)
-// before the first frame; tests may put a cheaper frame in its place. A
-// sequence that runs with none installed ends the program with a message.
-using RepaintFunction = void (*)();
-extern RepaintFunction SequenceRepaint;
+// The player's pending action, at most one per frame. The four that move
+// the view (the U-turn, the look at the enemy, the hyperspace, the transfer)
+// are animated sequences: the call pauses for each of their frames (Steps),
+// and ends with the sequence.
+Steps ProcessAction();
 
 // The square actions are checked again when their turn comes: a request made
 // while the action was possible may have gone stale (the square filled, the

@@ -157,10 +157,12 @@ void DrawWorldView(const EyePass& eye, int32_t lamp) {
     RenderScene(eye.World, fb);
 }
 
-void GameFrame(PaintDrawing& paint, bool draw) {
+Steps GameFrame(PaintDrawing& paint, bool draw) {
     int32_t turnSpeed = TurnSpeedFor(Settings.Difficulty);
     AdvanceHudSpins();
-    ProcessAction();
+    // An animated sequence pauses the frame here; the rest of it runs when
+    // the sequence is over, as it did when the sequence ran inside the call.
+    co_await ProcessAction();
     UpdateDrainTick(DrainPeriodFor(Settings.Difficulty));
     StepSphereSpin();
     AnimateWorldTextures();

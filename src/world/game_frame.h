@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "world/pick_ids.h"
+#include "world/steps.h"
 
 struct EyePass;
 class PaintDrawing;
@@ -15,6 +16,6 @@ void RebuildWatcherLists();
 
 // One frame of play: the rules in their order, then (when draw is set) the
 // view, into the paint's frame buffers.
-void GameFrame(PaintDrawing& paint, bool draw);
+Steps GameFrame(PaintDrawing& paint, bool draw);
 // The world view of one eye (sky, landscape, objects).
 void DrawWorldView(const EyePass& eye, int32_t lamp);

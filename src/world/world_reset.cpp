@@ -1,11 +1,9 @@
-#include "world/actions.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
 void ResetWorldState() {
     ResetSharedWorldState();
-    SequenceRepaint = nullptr;
     ResetInput();
     ResetLandAndPlayer();
 }

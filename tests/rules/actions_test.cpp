@@ -12,6 +12,7 @@
 #include "world/enemies.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
+#include "world/steps.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
         std::vector<float> seen;
         static std::vector<float>* record;
         record = &seen;
-        SequenceRepaint = [] {
+        SequenceFrame = [] {
             record->push_back(Player.Heading);
             RulesFrame();
         };
@@ -253,7 +254,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
         for (size_t i = 1; i < seen.size(); ++i)
             EXPECT_GE(seen[i], seen[i - 1]);
         EXPECT_LE(seen.back(), c.from + 16384);
-        SequenceRepaint = RulesFrame;
+        SequenceFrame = RulesFrame;
     }
 }
 
@@ -300,7 +301,7 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     static std::vector<float>* record;
     std::vector<float> headings;
     record = &headings;
-    SequenceRepaint = [] {
+    SequenceFrame = [] {
         EXPECT_TRUE(Player.InTransit);
         record->push_back(Player.Heading);
         RulesFrame();
@@ -308,7 +309,7 @@ TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     const int64_t total = TotalEnergy();
     Request(ActTeleport, 15, 20);
     RulesFrame();
-    SequenceRepaint = RulesFrame;
+    SequenceFrame = RulesFrame;
     EXPECT_EQ(PlayerSquareX(), 15);
     EXPECT_EQ(PlayerSquareZ(), 20);
     EXPECT_EQ(Player.EyeY, 512 + 250);
@@ -347,7 +348,7 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Writable(Player).Energy = 2;
     static int amberFrames;
     amberFrames = 0;
-    SequenceRepaint = [] {
+    SequenceFrame = [] {
         if (Player.InTransit && ShownRed() == 0x11)
             ++amberFrames;
         RulesFrame();
@@ -355,7 +356,7 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     const int64_t total = TotalEnergy();
     Request(ActHyperSpace);
     RulesFrame();
-    SequenceRepaint = RulesFrame;
+    SequenceFrame = RulesFrame;
     EXPECT_EQ(Player.Energy, -1);
     EXPECT_EQ(Player.GameOverCause, 1);
     EXPECT_GT(amberFrames, 10);
@@ -367,14 +368,31 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     EXPECT_EQ(ObjectRuleFaults(), "");
 }
 
-// The world cannot paint by itself: a sequence with no repaint handed down
-// ends the program with a message rather than calling anything.
-TEST_F(HyperSpaceTest, ASequenceWithoutARepaintEndsWithAMessage) {
+// The world never paints: a sequence pauses at each of its frames, and
+// whoever holds it paints one and lets it go on. The action is under way
+// (busy, its request kept) until the last step.
+TEST_F(HyperSpaceTest, ASequencePausesAtEachOfItsFrames) {
     Standard();
-    SequenceRepaint = nullptr;
+    Writable(Player).Heading = 0;
     Request(ActTurn);
-    EXPECT_DEATH(ProcessAction(), "before the shell installed its repaint");
-    SequenceRepaint = RulesFrame;
+    Steps turn = ProcessAction();
+    ASSERT_FALSE(turn.Done());
+    int frames = 0;
+    float last = Player.Heading;
+    while (!turn.Done()) {
+        EXPECT_TRUE(Player.ActionBusy);
+        EXPECT_TRUE(Input.ActionRequest[ActTurn]);
+        EXPECT_LE(Player.Heading, 16384);
+        EXPECT_GE(Player.Heading, last);
+        last = Player.Heading;
+        RulesFrame();
+        turn.Resume();
+        ++frames;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_EQ(Player.Heading, 16384);
+    EXPECT_FALSE(Player.ActionBusy);
+    EXPECT_FALSE(Input.ActionRequest[ActTurn]);
 }
 
 // The tint goes to the picture that is shown, whatever frames ran before
@@ -385,14 +403,14 @@ TEST_F(HyperSpaceTest, TransfersAndHyperspacesTintTheShownPictureAmber) {
         SetStack(15, 20, {0, 0, 1});
         static int amberFrames, otherFrames;
         amberFrames = otherFrames = 0;
-        SequenceRepaint = [] {
+        SequenceFrame = [] {
             ++(Player.InTransit && ShownRed() == 0x11 ? amberFrames : otherFrames);
             RulesFrame();
         };
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         Request(a, 15, 20);
         RulesFrame();
-        SequenceRepaint = RulesFrame;
+        SequenceFrame = RulesFrame;
         EXPECT_GT(amberFrames, 10) << a;
         EXPECT_EQ(otherFrames, 0) << a;
         EXPECT_EQ(ShownRed(), 0x22) << a;

@@ -12,6 +12,7 @@
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
+#include "world/steps.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void GameFrameNoDraw() {
     const uint32_t now = TickCount();
     Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
     Writable(Clock).LastPaintTick = now;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false), SequenceFrame);
 }
 
 using FrameFunction = void (*)();
@@ -77,7 +78,7 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     Writable(Clock).LastPaintTick = TickCount();
     Writable(Counters).LastDrainTick = Clock.LastPaintTick;
     Frame = run.frame;
-    SequenceRepaint = CheckedNestedFrame;
+    SequenceFrame = CheckedNestedFrame;
     Watchdog dog;
     dog.total = TotalEnergy();
     Dog = &dog;

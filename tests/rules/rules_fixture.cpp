@@ -116,12 +116,14 @@ void PlaceMeanie(int x, int z, float heading) {
     c.MeanieZ = 256 * z + 128;
 }
 
+void (*SequenceFrame)() = RulesFrame;
+
 void RulesFrame() {
     const uint32_t now = TickCount();
     Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
     Writable(Clock).LastPaintTick = now;
     const int turnSpeed = Settings.Difficulty == 1 ? 25 : Settings.Difficulty == 2 ? 50 : 70;
-    ProcessAction();
+    RunToEnd(ProcessAction(), SequenceFrame);
     const uint32_t drainPeriod = Settings.Difficulty == 1   ? 10000
                                  : Settings.Difficulty == 2 ? 5000
                                                             : 2500;
@@ -195,7 +197,7 @@ void RulesTest::SetUp() {
     UseVirtualClock(100000, 30);
     Writable(RandomState) = 12345;
     Writable(Settings).Difficulty = 2;
-    SequenceRepaint = RulesFrame;
+    SequenceFrame = RulesFrame;
     FlatLand();
     PlacePlayer(15, 15);
 }

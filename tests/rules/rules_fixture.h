@@ -22,6 +22,9 @@ void RaisePoint(int px, int pz, int32_t dy);
 // One frame of the rules, in the game frame's order and with its timing:
 // the pending action, the drain tick, the watcher lists, the gazes, the turning.
 void RulesFrame();
+// What a sequence started by RulesFrame's action draws for each of its
+// frames: RulesFrame itself unless a test watches the frames.
+extern void (*SequenceFrame)();
 // Makes the next frame a drain tick.
 void ArmDrainTick();
 // Selects a square and asks for an action, as a key press would.

@@ -24,7 +24,7 @@ class RuleSoundsTest : public MixerTest {
                 Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
         UseVirtualClock(100000, 30);
-        SequenceRepaint = RulesFrame;
+        SequenceFrame = RulesFrame;
         FlatLand();
         PlacePlayer(15, 15);
     }

@@ -24,7 +24,6 @@ class WholeLandscapeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         host = &StartBareProgram();
-        SequenceRepaint = RepaintDuringSequence;
         Writable(Settings).Difficulty = 2;
         GenerateLandscape(0, true);
         EnterPlaying();
@@ -67,7 +66,7 @@ TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) 
     EXPECT_EQ(PlayerSquareZ(), pz);
     EXPECT_FALSE(Player.InTransit);
     EXPECT_EQ(TotalEnergy(), total);
-    EXPECT_GT(host->KeepAlives, 0) << "the transfer kept the window alive";
+    EXPECT_GT(host->SequenceFrames, 0) << "the transfer ran its frames";
 
     Tick();
     PostEvent(InputEvent::Typed(Settings.ActionKeys[ActHyperSpace]));

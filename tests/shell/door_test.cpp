@@ -72,26 +72,27 @@ TEST_F(DoorTest, RefusesEventsOutOfRange) {
     EXPECT_TRUE(Settings.MapShown);
 }
 
-TEST_F(DoorTest, InsideAnEventInputWaitsOrIsDropped) {
+// As the message queue held them: what comes in while an event is being
+// handled waits for it, then each is an event of its own, in order.
+TEST_F(DoorTest, InsideAnEventInputWaitsAndTicksAreDropped) {
     InstallRunnerEvents(&Inside);
     PostedInside = {
         InputEvent::PolledKey(VK_LEFT, true), // waits
-        InputEvent::Typed('x'),               // dropped: a sequence handles no input
+        InputEvent::Typed('x'),               // waits
         InputEvent::Move(0, 40, 30),          // waits
         InputEvent::Tick(ScreenState::Title), // dropped: ticks never pile up
-        InputEvent::Command(MenuId::Map),     // dropped
+        InputEvent::Command(MenuId::Map),     // waits
     };
     ASSERT_TRUE(PostEvent(InputEvent::RunnerEvent(1)));
-    EXPECT_EQ(Taken, (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_EQ(Taken, (std::vector<bool>{true, true, true, false, true}));
     EXPECT_TRUE(KeyHeld(VK_LEFT));
     EXPECT_EQ(Mouse.MouseX, 40);
-    EXPECT_FALSE(Settings.MapShown);
-    const std::string runner = std::to_string(static_cast<int>(EventKind::Runner)),
-                      key = std::to_string(static_cast<int>(EventKind::KeyDown)),
-                      move = std::to_string(static_cast<int>(EventKind::PointerMove));
-    // Each waiting event is one of its own, after the one it came in.
-    EXPECT_EQ(Watch.Seen, (std::vector<std::string>{"take " + runner, "done", "take " + key, "done",
-                                                    "take " + move, "done"}));
+    EXPECT_TRUE(Settings.MapShown);
+    auto take = [](EventKind k) { return "take " + std::to_string(static_cast<int>(k)); };
+    EXPECT_EQ(Watch.Seen, (std::vector<std::string>{
+                              take(EventKind::Runner), "done", take(EventKind::KeyDown), "done",
+                              take(EventKind::Typed), "done", take(EventKind::PointerMove), "done",
+                              take(EventKind::MenuCommand), "done"}));
 }
 
 TEST_F(DoorTest, AHeldDoorTakesOnlyWhatIsDispatched) {

@@ -22,6 +22,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,7 @@ class ViewClickTest : public ::testing::Test {
         GenerateLandscape(0, true);
         EnterPlaying();
         Writable(Player).Pitch = -1500; // a little down, at the ground near the player
-        PaintFrame();
+        RunToEnd(PaintFrame());
     }
 
     // A pixel of every square that shows its own ground, away from the icon
@@ -119,7 +120,7 @@ TEST_F(ViewClickTest, TheSquareUnderThePointerIsSelected) {
     Click(pixel);
     EXPECT_EQ(Input.SelectedSquare.X, square.first);
     EXPECT_EQ(Input.SelectedSquare.Z, square.second);
-    PaintFrame();
+    RunToEnd(PaintFrame());
     Click(pixel); // the same square again: deselected
     EXPECT_TRUE(Input.SelectedSquare.None());
 }
@@ -155,7 +156,7 @@ TEST_F(ViewClickTest, EveryScalingModeSelectsTheSquareUnderThePointer) {
         int cx = r.Left + (2 * pixel.X + 1) * r.Width / (2 * 320);
         int cy = r.Top + (2 * pixel.Y + 1) * r.Height / (2 * 240);
         Writable(Input).SelectedSquare = SquareRef{};
-        PaintFrame();
+        RunToEnd(PaintFrame());
         Click(Pixel{cx, cy});
         EXPECT_EQ(Input.PointerX, pixel.X);
         EXPECT_EQ(Input.PointerY, pixel.Y);
@@ -174,7 +175,7 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     auto treeSquare = (++it)->first;
     Writable(Land).LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
     Writable(Land).LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
-    PaintFrame();
+    RunToEnd(PaintFrame());
 
     Pixel block = Find(BlockPickId(blockSquare.first, blockSquare.second));
     ASSERT_GE(block.X, 0) << "the new block is in view";
@@ -184,14 +185,14 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
 
     // With the block's square selected, the icon bar offers its actions and
     // a key asks for one of them.
-    PaintFrame();
+    RunToEnd(PaintFrame());
     EXPECT_TRUE(Input.ActionAvailable[ActAbsorb]);
     PostEvent(InputEvent::Typed('q'));
     EXPECT_TRUE(Input.ActionRequest[ActAbsorb]);
     Writable(Input).ActionRequest.fill(false);
 
     Writable(Input).SelectedSquare = SquareRef{};
-    PaintFrame();
+    RunToEnd(PaintFrame());
     Pixel tree = Find(TreePickId(treeSquare.first, treeSquare.second));
     ASSERT_GE(tree.X, 0) << "the new tree is in view";
     Click(tree);

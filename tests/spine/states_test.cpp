@@ -13,6 +13,7 @@
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 
 namespace {
 bool ColourTableIs(const FrameBuffer& fb, const PlanarPalette& p) {
@@ -89,13 +90,13 @@ TEST(PaintFrame, CentresWithOffsetsRoundedTowardZero) {
     for (const Case& c : cases) {
         host.Width = c.clientW;
         host.Height = c.clientH;
-        PaintFrame();
+        RunToEnd(PaintFrame());
         EXPECT_FALSE(host.LastStretched);
         EXPECT_EQ(host.LastX, c.x) << c.clientW;
         EXPECT_EQ(host.LastY, c.y) << c.clientH;
     }
     SetMenuChecked(MenuId::Stretch, true);
-    PaintFrame();
+    RunToEnd(PaintFrame());
     EXPECT_TRUE(host.LastStretched);
 }
 
@@ -103,13 +104,13 @@ TEST(PaintFrame, MeasuresFrameTimeBetweenPaints) {
     StartBareProgram();
     EnterCodeEntry();
     SetClockStep(0);
-    PaintFrame();
+    RunToEnd(PaintFrame());
     AdvanceClock(45);
-    PaintFrame();
+    RunToEnd(PaintFrame());
     EXPECT_EQ(Clock.FrameTime, 45);
     EXPECT_FLOAT_EQ(FrameScaled(90), 45);
     AdvanceClock(0);
-    PaintFrame();
+    RunToEnd(PaintFrame());
     EXPECT_EQ(Clock.FrameTime, 0);
 }
 
@@ -127,14 +128,14 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
     EnterCodeEntry();
     for (const Case& c : cases) {
         Writable(Player).Heading = c.heading;
-        PaintFrame();
+        RunToEnd(PaintFrame());
         EXPECT_EQ(Clock.EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
             << c.heading;
         EXPECT_EQ(Clock.EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
             << c.heading;
     }
     Writable(Player).Heading = 24576;
-    PaintFrame();
+    RunToEnd(PaintFrame());
     EXPECT_EQ(Clock.EyeOffsetX, 0);
     EXPECT_EQ(Clock.EyeOffsetZ, 40);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Every floor back as at start-up, then what a headless test runs on: a fresh
-// headless host (and its virtual clock) and the shell's sequence repaint.
+// headless host (and its virtual clock).
 #include "audio/audio_state.h"
 #include "engine/engine_state.h"
 #include "headless/headless_host.h"
@@ -17,6 +17,5 @@ inline HeadlessHost& StartClean() {
     ResetAudioState();
     ResetEngineState();
     ResetPlatformState();
-    InstallSequenceRepaint();
     return UseHeadlessHost();
 }

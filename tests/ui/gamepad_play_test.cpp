@@ -530,10 +530,11 @@ class FrameTap : public Host {
         std::abort(); // never reached: the window's end does not return
     }
     // The sequences' time passes as the headless host lets it: 10 ms a
-    // frame on the virtual clock.
-    void KeepAlive() override {
+    // frame on the virtual clock; and as there, the door steps a sequence
+    // whole before the event that started it returns (no ScheduleSequenceStep).
+    void AfterSequenceFrame() override {
         AdvanceClock(10);
-        Window.KeepAlive();
+        Window.AfterSequenceFrame();
     }
     void StateTimersChanged() override { Window.StateTimersChanged(); }
     void MenuChanged() override { Window.MenuChanged(); }

@@ -10,6 +10,7 @@
 #include "world/game_frame.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
         PlayEffect(SndMeany, 0, 0, true);
         PlayEffect(SndAbsorb, 0, 0, true);
         ASSERT_TRUE(Sounding(SndMeany));
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Sounding(SndMeany), c.meanySounds);
         EXPECT_EQ(Sounding(SndAbsorb), c.absorbSounds);
         StopEffect(SndMeany);

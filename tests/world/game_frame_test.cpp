@@ -14,6 +14,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 #include "world_fixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
         Writable(Input).SelectedSquare = SquareRef{sx, sz};
         Writable(Counters).SelectionBlink = false;
         for (int frame = 0; frame < 4; ++frame) {
-            GameFrame(OnePaint(), false);
+            RunToEnd(GameFrame(OnePaint(), false));
             bool lit = frame % 2 == 0;
             EXPECT_EQ(Counters.SelectionBlink, lit);
             uint16_t want = lit ? static_cast<uint16_t>(Land.HighlightColour) : own;
@@ -101,8 +102,8 @@ TEST_F(Frame, SelectionOffTheGridPaintsNothing) {
     for (SquareRef s :
          {SquareRef{31, 0}, SquareRef{0, 31}, SquareRef{5, -3}, SquareRef{900, 900}}) {
         Writable(Input).SelectedSquare = s;
-        GameFrame(OnePaint(), false);
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
+        RunToEnd(GameFrame(OnePaint(), false));
     }
     for (size_t i = 0; i < before.size(); ++i) {
         ASSERT_EQ(before[i].Texture, Land.TerrainModel->Faces[i].Texture) << i;
@@ -127,7 +128,7 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
         Writable(Player).InTransit = c.transit;
         Writable(Counters).LastDrainTick = Clock.LastPaintTick - c.elapsed;
         uint32_t before = Counters.LastDrainTick;
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Counters.DrainTick, c.tick);
         EXPECT_EQ(Counters.LastDrainTick, c.tick ? Clock.LastPaintTick : before);
     }
@@ -135,7 +136,7 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
     // The clock wraps without a false tick.
     Writable(Clock).LastPaintTick = 5;
     Writable(Counters).LastDrainTick = 0xFFFFFFF0u;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_FALSE(Counters.DrainTick);
 }
 
@@ -146,7 +147,7 @@ TEST_F(Frame, SpinsAdvance) {
         Writable(Clock).FrameTime = frameTime;
         int32_t h1 = Counters.HudSpin1, h2 = Counters.HudSpin2, h3 = Counters.HudSpin3;
         uint16_t sphere = Counters.SphereSpin;
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Counters.SphereSpin, (sphere + 8192) % 32768); // whatever the frame time
         EXPECT_EQ(Counters.HudSpin1 - h1, 800 * frameTime / 90);
         EXPECT_EQ(Counters.HudSpin2 - h2, 400 * frameTime / 90);
@@ -155,7 +156,7 @@ TEST_F(Frame, SpinsAdvance) {
     // A game left running for days wraps the spins instead of overflowing.
     Writable(Counters).HudSpin1 = 2147483000;
     Writable(Clock).FrameTime = 90;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_LT(Counters.HudSpin1, 0);
 }
 
@@ -164,7 +165,7 @@ TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
     Writable(Land).LandGrid[3][2].HasMeanie = true;
     Writable(Land).LandGrid[20][1].HasEnemy = true;
     Writable(Watchers).SeenByIndex = 4;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Watchers.SeenByIndex, -1);
     ASSERT_EQ(Watchers.MeanieList.Count, 2);
     EXPECT_EQ(Watchers.MeanieList.Entries[0].X, 3);
@@ -201,7 +202,7 @@ TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
         Writable(Input).ActionAvailable.fill(false);
         for (FrameBuffer& fb : Writable(FrameBuffers))
             ClearFrameBuffer(Untouched, fb);
-        GameFrame(OnePaint(), c.draw);
+        RunToEnd(GameFrame(OnePaint(), c.draw));
         EXPECT_EQ(drawn(FrameBuffers[0]), c.draw);
         EXPECT_EQ(drawn(FrameBuffers[1]), c.passes == 2);
         EXPECT_TRUE(Input.ActionAvailable[ActHyperSpace]); // availability either way
@@ -225,7 +226,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
     Writable(Land).LandGrid[px][pz + 3].HasMeanie = true;
     Writable(Land).LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
     Writable(Land).LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
-    GameFrame(OnePaint(), true);
+    RunToEnd(GameFrame(OnePaint(), true));
     std::set<int32_t> ids = ListedIds();
     EXPECT_TRUE(ids.count(TerrainPickId));
     EXPECT_TRUE(ids.count(BlockPickId(px, pz + 4)));
@@ -268,7 +269,7 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
         next.Trees = 0;
         Writable(Player).EyeY = static_cast<float>(base) + c.eyeAbove;
         Writable(Player).EyeZ = 256.0f * pz + 128;
-        GameFrame(OnePaint(), true);
+        RunToEnd(GameFrame(OnePaint(), true));
         EXPECT_EQ(ListedIds().count(RobotPickId(px, pz + 1)) > 0, c.drawn) << c.eyeAbove;
     }
 }
@@ -294,7 +295,7 @@ TEST_F(Frame, EffectLivesHalfASecond) {
          {Case{0, true}, Case{250, true}, Case{499, true}, Case{500, false}, Case{501, false}}) {
         Writable(Clock).LastPaintTick = t + c.age;
         Writable(Land).LandGrid[px][pz + 2].EffectActive = true;
-        GameFrame(OnePaint(), true);
+        RunToEnd(GameFrame(OnePaint(), true));
         EXPECT_EQ(Land.LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
         EXPECT_EQ(effectListed(), c.alive) << c.age;
     }
@@ -305,12 +306,12 @@ TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
     // Lights keep their ranges after rendering; the landscape pass's first
     // light is the lamp at the eye.
     Writable(Land).LandGrid[px][pz].Seen = false;
-    GameFrame(OnePaint(), true);
+    RunToEnd(GameFrame(OnePaint(), true));
     EXPECT_EQ(WorldScene.Lights[0].Range, Player.LampRange + 1);
     std::set<int32_t> ranges;
     Writable(Land).LandGrid[px][pz].Seen = true;
     for (int frame = 0; frame < 20; ++frame) {
-        GameFrame(OnePaint(), true);
+        RunToEnd(GameFrame(OnePaint(), true));
         int32_t range = WorldScene.Lights[0].Range;
         EXPECT_GE(range, Player.LampRange / 2 + 1);
         EXPECT_LE(range, Player.LampRange);
@@ -329,7 +330,7 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
     };
     for (Case c : {Case{0, 1001}, Case{1, 999}, Case{250, 501}, Case{499, 3}}) {
         Writable(Clock).LastPaintTick = t + c.age;
-        GameFrame(OnePaint(), true);
+        RunToEnd(GameFrame(OnePaint(), true));
         EXPECT_EQ(WorldScene.LastLight, -1); // consumed by the render
         EXPECT_EQ(WorldScene.Lights[1].Range, c.range) << c.age;
     }
@@ -341,7 +342,7 @@ TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
     Writable(Player).Pitch = 0;
     Writable(Clock).EyeOffsetX = 40;
     Writable(Clock).EyeOffsetZ = -12;
-    GameFrame(OnePaint(), true);
+    RunToEnd(GameFrame(OnePaint(), true));
     // The last camera of the frame is the second eye's landscape pass.
     EXPECT_EQ(WorldScene.CameraX, static_cast<int32_t>(std::nearbyint(Player.EyeX)) + 40);
     EXPECT_EQ(WorldScene.CameraZ, static_cast<int32_t>(std::nearbyint(Player.EyeZ)) - 12);

@@ -18,6 +18,7 @@
 #include "world/generation.h"
 #include "world/icon_bar.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 #include "world_fixture.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         Writable(Player).Energy = c.energy;
         Writable(Input).SelectedSquare = target;
         Writable(Input).ActionAvailable.fill(true);
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
     }
@@ -114,7 +115,7 @@ TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
     Writable(Player).Energy = 30;
     Writable(Input).SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
     Writable(Input).ActionAvailable.fill(true);
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
 
@@ -124,18 +125,18 @@ TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
             c.HasEnemy = false;
     Target().Robots = 1;
     Writable(Input).SelectedSquare = target;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
     Writable(Input).SelectedSquare = target;
     Writable(Player).Energy = 1;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
     Writable(Input).SelectedSquare = SquareRef{};
     Writable(Player).Energy = 30;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
@@ -143,7 +144,7 @@ TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
         Writable(Input).SelectedSquare = s;
         Writable(Input).ActionAvailable.fill(true);
-        GameFrame(OnePaint(), false);
+        RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
 }
@@ -417,9 +418,9 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
     };
     for (auto [model, file] : models)
         LoadModel(data + file, *model);
-    Writable(Player).Energy = 60;       // every build, and the extra part of the energy display
-    GameFrame(OnePaint(), false);       // the enemies listed: absorbing is offered
-    Writable(Watchers).SeenByIndex = 0; // the eye too
+    Writable(Player).Energy = 60;           // every build, and the extra part of the energy display
+    RunToEnd(GameFrame(OnePaint(), false)); // the enemies listed: absorbing is offered
+    Writable(Watchers).SeenByIndex = 0;     // the eye too
     struct Shape {
         int w, h;
     } shapes[] = {{160, 120},  {160, 1000},  {480, 1000}, {776, 1004},  {256, 190},

@@ -25,6 +25,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 #include "world_fixture.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +74,7 @@ class View : public WorldTest {
         GenerateLandscape(0, true);
         if (prepare)
             prepare();
-        GameFrame(OnePaint(), true);
+        RunToEnd(GameFrame(OnePaint(), true));
         return FrameBuffers[0];
     }
 

@@ -7,6 +7,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/steps.h"
 #include "world/world_fixture.h"
 #include "world/world_state.h"
 
@@ -52,7 +53,7 @@ TEST_F(WorldReset, GivesBackTheStateOfAFreshProcess) {
     Writable(Input).SelectedSquare = SquareRef{3, 4};
     Writable(Input).ActionRequest[ActAbsorb] = true;
     Writable(Input).RightDragging = true;
-    GameFrame(OnePaint(), false);
+    RunToEnd(GameFrame(OnePaint(), false));
     ASSERT_NE(Clock, FreshClock);
     ASSERT_NE(Settings, FreshSettings);
     ASSERT_NE(Counters, FreshCounters);
@@ -73,7 +74,6 @@ TEST_F(WorldReset, GivesBackTheStateOfAFreshProcess) {
     EXPECT_TRUE(Models == GameModels{});
     EXPECT_EQ(RandomState, FreshRandom);
     EXPECT_EQ(CurrentStateIndex(), FreshStateIndex);
-    EXPECT_EQ(SequenceRepaint, nullptr);
 }
 
 } // namespace

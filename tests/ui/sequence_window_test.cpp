@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "frontend/frame_view.h"
+#include "frontend/screen_form.h"
+#include "headless/headless_host.h"
+#include "platform/clock.h"
+#include "shell/door.h"
+#include "shell/ini_file.h"
+#include "shell/picture_place.h"
+#include "shell/shell_state.h"
+#include "support/data_folder.h"
+#include "support/test_application.h"
+#include "world/game_input.h"
+#include "world/land_grid.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The five animated sequences, each asked for so that the next tick in play
+// starts it.
+struct SequenceCase {
+    const char* name;
+    void (*start)();
+};
+const SequenceCase Sequences[] = {
+    {"U-turn", [] { SetActionRequest(ActTurn, true); }},
+    {"look at the enemy",
+     [] {
+         SetSeenByIndex(0); // the Ostrel, as the last frame's gaze left it
+         SetActionRequest(ActLookEnemy, true);
+     }},
+    {"transfer",
+     [] {
+         ChangeCell(12, 12).Flat = true;
+         ChangeCell(12, 12).Robots = 1;
+         SelectSquare(SquareRef{12, 12});
+         SetActionRequest(ActTeleport, true);
+     }},
+    {"hyperspace", [] { SetActionRequest(ActHyperSpace, true); }},
+    {"game over", [] { SetEnergy(-1); }},
+};
+
+void SendKey(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// The real window, offscreen, on a virtual clock, in play on landscape 0.
+struct SequenceWindow : ::testing::Test {
+    std::optional<DataFolderCopy> Data;
+    std::unique_ptr<TScreenForm> Form;
+    void SetUp() override {
+        TestApplication();
+        if (!ForgedDataPresent())
+            GTEST_SKIP() << "no data folder";
+        Data.emplace();
+    }
+    void TearDown() override {
+        Form.reset();
+        UseHeadlessHost();
+        ResetShellState();
+        Data.reset();
+    }
+    void StartInPlay() {
+        Form.reset();
+        UseHeadlessHost();
+        ResetShellState();
+        UseVirtualClock(5000, 30);
+        fs::remove("Vantor.Ini"); // the last case's choices
+        Form = std::make_unique<TScreenForm>(Unattended);
+        Form->resize(640, 520);
+        Form->show();
+        TickEnabledTimer();
+        for (auto [key, text] :
+             {std::pair{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_X, "x"}})
+            SendKey(Form->View(), key, text);
+        ASSERT_TRUE(IsState(ScreenState::Playing));
+        TickEnabledTimer();
+    }
+    // The tick that starts the sequence; the window's loop steps it.
+    void Start(const SequenceCase& c) {
+        c.start();
+        TickEnabledTimer();
+        ASSERT_TRUE(SequenceRunning()) << c.name;
+    }
+    // One turn of the loop: about one frame of the sequence.
+    static void Loop() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    static void LoopToTheEnd() {
+        for (int i = 0; i < 20000 && SequenceRunning(); ++i)
+            Loop();
+        EXPECT_FALSE(SequenceRunning());
+    }
+};
+
+TEST_F(SequenceWindow, AResizeAndF11DuringEachSequenceTakeEffectDuringIt) {
+    for (const SequenceCase& c : Sequences) {
+        StartInPlay();
+        Start(c);
+        Form->resize(800, 600);
+        Loop();
+        EXPECT_TRUE(SequenceRunning()) << c.name;
+        EXPECT_EQ(Form->View()->width(), 800) << c.name << ": the window follows the resize";
+        SendKey(Form->View(), Qt::Key_F11, "");
+        EXPECT_TRUE(FullScreenOn) << c.name;
+        EXPECT_TRUE(SequenceRunning()) << c.name << ": full screen during the sequence";
+        LoopToTheEnd();
+        EXPECT_TRUE(Form->MessagesShown().empty()) << c.name;
+    }
+}
+
+TEST_F(SequenceWindow, AClosedWindowEndsTheGameInTheMiddleOfEachSequence) {
+    for (const SequenceCase& c : Sequences) {
+        StartInPlay();
+        PostEvent(InputEvent::Command(MenuId::Map)); // a choice of this run
+        Start(c);
+        Loop();
+        ASSERT_TRUE(SequenceRunning()) << c.name;
+        EXPECT_TRUE(Form->close()) << c.name; // what the window's close button asks for
+        EXPECT_FALSE(SequenceRunning()) << c.name << ": the sequence goes with the window";
+        const IniFile saved = OpenIniFile("Vantor.Ini");
+        EXPECT_EQ(ReadIniString(saved, "Config", "ShowMap", ""), "yes") << c.name;
+        EXPECT_FALSE(PostEvent(InputEvent::Tick(ScreenState::Playing))) << "nothing more is taken";
+    }
+}
+} // namespace
