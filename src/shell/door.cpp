@@ -52,13 +52,6 @@ bool InRange(int v, int low, int high) {
     return v >= low && v <= high;
 }
 
-// Whether an event posted while another is in progress waits for it to
-// end. A tick never does: timers fire only into an empty queue, so ticks
-// never pile up. The window's own commands (full screen, the picture's
-// scaling, the window's size) and a resize are the desktop's, not the
-// game's: during a sequence they are done at once, so that the window
-// follows them while the sequence draws.
-enum class WhileBusy : uint8_t { Waits, Dropped, AtOnce };
 bool WindowCommand(MenuId id) {
     switch (id) {
     case MenuId::FullScreen:
@@ -75,16 +68,71 @@ bool WindowCommand(MenuId id) {
     }
 }
 WhileBusy WhileBusyFor(const InputEvent& e) {
-    switch (e.Kind) {
-    case EventKind::TimerTick:
-        return WhileBusy::Dropped;
-    case EventKind::Resize:
-        return WhileBusy::AtOnce;
-    case EventKind::MenuCommand:
+    const WhileBusy busy = KindInfo(e.Kind)->Busy; // a checked event's
+    if (busy == WhileBusy::WindowCommandsAtOnce)
         return WindowCommand(e.Menu) ? WhileBusy::AtOnce : WhileBusy::Waits;
-    default:
-        return WhileBusy::Waits;
-    }
+    return busy;
+}
+
+// What an event must be beyond its fields' ranges.
+const char* RefusesCharacter(const InputEvent& e) {
+    return IsTypedCharacter(e.Character)
+               ? nullptr
+               : "the character is none a key types (8, 13, 27 or 32 to 126)";
+}
+constexpr const char* NotPolled = "the key is none the game polls (17, 19, 37 to 40)";
+const char* RefusesKey(const InputEvent& e) {
+    return IsPolledKey(e.Key) ? nullptr : NotPolled;
+}
+const char* RefusesMenu(const InputEvent& e) {
+    return MenuCommandName(e.Menu) ? nullptr : "the menu item is no command";
+}
+const char* RefusesRunner(const InputEvent&);
+
+constexpr int P = FarthestPointer, Anything = INT32_MAX;
+constexpr const char* PointerFault = "the shift state or the pointer is out of range";
+constexpr EventFieldInfo ShiftField{EventField::Shift, "SHIFT", 0, ShiftFlagsAll, PointerFault};
+constexpr EventFieldInfo XField{EventField::X, "X", -P, P, PointerFault};
+constexpr EventFieldInfo YField{EventField::Y, "Y", -P, P, PointerFault};
+constexpr EventFieldInfo ButtonField{EventField::Button, "B", 0, 2,
+                                     "the button is not one of 0 to 2"};
+constexpr EventFieldInfo KeyFields[] = {{EventField::Key, "VK", 0, 255, NotPolled},
+                                        {EventField::Down, "D", 0, 1, ""}};
+// A window is never empty.
+constexpr const char* SizeFault = "the client size is out of range";
+constexpr EventFieldInfo WidthField{EventField::X, "W", 1, LargestClientSize, SizeFault};
+constexpr EventFieldInfo HeightField{EventField::Y, "H", 1, LargestClientSize, SizeFault};
+
+using enum EventKind;
+using enum WhileBusy;
+constexpr EventKindInfo Kinds[] = {
+    {TimerTick,
+     "t",
+     {{{EventField::State, "S", 0, ScreenStateCount - 1, "the screen state is not one of 0 to 7"}}},
+     1,
+     Dropped,
+     nullptr},
+    {Typed, "k", {{{EventField::Character, "C", 0, 255, ""}}}, 1, Waits, RefusesCharacter},
+    {KeyDown, "v", {{KeyFields[0], KeyFields[1]}}, 2, Waits, RefusesKey},
+    {KeyUp, "v", {{KeyFields[0], KeyFields[1]}}, 2, Waits, RefusesKey},
+    {ReleaseKeys, "r", {}, 0, Waits, nullptr},
+    {PointerMove, "m", {{ShiftField, XField, YField}}, 3, Waits, nullptr},
+    {ButtonDown, "d", {{ButtonField, ShiftField, XField, YField}}, 4, Waits, nullptr},
+    {ButtonUp, "u", {{ButtonField, ShiftField, XField, YField}}, 4, Waits, nullptr},
+    {MenuCommand,
+     "e",
+     {{{EventField::Menu, "NAME", -Anything, Anything, ""}}},
+     1,
+     WindowCommandsAtOnce,
+     RefusesMenu},
+    {ClientSize, "s", {{WidthField, HeightField}}, 2, Waits, nullptr},
+    {Resize, "z", {}, 0, AtOnce, nullptr},
+    {Runner, "", {}, 0, Waits, RefusesRunner},
+};
+static_assert(std::size(Kinds) == static_cast<size_t>(EventKind::Runner) + 1);
+
+const char* RefusesRunner(const InputEvent&) {
+    return Door.Runner ? nullptr : "only the headless runner takes its shortcuts";
 }
 
 // A handler running right now, on the stack (a sequence paused between two
@@ -259,55 +307,88 @@ InputEvent InputEvent::RunnerEvent(int code, double a, double b) {
     return e;
 }
 
-bool CheckEvent(const InputEvent& e, std::string* why) {
-    const char* fault = nullptr;
-    const bool pointer = InRange(e.Shift, 0, ShiftFlagsAll) &&
-                         InRange(e.X, -FarthestPointer, FarthestPointer) &&
-                         InRange(e.Y, -FarthestPointer, FarthestPointer);
-    switch (e.Kind) {
-    case EventKind::TimerTick:
-        if (!InRange(static_cast<int>(e.State), 0, ScreenStateCount - 1))
-            fault = "the screen state is not one of 0 to 7";
-        break;
-    case EventKind::Typed:
-        if (!IsTypedCharacter(e.Character))
-            fault = "the character is none a key types (8, 13, 27 or 32 to 126)";
-        break;
-    case EventKind::KeyDown:
-    case EventKind::KeyUp:
-        if (!IsPolledKey(e.Key))
-            fault = "the key is none the game polls (17, 19, 37 to 40)";
-        break;
-    case EventKind::ReleaseKeys:
-    case EventKind::Resize:
-        break;
-    case EventKind::ButtonDown:
-    case EventKind::ButtonUp:
-        if (!InRange(static_cast<int>(e.Button), 0, 2)) {
-            fault = "the button is not one of 0 to 2";
-            break;
-        }
-        [[fallthrough]];
-    case EventKind::PointerMove:
-        if (!pointer)
-            fault = "the shift state or the pointer is out of range";
-        break;
-    case EventKind::MenuCommand:
-        if (!MenuCommandName(e.Menu))
-            fault = "the menu item is no command";
-        break;
-    case EventKind::ClientSize:
-        if (!InRange(e.X, 0, LargestClientSize) || !InRange(e.Y, 0, LargestClientSize))
-            fault = "the client size is out of range";
-        break;
-    case EventKind::Runner:
-        if (!Door.Runner)
-            fault = "only the headless runner takes its shortcuts";
-        break;
-    default:
-        fault = "the event is of no known kind";
-        break;
+std::span<const EventKindInfo> EventKinds() {
+    return Kinds;
+}
+
+const EventKindInfo* KindInfo(EventKind kind) {
+    const auto i = static_cast<size_t>(kind);
+    return i < std::size(Kinds) ? &Kinds[i] : nullptr;
+}
+
+const EventKindInfo* KindByLetter(std::string_view letter) {
+    for (const EventKindInfo& k : Kinds)
+        if (*k.Letter && letter == k.Letter)
+            return &k;
+    return nullptr;
+}
+
+int FieldValue(const InputEvent& e, EventField field) {
+    switch (field) {
+    case EventField::State:
+        return static_cast<int>(e.State);
+    case EventField::Character:
+        return static_cast<unsigned char>(e.Character);
+    case EventField::Key:
+        return e.Key;
+    case EventField::Down:
+        return e.Kind == EventKind::KeyDown ? 1 : 0;
+    case EventField::Button:
+        return static_cast<int>(e.Button);
+    case EventField::Shift:
+        return e.Shift;
+    case EventField::X:
+        return e.X;
+    case EventField::Y:
+        return e.Y;
+    case EventField::Menu:
+        return static_cast<int>(e.Menu);
     }
+    return 0;
+}
+
+void SetField(InputEvent& e, EventField field, int value) {
+    switch (field) {
+    case EventField::State:
+        e.State = static_cast<ScreenState>(value);
+        return;
+    case EventField::Character:
+        e.Character = static_cast<char>(value);
+        return;
+    case EventField::Key:
+        e.Key = value;
+        return;
+    case EventField::Down:
+        e.Kind = value ? EventKind::KeyDown : EventKind::KeyUp;
+        return;
+    case EventField::Button:
+        e.Button = static_cast<MouseButton>(value);
+        return;
+    case EventField::Shift:
+        e.Shift = value;
+        return;
+    case EventField::X:
+        e.X = value;
+        return;
+    case EventField::Y:
+        e.Y = value;
+        return;
+    case EventField::Menu:
+        e.Menu = static_cast<MenuId>(value);
+        return;
+    }
+}
+
+bool CheckEvent(const InputEvent& e, std::string* why) {
+    const EventKindInfo* kind = KindInfo(e.Kind);
+    const char* fault = kind ? nullptr : "the event is of no known kind";
+    for (int i = 0; kind && !fault && i < kind->FieldCount; ++i) {
+        const EventFieldInfo& f = kind->Fields[i];
+        if (!InRange(FieldValue(e, f.Field), f.Low, f.High))
+            fault = f.Fault;
+    }
+    if (kind && !fault && kind->Refuses)
+        fault = kind->Refuses(e);
     if (fault && why)
         *why = fault;
     return fault == nullptr;
@@ -330,6 +411,7 @@ bool Dispatch(const InputEvent& e) {
             }
             break;
         case WhileBusy::Waits:
+        case WhileBusy::WindowCommandsAtOnce: // WhileBusyFor tells which
             break;
         }
         Door.Waiting.push_back(e);

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/menus.h"
@@ -75,6 +77,55 @@ struct InputEvent {
 // carry: more than any screen has, less than the arithmetic can bear.
 constexpr int LargestClientSize = 16384;
 constexpr int FarthestPointer = 65536;
+
+// What an event posted while another is in progress does. A tick is
+// dropped (timers fire only into an empty queue, so ticks never pile up);
+// the game's own input waits and is handled in order once that event is
+// over; the window's own business (a resize, and with WindowCommandsAtOnce
+// the menu's full screen, scaling and window-size items) is done at once,
+// so that the window follows it while a sequence draws.
+enum class WhileBusy : uint8_t { Waits, Dropped, AtOnce, WindowCommandsAtOnce };
+
+// A field of an event as a recording keeps it.
+enum class EventField : uint8_t {
+    State,     // e.State
+    Character, // e.Character, as the unsigned number of the character
+    Key,       // e.Key
+    Down,      // 1 KeyDown, 0 KeyUp
+    Button,    // e.Button
+    Shift,     // e.Shift
+    X,         // e.X
+    Y,         // e.Y
+    Menu,      // e.Menu, written as the command's name
+};
+struct EventFieldInfo {
+    EventField Field = EventField::State;
+    const char* Name = "";  // as docs/recording.md calls it
+    int Low = 0, High = 0;  // the range a line may hold and the door takes
+    const char* Fault = ""; // why the door refuses a value out of the range
+};
+
+// Everything the door, the recorder and the replay know of one kind of
+// event: its letter in a recording, its fields in their order with their
+// ranges, what it does during a sequence, and what else it must be.
+struct EventKindInfo {
+    EventKind Kind = EventKind::TimerTick;
+    const char* Letter = ""; // "": the front end's own (RunnerEvents)
+    std::array<EventFieldInfo, 4> Fields{};
+    int FieldCount = 0;
+    WhileBusy Busy = WhileBusy::Waits;
+    // Beyond the ranges: why the event is refused, nullptr when it is not.
+    const char* (*Refuses)(const InputEvent& e) = nullptr;
+};
+// Every kind, in the order of EventKind; KeyDown and KeyUp share the one
+// letter their Down field tells apart.
+std::span<const EventKindInfo> EventKinds();
+const EventKindInfo* KindInfo(EventKind kind);              // nullptr: no known kind
+const EventKindInfo* KindByLetter(std::string_view letter); // nullptr: none
+// A field's value in an event, and the event with it set (Down sets the
+// kind).
+int FieldValue(const InputEvent& e, EventField field);
+void SetField(InputEvent& e, EventField field, int value);
 
 // Whether an event is one the game can take: a known kind with every field
 // in range (a state 0..7, a character the keyboard types, a polled key, a

@@ -178,15 +178,36 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-const char* ButtonNumber(MouseButton b) {
-    return b == MouseButton::Right ? "1" : b == MouseButton::Middle ? "2" : "0";
-}
-
-std::string Numbers(std::initializer_list<long long> values) {
-    std::string text;
-    for (long long v : values)
-        text += " " + std::to_string(v);
-    return text;
+// The fields of an event's line, read into the event as its kind says.
+// "e" names its command: a line that does not name one names none.
+bool ReadFields(const EventKindInfo& kind, const std::vector<std::string_view>& w, InputEvent& e,
+                std::string& why) {
+    const auto count = static_cast<size_t>(kind.FieldCount);
+    if (count == 1 && kind.Fields[0].Field == EventField::Menu) {
+        MenuId id;
+        if (w.size() != 2 || !MenuCommandByName(std::string(w[1]), id)) {
+            why = "it names no menu command";
+            return false;
+        }
+        SetField(e, EventField::Menu, static_cast<int>(id));
+        return true;
+    }
+    if (w.size() != count + 1) {
+        why = "it has " + std::to_string(w.size() - 1) + " fields instead of " +
+              std::to_string(count);
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const EventFieldInfo& f = kind.Fields[i];
+        long long n = 0;
+        if (!ReadWholeNumber(w[i + 1], f.Low, f.High, n)) {
+            why = "field " + std::to_string(i + 1) + " is not a number from " +
+                  std::to_string(f.Low) + " to " + std::to_string(f.High);
+            return false;
+        }
+        SetField(e, f.Field, static_cast<int>(n));
+    }
+    return true;
 }
 } // namespace
 
@@ -211,107 +232,39 @@ bool ReadFiniteFloat(std::string_view text, double low, double high, double& val
 }
 
 std::string EventText(const InputEvent& e) {
-    const std::string pointer = Numbers({e.Shift, e.X, e.Y});
-    switch (e.Kind) {
-    case EventKind::TimerTick:
-        return "t" + Numbers({static_cast<int>(e.State)});
-    case EventKind::Typed:
-        return "k" + Numbers({static_cast<unsigned char>(e.Character)});
-    case EventKind::KeyDown:
-    case EventKind::KeyUp:
-        return "v" + Numbers({e.Key, e.Kind == EventKind::KeyDown ? 1 : 0});
-    case EventKind::ReleaseKeys:
-        return "r";
-    case EventKind::PointerMove:
-        return "m" + pointer;
-    case EventKind::ButtonDown:
-        return std::string("d ") + ButtonNumber(e.Button) + pointer;
-    case EventKind::ButtonUp:
-        return std::string("u ") + ButtonNumber(e.Button) + pointer;
-    case EventKind::MenuCommand: {
-        const char* name = MenuCommandName(e.Menu);
-        return std::string("e ") + (name ? name : "?");
-    }
-    case EventKind::ClientSize:
-        return "s" + Numbers({e.X, e.Y});
-    case EventKind::Resize:
-        return "z";
-    case EventKind::Runner: {
+    const EventKindInfo* kind = KindInfo(e.Kind);
+    if (!kind)
+        return "?";
+    if (!*kind->Letter) {
         const RunnerEvents* runner = InstalledRunnerEvents();
         return runner && runner->Write ? runner->Write(e) : "?";
     }
+    std::string text = kind->Letter;
+    for (int i = 0; i < kind->FieldCount; ++i) {
+        const EventField field = kind->Fields[i].Field;
+        if (field == EventField::Menu) {
+            const char* name = MenuCommandName(e.Menu);
+            text += std::string(" ") + (name ? name : "?");
+        } else {
+            text += " " + std::to_string(FieldValue(e, field));
+        }
     }
-    return "?";
+    return text;
 }
 
 bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
     const std::vector<std::string_view> w = Words(line);
-    const std::string_view kind = w[0];
-    long long n[4] = {};
-    auto fields = [&](size_t count, std::initializer_list<std::pair<long long, long long>> ranges) {
-        if (w.size() != count + 1) {
-            why = "it has " + std::to_string(w.size() - 1) + " fields instead of " +
-                  std::to_string(count);
+    if (const EventKindInfo* kind = KindByLetter(w[0])) {
+        e = InputEvent{};
+        e.Kind = kind->Kind;
+        if (!ReadFields(*kind, w, e, why))
             return false;
-        }
-        size_t i = 0;
-        for (auto [low, high] : ranges) {
-            if (!ReadWholeNumber(w[i + 1], low, high, n[i])) {
-                why = "field " + std::to_string(i + 1) + " is not a number from " +
-                      std::to_string(low) + " to " + std::to_string(high);
-                return false;
-            }
-            ++i;
-        }
-        return true;
-    };
-    constexpr long long P = FarthestPointer;
-    const std::pair<long long, long long> shift{0, ShiftFlagsAll}, coordinate{-P, P}, button{0, 2};
-    if (kind == "t") {
-        if (!fields(1, {{0, ScreenStateCount - 1}}))
-            return false;
-        e = InputEvent::Tick(static_cast<ScreenState>(n[0]));
-    } else if (kind == "k") {
-        if (!fields(1, {{0, 255}}))
-            return false;
-        e = InputEvent::Typed(static_cast<char>(n[0]));
-    } else if (kind == "v") {
-        if (!fields(2, {{0, 255}, {0, 1}}))
-            return false;
-        e = InputEvent::PolledKey(static_cast<int>(n[0]), n[1] == 1);
-    } else if (kind == "r" || kind == "z") {
-        if (!fields(0, {}))
-            return false;
-        e = kind == "r" ? InputEvent::AllKeysUp() : InputEvent::Resized();
-    } else if (kind == "m") {
-        if (!fields(3, {shift, coordinate, coordinate}))
-            return false;
-        e = InputEvent::Move(static_cast<int>(n[0]), static_cast<int>(n[1]),
-                             static_cast<int>(n[2]));
-    } else if (kind == "d" || kind == "u") {
-        if (!fields(4, {button, shift, coordinate, coordinate}))
-            return false;
-        const auto b = static_cast<MouseButton>(n[0]);
-        const int s = static_cast<int>(n[1]), x = static_cast<int>(n[2]),
-                  y = static_cast<int>(n[3]);
-        e = kind == "d" ? InputEvent::Press(b, s, x, y) : InputEvent::Release(b, s, x, y);
-    } else if (kind == "e") {
-        MenuId id;
-        if (w.size() != 2 || !MenuCommandByName(std::string(w[1]), id)) {
-            why = "it names no menu command";
-            return false;
-        }
-        e = InputEvent::Command(id);
-    } else if (kind == "s") {
-        if (!fields(2, {{1, LargestClientSize}, {1, LargestClientSize}})) // a window is never empty
-            return false;
-        e = InputEvent::Size(static_cast<int>(n[0]), static_cast<int>(n[1]));
     } else {
         const RunnerEvents* runner = InstalledRunnerEvents();
         why.clear();
         if (!runner || !runner->Read || !runner->Read(line, e, why)) {
             if (why.empty())
-                why = "\"" + VisibleText(kind.substr(0, 24)) + "\" is no event of the game" +
+                why = "\"" + VisibleText(w[0].substr(0, 24)) + "\" is no event of the game" +
                       (runner ? "" : " (the headless runner's shortcuts play in vantor-run only)");
             return false;
         }

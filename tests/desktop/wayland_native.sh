@@ -94,6 +94,14 @@ for key in F10 alt; do
   alive
 done
 
+# A menu the compositor closed may still be open on the game's side, and
+# would take the Escape: it is closed first.
+gone() { grep -cE -- '-> xdg_popup@[0-9]+\.destroy\(' "$work/run.log" || true; }
+all_gone() { local n; n=$(gone); echo "$n of $(popups) menus gone"; [ "$n" -ge "$(popups)" ]; }
+if ! all_gone > /dev/null; then
+  xdotool key Escape
+  wait_for "the game's menus to close" all_gone > /dev/null || fail "a menu stays open"
+fi
 xdotool key Escape # the title's Escape saves and ends
 wait_end "$pid" || fail "Escape on the title did not end the game"
 [ $status -eq 0 ] || exit 1

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -246,4 +248,29 @@ TEST_F(RecordingReader, TheSettingsLinesAreNoMoreThanASettingsFile) {
         }
         StopReplay();
     }
+}
+
+// The format's table in docs/recording.md is the door's table of kinds as a
+// reader sees it: the same letters with the same fields in the same order.
+TEST(RecordingFormat, TheDocumentsTableIsTheDoorsKinds) {
+    std::ifstream doc(std::string(VANTOR_SOURCE_DIR) + "/docs/recording.md");
+    ASSERT_TRUE(doc) << "docs/recording.md";
+    std::set<std::string> documented;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.rfind("| `", 0) != 0)
+            continue;
+        const size_t end = line.find('`', 3);
+        ASSERT_NE(end, std::string::npos) << line;
+        documented.insert(line.substr(3, end - 3));
+    }
+    std::set<std::string> described = {"c D", "f D", "ini TEXT"}; // no events
+    for (const EventKindInfo& kind : EventKinds()) {
+        if (!*kind.Letter)
+            continue; // the front end's own, told in prose
+        std::string form = kind.Letter;
+        for (int i = 0; i < kind.FieldCount; ++i)
+            form += std::string(" ") + kind.Fields[i].Name;
+        described.insert(form);
+    }
+    EXPECT_EQ(documented, described);
 }
