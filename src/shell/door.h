@@ -15,21 +15,8 @@
 #include <vector>
 
 #include "shell/menus.h"
+#include "shell/pointer_flags.h"
 #include "world/world_state.h" // ScreenState; RightDragging, DragTurnRate, DragPitchRate
-
-// The modifiers and buttons held with a pointer event, as the old window
-// reported them.
-enum ShiftFlag : int {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
-constexpr int ShiftFlagsAll = 127;
-enum class MouseButton { Left, Right, Middle };
 
 enum class EventKind : uint8_t {
     TimerTick,   // State: the 30 ms timer of that screen state fired

@@ -10,30 +10,6 @@
 #include "shell/settings_table.h"
 
 namespace {
-// The settings file's own state, read through SettingsFile.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-SettingsFileState FileState;
-} // namespace
-
-const SettingsFileState& SettingsFile = FileState;
-
-void UseSettingsFolder(const std::string& folder) {
-    FileState.SettingsFolder = folder;
-}
-
-void KeepSettingsFile() {
-    FileState.SettingsFileKept = true;
-}
-
-void SetRenderThreadsSetting(int32_t count) {
-    FileState.RenderThreadsSetting = count;
-}
-
-void ResetSettingsFile() {
-    FileState = {};
-}
-
-namespace {
 // "Vantor.Ini" in the folder the program runs in, whatever folder the
 // program itself lives in; an existing file spelt in another case is used.
 std::string SettingsPath() {

@@ -12,7 +12,7 @@
 #include "shell/gamepad.h"
 #include "shell/ini_file.h"
 #include "shell/picture_place.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "shell/window_fit.h"
 #include "world/generation.h"
 #include "world/world_state.h"
