@@ -41,6 +41,7 @@
 #include "shell/settings.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/world_state.h"
 
 namespace fs = std::filesystem;

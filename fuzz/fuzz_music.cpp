@@ -2,12 +2,15 @@
 // and mixed for a moment, as the title screen plays it.
 #include <vector>
 
+#include "audio/audio.h"
 #include "audio/music.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UseHeadlessHost();
-    MusicAvailable = true; // the mixer is never opened: MixMusic is called here
+    // The offline device never pulls by itself: MixMusic is called here.
+    UseOfflineAudioDevice();
+    MusicStartup(22050, false);
     return 0;
 }
 

@@ -6,7 +6,8 @@
     scripts/floors.py --src DIR another tree laid out like src/ (the check's own test)
 
 Floors, lowest first: platform < engine < audio < world < screens < shell.
-A file may include its own floor and those below it. The desktop front end
+A file may include its own floor and those below it, but not a header a floor
+keeps to itself (PRIVATE) from outside that floor. The desktop front end
 (src/frontend) and src/main.cpp sit above every floor; tests, tools, the forge and the benchmarks may include
 anything.
 """
@@ -16,6 +17,8 @@ import sys
 
 FLOORS = ["platform", "engine", "audio", "world", "screens", "shell"]
 FRONT_END = ("frontend/",)
+# Headers a floor keeps to itself: only its own files include them.
+PRIVATE = ("world/player_eye.h",)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -50,11 +53,11 @@ def upward_includes(graph):
     found = []
     for file, edges in sorted(graph.items()):
         own = floor_of(file)
-        if own is None:
-            continue
         for target, line in edges:
             theirs = floor_of(target)
-            if theirs is None or theirs > own:
+            if target in PRIVATE and theirs != own:
+                found.append((file, line, target))
+            elif own is not None and (theirs is None or theirs > own):
                 found.append((file, line, target))
     return found
 
@@ -143,7 +146,8 @@ def main():
     bad = upward_includes(graph)
     for file, line, target in bad:
         where = os.path.relpath(os.path.join(src, file))
-        print(f"{where}:{line}: includes {target}, a floor above it")
+        why = "a header its floor keeps to itself" if target in PRIVATE else "a floor above it"
+        print(f"{where}:{line}: includes {target}, {why}")
     if bad:
         print(f"floors: {len(bad)} include(s) point up a floor "
               "(platform < engine < audio < world < screens < shell)")

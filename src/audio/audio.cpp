@@ -45,6 +45,8 @@ namespace {
 // Never destroyed: the device thread may still pull while the program's
 // globals are torn down at exit.
 Mixer& TheMixer() {
+    // The mixer the device's thread pulls from, never destroyed.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static Mixer* mixer = new Mixer;
     return *mixer;
 }
@@ -54,6 +56,8 @@ struct DeviceChoice {
     AudioDevice Device;
     int OfflineRate = DefaultMixerRate;
 };
+// The device the front end registered.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit DeviceChoice Registered;
 
 bool OpenOffline(int, int* obtained) {
@@ -173,7 +177,13 @@ std::shared_ptr<Voice> MakeVoice(const TIWave& wave) {
 }
 } // namespace
 
-TAudio Audio;
+namespace {
+// The device wrapper, opened and closed by start-up and shutdown.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+TAudio TheAudio;
+} // namespace
+
+const TAudio& Audio = TheAudio;
 
 void RegisterAudioDevice(const AudioDevice& device) {
     Registered.Device = device;
@@ -251,10 +261,10 @@ void TAudio::Close() {
 }
 
 void AudioStartup() {
-    Audio.Initialise();
+    TheAudio.Initialise();
 }
 void AudioShutdown() {
-    Audio.Close();
+    TheAudio.Close();
 }
 
 TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName) {

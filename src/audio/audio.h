@@ -46,7 +46,8 @@ void ResetMixer();
 void MixAudio(int16_t* out, int frames);
 int MixerRate();
 
-// The DirectSound device wrapper: one instance, Audio.
+// The DirectSound device wrapper: one instance, Audio, opened and closed by
+// AudioStartup and AudioShutdown.
 class TAudio {
   public:
     TAudio() = default;
@@ -61,7 +62,7 @@ class TAudio {
 
     Mixer* DirectSound = nullptr; // null when no device was opened
 };
-extern TAudio Audio;
+extern const TAudio& Audio;
 
 // Start-up step 11 and the last step of shutdown: open and close Audio.
 // AudioStartup does nothing when Audio is already open.

@@ -4,11 +4,10 @@
 #include "audio/sound_effects.h"
 
 void ResetAudioState() {
-    for (auto& slot : SoundSlots)
-        slot.reset();
+    FreeSoundEffects();
     FreeMusicModule();
-    MusicAvailable = false;
+    MusicShutdown();
     AudioShutdown();
     ResetMixer();
-    SoundEnabled = true;
+    SetSoundEnabled(true);
 }

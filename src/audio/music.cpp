@@ -9,9 +9,11 @@
 #include "audio/audio.h"
 #include "platform/file_paths.h"
 
-bool MusicAvailable = false;
-
 namespace {
+// Whether the music can play, set by its start-up.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+bool Available = false; // set by MusicStartup, cleared by MusicShutdown
+
 // The module is shared with the device's thread, which renders it.
 struct MusicState {
     std::mutex Lock;
@@ -22,6 +24,8 @@ struct MusicState {
 
 // Never destroyed, like the mixer: the device may pull during exit.
 MusicState& Music() {
+    // The module, shared with the device's thread, never destroyed.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static MusicState* music = new MusicState;
     return *music;
 }
@@ -45,11 +49,13 @@ std::unique_ptr<openmpt::module> LoadModule(const std::string& bytes, bool loop)
 }
 } // namespace
 
+const bool& MusicAvailable = Available;
+
 void MusicStartup(int, bool) {
-    MusicAvailable = false;
+    Available = false;
     AudioStartup();
     SetMixSource(MixMusic);
-    MusicAvailable = Audio.DirectSound != nullptr;
+    Available = Audio.DirectSound != nullptr;
 }
 
 void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
@@ -103,7 +109,7 @@ void MusicShutdown() {
     if (!MusicAvailable)
         return;
     StopMusicModule();
-    MusicAvailable = false;
+    Available = false;
 }
 
 void FreeMusicModule() {

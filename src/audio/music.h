@@ -4,7 +4,7 @@
 // The title music: a tracker module played by libopenmpt into the same
 // mixer as the sound effects. Every call but MusicStartup does nothing
 // while MusicAvailable is false (no audio device).
-extern bool MusicAvailable;
+extern const bool& MusicAvailable;
 
 // Start-up step 12. Opens Audio first if start-up has not done so yet.
 // The rate is the one the old player mixed at; ours renders at the

@@ -19,15 +19,19 @@ const std::array<const char*, SoundSlotCount> SoundFileNames = {
     "WAV\\MUSIC3.WAV",
 };
 
-std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount> SoundSlots;
-
 namespace {
+// The seventeen sound buffers.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount> Slots;
+
 TSoundBuffer* Slot(int slot) {
     if (slot < 0 || slot >= SoundSlotCount)
         return nullptr;
-    return SoundSlots[size_t(slot)].get();
+    return Slots[size_t(slot)].get();
 }
 } // namespace
+
+const std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount>& SoundSlots = Slots;
 
 void PlayEffect(int slot, int volume, int pan, bool loop) {
     TSoundBuffer* b = Slot(slot);
@@ -85,15 +89,25 @@ void StopLoopingSounds(bool alsoMusic) {
 // slot stays silent, the player is told which file it was, and the other
 // sounds still load.
 void LoadSoundEffects() {
-    for (size_t i = 0; i < SoundSlotCount; ++i) {
-        SoundSlots[i].reset();
-        try {
-            SoundSlots[i] = std::make_unique<TSoundBuffer>(Audio.DirectSound, SoundFileNames[i]);
-        } catch (const std::bad_alloc&) {
-            TheHost().ShowMessage(std::string("Failed to allocate memory (") + SoundFileNames[i] +
-                                  ")");
-        } catch (const SoundError& e) {
-            TheHost().ShowMessage(std::string(e.what()) + " (" + SoundFileNames[i] + ")");
-        }
+    for (int i = 0; i < SoundSlotCount; ++i)
+        LoadSoundEffect(i, SoundFileNames[size_t(i)]);
+}
+
+void LoadSoundEffect(int slot, const std::string& fileName) {
+    if (slot < 0 || slot >= SoundSlotCount)
+        return;
+    std::unique_ptr<TSoundBuffer>& buffer = Slots[size_t(slot)];
+    buffer.reset();
+    try {
+        buffer = std::make_unique<TSoundBuffer>(Audio.DirectSound, fileName);
+    } catch (const std::bad_alloc&) {
+        TheHost().ShowMessage("Failed to allocate memory (" + fileName + ")");
+    } catch (const SoundError& e) {
+        TheHost().ShowMessage(std::string(e.what()) + " (" + fileName + ")");
     }
+}
+
+void FreeSoundEffects() {
+    for (auto& buffer : Slots)
+        buffer.reset();
 }

@@ -257,10 +257,10 @@ ShadedImages& ShadingOf(Scene& scene) {
 
 // The sorted list far to near: on this thread, or handed to the workers
 // as a batch that carries everything they read.
-void DrawSortedList(Scene& scene, FrameBuffer& fb, int32_t last) {
+void DrawSortedList(Scene& scene, FrameBuffer& fb, int32_t last, FrameDrawing* into) {
     ShadedImages& shading = ShadingOf(scene);
     if (DrawingQueues()) {
-        DrawInto(fb, [&](FrameDrawing& drawing) {
+        DrawInto(fb, into, [&](FrameDrawing& drawing) {
             std::shared_ptr<PolygonBatch> batch = drawing.StartBatch();
             if (!MakeRasterTarget(scene, fb, batch->Target))
                 return;
@@ -350,7 +350,8 @@ int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon) {
     return static_cast<int32_t>((std::min<int64_t>(sum, 255) * 32) / 256);
 }
 
-void RenderScene(Scene& scene, FrameBuffer& fb) {
+namespace {
+void RenderSceneInto(Scene& scene, FrameBuffer& fb, FrameDrawing* into) {
     scene.PolygonCount -= 1;
     if (scene.PolygonCount < 0)
         return;
@@ -366,6 +367,15 @@ void RenderScene(Scene& scene, FrameBuffer& fb) {
         scene.SortKeys[size_t(i)] = {i, p.Depth};
     }
     SortDepthKeys(scene.SortKeys.data(), 0, last);
-    DrawSortedList(scene, fb, last);
+    DrawSortedList(scene, fb, last, into);
     scene.LastLight = -1;
+}
+} // namespace
+
+void RenderScene(Scene& scene, FrameBuffer& fb) {
+    RenderSceneInto(scene, fb, nullptr);
+}
+
+void RenderScene(Scene& scene, FrameBuffer& fb, FrameDrawing& drawing) {
+    RenderSceneInto(scene, fb, &drawing);
 }

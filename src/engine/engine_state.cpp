@@ -164,6 +164,8 @@ void AnimateWorldTextures() {
 }
 
 void LoadIntroPicture(const std::string& name) {
+    // A frame's copies read it as they come to it: nothing may be queued.
+    FinishDrawing();
     FrameBuffer& intro = Engine.IntroPicture;
     CreateFrameBuffer(intro, 640, 480);
     LoadPcxRemapped(name, intro.Pixels().data(), 640, 480, DisplayPalette);

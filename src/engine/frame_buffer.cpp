@@ -80,12 +80,33 @@ void FreeFrameBuffer(FrameBuffer& fb) {
 // table travels with every frame shown, so realising it changes nothing.
 void RealizeFrameBufferPalette(FrameBuffer&) {}
 
-void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb) {
+namespace {
+void ClearInto(uint8_t colour, FrameBuffer& fb, FrameDrawing* into) {
     if (!DrawingQueues(fb)) {
         ClearRows(colour, fb.Rows(), RowBand{});
         return;
     }
-    DrawInto(fb, [&](FrameDrawing& drawing) { drawing.Clear(colour, fb); });
+    DrawInto(fb, into, [&](FrameDrawing& drawing) { drawing.Clear(colour, fb); });
+}
+
+void BlitInto(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
+              bool transparent, const uint8_t* colourMap, FrameDrawing* into) {
+    if (!DrawingQueues(dst) && !DrawingQueues(src)) {
+        BlitRows(src.Source(), x, y, width, height, dst.Rows(), transparent, colourMap, RowBand{});
+        return;
+    }
+    DrawInto(dst, into, [&](FrameDrawing& drawing) {
+        drawing.Blit(src, x, y, width, height, dst, transparent, colourMap);
+    });
+}
+} // namespace
+
+void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb) {
+    ClearInto(colour, fb, nullptr);
+}
+
+void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb, FrameDrawing& drawing) {
+    ClearInto(colour, fb, &drawing);
 }
 
 void ShowFrameBuffer(const FrameBuffer& fb, int x, int y) {
@@ -103,13 +124,12 @@ void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, in
 
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap) {
-    if (!DrawingQueues(dst) && !DrawingQueues(src)) {
-        BlitRows(src.Source(), x, y, width, height, dst.Rows(), transparent, colourMap, RowBand{});
-        return;
-    }
-    DrawInto(dst, [&](FrameDrawing& drawing) {
-        drawing.Blit(src, x, y, width, height, dst, transparent, colourMap);
-    });
+    BlitInto(src, x, y, width, height, dst, transparent, colourMap, nullptr);
+}
+
+void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
+                bool transparent, const uint8_t* colourMap, FrameDrawing& drawing) {
+    BlitInto(src, x, y, width, height, dst, transparent, colourMap, &drawing);
 }
 
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB) {

@@ -43,10 +43,15 @@ void SetFrameBufferMemoryLimit(size_t bytes);
 bool CreateFrameBuffer(FrameBuffer& fb, int width, int height);
 void FreeFrameBuffer(FrameBuffer& fb);
 void RealizeFrameBufferPalette(FrameBuffer& fb);
+// These two and the scene's drawing (RenderScene, DrawLine) go into the
+// frame's drawing when given one, else draw at once.
+void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb, FrameDrawing& drawing);
 void ClearFrameBuffer(uint8_t colour, FrameBuffer& fb);
 void ShowFrameBuffer(const FrameBuffer& fb, int x, int y);
 void ShowFrameBufferStretched(const FrameBuffer& fb, int srcLeft, int srcTop, int srcRight,
                               int srcBottom, int dstLeft, int dstTop, int dstRight, int dstBottom);
+void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
+                bool transparent, const uint8_t* colourMap, FrameDrawing& drawing);
 void BlitScaled(const FrameBuffer& src, int x, int y, int width, int height, FrameBuffer& dst,
                 bool transparent, const uint8_t* colourMap);
 void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB);

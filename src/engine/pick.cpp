@@ -55,11 +55,23 @@ void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb) {
     DrawLine(x, y, x, y, colour, fb);
 }
 
-void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
+namespace {
+void DrawLineInto(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb,
+                  FrameDrawing* into) {
     if (DrawingQueues(fb))
-        DrawInto(fb, [&](FrameDrawing& drawing) { drawing.Line(x0, y0, x1, y1, colour, fb); });
+        DrawInto(fb, into, [&](FrameDrawing& d) { d.Line(x0, y0, x1, y1, colour, fb); });
     else
         DrawLineRows(x0, y0, x1, y1, colour, fb.Rows(), RowBand{});
+}
+} // namespace
+
+void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb) {
+    DrawLineInto(x0, y0, x1, y1, colour, fb, nullptr);
+}
+
+void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb,
+              FrameDrawing& drawing) {
+    DrawLineInto(x0, y0, x1, y1, colour, fb, &drawing);
 }
 
 void DrawLineRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,

@@ -87,7 +87,7 @@ class FrameBuffer {
     // The frame drawing this frame buffer is open in, or null: set and
     // cleared by that drawing alone (window thread).
     PendingDrawing* Drawing() const { return Open; }
-    void SetDrawing(PendingDrawing* drawing) const { Open = drawing; }
+    void SetDrawing(PendingDrawing* drawing) { Open = drawing; }
 
   private:
     void Settle() const {
@@ -95,7 +95,7 @@ class FrameBuffer {
             Open->Finish();
     }
     std::vector<uint8_t> Block;
-    mutable PendingDrawing* Open = nullptr;
+    PendingDrawing* Open = nullptr;
 };
 
 // The memory rows one of Count drawing threads owns: chunks of Chunk rows

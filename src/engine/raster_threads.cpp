@@ -102,6 +102,8 @@ struct DrawingQueueState {
 };
 // Constant-initialised, so it is there before any frame buffer; at exit
 // every frame's drawing is long finished and the workers only wait.
+// The drawing threads and their queue.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit DrawingQueueState Queue;
 
 void Finish() {
@@ -220,15 +222,11 @@ FrameDrawing::FrameDrawing(std::span<FrameBuffer> targets) {
 
 FrameDrawing::~FrameDrawing() {
     Finish();
-    for (const FrameBuffer* fb : Opened)
+    for (FrameBuffer* fb : Opened)
         fb->SetDrawing(nullptr);
 }
 
 void FrameDrawing::Open(FrameBuffer& fb) {
-    Join(fb);
-}
-
-void FrameDrawing::Join(const FrameBuffer& fb) {
     if (fb.Drawing())
         return;
     fb.SetDrawing(this);
@@ -259,7 +257,7 @@ std::shared_ptr<PolygonBatch> FrameDrawing::StartBatch() {
 }
 
 void FrameDrawing::Polygons(std::shared_ptr<const PolygonBatch> batch, FrameBuffer& fb) {
-    Join(fb);
+    Open(fb);
     DrawCommand c;
     c.What = DrawCommand::Kind::Polygons;
     c.Target = fb.Rows();
@@ -269,7 +267,7 @@ void FrameDrawing::Polygons(std::shared_ptr<const PolygonBatch> batch, FrameBuff
 
 void FrameDrawing::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour,
                         FrameBuffer& fb) {
-    Join(fb);
+    Open(fb);
     DrawCommand c;
     c.What = DrawCommand::Kind::Line;
     c.Target = fb.Rows();
@@ -281,7 +279,7 @@ void FrameDrawing::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t 
 }
 
 void FrameDrawing::Clear(uint8_t colour, FrameBuffer& fb) {
-    Join(fb);
+    Open(fb);
     DrawCommand c;
     c.What = DrawCommand::Kind::Clear;
     c.Target = fb.Rows();
@@ -291,7 +289,7 @@ void FrameDrawing::Clear(uint8_t colour, FrameBuffer& fb) {
 
 void FrameDrawing::Blit(const FrameBuffer& src, int x, int y, int width, int height,
                         FrameBuffer& dst, bool transparent, const uint8_t* colourMap) {
-    Join(dst);
+    Open(dst);
     // A picture still being drawn into is finished before it is copied.
     const SourceRows from = src.Source();
     if (Pending(from.Pixels))
@@ -308,10 +306,8 @@ void FrameDrawing::Blit(const FrameBuffer& src, int x, int y, int width, int hei
     c.Target = dst.Rows();
     c.Blit = std::move(job);
     Enqueue(std::move(c), true);
-    if (Queue.Fenced != Queue.Queued) { // still to be drawn
+    if (Queue.Fenced != Queue.Queued) // still to be drawn
         Queue.BlitSources.push_back(from.Pixels);
-        Join(src); // and nothing touches the source's pixels meanwhile
-    }
 }
 
 void RunDrawCommand(const DrawCommand& c, const RowBand& band) {

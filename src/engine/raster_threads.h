@@ -58,12 +58,14 @@ struct DrawCommand {
 };
 
 // The drawing of one frame. The paint opens it on the frame buffers it draws
-// into and every drawing operation into them (the engine's own: polygon
-// lists, lines, clears, blits) becomes a command of it, drawn by the workers
-// while the window thread goes on: the second eye's listing overlaps the
-// first eye's drawing. A picture a blit copies from joins it too. Reading or
-// writing an open frame buffer's pixels (FrameBuffer::Pixels) finishes the
-// drawing first, and so does closing it. Window thread only.
+// into and hands it to the renderers, whose drawing operations into them
+// (the engine's own: polygon lists, lines, clears, blits) become commands of
+// it, drawn by the workers while the window thread goes on: the second eye's
+// listing overlaps the first eye's drawing. Reading or writing an open frame
+// buffer's pixels (FrameBuffer::Pixels) finishes the drawing first, and so
+// does closing it. A picture a blit copies from is read as it stands when the
+// workers reach the copy: the program's (the title picture) change only
+// between frames. Window thread only.
 class FrameDrawing final : public PendingDrawing {
   public:
     FrameDrawing() = default;
@@ -91,15 +93,14 @@ class FrameDrawing final : public PendingDrawing {
               bool transparent, const uint8_t* colourMap);
 
   private:
-    void Join(const FrameBuffer& fb);
-    std::vector<const FrameBuffer*> Opened;
+    std::vector<FrameBuffer*> Opened;
 };
 
-// The drawing fb is open in; one of a single operation when it is open in
-// none, which finishes before this returns.
-template <class Draw> void DrawInto(FrameBuffer& fb, Draw&& draw) {
-    if (auto* open = static_cast<FrameDrawing*>(fb.Drawing())) {
-        draw(*open); // FrameDrawing is the one kind of PendingDrawing
+// Into the drawing given; with none, into one of a single operation on fb,
+// which finishes before this returns (after whatever was queued before it).
+template <class Draw> void DrawInto(FrameBuffer& fb, FrameDrawing* drawing, Draw&& draw) {
+    if (drawing) {
+        draw(*drawing);
         return;
     }
     FrameDrawing once;

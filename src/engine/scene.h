@@ -56,6 +56,7 @@ using Matrix3 = std::array<std::array<float, 3>, 3>; // row by row
 
 struct ViewRays;
 class ShadedImages;
+class FrameDrawing;
 
 struct Scene {
     uint16_t CentreX = 0, CentreY = 0;
@@ -141,6 +142,8 @@ inline void DrawModel(const ModelVar& model, int32_t x, int32_t y, int32_t z, in
     if (model)
         DrawModel(*model, x, y, z, yaw, roll, pitch, id, scene);
 }
+// Into the frame's drawing, or (with none) at once.
+void RenderScene(Scene& scene, FrameBuffer& fb, FrameDrawing& drawing);
 void RenderScene(Scene& scene, FrameBuffer& fb);
 // Lighting level 0..31 of a polygon from the scene's (camera-space) lights.
 int32_t ShadeLevel(const Scene& scene, const ScreenPolygon& polygon);
@@ -151,6 +154,8 @@ void PickPolygon(int32_t x, int32_t y, int32_t& id, int32_t& face, const Scene& 
 bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1, float x2,
                      float y2);
 // y is a memory row: 0 is the bottom row of the picture.
+void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb,
+              FrameDrawing& drawing);
 void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t colour, FrameBuffer& fb);
 void PlotPixel(int32_t x, int32_t y, uint8_t colour, FrameBuffer& fb);
 // DrawLine on the rows the band owns.

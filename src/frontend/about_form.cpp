@@ -12,6 +12,8 @@
 #include "platform/file_paths.h"
 
 namespace {
+// The one about dialog.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<TAboutForm> AboutForm;
 
 // Enough for any credits a person would read; a damaged or huge file is cut.

@@ -14,6 +14,8 @@
 #include "frontend/sdl_gamepad.h"
 
 namespace {
+// The one gamepad dialog.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<TGamepadForm> GamepadForm;
 
 struct FieldPlace {
@@ -171,10 +173,12 @@ void TGamepadForm::RefreshStatus() {
 }
 
 void TGamepadForm::Store() {
-    Gamepad.ActionButtons = Chosen;
-    Gamepad.DeadZone = DeadZone->value();
-    Gamepad.PointerSpeed = PointerSpeed->value();
-    Gamepad.Rumble = Rumble->isChecked();
+    GamepadSettings chosen = Gamepad;
+    chosen.ActionButtons = Chosen;
+    chosen.DeadZone = DeadZone->value();
+    chosen.PointerSpeed = PointerSpeed->value();
+    chosen.Rumble = Rumble->isChecked();
+    UseGamepadSettings(chosen);
 }
 
 void TGamepadForm::showEvent(QShowEvent* event) {

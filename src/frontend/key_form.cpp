@@ -13,6 +13,8 @@
 
 namespace {
 // The one dialog there may be; cleared the moment its close box is used.
+// The one key dialog.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<TKeyForm> KeyForm;
 
 struct FieldPlace {

@@ -6,6 +6,8 @@
 #include <QUrl>
 
 namespace {
+// The manual's one window.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 QPointer<TManualWindow> Manual;
 
 bool IsLocal(const QUrl& url) {

@@ -31,6 +31,8 @@ class AltForTheWindow : public QProxyStyle {
 };
 // One for the run: widgets do not own the style they are given.
 QStyle* WindowAltStyle() {
+    // Made once, on first use.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static QStyle* style = new AltForTheWindow;
     return style;
 }

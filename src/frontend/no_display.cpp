@@ -8,11 +8,16 @@
 #include "platform/visible_text.h"
 
 namespace {
-QtMessageHandler QtMessages = nullptr;
-// The platform plugin Qt said it could not load, if it said so, and whether
-// it could not even find it.
-std::string TriedPlatform;
-bool PlatformMissing = false;
+// What Qt said as it started, kept to be said in one line: its own message
+// handler, the platform plugin it said it could not load, if it said so, and
+// whether it could not even find it.
+struct QtStart {
+    QtMessageHandler Messages = nullptr;
+    std::string TriedPlatform;
+    bool PlatformMissing = false;
+};
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+QtStart Said;
 
 const char* Value(const char* variable) {
     const char* v = std::getenv(variable);
@@ -22,9 +27,10 @@ const char* Value(const char* variable) {
 // Qt that finds no display aborts with advice to reinstall the program; the
 // player needs to hear what is missing instead, and a plain exit code.
 [[noreturn]] void EndForNoDisplay() {
-    const char* platform = TriedPlatform.empty() ? Value("QT_QPA_PLATFORM") : TriedPlatform.c_str();
+    const char* platform =
+        Said.TriedPlatform.empty() ? Value("QT_QPA_PLATFORM") : Said.TriedPlatform.c_str();
     const std::string line =
-        NoDisplayLine(Value("DISPLAY"), Value("WAYLAND_DISPLAY"), platform, PlatformMissing);
+        NoDisplayLine(Value("DISPLAY"), Value("WAYLAND_DISPLAY"), platform, Said.PlatformMissing);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     std::_Exit(1); // within Qt's start, nothing of ours to save or close yet
@@ -38,11 +44,11 @@ void WatchForNoDisplay(QtMsgType type, const QMessageLogContext& context, const 
     if (const qsizetype at = text.indexOf(Plugin); at >= 0) {
         const qsizetype from = at + Plugin.size(), end = text.indexOf('"', from);
         if (end > from) {
-            TriedPlatform = text.mid(from, end - from).toStdString();
-            PlatformMissing = text.contains(QStringLiteral("Could not find"));
+            Said.TriedPlatform = text.mid(from, end - from).toStdString();
+            Said.PlatformMissing = text.contains(QStringLiteral("Could not find"));
         }
     }
-    QtMessages(type, context, text);
+    Said.Messages(type, context, text);
 }
 
 std::string Named(const char* variable, const char* value) {
@@ -92,9 +98,9 @@ std::string NoDisplayLine(const char* display, const char* waylandDisplay, const
 void RequireDisplay() {
     if (!Value("QT_QPA_PLATFORM") && !Value("DISPLAY") && !Value("WAYLAND_DISPLAY"))
         EndForNoDisplay();
-    QtMessages = qInstallMessageHandler(WatchForNoDisplay);
+    Said.Messages = qInstallMessageHandler(WatchForNoDisplay);
 }
 
 void DisplayFound() {
-    qInstallMessageHandler(QtMessages);
+    qInstallMessageHandler(Said.Messages);
 }

@@ -51,7 +51,7 @@ bool EnterDataFolder(const CommandLine& line) {
     }
     // As bytes: a folder name need not be valid UTF-8.
     std::filesystem::current_path(where.DataFolder, ec);
-    SettingsFile.SettingsFolder = where.SettingsFolder;
+    UseSettingsFolder(where.SettingsFolder);
     return true;
 }
 

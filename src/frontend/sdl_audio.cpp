@@ -8,6 +8,8 @@
 #include "audio/audio.h"
 
 namespace {
+// The SDL audio device.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 SDL_AudioDeviceID Device = 0;
 
 // About 23 ms at 44100 Hz: short enough that a click is heard with the
@@ -26,6 +28,8 @@ using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietenAlsa(bool quiet) {
+    // Made once, on first use.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!alsa)
         return; // no ALSA here, so nothing of it to hear either

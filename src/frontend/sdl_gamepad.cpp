@@ -63,6 +63,8 @@ struct Device {
     std::unordered_map<std::string, std::string> Mappings;
     std::unordered_set<std::string> Used;
 };
+// The open controllers.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Device Pads;
 
 // A push this far makes a controller the one that plays; a stick resting

@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 
 namespace {
+// The headless host UseHeadlessHost installed.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::unique_ptr<HeadlessHost> Installed;
 } // namespace
 

@@ -10,6 +10,8 @@ struct ClockState {
     ClockFilter Filter = nullptr;
     uint32_t Latched = 0;
 };
+// The clock and its filter, set by a recording or a replay.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit ClockState Ticks;
 
 uint32_t Now() {

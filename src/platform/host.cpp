@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 namespace {
+// The host the program installed.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Host* Current = nullptr;
 } // namespace
 

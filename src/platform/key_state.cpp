@@ -7,6 +7,8 @@ struct KeyTable {
     std::array<bool, 256> Held{};
     std::array<bool, 256> Latched{};
 };
+// The key table the door fills and the ticks poll.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit KeyTable Keys;
 bool Valid(int vk) {
     return vk >= 0 && vk < 256;

@@ -11,6 +11,8 @@
 #include "world/world_state.h"
 
 namespace {
+// The code entry's state, read through CodeEntry.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit CodeEntryState Entry;
 } // namespace
 
@@ -96,7 +98,7 @@ void RenderTypedNumber(const EyePass& eye) {
     SetCamera(40 * eye.Index, 0, 0, 0, 0, 0, icons);
     AddLight(0, 0, 0, 100000, icons);
     DrawTypedNumber(icons);
-    RenderScene(icons, eye.Target);
+    RenderScene(icons, eye.Target, eye.Drawing);
     icons.CentreY = iconRow;
 }
 } // namespace
@@ -172,12 +174,12 @@ void RenderCodeEntry(PaintDrawing& paint) {
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
         const EyePass eye = PaintEye(paint, e);
-        ClearFrameBuffer(0, eye.Target);
+        ClearFrameBuffer(0, eye.Target, eye.Drawing);
         SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
         AddLight(0, 0, 0, 100000, eye.World);
         DrawButtons(eye.World);
         DrawLabel(eye.World);
-        RenderScene(eye.World, eye.Target);
+        RenderScene(eye.World, eye.Target, eye.Drawing);
         RenderTypedNumber(eye);
     }
 }

@@ -11,6 +11,8 @@
 #include "world/world_state.h"
 
 namespace {
+// The play screens' state, read through PlayScreens.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit PlayScreensState Screens;
 } // namespace
 
@@ -44,7 +46,7 @@ namespace {
 // looking down +z (the second eye 40 units to the side) and one broad light.
 EyePass BeginFixedCameraPass(PaintDrawing& paint, int e, int32_t lightY) {
     const EyePass eye = PaintEye(paint, e);
-    ClearFrameBuffer(0, eye.Target);
+    ClearFrameBuffer(0, eye.Target, eye.Drawing);
     SetCamera(FixedEyeOffset * e, 0, 0, 0, 0, 0, eye.World);
     AddLight(0, lightY, 0, 100000, eye.World);
     return eye;
@@ -144,7 +146,7 @@ void RenderPaused(PaintDrawing& paint) {
         const EyePass eye = BeginFixedCameraPass(paint, e, 0);
         DrawModel(Models.PauseModel, 0, 0, 600, Counters.HudSpin2, 0,
                   RoundInt(CosAngle(Counters.HudSpin2) * 5000.0), -1, eye.World);
-        RenderScene(eye.World, eye.Target);
+        RenderScene(eye.World, eye.Target, eye.Drawing);
     }
 }
 
@@ -165,7 +167,7 @@ void RenderGameOver(PaintDrawing& paint) {
         default:
             break; // nothing to show for a cause nobody sets
         }
-        RenderScene(eye.World, eye.Target);
+        RenderScene(eye.World, eye.Target, eye.Drawing);
     }
 }
 
@@ -180,7 +182,7 @@ void RenderLevelCleared(PaintDrawing& paint) {
         DrawModel(Models.LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, eye.World);
         DrawModel(Models.ClearedLabelModel, 0, -1100, depth, 0, 0, 0, -1, eye.World);
         DrawModel(Models.RobotModel, 0, -128, 300, Counters.HudSpin2, 0, 0, -1, eye.World);
-        RenderScene(eye.World, eye.Target);
+        RenderScene(eye.World, eye.Target, eye.Drawing);
     }
 }
 
@@ -205,7 +207,7 @@ void RenderLevelPreview(PaintDrawing& paint) {
 
     for (int e = 0; e < EyePassCount(); ++e) {
         const EyePass eye = PaintEye(paint, e);
-        ClearFrameBuffer(0, eye.Target);
+        ClearFrameBuffer(0, eye.Target, eye.Drawing);
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw(), 16384), -OrbitPitch(), 0,
                   eye.World);
@@ -214,7 +216,7 @@ void RenderLevelPreview(PaintDrawing& paint) {
         DrawModel(Models.RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId,
                   eye.World);
         DrawPreviewEnemies(eye.World);
-        RenderScene(eye.World, eye.Target);
+        RenderScene(eye.World, eye.Target, eye.Drawing);
     }
 
     // The light spreads from the centre; the last step may pass the limit.

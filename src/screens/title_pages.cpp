@@ -9,9 +9,12 @@
 #include "screens/screens.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
+#include "world/turning.h"
 #include "world/world_state.h"
 
 namespace {
+// The pages' state, read through DocPages.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit DocPagesState Pages;
 } // namespace
 
@@ -37,7 +40,7 @@ void DrawTitleSky(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
     SetCamera(0, 0, 0, h, p, r, world);
     AddLight(0, 0, 0, SaturateAdd(Abs(Player.LampRange / 2), 1), world);
     DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, world);
-    RenderScene(world, eye.Target);
+    RenderScene(world, eye.Target, eye.Drawing);
 }
 
 // Trees, blocks and enemies square by square; robots and meanies stay off
@@ -72,7 +75,7 @@ void DrawTitleLandscape(const EyePass& eye, int32_t h, int32_t p, int32_t r) {
     AddLight(x, y, z, SaturateAdd(Abs(Player.LampRange), 1), eye.World);
     DrawModel(Land.TerrainModel, 0, 0, 0, 0, 0, 0, TerrainPickId, eye.World);
     DrawTitleObjects(eye.World);
-    RenderScene(eye.World, eye.Target);
+    RenderScene(eye.World, eye.Target, eye.Drawing);
 }
 
 // Arriving: a fifth of the remaining offset per 90 ms.
@@ -146,7 +149,7 @@ void DrawPageIllustration(Scene& world, int page) {
 }
 
 void DrawPage(const EyePass& eye, int page) {
-    ClearFrameBuffer(0, eye.Target);
+    ClearFrameBuffer(0, eye.Target, eye.Drawing);
     const int e = eye.Index;
     SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
     AddLight(-270, 0, 300, 3000, eye.World);
@@ -154,7 +157,7 @@ void DrawPage(const EyePass& eye, int page) {
               SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
               eye.World);
     DrawPageIllustration(eye.World, page);
-    RenderScene(eye.World, eye.Target);
+    RenderScene(eye.World, eye.Target, eye.Drawing);
 }
 
 // One black pixel, for the queued copies that paint the margins black.
@@ -171,52 +174,56 @@ const FrameBuffer& OneBlackPixel() {
 // A 4:3 area as tall as the frame, black on either side. The copy stops
 // short of the last column and the bottom row, so lines finish the sides
 // (line rows count from the bottom).
-void DrawTitlePictureBetweenSides(FrameBuffer& fb, const uint8_t* shade, int area) {
+void DrawTitlePictureBetweenSides(FrameBuffer& fb, const uint8_t* shade, int area,
+                                  FrameDrawing& drawing) {
     const int left = (fb.Width - area) / 2, right = left + area, last = fb.Width - 1;
-    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade);
-    BlitScaled(OneBlackPixel(), 0, 0, left, fb.Height, fb, false, shade);
-    BlitScaled(OneBlackPixel(), right, 0, fb.Width - right, fb.Height, fb, false, shade);
-    DrawLine(last, 0, last, fb.Height - 1, 0, fb);
-    DrawLine(0, 0, left - 1, 0, 0, fb);
-    DrawLine(right, 0, last, 0, 0, fb);
+    BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade, drawing);
+    BlitScaled(OneBlackPixel(), 0, 0, left, fb.Height, fb, false, shade, drawing);
+    BlitScaled(OneBlackPixel(), right, 0, fb.Width - right, fb.Height, fb, false, shade, drawing);
+    DrawLine(last, 0, last, fb.Height - 1, 0, fb, drawing);
+    DrawLine(0, 0, left - 1, 0, 0, fb, drawing);
+    DrawLine(right, 0, last, 0, 0, fb, drawing);
 }
 
 // A 4:3 area as wide as the frame, black above and below. The picture
 // reaches the right edge as the whole frame's copy does, and leaves the last
 // column alone like it; lines finish the bars' last column and bottom row.
-void DrawTitlePictureBetweenBars(FrameBuffer& fb, const uint8_t* shade, int area) {
+void DrawTitlePictureBetweenBars(FrameBuffer& fb, const uint8_t* shade, int area,
+                                 FrameDrawing& drawing) {
     const int top = (fb.Height - area) / 2, bottom = top + area, last = fb.Width - 1;
-    BlitScaled(IntroPicture, 0, top, fb.Width + 1, area, fb, true, shade);
+    BlitScaled(IntroPicture, 0, top, fb.Width + 1, area, fb, true, shade, drawing);
     if (top > 0) {
-        BlitScaled(OneBlackPixel(), 0, 0, fb.Width, top, fb, false, shade);
-        DrawLine(last, fb.Height - top, last, fb.Height - 1, 0, fb);
+        BlitScaled(OneBlackPixel(), 0, 0, fb.Width, top, fb, false, shade, drawing);
+        DrawLine(last, fb.Height - top, last, fb.Height - 1, 0, fb, drawing);
     }
-    BlitScaled(OneBlackPixel(), 0, bottom, fb.Width, fb.Height - bottom, fb, false, shade);
-    DrawLine(last, 0, last, fb.Height - 1 - bottom, 0, fb);
-    DrawLine(0, 0, last, 0, 0, fb);
+    BlitScaled(OneBlackPixel(), 0, bottom, fb.Width, fb.Height - bottom, fb, false, shade, drawing);
+    DrawLine(last, 0, last, fb.Height - 1 - bottom, 0, fb, drawing);
+    DrawLine(0, 0, last, 0, 0, fb, drawing);
 }
 
 // The title picture over the panorama. It was drawn for a 4:3 screen: a
 // picture of square pixels of another shape shows it in a 4:3 area in the
 // middle, with black at the sides of a wider frame and above and below in a
 // taller one.
-void DrawTitlePicture(FrameBuffer& fb, const uint8_t* shade) {
+void DrawTitlePicture(const EyePass& eye, const uint8_t* shade) {
+    FrameBuffer& fb = eye.Target;
+    FrameDrawing& drawing = eye.Drawing;
     if (RenderShape == ViewShape::SquarePixels) {
         if (const int area = fb.Height * 4 / 3; area < fb.Width)
-            return DrawTitlePictureBetweenSides(fb, shade, area);
+            return DrawTitlePictureBetweenSides(fb, shade, area, drawing);
         if (const int area = fb.Width * 3 / 4; area < fb.Height)
-            return DrawTitlePictureBetweenBars(fb, shade, area);
+            return DrawTitlePictureBetweenBars(fb, shade, area, drawing);
     }
     // One pixel wider than the frame, as it always was: the copy's own
     // clipping leaves the last column and row alone.
-    BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade);
+    BlitScaled(IntroPicture, 0, 0, fb.Width + 1, fb.Height, fb, true, shade, drawing);
 }
 
 } // namespace
 
 void RenderTitle(PaintDrawing& paint) {
     // The heading is the title's clock: almost one full turn, then the pages.
-    SetHeading(Player.Heading + FrameScaled(100));
+    TurnView(FrameScaled(100));
     if (Player.Heading > TitleHeadingEnd) {
         PostTransition(Transition::DocPages);
         return;
@@ -227,7 +234,7 @@ void RenderTitle(PaintDrawing& paint) {
         const EyePass eye = PaintEye(paint, e);
         DrawTitleSky(eye, h, p, r);
         DrawTitleLandscape(eye, h, p, r);
-        DrawTitlePicture(eye.Target, eye.World.ShadeTables[TitleShadeLevel].data());
+        DrawTitlePicture(eye, eye.World.ShadeTables[TitleShadeLevel].data());
     }
 }
 

@@ -25,6 +25,8 @@ struct DoorState {
     const RunnerEvents* Runner = nullptr;
     const std::vector<std::string>* ReplayedSettings = nullptr;
 };
+// The door: its hold, observer and runner events.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 DoorState Door;
 
 bool IsPolledKey(int vk) {

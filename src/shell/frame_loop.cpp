@@ -46,6 +46,8 @@ Steps StateTimerTick(ScreenState s) {
 namespace {
 // The paused event first, then each frame of the level below that a
 // sequence of its own paused in turn; the last one is stepped.
+// Kept from one tick to the next.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::vector<Steps> Paused;
 
 // The innermost level's frame is painted: the level goes on to its next

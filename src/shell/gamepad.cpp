@@ -7,7 +7,17 @@
 #include "screens/code_entry.h"
 #include "world/world_state.h"
 
-GamepadSettings Gamepad;
+namespace {
+// The controller's settings, read through Gamepad.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+GamepadSettings InUse;
+} // namespace
+
+const GamepadSettings& Gamepad = InUse;
+
+void UseGamepadSettings(const GamepadSettings& settings) {
+    InUse = settings;
+}
 
 namespace {
 constexpr const char* ButtonNames[PadButtonCount] = {

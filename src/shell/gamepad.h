@@ -74,8 +74,10 @@ struct GamepadSettings {
 };
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
-// Kept in [Linux] of the settings file (shell/settings_table.cpp).
-extern GamepadSettings Gamepad;
+// The controller's settings in use, kept in [Linux] of the settings file
+// (shell/settings_table.cpp) and set by the gamepad dialog, each applied whole.
+extern const GamepadSettings& Gamepad;
+void UseGamepadSettings(const GamepadSettings& settings);
 
 // One window event the controller stands for, in client coordinates as the
 // window delivers them.

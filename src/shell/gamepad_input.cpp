@@ -11,7 +11,11 @@
 static_assert(PadEvent::LeftHeld == ssLeft && PadEvent::RightHeld == ssRight);
 
 namespace {
+// The controller's translator, between readings.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 PadTranslator Translator;
+// Whether a reading was taken since the last reset.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool Read = false;
 
 MouseButton Button(int b) {
@@ -92,6 +96,6 @@ bool GamepadPointer(float& x, float& y) {
 void ResetGamepadInput() {
     Translator = PadTranslator{};
     Read = false;
-    Gamepad = GamepadSettings{};
+    UseGamepadSettings({});
     ResetRumble();
 }

@@ -16,8 +16,14 @@ uint16_t Strength(float part) {
     return static_cast<uint16_t>(std::lround(std::clamp(part, 0.0f, 1.0f) * 65535.0f));
 }
 
+// What the rumble follows of the game, frame to frame.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 RumbleWatcher Watcher;
+// The controller the rumble goes to.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 RumbleOutput Output = nullptr;
+// Nothing asked of the controller since the last stop.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 bool Quiet = true; // nothing asked of the controller since the last stop
 } // namespace
 

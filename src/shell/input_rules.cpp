@@ -20,15 +20,17 @@
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/turning.h"
 
 namespace {
+// The pointer and its buttons, read through Mouse.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit MouseState TheMouse;
 } // namespace
 
 const MouseState& Mouse = TheMouse;
 
 namespace {
-constexpr int32_t PitchLimit = 8100;
 constexpr char Escape = 27, Backspace = 8, Enter = 13;
 
 // The icons of the bar and the actions they ask for; the first five need a
@@ -272,27 +274,14 @@ void MapPointer(int x, int y) {
 void PlayingTickInput() {
     // Every key is asked once a tick, in this order, so each one's latch
     // (a tap between two ticks) is read exactly once.
-    float speed = 500;
-    if (KeyDown(VK_CONTROL))
-        speed = 1000;
-    if (KeyDown(VK_PAUSE))
-        speed = 1000;
-    if (KeyDown(VK_RIGHT))
-        SetHeading(Player.Heading + FrameScaled(speed));
-    if (KeyDown(VK_LEFT))
-        SetHeading(Player.Heading - FrameScaled(speed));
-    if (KeyDown(VK_UP))
-        SetPitch(Player.Pitch + FrameScaled(speed));
-    if (KeyDown(VK_DOWN))
-        SetPitch(Player.Pitch - FrameScaled(speed));
-    if (Input.RightDragging) {
-        SetHeading(Player.Heading + FrameScaled(Input.DragTurnRate));
-        SetPitch(Player.Pitch + FrameScaled(Input.DragPitchRate));
-    }
-    if (!(Player.Pitch >= -PitchLimit))
-        SetPitch(-PitchLimit);
-    if (Player.Pitch > PitchLimit)
-        SetPitch(PitchLimit);
+    HeldKeys keys;
+    keys.Control = KeyDown(VK_CONTROL);
+    keys.Pause = KeyDown(VK_PAUSE);
+    keys.Right = KeyDown(VK_RIGHT);
+    keys.Left = KeyDown(VK_LEFT);
+    keys.Up = KeyDown(VK_UP);
+    keys.Down = KeyDown(VK_DOWN);
+    TurnByHeldInput(keys);
 }
 
 void ResetMouse() {

@@ -64,7 +64,7 @@ void ToggleSkyTexture() {
 }
 
 void SetSound(bool on) {
-    SoundEnabled = on;
+    SetSoundEnabled(on);
     SetMenuChecked(M::SoundOn, on);
     SetMenuChecked(M::SoundOff, !on);
     if (on) {

@@ -5,6 +5,8 @@
 #include "platform/host.h"
 
 namespace {
+// The menu bar.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::array<MenuItem, MenuCount> Items;
 
 void Define(MenuId id, MenuId parent, const char* caption, bool checkable = false,

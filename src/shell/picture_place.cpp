@@ -8,6 +8,8 @@
 #include "shell/window_fit.h"
 
 namespace {
+// The picture's place, read through Scaling, FullScreenOn.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit PicturePlaceState Place;
 } // namespace
 

@@ -54,6 +54,8 @@ class Recorder final : public EventObserver {
         Write(EventText(InputEvent::Size(Width, Height)));
     }
 };
+// The recorder.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Recorder Rec;
 
 // One line of a recording as the replay uses it.
@@ -100,6 +102,8 @@ struct Replay {
         HasAhead = Reader.Next(Ahead, why, nullptr) == LineReader::Outcome::Item;
     }
 };
+// The replay.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 Replay Play;
 
 // What a failed replay's clock steps by on each frame still asked for: more
@@ -406,7 +410,7 @@ bool ReadRecording(std::string text, const std::string& name, std::string& error
     SetClockFilter(ReplayClock);
     ReplaySettings(&Play.Settings);
     HoldDoor(true);
-    SettingsFile.SettingsFileKept = true;
+    KeepSettingsFile();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/turning.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ void EnterTitle(bool restartMusic) {
     EnterState(ScreenState::Title, true, false, Nothing, [&] {
         GenerateLandscape(static_cast<int32_t>(RandomBelow(10000)), false);
         // the centre of square (10, 10)
-        PlaceEye(2688, static_cast<float>(TerrainHeight(10, 10) + 250), 2688);
-        SetHeading(0);
+        PlaceEyeFacing(2688, static_cast<float>(TerrainHeight(10, 10) + 250), 2688, 0);
         if (restartMusic)
             PlayMusicModule("MUSIC/INTRO.MOD", 63, true);
     });

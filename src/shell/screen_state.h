@@ -39,7 +39,10 @@ void PaintSequenceFrame();
 
 // Start-up and shutdown of the whole program (the main window's creation and
 // close handlers call these).
-extern bool WelcomePending;
+// The welcome sound owed once the window first shows: set by the loading,
+// played and cleared by OnFirstShow.
+extern const bool& WelcomePending;
+void ForgetWelcome();
 void RunStartupLoading(); // the loading steps, between splash and settings
 // The whole start-up, in its one order: the menus, the loading, the settings,
 // then the title. The main window builds its menu bar and shows its splash

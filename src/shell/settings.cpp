@@ -9,7 +9,29 @@
 #include "shell/ini_file.h"
 #include "shell/settings_table.h"
 
-SettingsFileState SettingsFile;
+namespace {
+// The settings file's own state, read through SettingsFile.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+SettingsFileState FileState;
+} // namespace
+
+const SettingsFileState& SettingsFile = FileState;
+
+void UseSettingsFolder(const std::string& folder) {
+    FileState.SettingsFolder = folder;
+}
+
+void KeepSettingsFile() {
+    FileState.SettingsFileKept = true;
+}
+
+void SetRenderThreadsSetting(int32_t count) {
+    FileState.RenderThreadsSetting = count;
+}
+
+void ResetSettingsFile() {
+    FileState = {};
+}
 
 namespace {
 // "Vantor.Ini" in the folder the program runs in, whatever folder the

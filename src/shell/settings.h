@@ -24,7 +24,14 @@ struct SettingsFileState {
     int32_t RenderThreadsSetting = 0;
     bool operator==(const SettingsFileState&) const = default;
 };
-extern SettingsFileState SettingsFile;
+extern const SettingsFileState& SettingsFile;
+// Where Vantor.Ini is read and written from now on ("" the data folder).
+void UseSettingsFolder(const std::string& folder);
+// The game played is not the player's own (a replay): never save.
+void KeepSettingsFile();
+void SetRenderThreadsSetting(int32_t count);
+// As a fresh program has them.
+void ResetSettingsFile();
 
 struct IniFile;
 // A key letter as the settings keep it: a to z in capitals, any other

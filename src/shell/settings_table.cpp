@@ -267,7 +267,9 @@ constexpr S GamepadAction(const char* key, int action, const char* manual) {
                 return static_cast<int32_t>(Gamepad.ActionButtons[static_cast<size_t>(s.Index)]);
             },
             [](const S& s, int32_t v, SettingsLoad&) {
-                Gamepad.ActionButtons[static_cast<size_t>(s.Index)] = static_cast<PadButton>(v);
+                GamepadSettings g = Gamepad;
+                g.ActionButtons[static_cast<size_t>(s.Index)] = static_cast<PadButton>(v);
+                UseGamepadSettings(g);
             },
             manual};
 }
@@ -382,7 +384,7 @@ const S Table[] = {
      SettingsFileState{}.RenderThreadsSetting, 0, Highest, OutOfRange::Nearest, M::Count, 13,
      SettingSaved::Always, 0, [](const S&) { return SettingsFile.RenderThreadsSetting; },
      [](const S&, int32_t v, SettingsLoad&) {
-         SettingsFile.RenderThreadsSetting = v;
+         SetRenderThreadsSetting(v);
          SetRenderThreads(v > 0 ? v : FollowThePicture);
      },
      "How many threads draw the pictures: <code>0</code> as many as the computer has cores, at "
@@ -402,18 +404,30 @@ const S Table[] = {
     {LinuxSection, "GamepadDeadZone", ParseInteger, SpellInteger, PadDefaults.DeadZone, MinDeadZone,
      MaxDeadZone, OutOfRange::Default, M::GamepadDialog, 14, SettingSaved::Always, 0,
      [](const S&) -> int32_t { return Gamepad.DeadZone; },
-     [](const S&, int32_t v, SettingsLoad&) { Gamepad.DeadZone = v; },
+     [](const S&, int32_t v, SettingsLoad&) {
+         GamepadSettings g = Gamepad;
+         g.DeadZone = v;
+         UseGamepadSettings(g);
+     },
      "How far a stick moves before it counts, in percent of its way."},
     {LinuxSection, "GamepadPointerSpeed", ParseInteger, SpellInteger, PadDefaults.PointerSpeed,
      MinPointerSpeed, MaxPointerSpeed, OutOfRange::Default, M::GamepadDialog, 14,
      SettingSaved::Always, 0, [](const S&) -> int32_t { return Gamepad.PointerSpeed; },
-     [](const S&, int32_t v, SettingsLoad&) { Gamepad.PointerSpeed = v; },
+     [](const S&, int32_t v, SettingsLoad&) {
+         GamepadSettings g = Gamepad;
+         g.PointerSpeed = v;
+         UseGamepadSettings(g);
+     },
      "How fast the left stick moves the pointer, in picture pixels a tick at 320 x 240 pushed "
      "all the way (as fast across the picture at every resolution)."},
     {LinuxSection, "GamepadRumble", ParseYesOrNo, SpellYesNo, PadDefaults.Rumble, 0, 1,
      OutOfRange::Default, M::GamepadDialog, 14, SettingSaved::Always, 0,
      [](const S&) -> int32_t { return Gamepad.Rumble; },
-     [](const S&, int32_t v, SettingsLoad&) { Gamepad.Rumble = v != 0; },
+     [](const S&, int32_t v, SettingsLoad&) {
+         GamepadSettings g = Gamepad;
+         g.Rumble = v != 0;
+         UseGamepadSettings(g);
+     },
      "Whether the controller rumbles where the game hits you: absorbing and creating, an enemy "
      "draining you, the hyperspace, the end of the game."},
 };

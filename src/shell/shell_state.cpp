@@ -12,8 +12,8 @@
 
 void ResetShellState() {
     ClearMenus();
-    WelcomePending = false;
-    SettingsFile = {};
+    ForgetWelcome();
+    ResetSettingsFile();
     ResetPicturePlace();
     ResetWindowFit();
     StopRecording();

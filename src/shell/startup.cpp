@@ -18,7 +18,17 @@
 #include "world/generation.h"
 #include "world/land_grid.h"
 
-bool WelcomePending = false;
+namespace {
+// The welcome owed, read through WelcomePending.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+bool Welcome = false;
+} // namespace
+
+const bool& WelcomePending = Welcome;
+
+void ForgetWelcome() {
+    Welcome = false;
+}
 
 // Everything the main window's creation does between showing the splash
 // picture and reading the settings, in the order the game depends on: the
@@ -30,7 +40,7 @@ void RunStartupLoading() {
     SetHighestLevel(0);
     SetTexturesOn(false);
     SetSkyTextureOn(false);
-    SoundEnabled = true;
+    SetSoundEnabled(true);
     SetMenuChecked(MenuId::Res320, true);
     SetRenderResolution(320, 240, StatePalette());
     LoadWorldTextures("Texture.Def");
@@ -41,7 +51,7 @@ void RunStartupLoading() {
     StartFrameClock(TickCount());
     SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);
-    WelcomePending = true;
+    Welcome = true;
     AudioStartup();
     MusicStartup(22050, true);
     LoadSoundEffects();
@@ -59,10 +69,10 @@ void RunStartup(const StartupSteps& window) {
 }
 
 void OnFirstShow() {
-    if (!WelcomePending)
+    if (!Welcome)
         return;
     PlayEffect(SndWelcome, 0, 0, false);
-    WelcomePending = false;
+    Welcome = false;
 }
 
 void OnWindowResize() {

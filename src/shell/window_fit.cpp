@@ -8,6 +8,8 @@
 #include "world/world_state.h"
 
 namespace {
+// "Fit the window", read through WindowFit().
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit WindowFitState Fit;
 
 bool HasSize(FitSize s) {

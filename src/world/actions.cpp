@@ -9,6 +9,7 @@
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 #include "world/world_state.h"
 

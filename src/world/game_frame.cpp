@@ -143,7 +143,7 @@ void DrawWorldView(const EyePass& eye, int32_t lamp) {
     SetCamera(0, 0, 0, h, p, r, eye.World);
     AddLight(0, 0, 0, std::abs(lamp / 2) + 1, eye.World);
     DrawModel(Models.SkyModel, 0, 0, 0, 0, 0, 0, TerrainPickId, eye.World);
-    RenderScene(eye.World, fb);
+    RenderScene(eye.World, fb, eye.Drawing);
 
     int32_t ex = RoundEven(Player.EyeX), ey = RoundEven(Player.EyeY), ez = RoundEven(Player.EyeZ);
     SetCamera(ex + eye.OffsetX, ey, ez + eye.OffsetZ, h, p, r, eye.World);
@@ -154,7 +154,7 @@ void DrawWorldView(const EyePass& eye, int32_t lamp) {
         for (int z = 0; z < GridSize; ++z)
             DrawSquareObjects(eye.World, x, z);
     }
-    RenderScene(eye.World, fb);
+    RenderScene(eye.World, fb, eye.Drawing);
 }
 
 Steps GameFrame(PaintDrawing& paint, bool draw) {

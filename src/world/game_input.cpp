@@ -3,6 +3,8 @@
 #include <cstddef>
 
 namespace {
+// The input values, read through Input.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit InputValues TheInput;
 } // namespace
 

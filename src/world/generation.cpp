@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/world_state.h"
 
 namespace {

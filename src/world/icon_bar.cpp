@@ -231,8 +231,8 @@ int MapScaleOf(const FrameBuffer& fb) {
 void DrawCrosshair(const EyePass& eye) {
     FrameBuffer& fb = eye.Target;
     int w = fb.Width, h = fb.Height, t = CrosshairArmOf(fb);
-    DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, Land.MapWhite, fb);
-    DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, Land.MapWhite, fb);
+    DrawLine(w / 2, h / 2 - t, w / 2, h / 2 + t, Land.MapWhite, fb, eye.Drawing);
+    DrawLine(w / 2 - t, h / 2, w / 2 + t, h / 2, Land.MapWhite, fb, eye.Drawing);
 }
 
 namespace {
@@ -260,7 +260,7 @@ void FieldOfView(const EyePass& eye, int x, int z, int32_t heading, int zSign, u
 
 void MapLine(const EyePass& eye, int x0, int z0, int x1, int z1, uint8_t colour) {
     MapFrame m = MapFrameOf(eye.Target);
-    DrawLine(m.Column(x0), m.Row(z0), m.Column(x1), m.Row(z1), colour, eye.Target);
+    DrawLine(m.Column(x0), m.Row(z0), m.Column(x1), m.Row(z1), colour, eye.Target, eye.Drawing);
 }
 
 void DrawMap(const EyePass& eye) {
@@ -270,7 +270,7 @@ void DrawMap(const EyePass& eye) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     for (int i = 1; i <= m.S; ++i) {
         int col = m.Column(px) + i - 1;
-        DrawLine(col, m.Row(pz), col, m.Row(pz) - 1, c, fb);
+        DrawLine(col, m.Row(pz), col, m.Row(pz) - 1, c, fb, eye.Drawing);
     }
     FieldOfView(eye, px, pz, RoundEven(Player.Heading), 1, c);
     for (int x = 0; x < GridSize; ++x) {
@@ -314,5 +314,5 @@ void RunIconBar(bool draw, const EyePass& eye) {
     RunEnergyDisplay(p);
     RunEyeIndicator(p);
     if (draw)
-        RenderScene(eye.Icons, eye.Target);
+        RenderScene(eye.Icons, eye.Target, eye.Drawing);
 }

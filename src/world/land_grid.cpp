@@ -6,6 +6,7 @@
 
 #include "audio/sound_effects.h"
 #include "engine/scene.h"
+#include "world/player_eye.h"
 #include "world/world_state.h"
 
 namespace {
@@ -16,7 +17,11 @@ struct OwnedState {
     WatcherState Watchers;
     uint32_t RandomState = 0;
 };
+// The landscape, the player, the watchers and the generator.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit OwnedState State;
+// The unit's own name for its part of State.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 PlayerState& ThePlayer = State.Player;
 } // namespace
 

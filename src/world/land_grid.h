@@ -77,8 +77,6 @@ void PlaceEye(float x, float y, float z);
 void SetEyeX(float x);
 void SetEyeY(float y);
 void SetEyeZ(float z);
-void SetHeading(float heading);
-void SetPitch(float pitch);
 void SetRoll(float roll);
 void SetEnergy(int32_t energy);
 void SetLampRange(int32_t range);

@@ -14,6 +14,8 @@ constexpr std::size_t Classes = 32; // frames up to 2 KiB; larger ones go to the
 struct FreeBlock {
     FreeBlock* Next;
 };
+// The frames of finished sequences, kept for the next.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 thread_local std::array<FreeBlock*, Classes> FreeFrames{};
 
 std::size_t SizeClass(std::size_t size) {

@@ -22,10 +22,20 @@ struct OwnedState {
     FrameCounters Counters;
     GameModels Models;
 };
+// The screen states, clock, settings, counters and models.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 constinit OwnedState State;
+// The unit's own name for its part of State.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 FrameClock& TheClock = State.Clock;
+// The unit's own name for its part of State.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 StateTimers& Timers = State.Timers;
+// The unit's own name for its part of State.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 SettingsValues& TheSettings = State.Settings;
+// The unit's own name for its part of State.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 FrameCounters& TheCounters = State.Counters;
 
 constexpr const char* TimerNames[ScreenStateCount] = {
@@ -97,8 +107,13 @@ void AdvanceFrameClock(uint32_t now, float heading) {
 }
 
 EyePass PaintEye(PaintDrawing& paint, int index) {
-    return EyePass{index,         paint.Target(index),         paint.World(),
-                   paint.Icons(), index * TheClock.EyeOffsetX, index * TheClock.EyeOffsetZ};
+    return EyePass{index,
+                   paint.Target(index),
+                   paint.World(),
+                   paint.Icons(),
+                   paint.Drawing(),
+                   index * TheClock.EyeOffsetX,
+                   index * TheClock.EyeOffsetZ};
 }
 
 void StartFrameClock(uint32_t now) {

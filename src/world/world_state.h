@@ -59,9 +59,10 @@ void AdvanceFrameClock(uint32_t now, float heading);
 // being drawn, and nothing else draws into the scenes.
 struct EyePass {
     int Index;
-    FrameBuffer& Target; // FrameBuffers[Index]
-    Scene& World;        // WorldScene
-    Scene& Icons;        // IconScene
+    FrameBuffer& Target;   // FrameBuffers[Index]
+    Scene& World;          // WorldScene
+    Scene& Icons;          // IconScene
+    FrameDrawing& Drawing; // the paint's: every operation of the eye draws into it
     int32_t OffsetX, OffsetZ;
 };
 EyePass PaintEye(PaintDrawing& paint, int index);

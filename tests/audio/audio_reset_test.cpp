@@ -35,7 +35,7 @@ TEST(AudioState, ResetGivesBackTheStateOfAFreshProcess) {
     PlayMusicModule((std::filesystem::path(VANTOR_DATA_DIR) / "MUSIC" / "INTRO.MOD").string(), 63,
                     true);
     LoadSoundEffects();
-    SoundEnabled = false;
+    SetSoundEnabled(false);
     ASSERT_EQ(MixerRate(), TestRate);
 
     ResetAudioState();

@@ -18,8 +18,7 @@ class EffectsTest : public MixerTest {
         MixerTest::SetUp();
         // A second of sound in every slot, each its own level so the mix tells them apart.
         for (int i = 0; i < SoundSlotCount; ++i) {
-            SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
-                Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
+            LoadSoundEffect(i, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
     }
     TSoundBuffer& Slot(int s) { return *SoundSlots[size_t(s)]; }
@@ -120,7 +119,7 @@ TEST_F(EffectsTest, PositionFollowsTheCameraTheGameSets) {
 }
 
 TEST_F(EffectsTest, SoundOffPlaysNothing) {
-    SoundEnabled = false;
+    SetSoundEnabled(false);
     for (int slot : {int(SndSelect), int(SndWelcome), int(SndMusic1)}) {
         PlayEffect(slot, 0, 0, slot == SndMusic1);
         EXPECT_FALSE(Slot(slot).IsPlaying());
@@ -136,10 +135,10 @@ TEST_F(EffectsTest, ResumeMusicStartsTheLandscapesLoop) {
     Writable(Land).ColourScheme = 2;
     SetStateTimerEnabled(ScreenState::Title, false);
     SetStateTimerEnabled(ScreenState::Playing, true);
-    SoundEnabled = false;
+    SetSoundEnabled(false);
     ResumeMusic();
     EXPECT_FALSE(Slot(SndMusic2).IsLooping());
-    SoundEnabled = true;
+    SetSoundEnabled(true);
     ResumeMusic();
     EXPECT_TRUE(Slot(SndMusic2).IsLooping());
     EXPECT_FALSE(Slot(SndMusic0).IsLooping());
@@ -165,7 +164,7 @@ TEST_F(EffectsTest, StopLoopingSoundsLeavesOneShots) {
     StopEffect(-1);
     StopEffect(SoundSlotCount);
     PlayEffect(99, 0, 0, false);
-    SoundSlots[SndKey].reset();
+    Writable(SoundSlots)[SndKey].reset();
     PlayEffect(SndKey, 0, 0, false);
     StopEffect(SndKey);
 }
@@ -210,7 +209,6 @@ TEST_F(MixerTest, LoadSoundEffectsSurvivesDamagedFiles) {
         bool silent = i == SndSelect || i == SndWrap || i == SndKey;
         EXPECT_EQ(SoundSlots[i] && SoundSlots[i]->Buffer, !silent) << SoundFileNames[i];
     }
-    for (auto& s : SoundSlots)
-        s.reset();
+    FreeSoundEffects();
 }
 } // namespace

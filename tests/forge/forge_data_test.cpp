@@ -480,7 +480,7 @@ TEST_F(ForgedData, TheManualKnowsWhatTheLinuxProgramAdds) {
     }
 
     fs::path folder = fs::temp_directory_path() / ("vantor-manual-" + std::to_string(::getpid()));
-    SettingsFile.SettingsFolder = folder.string();
+    UseSettingsFolder(folder.string());
     SaveSettings();
     IniFile saved = OpenIniFile((folder / SettingsFileName).string());
     bool inLinux = false;

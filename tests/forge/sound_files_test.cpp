@@ -103,8 +103,7 @@ TEST(ForgedSounds, LoadIntoTheirSlots) {
         ASSERT_TRUE(SoundSlots[size_t(slot)]) << slot;
         EXPECT_TRUE(SoundSlots[size_t(slot)]->Buffer) << SoundFileNames[size_t(slot)];
     }
-    for (auto& s : SoundSlots)
-        s.reset();
+    FreeSoundEffects();
 }
 
 TEST(ForgedMusic, TitleModuleIsAFourChannelLoopOfAMinuteOrMore) {

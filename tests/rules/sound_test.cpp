@@ -20,8 +20,7 @@ class RuleSoundsTest : public MixerTest {
         StartClean();
         MixerTest::SetUp();
         for (int i = 0; i < SoundSlotCount; ++i) {
-            SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
-                Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
+            LoadSoundEffect(i, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
         UseVirtualClock(100000, 30);
         SequenceFrame = RulesFrame;

@@ -75,7 +75,7 @@ void ScreenTest::SetUp() {
     ResetMenus();
     Writable(Settings).StereoOn = 0;
     Writable(Settings).TexturesOn = false;
-    SoundEnabled = true;
+    SetSoundEnabled(true);
     EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
     Writable(WorldScene).Palette = NormalPalette;
@@ -168,10 +168,10 @@ void InstallTestSounds() {
     const std::string path = TestWavePath();
     for (int slot : {SndKey, SndClick, SndArena, SndCongratulations}) {
         if (!SoundSlots[slot] || !SoundSlots[slot]->Buffer)
-            SoundSlots[slot] = std::make_unique<TSoundBuffer>(Audio.DirectSound, path);
+            LoadSoundEffect(slot, path);
         ASSERT_TRUE(SoundSlots[slot]->Buffer);
     }
-    SoundEnabled = true;
+    SetSoundEnabled(true);
     SilenceTestSounds();
 }
 

@@ -172,8 +172,10 @@ TEST_F(GamepadTest, TheDeadZoneAndTheSpeedComeFromTheSettings) {
     GamepadReading(Pad());
     GamepadReading(Pad({}, 8000, 0)); // inside the usual 20 %
     EXPECT_EQ(Input.PointerX, 100);
-    Gamepad.DeadZone = 10;
-    Gamepad.PointerSpeed = 20;
+    GamepadSettings looser = Gamepad;
+    looser.DeadZone = 10;
+    looser.PointerSpeed = 20;
+    UseGamepadSettings(looser);
     for (int tick = 0; tick < 9; ++tick)
         GamepadReading(Pad({}, Full, 0));
     int before = Input.PointerX;
@@ -255,7 +257,9 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
         }
     }
     // A remapped button, and the old one no longer acts.
-    Gamepad.ActionButtons[ActAbsorb] = B::LeftTrigger;
+    GamepadSettings remapped = Gamepad;
+    remapped.ActionButtons[ActAbsorb] = B::LeftTrigger;
+    UseGamepadSettings(remapped);
     EnterPlaying();
     Writable(Input).SelectedSquare = SquareRef{3, 3};
     Writable(Input).ActionAvailable.fill(true);
@@ -488,13 +492,15 @@ TEST_F(GamepadTest, TheButtonsAndSticksSettingsGoThroughTheFile) {
     EXPECT_EQ(ReadIniString(saved, "Config", "GamepadAbsorb", "<missing>"), "<missing>");
 
     // A remap comes back as it was saved.
-    Gamepad.ActionButtons[ActAbsorb] = B::RightTrigger;
-    Gamepad.ActionButtons[ActTurn] = B::Paddle2;
-    Gamepad.DeadZone = 35;
-    Gamepad.PointerSpeed = 13;
-    Gamepad.Rumble = false;
+    GamepadSettings remap = Gamepad;
+    remap.ActionButtons[ActAbsorb] = B::RightTrigger;
+    remap.ActionButtons[ActTurn] = B::Paddle2;
+    remap.DeadZone = 35;
+    remap.PointerSpeed = 13;
+    remap.Rumble = false;
+    UseGamepadSettings(remap);
     SaveSettings();
-    Gamepad = GamepadSettings{};
+    UseGamepadSettings({});
     LoadSettings();
     EXPECT_EQ(Gamepad.ActionButtons[ActAbsorb], B::RightTrigger);
     EXPECT_EQ(Gamepad.ActionButtons[ActTurn], B::Paddle2);

@@ -223,7 +223,7 @@ TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
     SetMenuChecked(MenuId::Stretch, false);
     Writable(Settings).TexturesOn = true;
     Writable(Settings).SkyTextureOn = false;
-    SoundEnabled = false;
+    SetSoundEnabled(false);
     Writable(Settings).IconBarShown = false;
     Writable(Settings).MapShown = true;
     Writable(Settings).StereoOn = 1;

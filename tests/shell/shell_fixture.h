@@ -138,7 +138,7 @@ class ShellTest : public ::testing::Test {
 
     void KeepAsStarted() {
         KeptSettings = KeptInput = Kept{};
-        KeptSettings.Keep(Writable(Settings), SoundEnabled);
+        KeptSettings.Keep(Writable(Settings), Writable(SoundEnabled));
         Scene &world = Writable(WorldScene), &icons = Writable(IconScene);
         KeptInput.Keep(Writable(Mouse), Writable(Input), world.Polygons, world.PolygonCapacity,
                        world.PolygonCount, icons.Polygons, icons.PolygonCapacity,

@@ -16,6 +16,7 @@
 #include "shell/shell_state.h"
 #include "shell/window_fit.h"
 #include "support/clean_start.h"
+#include "support/writable.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     ResetMenus();
     PostEvent(InputEvent::Move(0, 40, 50));
     PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 40, 50));
-    WelcomePending = true;
-    SettingsFile.SettingsFolder = "/nowhere";
-    SettingsFile.SettingsFileKept = true;
-    SettingsFile.RenderThreadsSetting = 3;
+    Writable(WelcomePending) = true;
+    UseSettingsFolder("/nowhere");
+    KeepSettingsFile();
+    SetRenderThreadsSetting(3);
     SetScalingMode(ScalingMode::WholeMultiple);
     SetFullScreenOn(true);
     SetRenderResolution(320, 240, StatePalette());

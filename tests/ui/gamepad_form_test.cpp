@@ -47,7 +47,7 @@ struct GamepadFormTest : ::testing::Test {
             GTEST_SKIP() << "no data folder";
         Data.emplace();
         UseVirtualClock(5000, 30);
-        Gamepad = GamepadSettings{};
+        UseGamepadSettings({});
         Form = std::make_unique<TScreenForm>(Unattended);
         Form->show();
         Form->activateWindow();

@@ -490,7 +490,9 @@ TEST_F(GamepadPlayTest, EveryBlowOfTheGameReachesTheControllersMotors) {
     // (SDL may have stopped the long one by itself already, on the real
     // clock: the device is asked to stop either way.)
     pad.Rumbles.clear();
-    Gamepad.Rumble = false;
+    GamepadSettings still = Gamepad;
+    still.Rumble = false;
+    UseGamepadSettings(still);
     player.Tick();
     EXPECT_TRUE(GamepadDeviceState().LastRumble.Stop());
     for (const VirtualPad::Felt& f : pad.Rumbles)

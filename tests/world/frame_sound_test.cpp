@@ -23,8 +23,7 @@ class FrameSounds : public MixerTest {
         StartClean();
         MixerTest::SetUp();
         for (int i = 0; i < SoundSlotCount; ++i) {
-            SoundSlots[size_t(i)] = std::make_unique<TSoundBuffer>(
-                Audio.DirectSound, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
+            LoadSoundEffect(i, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
         GenerateLandscape(0, true);
         Writable(Clock).FrameTime = 30;

@@ -7,6 +7,7 @@
 #include "shell/menus.h"
 #include "shell/recording.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/world_state.h"
 
 namespace {
