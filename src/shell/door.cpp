@@ -90,46 +90,47 @@ const char* RefusesMenu(const InputEvent& e) {
 const char* RefusesRunner(const InputEvent&);
 
 constexpr int P = FarthestPointer, Anything = INT32_MAX;
+constexpr EventFieldInfo StateField{EventField::State, "S", 0, ScreenStateCount - 1,
+                                    "the screen state is not one of 0 to 7"};
+constexpr EventFieldInfo CharacterField{EventField::Character, "C", 0, 255, ""};
+constexpr EventFieldInfo KeyField{EventField::Key, "VK", 0, 255, NotPolled};
+constexpr EventFieldInfo DownField{EventField::Down, "D", 0, 1, ""};
 constexpr const char* PointerFault = "the shift state or the pointer is out of range";
 constexpr EventFieldInfo ShiftField{EventField::Shift, "SHIFT", 0, ShiftFlagsAll, PointerFault};
 constexpr EventFieldInfo XField{EventField::X, "X", -P, P, PointerFault};
 constexpr EventFieldInfo YField{EventField::Y, "Y", -P, P, PointerFault};
 constexpr EventFieldInfo ButtonField{EventField::Button, "B", 0, 2,
                                      "the button is not one of 0 to 2"};
-constexpr EventFieldInfo KeyFields[] = {{EventField::Key, "VK", 0, 255, NotPolled},
-                                        {EventField::Down, "D", 0, 1, ""}};
-// A window is never empty.
+constexpr EventFieldInfo MenuField{EventField::Menu, "NAME", -Anything, Anything, ""};
+// A window is never empty: a size of 0 could be recorded but never replayed.
 constexpr const char* SizeFault = "the client size is out of range";
 constexpr EventFieldInfo WidthField{EventField::X, "W", 1, LargestClientSize, SizeFault};
 constexpr EventFieldInfo HeightField{EventField::Y, "H", 1, LargestClientSize, SizeFault};
 
 using enum EventKind;
 using enum WhileBusy;
+// In the order of EventKind (KindInfo indexes it).
 constexpr EventKindInfo Kinds[] = {
-    {TimerTick,
-     "t",
-     {{{EventField::State, "S", 0, ScreenStateCount - 1, "the screen state is not one of 0 to 7"}}},
-     1,
-     Dropped,
-     nullptr},
-    {Typed, "k", {{{EventField::Character, "C", 0, 255, ""}}}, 1, Waits, RefusesCharacter},
-    {KeyDown, "v", {{KeyFields[0], KeyFields[1]}}, 2, Waits, RefusesKey},
-    {KeyUp, "v", {{KeyFields[0], KeyFields[1]}}, 2, Waits, RefusesKey},
+    {TimerTick, "t", {{StateField}}, 1, Dropped, nullptr},
+    {Typed, "k", {{CharacterField}}, 1, Waits, RefusesCharacter},
+    {KeyDown, "v", {{KeyField, DownField}}, 2, Waits, RefusesKey},
+    {KeyUp, "v", {{KeyField, DownField}}, 2, Waits, RefusesKey},
     {ReleaseKeys, "r", {}, 0, Waits, nullptr},
     {PointerMove, "m", {{ShiftField, XField, YField}}, 3, Waits, nullptr},
     {ButtonDown, "d", {{ButtonField, ShiftField, XField, YField}}, 4, Waits, nullptr},
     {ButtonUp, "u", {{ButtonField, ShiftField, XField, YField}}, 4, Waits, nullptr},
-    {MenuCommand,
-     "e",
-     {{{EventField::Menu, "NAME", -Anything, Anything, ""}}},
-     1,
-     WindowCommandsAtOnce,
-     RefusesMenu},
+    {MenuCommand, "e", {{MenuField}}, 1, WindowCommandsAtOnce, RefusesMenu},
     {ClientSize, "s", {{WidthField, HeightField}}, 2, Waits, nullptr},
     {Resize, "z", {}, 0, AtOnce, nullptr},
     {Runner, "", {}, 0, Waits, RefusesRunner},
 };
-static_assert(std::size(Kinds) == static_cast<size_t>(EventKind::Runner) + 1);
+constexpr bool InKindOrder() {
+    for (size_t i = 0; i < std::size(Kinds); ++i)
+        if (static_cast<size_t>(Kinds[i].Kind) != i)
+            return false;
+    return std::size(Kinds) == static_cast<size_t>(EventKind::Runner) + 1;
+}
+static_assert(InKindOrder());
 
 const char* RefusesRunner(const InputEvent&) {
     return Door.Runner ? nullptr : "only the headless runner takes its shortcuts";

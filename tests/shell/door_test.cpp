@@ -59,6 +59,7 @@ TEST_F(DoorTest, RefusesEventsOutOfRange) {
         InputEvent::Command(static_cast<MenuId>(-1)),
         InputEvent::Size(LargestClientSize + 1, 10),
         InputEvent::Size(10, -1),
+        InputEvent::Size(0, 240),      // a window is never empty
         InputEvent::RunnerEvent(1, 5), // the program has no runner shortcuts
     };
     for (const InputEvent& e : bad) {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <set>
+#include <map>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -251,26 +251,37 @@ TEST_F(RecordingReader, TheSettingsLinesAreNoMoreThanASettingsFile) {
 }
 
 // The format's table in docs/recording.md is the door's table of kinds as a
-// reader sees it: the same letters with the same fields in the same order.
+// reader sees it: the same letters with the same fields in the same order,
+// each doing what the table says when it comes during a sequence.
 TEST(RecordingFormat, TheDocumentsTableIsTheDoorsKinds) {
     std::ifstream doc(std::string(VANTOR_SOURCE_DIR) + "/docs/recording.md");
     ASSERT_TRUE(doc) << "docs/recording.md";
-    std::set<std::string> documented;
+    std::map<std::string, std::string> documented; // the line's form: during a sequence
     for (std::string line; std::getline(doc, line);) {
         if (line.rfind("| `", 0) != 0)
             continue;
         const size_t end = line.find('`', 3);
         ASSERT_NE(end, std::string::npos) << line;
-        documented.insert(line.substr(3, end - 3));
+        ASSERT_TRUE(line.size() > 4 && line.ends_with(" |")) << line;
+        const size_t lastCell = line.rfind('|', line.size() - 2); // the bar before it
+        std::string during = line.substr(lastCell + 1, line.size() - 2 - lastCell);
+        during.erase(0, during.find_first_not_of(' '));
+        documented[line.substr(3, end - 3)] = during.substr(0, during.find_last_not_of(' ') + 1);
     }
-    std::set<std::string> described = {"c D", "f D", "ini TEXT"}; // no events
+    const std::map<WhileBusy, std::string> words = {
+        {WhileBusy::Waits, "waits"},
+        {WhileBusy::Dropped, "dropped"},
+        {WhileBusy::AtOnce, "at once"},
+        {WhileBusy::WindowCommandsAtOnce, "waits; the window's own commands at once"},
+    };
+    std::map<std::string, std::string> described = {{"c D", ""}, {"f D", ""}, {"ini TEXT", ""}};
     for (const EventKindInfo& kind : EventKinds()) {
         if (!*kind.Letter)
             continue; // the front end's own, told in prose
         std::string form = kind.Letter;
         for (int i = 0; i < kind.FieldCount; ++i)
             form += std::string(" ") + kind.Fields[i].Name;
-        described.insert(form);
+        described[form] = words.at(kind.Busy);
     }
     EXPECT_EQ(documented, described);
 }
