@@ -443,6 +443,10 @@ void CloseDoor() {
     Door.Waiting.clear();
 }
 
+void OpenDoor() {
+    Door.Closed = false;
+}
+
 bool PostEvent(const InputEvent& e) {
     if (Door.Held)
         return false; // the player's hands are off while a recording plays

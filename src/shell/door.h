@@ -146,9 +146,12 @@ bool SequenceRunning();
 void StepSequence();
 // The program ends (the window closed), perhaps in the middle of an event:
 // that is dropped where it stands, what waited with it, and the door takes
-// nothing more until ResetDoor (the observer is still told the event is
-// done).
+// nothing more until it opens again (the observer is still told the event
+// is done).
 void CloseDoor();
+// A program starting (its window made, again in the window's tests) takes
+// events; the rest of the door stays as it was set for it.
+void OpenDoor();
 
 // What watches the door: the recorder. Told of every event the game takes
 // from outside, before it is handled, and when it and whatever it started

@@ -58,6 +58,7 @@ void RunStartupLoading() {
 }
 
 void RunStartup(const StartupSteps& window) {
+    OpenDoor();
     ResetMenus();
     if (window.BeforeLoading)
         window.BeforeLoading();

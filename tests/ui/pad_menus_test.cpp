@@ -33,6 +33,7 @@
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
+#include "support/clean_start.h"
 #include "support/test_application.h"
 #include "ui/virtual_pad.h"
 #include "world/game_input.h"
@@ -87,6 +88,9 @@ struct PadMenus : ::testing::Test {
         TestApplication();
         if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
             GTEST_SKIP() << "no data folder";
+        // What an earlier case chose (a window size, the pointer at an edge)
+        // is not this one's start.
+        StartClean();
         OldDir = fs::current_path();
         fs::path run = fs::temp_directory_path() / ("vantor_padmenus_" + std::to_string(getpid()));
         fs::remove_all(run);
