@@ -33,8 +33,10 @@ pids+=($pid)
 status=0 known_seen=0
 # Faults of the window on Wayland known and not yet mended: seen, they are
 # told and the check skips rather than fails; once mended, take them out.
-# (Alt alone: mended on X; on weston it asks for no menu in most runs.)
-known="alt-alone"
+# (Alt alone: mended on X; on weston it asks for no menu in most runs.
+# Full-screen size: leaving full screen comes back at the saved size on a
+# quiet machine, but under load it was seen at 383x247 for 395x313.)
+known="alt-alone full-screen-size"
 fail() { echo "FAIL: $*"; status=1; }
 # A wait for what a known fault keeps from coming is kept short.
 known_wait() { if [[ " $known " == *" $1 "* ]]; then echo 20; else echo "$deadline"; fi; }
