@@ -92,7 +92,12 @@ done
 for key in F10 alt; do
   kind=menus
   [ "$key" = alt ] && kind=alt-alone
-  menu_shows "$key" "$(known_wait $kind)" || fault $kind "$key did not open the Game menu"
+  menu_shows "$key" "$(known_wait $kind)" || {
+    fault $kind "$key did not open the Game menu"
+    # Alt alone that opened nothing has the Game menu readied, and the next
+    # key (here the title's Escape) only puts that back.
+    [ "$key" = alt ] && readied=1
+  }
   alive
 done
 
@@ -104,7 +109,14 @@ if ! all_gone > /dev/null; then
   xdotool key Escape
   wait_for "the game's menus to close" all_gone > /dev/null || fail "a menu stays open"
 fi
-xdotool key Escape # the title's Escape saves and ends
+if [ "${readied:-0}" = 1 ]; then
+  escapes=$(count_lines "$rec" "k 27")
+  xdotool key Escape
+  # Taken by the readied menu, it reaches no game; taken by the game, it ends it.
+  settled() { ! kill -0 "$pid" 2> /dev/null || [ "$(count_lines "$rec" "k 27")" -gt "$escapes" ]; }
+  deadline=5 wait_for "the readied menu or the game to take an Escape" settled > /dev/null || true
+fi
+kill -0 "$pid" 2> /dev/null && xdotool key Escape # the title's Escape saves and ends
 wait_end "$pid" || fail "Escape on the title did not end the game"
 [ $status -eq 0 ] || exit 1
 [ $known_seen -eq 0 ] || { echo "only known faults: skipped"; exit 77; }
