@@ -34,8 +34,9 @@ status=0 known_seen=0
 # Faults of the window on Wayland known and not yet mended: seen, they are
 # told and the check skips rather than fails; once mended, take them out.
 # (Alt alone: mended on X; on weston it asks for no menu in most runs.
-# Full-screen size: leaving full screen comes back at the saved size on a
-# quiet machine, but under load it was seen at 383x247 for 395x313.)
+# Full-screen round trip: right on a quiet machine, but under load the
+# window was seen coming back at 383x247 for 395x313, and once not going
+# full screen again at the second F11.)
 known="alt-alone full-screen-size"
 fail() { echo "FAIL: $*"; status=1; }
 # A wait for what a known fault keeps from coming is kept short.
@@ -80,7 +81,8 @@ alive
 # Full screen and back by F11.
 for round in 1 2; do
   xdotool key F11
-  client_is "$full" || fail "F11 $round: not full screen"
+  deadline=$(known_wait full-screen-size) client_is "$full" ||
+    { fault full-screen-size "F11 $round: not full screen (at $(client))"; break; }
   xdotool key F11
   deadline=$(known_wait full-screen-size) client_is "$first" ||
     { fault full-screen-size "F11 $round: not back at ${first#s } (at $(client))"; break; }
