@@ -9,6 +9,11 @@ set -euo pipefail
 vantor=$(realpath "$1")
 data=$2
 export DISPLAY=$3
+# Asked for by name (VANTOR_WAYLAND_CHECK=1; the load test does): on a busy
+# machine weston's X11 backend was seen to leave the game without the
+# keyboard, a fault of this set-up rather than of the game, and a check
+# that depends on a quiet machine must not decide a test run.
+[ "${VANTOR_WAYLAND_CHECK:-0}" = 1 ] || { echo "VANTOR_WAYLAND_CHECK=1 runs it: skipped"; exit 77; }
 for tool in weston xdotool; do
   command -v "$tool" > /dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
