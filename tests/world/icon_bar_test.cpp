@@ -266,6 +266,26 @@ TEST_F(IconBar, CrosshairAndMapSizeWithTheWidth) {
     }
 }
 
+// A picture fitted to the window has the crosshair and the map of the nearest
+// of the six heights, or where its overlay follows the width, of its width;
+// past twice the largest size, whole multiples of that one's.
+TEST_F(IconBar, CrosshairAndMapOfAFittedPictureGrowWithIt) {
+    struct Case {
+        int w, h, arm, scale;
+    } cases[] = {
+        {160, 120, 1, 1},     {320, 240, 2, 2},     {1280, 1024, 10, 8},  {1920, 1080, 10, 8},
+        {3840, 2160, 20, 16}, {7680, 4320, 40, 32}, {256, 190, 1, 1},     {480, 1000, 2, 2},
+        {1440, 2560, 10, 8},  {1800, 1500, 10, 8},  {3000, 2500, 20, 16}, {2600, 1900, 20, 16},
+        {2560, 3000, 20, 16}, {3840, 4000, 30, 24},
+    };
+    for (const Case& c : cases) {
+        SetRenderResolution(c.w, c.h, StatePalette(), ViewShape::SquarePixels);
+        EXPECT_EQ(CrosshairArmOf(FrameBuffers[0]), c.arm) << c.w << " x " << c.h;
+        EXPECT_EQ(MapScaleOf(FrameBuffers[0]), c.scale) << c.w << " x " << c.h;
+    }
+    SetRenderResolution(320, 240, StatePalette());
+}
+
 // Pixels that differ from the background colour, as (column, memory row).
 std::set<std::pair<int, int>> Drawn(const FrameBuffer& fb, uint8_t background) {
     std::set<std::pair<int, int>> out;
