@@ -13,6 +13,7 @@
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 
 namespace {
@@ -69,8 +70,8 @@ TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
 
 TEST(StateEntries, PlayingClearsSelectionAndCause) {
     StartBareProgram();
-    Writable(Player).GameOverCause = 2;
-    Writable(Input).SelectedSquare = {4, 5}; // a square chosen before the pause
+    SetGameOverCause(2);
+    SelectSquare({4, 5}); // a square chosen before the pause
     EnterPlaying();
     EXPECT_EQ(Player.GameOverCause, 0);
     EXPECT_EQ(Input.SelectedSquare.X, -1);
@@ -127,14 +128,14 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
     StartBareProgram();
     EnterCodeEntry();
     for (const Case& c : cases) {
-        Writable(Player).Heading = c.heading;
+        SetHeading(c.heading);
         RunToEnd(PaintFrame());
         EXPECT_EQ(Clock.EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
             << c.heading;
         EXPECT_EQ(Clock.EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
             << c.heading;
     }
-    Writable(Player).Heading = 24576;
+    SetHeading(24576);
     RunToEnd(PaintFrame());
     EXPECT_EQ(Clock.EyeOffsetX, 0);
     EXPECT_EQ(Clock.EyeOffsetZ, 40);
@@ -153,8 +154,8 @@ TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
 TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     StartBareProgram();
     EnterPlaying();
-    Writable(Player).Energy = -1;
-    Writable(Player).LampRange = 5000;
+    SetEnergy(-1);
+    SetLampRange(5000);
     SetClockStep(7);
     uint32_t start = TickCount();
     TickEnabledTimer();
@@ -162,5 +163,5 @@ TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     EXPECT_TRUE(IsState(ScreenState::GameOver));
     EXPECT_GE(Player.LampRange, 1);
     EXPECT_GT(end - start, 4000u);
-    Writable(Player).Energy = 10;
+    SetEnergy(10);
 }

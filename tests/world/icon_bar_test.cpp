@@ -12,12 +12,14 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/icon_bar.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 #include "world_fixture.h"
 
@@ -28,11 +30,11 @@ class IconBar : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        Writable(Settings).StereoOn = 0;
-        Writable(Settings).MapShown = false;
-        Writable(Settings).IconBarShown = true;
-        Writable(Settings).Difficulty = 2;
-        Writable(Clock).FrameTime = 30;
+        SetStereoOn(0);
+        SetMapShown(false);
+        SetIconBarShown(true);
+        SetDifficulty(2);
+        PaintClockFrameTime(30);
         GenerateLandscape(0, true);
         // An empty flat square to work on, not the player's.
         for (int x = 1; x < GridSize && target.X < 0; ++x)
@@ -44,7 +46,7 @@ class IconBar : public WorldTest {
                 }
             }
         ASSERT_GE(target.X, 0);
-        Writable(Land).LandGrid[target.X][target.Z].Trees = 0;
+        ChangeCell(target.X, target.Z).Trees = 0;
     }
     void TearDown() override {
         for (ModelVar* m :
@@ -56,10 +58,10 @@ class IconBar : public WorldTest {
               &Writable(Models).EyeModel, &Writable(Models).HalfEyeModel}) {
             m->reset();
         }
-        Writable(Input).SelectedSquare = SquareRef{};
+        SelectSquare(SquareRef{});
         WorldTest::TearDown();
     }
-    LandCell& Target() { return Writable(Land).LandGrid[target.X][target.Z]; }
+    LandCell& Target() { return ChangeCell(target.X, target.Z); }
 
     SquareRef target;
 };
@@ -102,9 +104,9 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         SCOPED_TRACE(c.what);
         LandCell saved = Target();
         c.setUp(Target());
-        Writable(Player).Energy = c.energy;
-        Writable(Input).SelectedSquare = target;
-        Writable(Input).ActionAvailable.fill(true);
+        SetEnergy(c.energy);
+        SelectSquare(target);
+        OfferEveryAction(true);
         RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
@@ -112,9 +114,9 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
 }
 
 TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
-    Writable(Player).Energy = 30;
-    Writable(Input).SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
-    Writable(Input).ActionAvailable.fill(true);
+    SetEnergy(30);
+    SelectSquare(SquareRef{PlayerSquareX(), PlayerSquareZ()});
+    OfferEveryAction(true);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
@@ -124,26 +126,26 @@ TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
         for (auto& c : column)
             c.HasEnemy = false;
     Target().Robots = 1;
-    Writable(Input).SelectedSquare = target;
+    SelectSquare(target);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
-    Writable(Input).SelectedSquare = target;
-    Writable(Player).Energy = 1;
+    SelectSquare(target);
+    SetEnergy(1);
     RunToEnd(GameFrame(OnePaint(), false));
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
-    Writable(Input).SelectedSquare = SquareRef{};
-    Writable(Player).Energy = 30;
+    SelectSquare(SquareRef{});
+    SetEnergy(30);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
 TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
-        Writable(Input).SelectedSquare = s;
-        Writable(Input).ActionAvailable.fill(true);
+        SelectSquare(s);
+        OfferEveryAction(true);
         RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
@@ -153,7 +155,7 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // The rules set SeenByIndex after the list rebuild; here it is checked
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
-        Writable(Watchers).SeenByIndex = seen;
+        SetSeenByIndex(seen);
         RunIconBar(false, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
@@ -184,7 +186,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
         for (int f = 0; f < c.faces; ++f)
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
-        Writable(Player).Energy = c.energy;
+        SetEnergy(c.energy);
         RunIconBar(true, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
         std::set<int32_t> colours;
@@ -204,10 +206,10 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
           &Writable(Models).IconFrame, &Writable(Models).EnergyModel}) {
         MakeBoxModel(*m, 100, 50);
     }
-    Writable(Player).Energy = 5;
-    Writable(Input).SelectedSquare = target;
+    SetEnergy(5);
+    SelectSquare(target);
     for (bool shown : {true, false}) {
-        Writable(Settings).IconBarShown = shown;
+        SetIconBarShown(shown);
         RunIconBar(true, PaintEye(OnePaint(), 0));
         std::set<int32_t> ids;
         for (int i = 0; i <= IconScene.PolygonCount; ++i)
@@ -234,8 +236,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         return false;
     };
     // The pointer far from every icon: nothing is hot.
-    Writable(Input).PointerX = 160;
-    Writable(Input).PointerY = 120;
+    SetPointer(160, 120);
     RunIconBar(true, PaintEye(OnePaint(), 0));
     EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
     // Find where the hyperspace icon was drawn and point at it.
@@ -244,8 +245,8 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         const ScreenPolygon& p = IconScene.Polygons[i];
         if (p.Id != IconIdHyperSpace)
             continue;
-        Writable(Input).PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
-        Writable(Input).PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
+        SetPointer((p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3,
+                   (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3);
         found = true;
     }
     ASSERT_TRUE(found);
@@ -282,7 +283,7 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
         SetRenderResolution(w, h, StatePalette());
         FrameBuffer& fb = Writable(FrameBuffers)[0];
         ClearFrameBuffer(0, fb);
-        Writable(Land).MapWhite = 9;
+        SetMapColours(9, Land.MapRed, Land.MapGreen);
         DrawCrosshair(PaintEye(OnePaint(), 0));
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
@@ -302,9 +303,7 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
         SetRenderResolution(w, h, StatePalette());
         FrameBuffer& fb = Writable(FrameBuffers)[0];
         ClearFrameBuffer(0, fb);
-        Writable(Land).MapWhite = 9;
-        Writable(Land).MapRed = 10;
-        Writable(Land).MapGreen = 11;
+        SetMapColours(9, 10, 11);
         DrawMap(PaintEye(OnePaint(), 0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
@@ -344,9 +343,9 @@ TEST_F(IconBar, PlayerMarkFlickers) {
         ClearFrameBuffer(0, fb);
         uint32_t state = RandomState;
         DrawMap(PaintEye(OnePaint(), 0));
-        Writable(RandomState) = state;
+        SeedRandom(state);
         auto c = static_cast<uint8_t>(RandomBelow(256));
-        Writable(RandomState) = state;
+        SeedRandom(state);
         RandomBelow(256);
         int row = (240 - top - 1) - s * pz, col = left + s * (32 - px);
         for (int i = 0; i < s; ++i) {
@@ -368,18 +367,16 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
             c.HasEnemy = c.HasMeanie = false;
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.
-    Writable(Land).LandGrid[15][15].HasEnemy = true;
-    Writable(Land).LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
-    Writable(Land).LandGrid[25][20].HasMeanie = true;
-    Writable(Land).LandGrid[25][20].MeanieHeading = 0;
-    Writable(Player).Heading = 0;
-    Writable(Land).MapWhite = 9;
-    Writable(Land).MapRed = 10;
-    Writable(Land).MapGreen = 11;
+    ChangeCell(15, 15).HasEnemy = true;
+    ChangeCell(15, 15).EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
+    ChangeCell(25, 20).HasMeanie = true;
+    ChangeCell(25, 20).MeanieHeading = 0;
+    SetHeading(0);
+    SetMapColours(9, 10, 11);
     ClearFrameBuffer(0, fb);
     uint32_t state = RandomState;
     DrawMap(PaintEye(OnePaint(), 0));
-    Writable(RandomState) = state;
+    SeedRandom(state);
     auto mark = static_cast<uint8_t>(RandomBelow(256));
     int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;
     auto at = [&](int mx, int mz) {
@@ -418,9 +415,9 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
     };
     for (auto [model, file] : models)
         LoadModel(data + file, *model);
-    Writable(Player).Energy = 60;           // every build, and the extra part of the energy display
+    SetEnergy(60);                          // every build, and the extra part of the energy display
     RunToEnd(GameFrame(OnePaint(), false)); // the enemies listed: absorbing is offered
-    Writable(Watchers).SeenByIndex = 0;     // the eye too
+    SetSeenByIndex(0);                      // the eye too
     struct Shape {
         int w, h;
     } shapes[] = {{160, 120},  {160, 1000},  {480, 1000}, {776, 1004},  {256, 190},
@@ -433,7 +430,7 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
             SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) +
                          (robots ? ", a robot's square" : ", an empty square"));
             Target().Robots = static_cast<uint8_t>(robots);
-            Writable(Input).SelectedSquare = target;
+            SelectSquare(target);
             RunIconBar(true, PaintEye(OnePaint(), 0));
             std::set<int32_t> ids;
             for (int i = 0; i <= IconScene.PolygonCount; ++i) {
@@ -470,7 +467,7 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
             }
         }
     }
-    Writable(Watchers).SeenByIndex = -1;
+    SetSeenByIndex(-1);
     SetRenderResolution(320, 240, StatePalette());
 }
 
