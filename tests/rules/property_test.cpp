@@ -44,8 +44,7 @@ Watchdog* Dog = nullptr;
 // The real game frame without drawing, timed as the paint routine times it.
 void GameFrameNoDraw() {
     const uint32_t now = TickCount();
-    PaintClockFrameTime(static_cast<int32_t>(now - Clock.LastPaintTick));
-    StartFrameClock(now);
+    AdvanceFrameClock(now, Player.Heading);
     RunToEnd(GameFrame(OnePaint(), false), SequenceFrame);
 }
 

@@ -70,8 +70,8 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
             SetStereoOn(stereo);
             SetGameOverCause(c.Cause);
-            Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 77);
-            Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 77);
+            ClearFrame(0, 77);
+            ClearFrame(1, 77);
             c.Render(OnePaint());
             const int32_t eye = 40 * stereo; // the last pass is the second eye's
             EXPECT_EQ(WorldScene.CameraX, eye);
@@ -162,9 +162,7 @@ class PreviewTest : public PlayScreensTest {
         PaintClockFrameTime(30);
     }
     void ClearEnemies() {
-        for (auto& column : Writable(Land).LandGrid)
-            for (LandCell& cell : column)
-                cell.HasEnemy = false;
+        ChangeEveryCell([](LandCell& cell) { cell.HasEnemy = false; });
     }
 };
 
@@ -330,8 +328,8 @@ TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
     const uint16_t own = Land.TerrainModel->Faces[f].Texture;
     ASSERT_NE(own, Land.HighlightColour);
     SetSelectionBlink(false);
-    Writable(Counters).SphereSpin = 30000;
-    const uint16_t spins[] = {5424, 13616, 21808, 30000};
+    TurnSphereTo(24576); // three quarters: the next wraps
+    const uint16_t spins[] = {0, 8192, 16384, 24576};
     for (int tick = 0; tick < 4; ++tick) {
         PaintClockFrameTime(tick * 50);
         RenderLevelPreview(OnePaint());

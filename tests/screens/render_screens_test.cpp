@@ -14,6 +14,7 @@
 #include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -105,7 +106,7 @@ TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
             SCOPED_TRACE(std::string(shot.Name) + (stereo ? " anaglyph" : ""));
             if (stereo)
                 SelectStereo(StereoMode::RedGreen);
-            Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 0);
+            ClearFrame(0, 0);
             Run(shot);
             const std::vector<uint8_t>& px = FrameBuffers[0].Pixels();
             std::set<uint8_t> colours(px.begin(), px.end());

@@ -239,7 +239,7 @@ std::string PngFolder() {
 }
 
 void WriteFramePng(const std::string& name) {
-    FrameBuffer& fb = Writable(FrameBuffers)[0];
+    const FrameBuffer& fb = FrameBuffers[0];
     const uint8_t* table = fb.ColourTable();
     if (!table || fb.Pixels().empty())
         return;

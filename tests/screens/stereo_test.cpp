@@ -196,8 +196,8 @@ TEST_F(StereoTest, CombiningTheEyes) {
         uint8_t First, Second, Shown;
     } cases[] = {{0, 0, 0}, {15, 0, 15}, {0, 15, 240}, {7, 9, 151}, {250, 1, 10}, {3, 17, 19}};
     for (const Case& c : cases) {
-        Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), c.First);
-        Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), c.Second);
+        ClearFrame(0, c.First);
+        ClearFrame(1, c.Second);
         CombineStereoImages();
         EXPECT_EQ(FrameBuffers[0].Pixels()[123], c.Shown);
     }

@@ -10,6 +10,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -144,8 +145,8 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
 TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
     StartBareProgram();
     EnterCodeEntry();
-    Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 250);
-    Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 1);
+    ClearFrame(0, 250);
+    ClearFrame(1, 1);
     CombineStereoImages();
     EXPECT_EQ(FrameBuffers[0].Pixels().front(), 10);
     EXPECT_EQ(FrameBuffers[0].Pixels().back(), 10);

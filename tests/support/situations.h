@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/frame_buffer.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/world_state.h"
@@ -52,4 +53,17 @@ inline void SetActionKeys(const std::array<char, 8>& keys) {
 inline void SetStereoColours(const std::array<uint16_t, 12>& colours) {
     for (int i = 0; i < 12; ++i)
         SetStereoColour(i, colours[static_cast<size_t>(i)]);
+}
+
+// A frame buffer cleared to one colour, as a paint clears it before it draws.
+inline void ClearFrame(int eye, uint8_t colour) {
+    PaintDrawing paint;
+    ClearFrameBuffer(colour, paint.Target(eye), paint.Drawing());
+}
+
+// The Ostrel's sphere at spin, one of the four quarter turns the frames step
+// it through.
+inline void TurnSphereTo(uint16_t spin) {
+    for (int i = 0; i < 4 && Counters.SphereSpin != spin; ++i)
+        StepSphereSpin();
 }

@@ -28,30 +28,28 @@ class Frame : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        for (ModelVar* m : {&Writable(Models).TreeModel, &Writable(Models).BlockModel,
-                            &Writable(Models).RobotModel, &Writable(Models).EnemyModel,
-                            &Writable(Models).MeanieModel, &Writable(Models).EffectModel,
-                            &Writable(Models).StarsModel, &Writable(Models).SphereModel}) {
-            MakeBoxModel(*m, 200, 40);
-        }
-        Writable(Models).SkyModel.reset();
+        InstallModels(BoxModels());
         SetStereoOn(0);
         SetMapShown(false);
         SetDifficulty(2);
-        PaintClockFrameTime(30);
-        StartFrameClock(100000);
+        PaintClockAt(100000, 30);
         SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
         GenerateLandscape(0, true);
     }
     void TearDown() override {
-        for (ModelVar* m : {&Writable(Models).TreeModel, &Writable(Models).BlockModel,
-                            &Writable(Models).RobotModel, &Writable(Models).EnemyModel,
-                            &Writable(Models).MeanieModel, &Writable(Models).EffectModel,
-                            &Writable(Models).StarsModel, &Writable(Models).SphereModel}) {
-            m->reset();
-        }
         SelectSquare(SquareRef{});
         WorldTest::TearDown();
+    }
+
+    // A box in every object slot, and no sky.
+    static GameModels BoxModels() {
+        GameModels models;
+        for (ModelVar* m :
+             {&models.TreeModel, &models.BlockModel, &models.RobotModel, &models.EnemyModel,
+              &models.MeanieModel, &models.EffectModel, &models.StarsModel, &models.SphereModel}) {
+            MakeBoxModel(*m, 200, 40);
+        }
+        return models;
     }
 
     std::set<int32_t> ListedIds() const {
@@ -143,7 +141,7 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
 }
 
 TEST_F(Frame, SpinsAdvance) {
-    Writable(Counters).SphereSpin = 30000;
+    TurnSphereTo(24576); // three quarters: the next wraps
     SetHudSpins(0, 0, 0);
     for (int32_t frameTime : {90, 45, 0, 180}) {
         PaintClockFrameTime(frameTime);
@@ -202,8 +200,8 @@ TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
         SCOPED_TRACE(testing::Message() << "stereo " << c.stereo << ", draw " << c.draw);
         SetStereoOn(c.stereo);
         OfferEveryAction(false);
-        for (FrameBuffer& fb : Writable(FrameBuffers))
-            ClearFrameBuffer(Untouched, fb);
+        for (int eye = 0; eye < 2; ++eye)
+            ClearFrame(eye, Untouched);
         RunToEnd(GameFrame(OnePaint(), c.draw));
         EXPECT_EQ(drawn(FrameBuffers[0]), c.draw);
         EXPECT_EQ(drawn(FrameBuffers[1]), c.passes == 2);
@@ -279,8 +277,10 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
 TEST_F(Frame, EffectLivesHalfASecond) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    Writable(Models).SphereModel.reset();
-    Writable(Models).StarsModel.reset();
+    GameModels models = BoxModels();
+    models.SphereModel.reset();
+    models.StarsModel.reset();
+    InstallModels(std::move(models));
     uint32_t t = Clock.LastPaintTick;
     StartEffect(px, pz + 2, true);
     auto effectListed = [&] {

@@ -49,15 +49,6 @@ class IconBar : public WorldTest {
         ChangeCell(target.X, target.Z).Trees = 0;
     }
     void TearDown() override {
-        for (ModelVar* m :
-             {&Writable(Models).IconTree, &Writable(Models).IconTeleport,
-              &Writable(Models).IconBlock, &Writable(Models).IconFrame,
-              &Writable(Models).IconFrameHot, &Writable(Models).EnergyModel,
-              &Writable(Models).EnergyPlusModel, &Writable(Models).IconHyperSpace,
-              &Writable(Models).IconAbsorb, &Writable(Models).IconRobot, &Writable(Models).IconTurn,
-              &Writable(Models).EyeModel, &Writable(Models).HalfEyeModel}) {
-            m->reset();
-        }
         SelectSquare(SquareRef{});
         WorldTest::TearDown();
     }
@@ -122,9 +113,7 @@ TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
 }
 
 TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
-    for (auto& column : Writable(Land).LandGrid)
-        for (auto& c : column)
-            c.HasEnemy = false;
+    ChangeEveryCell([](LandCell& c) { c.HasEnemy = false; });
     Target().Robots = 1;
     SelectSquare(target);
     RunToEnd(GameFrame(OnePaint(), false));
@@ -173,10 +162,12 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
                           {-3, 40, -1, false}, {30, 10, 9, false}, {41, 12, 11, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        MakeBoxModel(Writable(Models).EnergyModel, 20, 40);
+        GameModels models;
+        MakeBoxModel(models.EnergyModel, 20, 40);
         // Give the model the case's number of faces, all alike.
-        AllocateModel(Writable(Models).EnergyModel, 7, c.faces - 1);
-        MakeBoxModel(Writable(Models).EnergyPlusModel, 20, 41);
+        AllocateModel(models.EnergyModel, 7, c.faces - 1);
+        MakeBoxModel(models.EnergyPlusModel, 20, 41);
+        InstallModels(std::move(models));
         Model3D& m = *Models.EnergyModel;
         for (int i = 0; i < 8; ++i) {
             m.Xs[i] = (i & 1) ? 10 : -10;
@@ -201,11 +192,12 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
 }
 
 TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
-    for (ModelVar* m :
-         {&Writable(Models).IconHyperSpace, &Writable(Models).IconTurn, &Writable(Models).IconTree,
-          &Writable(Models).IconFrame, &Writable(Models).EnergyModel}) {
+    GameModels models;
+    for (ModelVar* m : {&models.IconHyperSpace, &models.IconTurn, &models.IconTree,
+                        &models.IconFrame, &models.EnergyModel}) {
         MakeBoxModel(*m, 100, 50);
     }
+    InstallModels(std::move(models));
     SetEnergy(5);
     SelectSquare(target);
     for (bool shown : {true, false}) {
@@ -223,10 +215,12 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
 }
 
 TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
-    MakeBoxModel(Writable(Models).IconHyperSpace, 150, 50);
-    MakeBoxModel(Writable(Models).IconTurn, 150, 50);
-    MakeBoxModel(Writable(Models).IconFrame, 300, 60);
-    MakeBoxModel(Writable(Models).IconFrameHot, 300, 61);
+    GameModels models;
+    MakeBoxModel(models.IconHyperSpace, 150, 50);
+    MakeBoxModel(models.IconTurn, 150, 50);
+    MakeBoxModel(models.IconFrame, 300, 60);
+    MakeBoxModel(models.IconFrameHot, 300, 61);
+    InstallModels(std::move(models));
     auto hotFrameOf = [](int32_t id) {
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
             const ScreenPolygon& p = IconScene.Polygons[i];
@@ -281,8 +275,8 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
                                          {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : sizes) {
         SetRenderResolution(w, h, StatePalette());
-        FrameBuffer& fb = Writable(FrameBuffers)[0];
-        ClearFrameBuffer(0, fb);
+        const FrameBuffer& fb = FrameBuffers[0];
+        ClearFrame(0, 0);
         SetMapColours(9, Land.MapRed, Land.MapGreen);
         DrawCrosshair(PaintEye(OnePaint(), 0));
         int t = CrosshairArm(w);
@@ -301,8 +295,8 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(w);
         SetRenderResolution(w, h, StatePalette());
-        FrameBuffer& fb = Writable(FrameBuffers)[0];
-        ClearFrameBuffer(0, fb);
+        const FrameBuffer& fb = FrameBuffers[0];
+        ClearFrame(0, 0);
         SetMapColours(9, 10, 11);
         DrawMap(PaintEye(OnePaint(), 0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
@@ -335,12 +329,12 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
 
 TEST_F(IconBar, PlayerMarkFlickers) {
     SetRenderResolution(320, 240, StatePalette());
-    FrameBuffer& fb = Writable(FrameBuffers)[0];
+    const FrameBuffer& fb = FrameBuffers[0];
     int s = 2, left = 320 - 68, top = 120 - 32;
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     std::set<int> colours;
     for (int frame = 0; frame < 8; ++frame) {
-        ClearFrameBuffer(0, fb);
+        ClearFrame(0, 0);
         uint32_t state = RandomState;
         DrawMap(PaintEye(OnePaint(), 0));
         SeedRandom(state);
@@ -361,10 +355,8 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
-    FrameBuffer& fb = Writable(FrameBuffers)[0];
-    for (auto& column : Writable(Land).LandGrid)
-        for (auto& c : column)
-            c.HasEnemy = c.HasMeanie = false;
+    const FrameBuffer& fb = FrameBuffers[0];
+    ChangeEveryCell([](LandCell& c) { c.HasEnemy = c.HasMeanie = false; });
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.
     ChangeCell(15, 15).HasEnemy = true;
@@ -373,7 +365,7 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     ChangeCell(25, 20).MeanieHeading = 0;
     SetHeading(0);
     SetMapColours(9, 10, 11);
-    ClearFrameBuffer(0, fb);
+    ClearFrame(0, 0);
     uint32_t state = RandomState;
     DrawMap(PaintEye(OnePaint(), 0));
     SeedRandom(state);
@@ -398,23 +390,19 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
 // each icon drawn lies whole inside the picture and a click on it finds it.
 TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
     const std::string data = std::string(VANTOR_DATA_DIR) + "/3DO/";
+    GameModels loaded;
     const std::pair<ModelVar*, const char*> models[] = {
-        {&Writable(Models).IconTree, "arbreint.3do"},
-        {&Writable(Models).IconTeleport, "fleche.3do"},
-        {&Writable(Models).IconBlock, "colonint.3do"},
-        {&Writable(Models).IconFrame, "ecrin1.3do"},
-        {&Writable(Models).IconFrameHot, "ecrin2.3do"},
-        {&Writable(Models).EnergyModel, "vie.3do"},
-        {&Writable(Models).EnergyPlusModel, "viePlus.3do"},
-        {&Writable(Models).IconHyperSpace, "flash.3do"},
-        {&Writable(Models).IconAbsorb, "fourche.3do"},
-        {&Writable(Models).IconRobot, "roboint.3do"},
-        {&Writable(Models).IconTurn, "turn.3do"},
-        {&Writable(Models).EyeModel, "oeil.3do"},
-        {&Writable(Models).HalfEyeModel, "halfoeil.3do"},
+        {&loaded.IconTree, "arbreint.3do"},       {&loaded.IconTeleport, "fleche.3do"},
+        {&loaded.IconBlock, "colonint.3do"},      {&loaded.IconFrame, "ecrin1.3do"},
+        {&loaded.IconFrameHot, "ecrin2.3do"},     {&loaded.EnergyModel, "vie.3do"},
+        {&loaded.EnergyPlusModel, "viePlus.3do"}, {&loaded.IconHyperSpace, "flash.3do"},
+        {&loaded.IconAbsorb, "fourche.3do"},      {&loaded.IconRobot, "roboint.3do"},
+        {&loaded.IconTurn, "turn.3do"},           {&loaded.EyeModel, "oeil.3do"},
+        {&loaded.HalfEyeModel, "halfoeil.3do"},
     };
     for (auto [model, file] : models)
         LoadModel(data + file, *model);
+    InstallModels(std::move(loaded));
     SetEnergy(60);                          // every build, and the extra part of the energy display
     RunToEnd(GameFrame(OnePaint(), false)); // the enemies listed: absorbing is offered
     SetSeenByIndex(0);                      // the eye too

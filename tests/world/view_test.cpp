@@ -69,9 +69,8 @@ class View : public WorldTest {
         SetIconBarShown(true);
         SetPointer(-100, -100);
         SetHudSpins(0, 0, 0);
-        Writable(Counters).SphereSpin = 0;
-        PaintClockFrameTime(30);
-        StartFrameClock(100000);
+        TurnSphereTo(0);
+        PaintClockAt(100000, 30);
         SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
         GenerateLandscape(0, true);
         if (prepare)
