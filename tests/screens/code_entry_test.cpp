@@ -335,7 +335,8 @@ TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
     REQUIRE_FORGED_DATA();
     struct Shape {
         int w, h;
-    } shapes[] = {{160, 1000}, {480, 1000}, {776, 1004}, {600, 800}, {632, 480}};
+    } shapes[] = {{160, 1000}, {480, 1000}, {776, 1004}, {600, 800},
+                  {632, 480},  {440, 360},  {1800, 1500}};
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         const int fourByThree = s.w * 3 / 4, band = (s.h - fourByThree) / 2;
@@ -382,6 +383,36 @@ TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
         const int32_t before = CodeEntry.EntryNumber;
         CodeEntryPress(onButton[9].X, onButton[9].Y);
         EXPECT_EQ(CodeEntry.EntryNumber, before * 10 + 9);
+    }
+}
+
+// Whatever the window's shape, the typed number stands where the buttons'
+// view has its middle, as it does at the six sizes; the icon bar's own aim
+// (at the top of a frame whose overlay follows its width) is not the
+// number's.
+TEST_F(CodeEntryTest, TheTypedNumberStandsInTheMiddleOfTheButtonsView) {
+    SlotSwap zero(Writable(Models).DigitModels[0], 200);
+    struct Shape {
+        int w, h;
+        ViewShape shape;
+    } shapes[] = {
+        {320, 240, ViewShape::FromBothSides},  {1280, 1024, ViewShape::FromBothSides},
+        {256, 190, ViewShape::SquarePixels},   {632, 470, ViewShape::SquarePixels},
+        {1020, 760, ViewShape::SquarePixels},  {1300, 960, ViewShape::SquarePixels},
+        {2700, 2000, ViewShape::SquarePixels}, {480, 1000, ViewShape::SquarePixels},
+        {1800, 1500, ViewShape::SquarePixels}, {1920, 1080, ViewShape::SquarePixels},
+        {320, 240, ViewShape::SquarePixels},   {160, 120, ViewShape::SquarePixels},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        SetRenderResolution(s.w, s.h, StatePalette(), s.shape);
+        Start(0, 9, 0);
+        Writable(Clock).FrameTime = 0;
+        RenderCodeEntry(OnePaint());
+        const auto typed = MarkerPolygons(IconScene, 200);
+        ASSERT_EQ(typed.size(), 1u);
+        EXPECT_EQ(typed[0].Screen0.X, s.w / 2);
+        EXPECT_EQ(typed[0].Screen0.Y, s.h / 2);
     }
 }
 

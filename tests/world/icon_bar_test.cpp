@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/frame_buffer.h"
 #include "engine/model3d.h"
@@ -397,9 +398,7 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     }
 }
 
-// Every window shape a fitted picture can take, taller than wide included:
-// each icon drawn lies whole inside the picture and a click on it finds it.
-TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
+void LoadForgedIconModels() {
     const std::string data = std::string(VANTOR_DATA_DIR) + "/3DO/";
     const std::pair<ModelVar*, const char*> models[] = {
         {&Writable(Models).IconTree, "arbreint.3do"},
@@ -418,6 +417,12 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
     };
     for (auto [model, file] : models)
         LoadModel(data + file, *model);
+}
+
+// Every window shape a fitted picture can take, taller than wide included:
+// each icon drawn lies whole inside the picture and a click on it finds it.
+TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
+    LoadForgedIconModels();
     Writable(Player).Energy = 60;           // every build, and the extra part of the energy display
     RunToEnd(GameFrame(OnePaint(), false)); // the enemies listed: absorbing is offered
     Writable(Watchers).SeenByIndex = 0;     // the eye too
@@ -467,6 +472,53 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
                     found = hit == id || (id == IconIdLookEnemy && hit >= IconIdLookEnemy);
                 }
                 EXPECT_TRUE(found) << "icon " << id;
+            }
+        }
+    }
+    Writable(Watchers).SeenByIndex = -1;
+    SetRenderResolution(320, 240, StatePalette());
+}
+
+// A window taller than 4:3 sees what the 4:3 picture of its width sees, and
+// its icon bar is that picture's too, whatever its height: the row of icons
+// on the same pixels at the top, as large, the energy and the eye as much
+// lower as the window is taller. Heights far from the six sizes' included,
+// where the nearest one's icons would be small for the width.
+TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
+    LoadForgedIconModels();
+    Writable(Player).Energy = 60;
+    RunToEnd(GameFrame(OnePaint(), false));
+    Writable(Watchers).SeenByIndex = 0;
+    Writable(Input).SelectedSquare = target;
+    struct Shape {
+        int w, h;
+    } shapes[] = {{220, 178},  {440, 360},  {1800, 1500}, {2040, 1532}, {3000, 2500},
+                  {160, 1000}, {480, 1000}, {776, 1004},  {600, 800},   {1200, 4000}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        const int fourByThree = s.w * 3 / 4;
+        SetRenderResolution(s.w, fourByThree, StatePalette());
+        RunIconBar(true, PaintEye(OnePaint(), 0));
+        const std::vector<ScreenPolygon> wanted(
+            IconScene.Polygons.begin(), IconScene.Polygons.begin() + (IconScene.PolygonCount + 1));
+        SetRenderResolution(s.w, s.h, StatePalette(), ViewShape::SquarePixels);
+        RunIconBar(true, PaintEye(OnePaint(), 0));
+        if (IconScene.PolygonCount + 1 != int(wanted.size())) {
+            ADD_FAILURE() << IconScene.PolygonCount + 1 << " polygons instead of " << wanted.size();
+            continue;
+        }
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            const ScreenPolygon &want = wanted[i], &got = IconScene.Polygons[i];
+            ASSERT_EQ(got.Id, want.Id);
+            // The bottom corners move in world units at the icons' depth, so
+            // the corners of a model deep in z move a little more or less.
+            const bool low = want.Id == IconIdEnergy || want.Id >= IconIdLookEnemy;
+            const int lower = low ? s.h - fourByThree : 0, slack = low ? 1 + lower / 100 : 0;
+            const Point2 w3[] = {want.Screen0, want.Screen1, want.Screen2};
+            const Point2 g3[] = {got.Screen0, got.Screen1, got.Screen2};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(g3[k].X, w3[k].X) << "icon " << want.Id;
+                EXPECT_NEAR(g3[k].Y, w3[k].Y + lower, slack) << "icon " << want.Id;
             }
         }
     }
