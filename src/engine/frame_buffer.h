@@ -17,6 +17,9 @@
 extern const std::array<FrameBuffer, 2>& FrameBuffers;
 // The title picture, 640 x 480, its top row first (LoadIntroPicture).
 extern const FrameBuffer& IntroPicture;
+// One pixel of colour 0: what a queued copy stretches over an area to paint
+// it the shade of black, with no picture of that size to keep alive.
+extern const FrameBuffer& BlackPixel;
 
 enum PaletteIndex {
     BasePaletteIndex,
