@@ -199,6 +199,7 @@ struct RunnerEvents {
 void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
 const RunnerEvents* InstalledRunnerEvents();
 
-// The door as the program starts: nobody watching, nothing held, waiting or
-// installed (ResetShellState).
+// The door as the program starts: nobody watching, nothing held, in
+// progress, waiting or installed, no pointer position and no click pending
+// (ResetShellState).
 void ResetDoor();
