@@ -1,5 +1,6 @@
 #include "shell/door.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/clock.h"
@@ -40,17 +41,7 @@ const MouseState& Mouse = Door.Mouse;
 
 namespace {
 bool IsPolledKey(int vk) {
-    switch (vk) {
-    case VK_CONTROL:
-    case VK_PAUSE:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(PolledKeys.begin(), PolledKeys.end(), vk) != PolledKeys.end();
 }
 
 bool IsTypedCharacter(char c) {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window_codes.h"
 #include "shell/menus.h"
-#include "shell/pointer_flags.h"
 #include "world/world_state.h" // ScreenState; RightDragging, DragTurnRate, DragPitchRate
 
 enum class EventKind : uint8_t {

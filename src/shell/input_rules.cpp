@@ -13,7 +13,6 @@
 #include "screens/code_entry.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
-#include "shell/pointer_flags.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/window_fit.h"

@@ -393,9 +393,9 @@ constexpr auto LinuxRows = std::to_array<S>({
      "names, which keeps the last of the six sizes chosen either way."},
     // Kept as written, so a file that says "automatic" stays so on another
     // machine; 0 leaves the count to the picture's size.
-    {LinuxSection, "RenderThreads", ParseInteger, SpellInteger,
-     SettingsFileState{}.RenderThreadsSetting, 0, Highest, OutOfRange::Nearest, M::Count, 13,
-     SettingSaved::Always, 0, [](const S&) { return SettingsFile.RenderThreadsSetting; },
+    {LinuxSection, "RenderThreads", ParseInteger, SpellInteger, RenderThreadsAutomatic, 0, Highest,
+     OutOfRange::Nearest, M::Count, 13, SettingSaved::Always, 0,
+     [](const S&) { return SettingsFile.RenderThreadsSetting; },
      [](const S&, int32_t v, SettingsLoad&) {
          SetRenderThreadsSetting(v);
          SetRenderThreads(v > 0 ? v : FollowThePicture);
