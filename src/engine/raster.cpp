@@ -55,21 +55,14 @@ Point3 BoundCorner(const Point3& p) {
             static_cast<int32_t>(Bound(p.Z, CornerLimit))};
 }
 
-Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, int32_t shift) {
+// byScale: the target's plane scale as a divisor (PlaneScaleDivisor).
+Plane SetUpPlane(const ScreenPolygon& poly, int32_t planeScale, const InvariantDivisor& byScale,
+                 int32_t shift) {
     const Point3 A = BoundCorner(poly.A), B = BoundCorner(poly.B), C = BoundCorner(poly.C);
     int64_t Nx = int64_t{B.Y - A.Y} * (C.Z - B.Z) - int64_t{C.Y - B.Y} * (B.Z - A.Z);
     int64_t Ny = int64_t{B.Z - A.Z} * (C.X - B.X) - int64_t{C.Z - B.Z} * (B.X - A.X);
     int64_t Nz = int64_t{B.X - A.X} * (C.Y - B.Y) - int64_t{C.X - B.X} * (B.Y - A.Y);
-    // The scale is a 16-bit value; a plane scale that makes it 0 would divide
-    // by zero, so it counts as 1.
-    int64_t s = static_cast<uint16_t>(planeScale * 128);
-    if (s == 0)
-        s = 1;
     Plane p;
-    // The same scale for every polygon: its divisor is made once a thread.
-    thread_local InvariantDivisor byScale;
-    if (byScale.Divisor != s)
-        byScale = InvariantDivisor(s);
     p.Nx = Bound(byScale.Divide(Nx), WordLimit);
     p.Ny = Bound(byScale.Divide(Ny), WordLimit);
     p.Nz = Bound(byScale.Divide(Nz), WordLimit);
@@ -332,8 +325,9 @@ inline void LaneSamples(const LaneSet& k, const double* rays, const int32_t* at,
 // the denominator and its row's ray times the scale, as the pairs make them.
 // count is a multiple of four.
 bool HasWideLanes() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    // A test of a word the C library fills in before main: cheap enough to
+    // ask for every polygon.
+    return __builtin_cpu_supports("avx2");
 }
 
 template <int Mode>
@@ -502,52 +496,51 @@ inline __m128i EveryLane(int32_t x) {
     return _mm_set1_epi32(int32_t(uint32_t(uint16_t(x)) * 0x10001u));
 }
 
-// The 8.8 steps of a piece of len pixels from (u0, v0) to (u1, v1); a
-// piece of the usual length, when 2^usualShift of them make 256, steps by
-// a shift.
-inline void PieceStepLanes(int32_t len, int32_t u0, int32_t v0, int32_t u1, int32_t v1,
-                           int32_t usual, int usualShift, __m128i& du, __m128i& dv) {
-    if (len == usual && usualShift >= 0) {
-        du = EveryLane((u1 - u0) * (int32_t{1} << usualShift));
-        dv = EveryLane((v1 - v0) * (int32_t{1} << usualShift));
-    } else {
-        du = EveryLane(PieceStep(u1 - u0, len));
-        dv = EveryLane(PieceStep(v1 - v0, len));
-    }
+// The 8.8 step of a piece of len pixels from a to b; a piece of the usual
+// length, when 2^usualShift of them make 256, steps by a shift.
+inline int32_t PieceStepOf(int32_t len, int32_t a, int32_t b, int32_t usual, int usualShift) {
+    if (len == usual && usualShift >= 0)
+        return (b - a) * (int32_t{1} << usualShift);
+    return PieceStep(b - a, len);
 }
 
 // The texel addresses of len pixels from (u0, v0) by (du, dv), eight lanes
 // at a time: up to seven more than len are written, each an address inside
 // the image, whatever it holds. Counting from u0 x 256 keeps the
 // accumulators of the pixels asked for within 0..32767.
-inline void TexelAddresses(uint16_t* at, int32_t len, int32_t u0, int32_t v0, __m128i du,
-                           __m128i dv) {
-    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m128i rows = _mm_set1_epi16(0x3F80);
-    __m128i u = _mm_add_epi16(EveryLane(u0 * 256), _mm_mullo_epi16(lane, du));
-    __m128i v = _mm_add_epi16(EveryLane(v0 * 256), _mm_mullo_epi16(lane, dv));
-    const __m128i eightU = _mm_slli_epi16(du, 3), eightV = _mm_slli_epi16(dv, 3);
-    for (int32_t k = 0; k < len; k += 8) {
-        __m128i index =
-            _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 1), rows), _mm_srli_epi16(u, 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), index);
-        u = _mm_add_epi16(u, eightU);
-        v = _mm_add_epi16(v, eightV);
+struct TexelAddresses {
+    static constexpr int32_t Spill = 8;
+    void operator()(uint16_t* at, int32_t len, int32_t u0, int32_t v0, int32_t stepU,
+                    int32_t stepV) const {
+        const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m128i rows = _mm_set1_epi16(0x3F80);
+        const __m128i du = EveryLane(stepU), dv = EveryLane(stepV);
+        __m128i u = _mm_add_epi16(EveryLane(u0 * 256), _mm_mullo_epi16(lane, du));
+        __m128i v = _mm_add_epi16(EveryLane(v0 * 256), _mm_mullo_epi16(lane, dv));
+        const __m128i eightU = _mm_slli_epi16(du, 3), eightV = _mm_slli_epi16(dv, 3);
+        for (int32_t k = 0; k < len; k += 8) {
+            __m128i index =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 1), rows), _mm_srli_epi16(u, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), index);
+            u = _mm_add_epi16(u, eightU);
+            v = _mm_add_epi16(v, eightV);
+        }
     }
-}
-#endif
+};
 
 // The pixels of a span from its count exact samples (us, vs) at columns
 // at[]: the texel addresses of a run of pieces first, then the pixels in
 // one plain loop, so a piece costs no more than its steps. The addresses
 // past the end of a piece are overwritten by the next piece or left unread.
-// A span of no length is still one pixel wide.
-template <bool Holes>
-void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
-                 const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift) {
-#if defined(__SSE2__)
+// A span of no length is still one pixel wide. Inlined into each caller, so
+// the addresses are made with its instructions.
+template <bool Holes, class Addresses>
+[[gnu::always_inline]] inline void
+FillSamplesBy(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
+              const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift,
+              const Addresses& addresses) {
     constexpr int32_t Room = 512;
-    alignas(16) uint16_t texels[Room + 8];
+    alignas(32) uint16_t texels[Room + Addresses::Spill];
     int32_t held = 0;
     for (int k = 0; k + 1 < count; ++k) {
         const int32_t len = std::max(at[k + 1] - at[k], 1);
@@ -561,12 +554,20 @@ void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, 
                 continue;
             }
         }
-        __m128i du, dv;
-        PieceStepLanes(len, us[k], vs[k], us[k + 1], vs[k + 1], usual, usualShift, du, dv);
-        TexelAddresses(texels + held, len, us[k], vs[k], du, dv);
+        addresses(texels + held, len, us[k], vs[k],
+                  PieceStepOf(len, us[k], us[k + 1], usual, usualShift),
+                  PieceStepOf(len, vs[k], vs[k + 1], usual, usualShift));
         held += len;
     }
     WritePixels<Holes>(dst, texels, held, image, shade);
+}
+#endif
+
+template <bool Holes>
+void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
+                 const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift) {
+#if defined(__SSE2__)
+    FillSamplesBy<Holes>(dst, at, count, us, vs, image, shade, usual, usualShift, TexelAddresses{});
 #else
     (void)usual, (void)usualShift;
     for (int k = 0; k + 1 < count; ++k) {
@@ -582,54 +583,38 @@ void FillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, 
 // processor has AVX2: the same 16-bit sums in each lane as TexelAddresses
 // makes eight at a time, so the same addresses. Up to fifteen more than len
 // are written.
-[[gnu::target("avx2")]] inline void WideTexelAddresses(uint16_t* at, int32_t len, int32_t u0,
-                                                       int32_t v0, int32_t du, int32_t dv) {
-    const __m256i lane = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m256i rows = _mm256_set1_epi16(0x3F80);
-    const __m256i stepU = _mm256_set1_epi16(short(du)), stepV = _mm256_set1_epi16(short(dv));
-    __m256i u =
-        _mm256_add_epi16(_mm256_set1_epi16(short(u0 * 256)), _mm256_mullo_epi16(lane, stepU));
-    __m256i v =
-        _mm256_add_epi16(_mm256_set1_epi16(short(v0 * 256)), _mm256_mullo_epi16(lane, stepV));
-    const __m256i sixteenU = _mm256_slli_epi16(stepU, 4), sixteenV = _mm256_slli_epi16(stepV, 4);
-    for (int32_t k = 0; k < len; k += 16) {
-        __m256i index = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 1), rows),
-                                        _mm256_srli_epi16(u, 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), index);
-        u = _mm256_add_epi16(u, sixteenU);
-        v = _mm256_add_epi16(v, sixteenV);
+struct WideTexelAddresses {
+    static constexpr int32_t Spill = 16;
+    [[gnu::target("avx2")]] void operator()(uint16_t* at, int32_t len, int32_t u0, int32_t v0,
+                                            int32_t du, int32_t dv) const {
+        const __m256i lane =
+            _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m256i rows = _mm256_set1_epi16(0x3F80);
+        const __m256i stepU = _mm256_set1_epi16(short(du)), stepV = _mm256_set1_epi16(short(dv));
+        __m256i u =
+            _mm256_add_epi16(_mm256_set1_epi16(short(u0 * 256)), _mm256_mullo_epi16(lane, stepU));
+        __m256i v =
+            _mm256_add_epi16(_mm256_set1_epi16(short(v0 * 256)), _mm256_mullo_epi16(lane, stepV));
+        const __m256i sixteenU = _mm256_slli_epi16(stepU, 4),
+                      sixteenV = _mm256_slli_epi16(stepV, 4);
+        for (int32_t k = 0; k < len; k += 16) {
+            __m256i index = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 1), rows),
+                                            _mm256_srli_epi16(u, 8));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), index);
+            u = _mm256_add_epi16(u, sixteenU);
+            v = _mm256_add_epi16(v, sixteenV);
+        }
     }
-}
+};
 
-// FillSamples with the addresses sixteen at a time.
+// FillSamples with the addresses sixteen at a time; flattened, so the
+// addresses (of this target only) are inlined too.
 template <bool Holes>
-[[gnu::target("avx2")]] void
+[[gnu::target("avx2"), gnu::flatten]] void
 WideFillSamples(uint8_t* dst, const int32_t* at, int count, const int32_t* us, const int32_t* vs,
                 const uint8_t* image, const uint8_t* shade, int32_t usual, int usualShift) {
-    constexpr int32_t Room = 512;
-    alignas(32) uint16_t texels[Room + 16];
-    int32_t held = 0;
-    for (int k = 0; k + 1 < count; ++k) {
-        const int32_t len = std::max(at[k + 1] - at[k], 1);
-        if (held + len > Room) {
-            WritePixels<Holes>(dst, texels, held, image, shade);
-            dst += held;
-            held = 0;
-            if (len > Room) {
-                FillPiece<Holes>(dst, len, {us[k], vs[k]}, {us[k + 1], vs[k + 1]}, image, shade);
-                dst += len;
-                continue;
-            }
-        }
-        const bool usualPiece = len == usual && usualShift >= 0;
-        const int32_t du = usualPiece ? (us[k + 1] - us[k]) * (int32_t{1} << usualShift)
-                                      : PieceStep(us[k + 1] - us[k], len);
-        const int32_t dv = usualPiece ? (vs[k + 1] - vs[k]) * (int32_t{1} << usualShift)
-                                      : PieceStep(vs[k + 1] - vs[k], len);
-        WideTexelAddresses(texels + held, len, us[k], vs[k], du, dv);
-        held += len;
-    }
-    WritePixels<Holes>(dst, texels, held, image, shade);
+    FillSamplesBy<Holes>(dst, at, count, us, vs, image, shade, usual, usualShift,
+                         WideTexelAddresses{});
 }
 #endif
 
@@ -1120,7 +1105,7 @@ Filler MakeFiller(const RasterPolygon& rp, const RasterTarget& t, const RowBand&
              {},
              {}};
     if (rp.Image)
-        f.P = SetUpPlane(poly, t.PlaneScale, t.Rays->Shift);
+        f.P = SetUpPlane(poly, t.PlaneScale, t.ScaleDivisor, t.Rays->Shift);
     return f;
 }
 
@@ -1156,6 +1141,13 @@ std::shared_ptr<const ViewRays> RaysFor(const Scene& scene) {
     return rays;
 }
 
+InvariantDivisor PlaneScaleDivisor(int32_t planeScale) {
+    // The scale is a 16-bit value; a plane scale that makes it 0 would divide
+    // by zero, so it counts as 1.
+    int64_t s = static_cast<uint16_t>(planeScale * 128);
+    return InvariantDivisor(s == 0 ? 1 : s);
+}
+
 bool MakeRasterTarget(const Scene& scene, FrameBuffer& fb, RasterTarget& target) {
     if (scene.FocalX == 0 || scene.FocalY == 0)
         return false;
@@ -1170,6 +1162,7 @@ bool MakeRasterTarget(const Scene& scene, FrameBuffer& fb, RasterTarget& target)
     target.MaxY = scene.MaxY;
     target.SpanLength = scene.SpanLength;
     target.PlaneScale = scene.PlaneScale;
+    target.ScaleDivisor = PlaneScaleDivisor(scene.PlaneScale);
     target.Rays = RaysFor(scene);
     return true;
 }

@@ -119,8 +119,12 @@ struct RasterTarget {
     int32_t MaxX = 0, MaxY = 0;
     int32_t SpanLength = 16;
     int32_t PlaneScale = 5;
+    // PlaneScaleDivisor(PlaneScale): the same for every polygon, so made once.
+    InvariantDivisor ScaleDivisor{640};
     std::shared_ptr<const ViewRays> Rays;
 };
+// What a plane's normal is divided by at a plane scale.
+InvariantDivisor PlaneScaleDivisor(int32_t planeScale);
 // False when the frame buffer cannot take the scene's viewport (spans
 // address rows 0..MaxY and columns 0..MaxX) or the viewport has no focal
 // length: nothing is drawn then.

@@ -86,15 +86,15 @@ void DrawTypedNumber(Scene& icons) {
         DrawModel(Models.DigitModels[n % 10], x0 - ButtonSpacing * k, 0, 2000, 0, 0, 0, -1, icons);
 }
 
-// The number goes over the buttons through the icon viewport. A frame
-// narrower than 4:3 aims that viewport at a 4:3 area at its top, for the icon
-// bar; the number belongs in the middle of the buttons' view, where a 4:3
-// picture has it.
+// The number goes over the buttons through the icon viewport. Where the
+// overlay follows the width (a frame taller than 4:3, or a little narrower
+// than a reference), that viewport is aimed at a 4:3 area at the frame's top,
+// for the icon bar; the number belongs in the middle of the buttons' view,
+// where a 4:3 picture has it.
 void RenderTypedNumber(const EyePass& eye) {
     Scene& icons = eye.Icons;
     const uint16_t iconRow = icons.CentreY;
-    if (NarrowerThanFourByThree(eye.Target.Width, eye.Target.Height))
-        icons.CentreY = eye.World.CentreY;
+    icons.CentreY = eye.World.CentreY;
     SetCamera(40 * eye.Index, 0, 0, 0, 0, 0, icons);
     AddLight(0, 0, 0, 100000, icons);
     DrawTypedNumber(icons);

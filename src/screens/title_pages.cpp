@@ -160,17 +160,6 @@ void DrawPage(const EyePass& eye, int page) {
     RenderScene(eye.World, eye.Target, eye.Drawing);
 }
 
-// One black pixel, for the queued copies that paint the margins black.
-const FrameBuffer& OneBlackPixel() {
-    static const FrameBuffer Black = [] {
-        FrameBuffer b;
-        b.Pixels().assign(1, 0);
-        b.Width = b.Height = 1;
-        return b;
-    }();
-    return Black;
-}
-
 // A 4:3 area as tall as the frame, black on either side. The copy stops
 // short of the last column and the bottom row, so lines finish the sides
 // (line rows count from the bottom).
@@ -178,8 +167,8 @@ void DrawTitlePictureBetweenSides(FrameBuffer& fb, const uint8_t* shade, int are
                                   FrameDrawing& drawing) {
     const int left = (fb.Width - area) / 2, right = left + area, last = fb.Width - 1;
     BlitScaled(IntroPicture, left, 0, area, fb.Height, fb, true, shade, drawing);
-    BlitScaled(OneBlackPixel(), 0, 0, left, fb.Height, fb, false, shade, drawing);
-    BlitScaled(OneBlackPixel(), right, 0, fb.Width - right, fb.Height, fb, false, shade, drawing);
+    BlitScaled(BlackPixel, 0, 0, left, fb.Height, fb, false, shade, drawing);
+    BlitScaled(BlackPixel, right, 0, fb.Width - right, fb.Height, fb, false, shade, drawing);
     DrawLine(last, 0, last, fb.Height - 1, 0, fb, drawing);
     DrawLine(0, 0, left - 1, 0, 0, fb, drawing);
     DrawLine(right, 0, last, 0, 0, fb, drawing);
@@ -193,10 +182,10 @@ void DrawTitlePictureBetweenBars(FrameBuffer& fb, const uint8_t* shade, int area
     const int top = (fb.Height - area) / 2, bottom = top + area, last = fb.Width - 1;
     BlitScaled(IntroPicture, 0, top, fb.Width + 1, area, fb, true, shade, drawing);
     if (top > 0) {
-        BlitScaled(OneBlackPixel(), 0, 0, fb.Width, top, fb, false, shade, drawing);
+        BlitScaled(BlackPixel, 0, 0, fb.Width, top, fb, false, shade, drawing);
         DrawLine(last, fb.Height - top, last, fb.Height - 1, 0, fb, drawing);
     }
-    BlitScaled(OneBlackPixel(), 0, bottom, fb.Width, fb.Height - bottom, fb, false, shade, drawing);
+    BlitScaled(BlackPixel, 0, bottom, fb.Width, fb.Height - bottom, fb, false, shade, drawing);
     DrawLine(last, 0, last, fb.Height - 1 - bottom, 0, fb, drawing);
     DrawLine(0, 0, last, 0, 0, fb, drawing);
 }

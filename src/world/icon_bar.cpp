@@ -212,8 +212,15 @@ namespace {
 // A square-pixel picture's overlay is that of its reference height, whose
 // frame is one of the six (160 x 120 for 120 rows, and so on).
 int SizeForFrame(const FrameBuffer& fb, int (*sizeForWidth)(int)) {
-    if (RenderShape != ViewShape::SquarePixels || HudFollowsWidth(fb.Width, fb.Height))
+    if (RenderShape != ViewShape::SquarePixels)
         return sizeForWidth(fb.Width);
+    if (HudFollowsWidth(fb.Width, fb.Height)) {
+        // Twice the largest of the six widths and more takes whole multiples
+        // of its sizes, as the heights do: a crosshair and a map of 1280's
+        // size are lost in a window of 3000 x 2500.
+        const int factor = std::max(1, fb.Width / 1280);
+        return factor * sizeForWidth(fb.Width / factor);
+    }
     const HudReference r = HudReferenceFor(fb.Height);
     const int width = r.Height == 1024 ? 1280 : r.Height * 4 / 3;
     return r.Factor * sizeForWidth(width);
