@@ -13,12 +13,20 @@
 
 namespace {
 
+FrameBuffer OnePixelOfColourZero() {
+    FrameBuffer b;
+    b.Pixels().assign(1, 0);
+    b.Width = b.Height = 1;
+    return b;
+}
+
 // The engine's state, all of it but the drawing threads (raster_threads.cpp).
 // The rest of the program reads it through the const names below and changes
 // it through the operations of this unit.
 struct EngineState {
     std::array<FrameBuffer, 2> FrameBuffers;
     FrameBuffer IntroPicture;
+    FrameBuffer BlackPixel = OnePixelOfColourZero();
     std::array<PlanarPalette, 4> PaletteBank{};
     size_t FrameBufferMemoryLimit = size_t{256} << 20;
     Scene WorldScene;
@@ -106,6 +114,7 @@ void AimScenes(int width, int height, ViewShape shape) {
 
 const std::array<FrameBuffer, 2>& FrameBuffers = Engine.FrameBuffers;
 const FrameBuffer& IntroPicture = Engine.IntroPicture;
+const FrameBuffer& BlackPixel = Engine.BlackPixel;
 const std::array<PlanarPalette, 4>& PaletteBank = Engine.PaletteBank;
 const PlanarPalette& BasePalette = Engine.PaletteBank[BasePaletteIndex];
 const PlanarPalette& DisplayPalette = Engine.PaletteBank[DisplayPaletteIndex];

@@ -171,6 +171,10 @@ bool NarrowerThanFourByThree(int width, int height) {
 }
 
 bool HudFollowsWidth(int width, int height) {
+    // A frame taller than 4:3 is the 4:3 picture of its width with more above
+    // and below; its height says nothing about how large the icons may be.
+    if (NarrowerThanFourByThree(width, height))
+        return true;
     const HudReference r = HudReferenceFor(height);
     return r.Factor * (r.Height * 4 / 3) > width;
 }

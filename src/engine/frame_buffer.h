@@ -17,6 +17,9 @@
 extern const std::array<FrameBuffer, 2>& FrameBuffers;
 // The title picture, 640 x 480, its top row first (LoadIntroPicture).
 extern const FrameBuffer& IntroPicture;
+// One pixel of colour 0: what a queued copy stretches over an area to paint
+// it the shade of black, with no picture of that size to keep alive.
+extern const FrameBuffer& BlackPixel;
 
 enum PaletteIndex {
     BasePaletteIndex,
@@ -107,10 +110,11 @@ struct HudReference {
 };
 HudReference HudReferenceFor(int height);
 // Whether the overlay of a square-pixel picture follows its width instead:
-// where the 4:3 picture of its reference height would be wider than it (a
-// window taller than 4:3, or one a little narrower than a reference), the
-// overlay is laid out as a 4:3 picture of its own width has it, so that the
-// row of icons never reaches past its sides.
+// in a window taller than 4:3 (which sees what the 4:3 picture of its width
+// sees), and where the 4:3 picture of its reference height would be wider
+// than it (a window a little narrower than a reference), the overlay is laid
+// out as a 4:3 picture of its own width has it, so that the row of icons
+// never reaches past its sides and is as large as the width allows.
 bool HudFollowsWidth(int width, int height);
 
 // New frame buffers of the given size, in the colours the caller's screen

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -12,10 +11,6 @@
 #include "platform/file_paths.h"
 
 namespace {
-// The one about dialog.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-QPointer<TAboutForm> AboutForm;
-
 // Enough for any credits a person would read; a damaged or huge file is cut.
 constexpr size_t AboutTextLimit = 8192;
 
@@ -72,12 +67,4 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, DialogFlags | Qt::Window
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
-}
-
-TAboutForm* CurrentAboutForm() {
-    return AboutForm;
-}
-
-QWidget* ShowAboutForm(QWidget* owner) {
-    return ShowOneDialog(AboutForm, owner);
 }

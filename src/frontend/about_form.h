@@ -21,4 +21,3 @@ class TAboutForm : public QDialog {
 
 // The credits and notice: "doc\about.txt" when there is one, else our own.
 QString AboutText();
-TAboutForm* CurrentAboutForm(); // nullptr until first shown

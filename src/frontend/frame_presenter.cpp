@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-const QImage NoPicture;
-}
-
 void FramePresenter::UpdateColours(const uint8_t* table) {
     if (!table) {
         if (ColoursValid || Colours[0] != 0xFF000000u)
@@ -104,8 +100,10 @@ void FramePresenter::Write(const QRect& part, uint32_t* dst, size_t stride) {
 }
 
 const QImage& FramePresenter::Picture() {
-    if (!Kept)
-        return NoPicture;
+    if (!Kept) {
+        Image = QImage(); // nothing kept: what was drawn before is not to be shown
+        return Image;
+    }
     if (!PictureCurrent) {
         if (Image.size() != TargetSize)
             Image = QImage(TargetSize, QImage::Format_RGB32);

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -14,10 +13,6 @@
 #include "frontend/sdl_gamepad.h"
 
 namespace {
-// The one gamepad dialog.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-QPointer<TGamepadForm> GamepadForm;
-
 struct FieldPlace {
     const char* Label;
     const char* Name;
@@ -190,8 +185,7 @@ void TGamepadForm::showEvent(QShowEvent* event) {
 
 void TGamepadForm::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (GamepadForm == this)
-        GamepadForm = nullptr;
+    DroppedByCloseBox = true;
     deleteLater();
 }
 
@@ -202,12 +196,4 @@ void TGamepadForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-TGamepadForm* CurrentGamepadForm() {
-    return GamepadForm;
-}
-
-QWidget* ShowGamepadForm(QWidget* owner) {
-    return ShowOneDialog(GamepadForm, owner);
 }

@@ -39,6 +39,8 @@ class TGamepadForm : public QDialog {
     int Waiting() const { return WaitingField; }
     // The controllers as the device sees them now.
     void RefreshStatus();
+    // The close box drops the dialog altogether, as the key dialog's does.
+    bool Dropped() const { return DroppedByCloseBox; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -53,9 +55,5 @@ class TGamepadForm : public QDialog {
 
     std::array<PadButton, ActionCount> Chosen{};
     int WaitingField = -1;
+    bool DroppedByCloseBox = false;
 };
-
-// The dialog "&Gamepad ..." shows: created when there is none, so that after
-// its close box the next one is a fresh dialog.
-TGamepadForm* CurrentGamepadForm();
-QWidget* ShowGamepadForm(QWidget* owner);

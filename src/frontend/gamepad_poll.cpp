@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "frontend/dialogs.h"
 #include "frontend/frame_view.h"
 #include "frontend/game_calls.h"
 #include "frontend/gamepad_form.h"
@@ -11,8 +12,9 @@
 #include "shell/gamepad_input.h"
 #include "shell/settings.h"
 
-GamepadPoll::GamepadPoll(QMainWindow& window, FrameView& view, GameCalls& calls)
-    : Window(window), View(view), Calls(calls) {}
+GamepadPoll::GamepadPoll(QMainWindow& window, FrameView& view, GameCalls& calls,
+                         const WindowDialogs& dialogs)
+    : Window(window), View(view), Calls(calls), Dialogs(dialogs) {}
 
 GamepadPoll::~GamepadPoll() {
     if (Loop)
@@ -36,7 +38,7 @@ void GamepadPoll::Start() {
 
 void GamepadPoll::Poll() {
     PadState pad = ReadGamepadDevice();
-    if (TGamepadForm* dialog = CurrentGamepadForm(); dialog && dialog->isVisible())
+    if (TGamepadForm* dialog = Dialogs.Gamepad(); dialog && dialog->isVisible())
         dialog->RefreshStatus();
     // The menus and the dialogs take the controller while they are open;
     // while the player is in another window, nothing does.

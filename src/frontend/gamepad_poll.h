@@ -8,6 +8,7 @@ class FrameView;
 class GameCalls;
 class QMainWindow;
 class QTimer;
+class WindowDialogs;
 
 // The game controller in the window: started once the game has loaded, read
 // every 30 ms by a timer of its own ("GamepadLoop"), its reading handed to
@@ -15,7 +16,8 @@ class QTimer;
 // marked over the picture.
 class GamepadPoll {
   public:
-    GamepadPoll(QMainWindow& window, FrameView& view, GameCalls& calls);
+    GamepadPoll(QMainWindow& window, FrameView& view, GameCalls& calls,
+                const WindowDialogs& dialogs);
     ~GamepadPoll();
     GamepadPoll(const GamepadPoll&) = delete;
     GamepadPoll& operator=(const GamepadPoll&) = delete;
@@ -30,6 +32,7 @@ class GamepadPoll {
     QMainWindow& Window;
     FrameView& View;
     GameCalls& Calls;
+    const WindowDialogs& Dialogs;
     QTimer* Loop = nullptr;
     PadNavigator Navigator{Window};
     bool PadPointing = false; // the controller moved the pointer since the mouse did

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -12,11 +11,6 @@
 #include "shell/settings.h"
 
 namespace {
-// The one dialog there may be; cleared the moment its close box is used.
-// The one key dialog.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-QPointer<TKeyForm> KeyForm;
-
 struct FieldPlace {
     const char* Label;
     const char* Name;
@@ -106,8 +100,7 @@ void TKeyForm::closeEvent(QCloseEvent* event) {
     // The close box drops the dialog altogether; the next "Redefine Keys"
     // builds a new one.
     event->accept();
-    if (KeyForm == this)
-        KeyForm = nullptr;
+    DroppedByCloseBox = true;
     deleteLater();
 }
 
@@ -127,12 +120,4 @@ void TKeyForm::StoreLetters() {
         if (!t.isEmpty() && ActionKeyLetter(t.front().unicode(), letter))
             SetActionKey(i, letter);
     }
-}
-
-TKeyForm* CurrentKeyForm() {
-    return KeyForm;
-}
-
-QWidget* ShowKeyForm(QWidget* owner) {
-    return ShowOneDialog(KeyForm, owner);
 }

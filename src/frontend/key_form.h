@@ -18,6 +18,9 @@ class TKeyForm : public QDialog {
     std::array<QLineEdit*, 8> Fields{};
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
+    // The close box drops the dialog altogether: it waits to be deleted, and
+    // the next "Redefine &Keys" makes a fresh one.
+    bool Dropped() const { return DroppedByCloseBox; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -26,8 +29,6 @@ class TKeyForm : public QDialog {
   private:
     void FieldChanged(QLineEdit* field);
     void StoreLetters();
-};
 
-// The dialog "Redefine &Keys" shows: created when there is none, so that
-// after its close box the next one is a fresh dialog.
-TKeyForm* CurrentKeyForm();
+    bool DroppedByCloseBox = false;
+};

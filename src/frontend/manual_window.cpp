@@ -1,15 +1,8 @@
 #include "frontend/manual_window.h"
 
-#include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
-// The manual's one window.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-QPointer<TManualWindow> Manual;
-
 bool IsLocal(const QUrl& url) {
     return url.isLocalFile() || url.scheme().isEmpty();
 }
@@ -42,41 +35,4 @@ void TManualWindow::Follow(const QUrl& link) {
         return;
     }
     setSource(target);
-}
-
-void ShowManualWindow(const QString& file) {
-    if (!Manual)
-        Manual = new TManualWindow(file);
-    else
-        Manual->setSource(QUrl::fromLocalFile(file));
-    Manual->show();
-    Manual->raise();
-    Manual->activateWindow();
-}
-
-TManualWindow* CurrentManualWindow() {
-    return Manual;
-}
-
-void OpenManual(const QString& file, QObject* owner) {
-    QString opener = QStandardPaths::findExecutable("xdg-open");
-    if (opener.isEmpty())
-        return ShowManualWindow(file);
-    auto* process = new QProcess; // not the window's: closing the game must not close the viewer
-    QPointer<QObject> self(owner);
-    auto fallBack = [self, file, process](bool failed) {
-        process->deleteLater();
-        if (failed && self)
-            ShowManualWindow(file);
-    };
-    QObject::connect(process, &QProcess::finished, process,
-                     [fallBack](int code, QProcess::ExitStatus status) {
-                         fallBack(status != QProcess::NormalExit || code != 0);
-                     });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [fallBack](QProcess::ProcessError e) {
-                         if (e == QProcess::FailedToStart)
-                             fallBack(true);
-                     });
-    process->start(opener, {QUrl::fromLocalFile(file).toString()});
 }

@@ -13,11 +13,3 @@ class TManualWindow : public QTextBrowser {
   private:
     void Follow(const QUrl& link);
 };
-
-// Shows the manual in its window, made at the first use.
-void ShowManualWindow(const QString& file);
-// Opens the manual, a file that is there: in the desktop's own viewer when it
-// has one, and where it has none, or it fails, in the window of ours rather
-// than not at all (unless `owner` is gone by then).
-void OpenManual(const QString& file, QObject* owner);
-TManualWindow* CurrentManualWindow();

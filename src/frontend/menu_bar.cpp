@@ -29,11 +29,16 @@ class AltForTheWindow : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 };
-// One for the run: widgets do not own the style they are given.
+// One for the run, the application's: widgets do not own the style they are
+// given, so it must outlive every window's bars, and the application goes
+// last.
 QStyle* WindowAltStyle() {
-    // Made once, on first use.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-    static QStyle* style = new AltForTheWindow;
+    const QString name = QStringLiteral("AltForTheWindow");
+    if (auto* made = qApp->findChild<QStyle*>(name, Qt::FindDirectChildrenOnly))
+        return made;
+    auto* style = new AltForTheWindow;
+    style->setObjectName(name);
+    style->setParent(qApp);
     return style;
 }
 } // namespace

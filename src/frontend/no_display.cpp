@@ -10,7 +10,8 @@
 namespace {
 // What Qt said as it started, kept to be said in one line: its own message
 // handler, the platform plugin it said it could not load, if it said so, and
-// whether it could not even find it.
+// whether it could not even find it. Qt's message handler is a plain
+// function, so what it keeps is the unit's.
 struct QtStart {
     QtMessageHandler Messages = nullptr;
     std::string TriedPlatform;
@@ -40,7 +41,7 @@ void WatchForNoDisplay(QtMsgType type, const QMessageLogContext& context, const 
     if (type == QtFatalMsg)
         EndForNoDisplay(); // the only fatal a starting application object raises
     // 'Could not load the Qt platform plugin "xcb" in "" even though it was found.'
-    static const QString Plugin = QStringLiteral("platform plugin \"");
+    constexpr QLatin1String Plugin("platform plugin \"");
     if (const qsizetype at = text.indexOf(Plugin); at >= 0) {
         const qsizetype from = at + Plugin.size(), end = text.indexOf('"', from);
         if (end > from) {

@@ -223,8 +223,8 @@ void PadNavigator::ToDialog(QDialog& dialog, PadButton b) {
 // The gamepad dialog waiting for a button takes the next one for its
 // action (Back: it keeps the one it had, as Escape does).
 bool PadNavigator::ToWaitingDialog(QDialog* dialog, const PadState& now) {
-    TGamepadForm* form = CurrentGamepadForm();
-    if (!dialog || dialog != form || form->Waiting() < 0)
+    auto* form = qobject_cast<TGamepadForm*>(dialog);
+    if (!form || form->Waiting() < 0)
         return false;
     for (int b = 0; b < PadButtonCount; ++b) {
         if (!Pressed(now, static_cast<PadButton>(b)))

@@ -11,7 +11,7 @@
 
 TScreenForm::TScreenForm(WindowOptions options)
     : Frame(new FrameView(this)), Messages(*this, options.ModalMessages),
-      HostSide({*this, *Frame, Messages, Calls, Placer, Menus, Timers}, options) {
+      HostSide({*this, *Frame, Messages, Calls, Placer, Menus, Timers, Boxes}, options) {
     setWindowTitle("Vantor v1.09");
     setGeometry(150, 78, 395, 332);
     setCentralWidget(Frame);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialogs.h"
 #include "frontend/game_calls.h"
 #include "frontend/gamepad_poll.h"
 #include "frontend/menu_bar.h"
@@ -46,6 +47,8 @@ class TScreenForm : public QMainWindow {
     // the gamepad dialog while that is active); its own timer runs it every
     // 30 ms.
     void PollGamepad() { Pad.Poll(); }
+    // The window's dialogs and the manual's window, as they are now.
+    const WindowDialogs& Dialogs() const { return Boxes; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,10 +60,11 @@ class TScreenForm : public QMainWindow {
     FrameView* const Frame;
     WindowMessages Messages;
     GameCalls Calls{Messages};
+    WindowDialogs Boxes{*this};
     WindowPlacer Placer{*this, *Frame};
     MenuBar Menus{*this, *Frame, Calls};
     StateTimers Timers{*this, Calls, Placer};
-    GamepadPoll Pad{*this, *Frame, Calls};
+    GamepadPoll Pad{*this, *Frame, Calls, Boxes};
     WindowInput Input{*Frame, Calls, Menus, Pad};
     // Last: the game may call it once it is made, and once it has gone no
     // longer can.

@@ -8,9 +8,18 @@
 #include "audio/audio.h"
 
 namespace {
-// The SDL audio device.
+// The SDL side of the sound for the run: the device open (0: none), ALSA's
+// library once looked for (null where there is none), and whether the
+// player has been told there is no sound. The core's device calls carry no
+// state of their own, so it is the unit's.
+struct SdlSound {
+    SDL_AudioDeviceID Device = 0;
+    bool AlsaLooked = false;
+    void* Alsa = nullptr;
+    bool SaidNoSound = false;
+};
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-SDL_AudioDeviceID Device = 0;
+constinit SdlSound Sdl;
 
 // About 23 ms at 44100 Hz: short enough that a click is heard with the
 // picture, long enough not to starve on a busy desktop.
@@ -28,23 +37,23 @@ using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietenAlsa(bool quiet) {
-    // Made once, on first use.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (!alsa)
+    if (!Sdl.AlsaLooked) {
+        Sdl.Alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        Sdl.AlsaLooked = true;
+    }
+    if (!Sdl.Alsa)
         return; // no ALSA here, so nothing of it to hear either
     using SetHandler = int (*)(AlsaErrorHandler);
-    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    auto set = reinterpret_cast<SetHandler>(dlsym(Sdl.Alsa, "snd_lib_error_set_handler"));
     if (set)
         set(quiet ? IgnoreAlsaError : nullptr);
 }
 
 // Once a run: the music asks for the device again after the effects did.
 void SayNoSound() {
-    static bool said = false;
-    if (said)
+    if (Sdl.SaidNoSound)
         return;
-    said = true;
+    Sdl.SaidNoSound = true;
     std::fprintf(stderr, "vantor: no sound device, so the game is silent (%s)\n", SDL_GetError());
 }
 
@@ -66,23 +75,23 @@ bool OpenSdl(int wantedRate, int* obtainedRate) {
     SDL_AudioSpec have{};
     // SDL converts format and channels for us; only the rate may change,
     // and the mixer resamples to it.
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (Device == 0) {
+    Sdl.Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (Sdl.Device == 0) {
         SayNoSound();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     QuietenAlsa(false);
     *obtainedRate = have.freq;
-    SDL_PauseAudioDevice(Device, 0);
+    SDL_PauseAudioDevice(Sdl.Device, 0);
     return true;
 }
 
 void CloseSdl() {
-    if (Device == 0)
+    if (Sdl.Device == 0)
         return;
-    SDL_CloseAudioDevice(Device);
-    Device = 0;
+    SDL_CloseAudioDevice(Sdl.Device);
+    Sdl.Device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 } // namespace

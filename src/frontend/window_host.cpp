@@ -14,7 +14,6 @@
 #include "frontend/game_calls.h"
 #include "frontend/gamepad_form.h"
 #include "frontend/key_form.h"
-#include "frontend/manual_window.h"
 #include "frontend/menu_bar.h"
 #include "frontend/state_timers.h"
 #include "frontend/window_messages.h"
@@ -111,7 +110,7 @@ void WindowHost::OpenDocument(const std::string& path) {
         ShowMessage("The manual " + file.toStdString() + " is missing.");
         return;
     }
-    OpenManual(file, &Parts.Window);
+    Parts.Dialogs.OpenManual(file);
 }
 
 void WindowHost::Watch(QWidget* dialog) {
@@ -120,13 +119,13 @@ void WindowHost::Watch(QWidget* dialog) {
 }
 
 void WindowHost::ShowAboutDialog() {
-    Watch(ShowAboutForm(&Parts.Window));
+    Watch(Parts.Dialogs.ShowAbout());
 }
 
 void WindowHost::ShowKeyDialog() {
-    Watch(ShowKeyForm(&Parts.Window));
+    Watch(Parts.Dialogs.ShowKeys());
 }
 
 void WindowHost::ShowGamepadDialog() {
-    Watch(ShowGamepadForm(&Parts.Window));
+    Watch(Parts.Dialogs.ShowGamepad());
 }

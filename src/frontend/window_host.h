@@ -8,6 +8,7 @@ class GameCalls;
 class MenuBar;
 class QWidget;
 class StateTimers;
+class WindowDialogs;
 class WindowMessages;
 class WindowPlacer;
 
@@ -30,6 +31,7 @@ struct WindowParts {
     WindowPlacer& Placer;
     MenuBar& Menus;
     StateTimers& Timers;
+    WindowDialogs& Dialogs;
 };
 
 // What the game asks of the desktop window, answered by the window's parts:

@@ -9,8 +9,6 @@
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,17 +25,14 @@ xcb_window_t Root(xcb_connection_t* c) {
     return screens.rem ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
+// Asked each time: an atom belongs to the X server, and a cache kept past
+// the connection would answer for another one.
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    static std::map<std::string, xcb_atom_t> known; // atoms never change on a connection
-    auto it = known.find(name);
-    if (it != known.end())
-        return it->second;
     xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
-    known[name] = atom;
     return atom;
 }
 
@@ -76,6 +71,8 @@ class MarginsWatch : public QObject, public QAbstractNativeEventFilter {
   public:
     MarginsWatch(QWidget* window, std::function<void()> noticed)
         : QObject(window), Window(window), Noticed(std::move(noticed)) {
+        if (xcb_connection_t* c = Connection())
+            Extents = Atom(c, "_NET_FRAME_EXTENTS"); // once: every property change asks
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~MarginsWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
@@ -90,7 +87,7 @@ class MarginsWatch : public QObject, public QAbstractNativeEventFilter {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notice->window == WindowOf(Window) && notice->atom == Atom(c, "_NET_FRAME_EXTENTS"))
+        if (notice->atom == Extents && notice->window == WindowOf(Window))
             QTimer::singleShot(0, this, Noticed); // the toolkit reads the event first
         return false;
     }
@@ -98,6 +95,7 @@ class MarginsWatch : public QObject, public QAbstractNativeEventFilter {
   private:
     QWidget* Window;
     std::function<void()> Noticed;
+    xcb_atom_t Extents = XCB_ATOM_NONE;
 };
 
 bool Contains(const std::vector<uint32_t>& values, uint32_t value) {

@@ -7,11 +7,13 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 
 namespace {
@@ -40,9 +42,9 @@ Stack StackOf(int x, int z) {
     return {c.Trees, c.Blocks, c.Robots};
 }
 void SetStack(int x, int z, Stack s) {
-    Writable(Land).LandGrid[x][z].Trees = s.trees;
-    Writable(Land).LandGrid[x][z].Blocks = s.blocks;
-    Writable(Land).LandGrid[x][z].Robots = s.robots;
+    ChangeCell(x, z).Trees = s.trees;
+    ChangeCell(x, z).Blocks = s.blocks;
+    ChangeCell(x, z).Robots = s.robots;
 }
 
 TEST_F(ActionsTest, EveryActionMovesEnergyAndNeverMakesOrLosesIt) {
@@ -167,7 +169,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
             PlaceEnemy(c.x, c.z, 0);
         if (c.meanie)
             PlaceMeanie(c.x, c.z, 0);
-        Writable(Player).Energy = c.energy;
+        SetEnergy(c.energy);
         RulesFrame();
         const Stack before = StackOf(c.x, c.z);
         const int64_t total = TotalEnergy();
@@ -187,7 +189,7 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
-        Writable(Input).ActionRequest[a] = true;
+        SetActionRequest(a, true);
     RulesFrame();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
         EXPECT_FALSE(Input.ActionRequest[a]) << a;
@@ -197,8 +199,8 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     // A selection off the landscape acts on nothing.
     for (SquareRef s : {SquareRef{31, 5}, SquareRef{5, 31}, SquareRef{3, -1}}) {
         for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport}) {
-            Writable(Input).SelectedSquare = s;
-            Writable(Input).ActionRequest[a] = true;
+            SelectSquare(s);
+            SetActionRequest(a, true);
             RulesFrame();
             EXPECT_FALSE(Input.ActionRequest[a]) << a;
             EXPECT_EQ(Player.Energy, 10) << a;
@@ -208,8 +210,8 @@ TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
 
 TEST_F(ActionsTest, OneActionPerFrameInPriorityOrder) {
     Standard();
-    Writable(Input).SelectedSquare = SquareRef{15, 18};
-    Writable(Input).ActionRequest.fill(true);
+    SelectSquare(SquareRef{15, 18});
+    RequestEveryAction();
     RulesFrame();
     EXPECT_FALSE(Input.ActionRequest[ActTurn]);
     EXPECT_TRUE(Input.ActionRequest[ActLookEnemy] && Input.ActionRequest[ActHyperSpace] &&
@@ -237,7 +239,7 @@ TEST_F(ActionsTest, AUTurnIsHalfATurnAndWakesNobody) {
     };
     for (const Case c : {Case{0, 16384}, Case{20000, 3616}, Case{16384, 32768}}) {
         Standard();
-        Writable(Player).Heading = c.from;
+        SetHeading(c.from);
         std::vector<float> seen;
         static std::vector<float>* record;
         record = &seen;
@@ -262,13 +264,13 @@ TEST_F(ActionsTest, LookEnemyTurnsTheViewToTheEnemyThatSeesThePlayer) {
     FlatLand();
     PlacePlayer(15, 15);
     PlaceEnemy(20, 12, HeadingToward(20 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ));
-    Writable(Player).EnemiesAwake = true;
-    Writable(Player).Heading = 100;
+    SetEnemiesAwake(true);
+    SetHeading(100);
     RulesFrame();
     ASSERT_EQ(Watchers.SeenByIndex, 0);
     float h, p;
     LookAtSquare(20, 12, h, p);
-    Writable(Player).Heading = 100;
+    SetHeading(100);
     Request(ActLookEnemy);
     RulesFrame();
     EXPECT_EQ(Player.Heading, h);
@@ -284,7 +286,7 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
         {15, 20, 16384}, {15, 10, 0}, {20, 15, 24576}, {10, 15, 8192}, {18, 18, 20480}};
     for (const Case& c : cases) {
         Standard();
-        Writable(Land).LandGrid[c.x][c.z].RobotHeading = 1234; // left from a robot absorbed earlier
+        ChangeCell(c.x, c.z).RobotHeading = 1234; // left from a robot absorbed earlier
         Request(ActRobot, c.x, c.z);
         RulesFrame();
         ASSERT_EQ(Land.LandGrid[c.x][c.z].Robots, 1);
@@ -295,9 +297,9 @@ TEST_F(ActionsTest, ANewRobotFacesThePlayer) {
 TEST_F(ActionsTest, ATransferStandsTheEyeOnTheBlocksAndLooksBack) {
     Standard();
     SetStack(15, 20, {0, 2, 1});
-    Writable(Land).LandGrid[15][20].RobotHeading = 5;
-    Writable(Player).Heading = 70000; // never reduced by the turning keys
-    Writable(Player).Pitch = 300;
+    ChangeCell(15, 20).RobotHeading = 5;
+    SetHeading(70000); // never reduced by the turning keys
+    SetPitch(300);
     static std::vector<float>* record;
     std::vector<float> headings;
     record = &headings;
@@ -345,7 +347,7 @@ uint8_t ShownRed() {
 
 TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
     Standard();
-    Writable(Player).Energy = 2;
+    SetEnergy(2);
     static int amberFrames;
     amberFrames = 0;
     SequenceFrame = [] {
@@ -373,7 +375,7 @@ TEST_F(HyperSpaceTest, WithEnergyTwoThePlayerLandsOnMinusOneWithCauseOne) {
 // (busy, its request kept) until the last step.
 TEST_F(HyperSpaceTest, ASequencePausesAtEachOfItsFrames) {
     Standard();
-    Writable(Player).Heading = 0;
+    SetHeading(0);
     Request(ActTurn);
     Steps turn = ProcessAction();
     ASSERT_FALSE(turn.Done());
@@ -423,13 +425,13 @@ TEST_F(HyperSpaceTest, NeverIntoBlocksAndNeverHigherThanTheEyeWas) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (Land.LandGrid[x][z].Flat)
-                Writable(Land).LandGrid[x][z].Blocks = (x * 7 + z * 3) % 4;
+                ChangeCell(x, z).Blocks = (x * 7 + z * 3) % 4;
     int px = 0, pz = 0;
     ASSERT_TRUE(FindLandingSquare(100000, px, pz));
     PlacePlayer(px, pz);
-    Writable(Player).Energy = 1000;
+    SetEnergy(1000);
     PlaceEnemy(0, 0, 0);
-    Writable(Land).LandGrid[0][0].Blocks = 0;
+    ChangeCell(0, 0).Blocks = 0;
     RulesFrame();
     const int64_t total = TotalEnergy();
     for (int i = 0; i < 25; ++i) {
@@ -450,7 +452,7 @@ TEST_F(HyperSpaceTest, NothingFreeBelowTheEyeLandsOnTheLowestFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Writable(Land).LandGrid[x][z].Trees = 1;
+                ChangeCell(x, z).Trees = 1;
     SetStack(3, 3, {0, 3, 0});
     SetStack(25, 25, {0, 2, 0});
     const int64_t total = TotalEnergy();
@@ -469,7 +471,7 @@ TEST_F(HyperSpaceTest, NoFreeSquareLeftAnywhereMeansNoHyperspace) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Writable(Land).LandGrid[x][z].Trees = 1;
+                ChangeCell(x, z).Trees = 1;
     const float eyeY = Player.EyeY;
     Request(ActHyperSpace);
     RulesFrame();
@@ -499,13 +501,12 @@ TEST_F(HyperSpaceTest, WinningFromThePedestalOffersTheNextLandscapeUncharged) {
         EnterPlaying();
         FlatLand();
         PlacePlayer(15, 15);
-        Writable(Land).CurrentLevel = 5;
-        Writable(Player).Energy = 12;
-        Writable(Land).PedestalX = c.onPedestal ? 15 : 16;
-        Writable(Land).PedestalZ = 15;
+        SetCurrentLevel(5);
+        SetEnergy(12);
+        SetPedestal(c.onPedestal ? 15 : 16, 15);
         if (c.enemyLeft)
             PlaceEnemy(0, 0, 0);
-        Writable(Settings).SelectedLevel = -1;
+        SetSelectedLevel(-1);
         RulesFrame();
         Request(ActHyperSpace);
         RulesFrame();

@@ -25,9 +25,9 @@ Stack StackOf(int x, int z) {
 }
 
 void SetStack(int x, int z, Stack s) {
-    Writable(Land).LandGrid[x][z].Trees = s.trees;
-    Writable(Land).LandGrid[x][z].Blocks = s.blocks;
-    Writable(Land).LandGrid[x][z].Robots = s.robots;
+    ChangeCell(x, z).Trees = s.trees;
+    ChangeCell(x, z).Blocks = s.blocks;
+    ChangeCell(x, z).Robots = s.robots;
 }
 
 std::ostream& operator<<(std::ostream& out, const Stack& s) {
@@ -61,7 +61,7 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
         FlatLand();
         PlacePlayer(15, 15);
         SetStack(4, 4, c.before);
-        Writable(Land).LandGrid[4][4].Flat = c.flat;
+        ChangeCell(4, 4).Flat = c.flat;
         const int32_t energy = Player.Energy;
         EXPECT_EQ(DrainSquare(4, 4), c.taken) << c.what;
         EXPECT_EQ(StackOf(4, 4), c.after) << c.what;
@@ -71,7 +71,7 @@ TEST_F(DrainTest, EachDrainTakesExactlyOneUnitFromTheTop) {
 }
 
 TEST_F(DrainTest, ThePlayersSquareLosesHisEnergyNotHisBody) {
-    Writable(Player).Energy = 5;
+    SetEnergy(5);
     EXPECT_TRUE(DrainSquare(15, 15));
     EXPECT_EQ(Player.Energy, 4);
     EXPECT_EQ(StackOf(15, 15), (Stack{0, 0, 1}));
@@ -85,7 +85,7 @@ struct Watch {
         PlaceEnemy(ex, ez,
                    HeadingToward(ex * 256.0f + 128, ez * 256.0f + 128, tx * 256.0f + 128,
                                  tz * 256.0f + 128));
-        Writable(Player).EnemiesAwake = true;
+        SetEnemiesAwake(true);
     }
 };
 
@@ -143,7 +143,7 @@ TEST_F(DrainTest, WhatIsWatchedIsMarkedAndTheEnemyStopsTurning) {
 
 TEST_F(DrainTest, ThePlayerFullySeenLosesEnergyAndATreeGrowsElsewhere) {
     PlaceEnemy(15, 14, HeadingToward(15 * 256 + 128, 14 * 256 + 128, Player.EyeX, Player.EyeZ));
-    Writable(Player).EnemiesAwake = true;
+    SetEnemiesAwake(true);
     const int64_t total = TotalEnergy();
     ArmDrainTick();
     RulesFrame();
@@ -182,7 +182,7 @@ TEST_F(DrainTest, AFullLandscapeKeepsTheUnitWhereItWas) {
         for (int x = 0; x < GridSize; ++x)
             for (int z = 0; z < GridSize; ++z)
                 if (TreeCanGrow(x, z))
-                    Writable(Land).LandGrid[x][z].Trees = 1;
+                    ChangeCell(x, z).Trees = 1;
         SetStack(w.tx, w.tz, c.start);
         const int64_t total = TotalEnergy();
         ArmDrainTick();
@@ -199,9 +199,9 @@ TEST_F(DrainTest, ANewTreeFindsTheLastFreeSquare) {
     for (int x = 0; x < GridSize; ++x)
         for (int z = 0; z < GridSize; ++z)
             if (TreeCanGrow(x, z))
-                Writable(Land).LandGrid[x][z].Trees = 1;
-    Writable(Land).LandGrid[7][9].Trees = 0;
-    Writable(Land).LandGrid[7][9].Blocks = 2;
+                ChangeCell(x, z).Trees = 1;
+    ChangeCell(7, 9).Trees = 0;
+    ChangeCell(7, 9).Blocks = 2;
     ASSERT_TRUE(PlaceNewTree());
     EXPECT_EQ(StackOf(7, 9), (Stack{1, 2, 0}));
     EXPECT_FALSE(PlaceNewTree());
@@ -211,7 +211,7 @@ TEST_F(DrainTest, ANewTreeFindsTheLastFreeSquare) {
 TEST_F(DrainTest, SleepingEnemiesNeitherWatchNorTurn) {
     Watch w;
     w.Place();
-    Writable(Player).EnemiesAwake = false;
+    SetEnemiesAwake(false);
     SetStack(w.tx, w.tz, {0, 2, 1});
     PlaceEnemy(15, 14, HeadingToward(15 * 256 + 128, 14 * 256 + 128, Player.EyeX, Player.EyeZ));
     const float heading = Land.LandGrid[w.ex][w.ez].EnemyHeading;
@@ -234,12 +234,12 @@ TEST_F(DrainTest, EnemiesTurnAtTheirDifficultysSpeed) {
     };
     const Case cases[] = {{1, 1, 25.0f / 3}, {2, -1, -50.0f / 3}, {3, 1, 70.0f / 3}};
     for (const Case& c : cases) {
-        Writable(Settings).Difficulty = c.difficulty;
+        SetDifficulty(c.difficulty);
         FlatLand();
         PlacePlayer(15, 15);
         PlaceEnemy(3, 3, 100, c.turn);
         PlaceMeanie(27, 27, 200);
-        Writable(Player).EnemiesAwake = true;
+        SetEnemiesAwake(true);
         RulesFrame();
         ASSERT_EQ(Clock.FrameTime, 30);
         EXPECT_NEAR(Land.LandGrid[3][3].EnemyHeading, 100 + c.perFrame, 1e-3) << c.difficulty;

@@ -19,7 +19,7 @@ class MeanieTest : public RulesTest {
         BuildLand([](int, int z) { return z == 10 ? 200 : 0; });
         PlacePlayer(15, 15);
         PlaceEnemy(15, 5, HeadingToward(15 * 256 + 128, 5 * 256 + 128, Player.EyeX, Player.EyeZ));
-        Writable(Player).EnemiesAwake = true;
+        SetEnemiesAwake(true);
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
     // (16, 16) is the nearest tree, (18, 12) the first with z outer; (9, 9)
     // lies outside the 7 x 7 window.
     for (auto [x, z] : {std::pair{16, 16}, {12, 13}, {18, 12}, {9, 9}})
-        Writable(Land).LandGrid[x][z].Trees = 1;
+        ChangeCell(x, z).Trees = 1;
     const int64_t total = TotalEnergy();
     RulesFrame();
     EXPECT_EQ(Watchers.SeenByIndex, 0);
@@ -62,7 +62,7 @@ TEST_F(MeanieTest, AHalfSeenPlayerRaisesAMeanieFromTheFirstTreeScanningZFirst) {
 
 TEST_F(MeanieTest, WithoutATreeInTheWindowNothingGrows) {
     HalfSeenPlayer();
-    Writable(Land).LandGrid[11][15].Trees = 1; // four columns away
+    ChangeCell(11, 15).Trees = 1; // four columns away
     RulesFrame();
     EXPECT_EQ(Watchers.SeenByIndex, 0);
     EXPECT_TRUE(Meanies().empty());
@@ -71,11 +71,11 @@ TEST_F(MeanieTest, WithoutATreeInTheWindowNothingGrows) {
 TEST_F(MeanieTest, TheWindowIsClippedAtTheEdge) {
     FlatLand();
     PlacePlayer(0, 1);
-    Writable(Land).LandGrid[3][0].Trees = 1;
-    Writable(Land).LandGrid[4][0].Trees = 1; // outside
+    ChangeCell(3, 0).Trees = 1;
+    ChangeCell(4, 0).Trees = 1; // outside
     SpawnMeanie();
     EXPECT_EQ(Meanies(), (std::vector<std::pair<int, int>>{{3, 0}}));
-    Writable(Land).LandGrid[0][4].Trees = 1;
+    ChangeCell(0, 4).Trees = 1;
     SpawnMeanie(); // the window already has one
     EXPECT_EQ(Meanies().size(), 1u);
 }
@@ -101,7 +101,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
         const float toward =
             HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ);
         PlaceMeanie(18, 12, c.facing ? toward : toward + 16384);
-        Writable(Player).EnemiesAwake = true;
+        SetEnemiesAwake(true);
         const float heading = Land.LandGrid[18][12].MeanieHeading;
         const int64_t total = TotalEnergy();
         if (c.drainTick)
@@ -119,7 +119,7 @@ TEST_F(MeanieTest, AMeanieThatSeesThePlayerBetweenDrainTicksOnlyStopsTurning) {
 }
 
 TEST_F(MeanieTest, ACaughtPlayerIsThrownIntoHyperspaceAtItsFullCost) {
-    Writable(Player).Energy = 2;
+    SetEnergy(2);
     const float toward = HeadingToward(18 * 256 + 128, 12 * 256 + 128, Player.EyeX, Player.EyeZ);
     PlaceMeanie(18, 12, toward);
     const int64_t total = TotalEnergy();

@@ -8,6 +8,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
@@ -43,8 +44,7 @@ Watchdog* Dog = nullptr;
 // The real game frame without drawing, timed as the paint routine times it.
 void GameFrameNoDraw() {
     const uint32_t now = TickCount();
-    Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
-    Writable(Clock).LastPaintTick = now;
+    AdvanceFrameClock(now, Player.Heading);
     RunToEnd(GameFrame(OnePaint(), false), SequenceFrame);
 }
 
@@ -68,15 +68,16 @@ class PropertyTest : public RulesTest, public ::testing::WithParamInterface<Play
 
 TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
     const PlayRun& run = GetParam();
-    Writable(Settings).Difficulty = run.difficulty;
+    SetDifficulty(run.difficulty);
     GenerateLandscape(run.landscape, true);
     ASSERT_EQ(ObjectRuleFaults(), "") << "as generated";
-    Writable(Player).InTransit = Writable(Player).ActionBusy = false;
-    Writable(Input).ActionRequest.fill(false);
-    Writable(Input).SelectedSquare = SquareRef{};
-    Writable(Player).EnemiesAwake = true;
-    Writable(Clock).LastPaintTick = TickCount();
-    Writable(Counters).LastDrainTick = Clock.LastPaintTick;
+    SetInTransit(false);
+    SetActionBusy(false);
+    ClearActionRequests();
+    SelectSquare(SquareRef{});
+    SetEnemiesAwake(true);
+    StartFrameClock(TickCount());
+    SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     Frame = run.frame;
     SequenceFrame = CheckedNestedFrame;
     Watchdog dog;
@@ -96,16 +97,16 @@ TEST_P(PropertyTest, EnergyIsNeverMadeOrLostAndTheObjectRulesHold) {
             const int z =
                 roll < 20 ? std::clamp(pz + below(9) - 4, 0, GridSize - 1) : below(GridSize);
             if (Land.LandGrid[x][z].Flat)
-                Writable(Input).SelectedSquare = SquareRef{x, z};
+                SelectSquare(SquareRef{x, z});
         } else if (roll < 85) {
             static constexpr Action Square[] = {ActAbsorb,   ActBlock,  ActTree,  ActRobot,
                                                 ActTeleport, ActAbsorb, ActBlock, ActRobot};
-            Writable(Input).ActionRequest[Square[below(8)]] = true;
+            SetActionRequest(Square[below(8)], true);
             ++actions;
         } else if (roll < 90) {
-            Writable(Input).ActionRequest[below(2) ? ActLookEnemy : ActTurn] = true;
+            SetActionRequest(below(2) ? ActLookEnemy : ActTurn, true);
         } else if (roll < 92) {
-            Writable(Input).ActionRequest[ActHyperSpace] = true;
+            SetActionRequest(ActHyperSpace, true);
             ++hyperspaces;
         }
         if (below(8) == 0)

@@ -8,10 +8,12 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
+#include "world/player_eye.h"
 
 namespace {
 std::function<int32_t(int, int)> Heights;
@@ -53,7 +55,7 @@ void ResetCells() {
             const int32_t v = ys[32 * z + x];
             c.Flat = ys[32 * z + x + 1] == v && ys[32 * (z + 1) + x] == v &&
                      ys[32 * (z + 1) + x + 1] == v;
-            Writable(Land).LandGrid[x][z] = c;
+            ChangeCell(x, z) = c;
         }
     }
 }
@@ -63,21 +65,22 @@ void BuildLand(const std::function<int32_t(int, int)>& height) {
     Heights = height;
     BuildTerrain();
     ResetCells();
-    Writable(Player).Energy = 10;
-    Writable(Player).Heading = Writable(Player).Pitch = Writable(Player).Roll = 0;
-    Writable(Player).InTransit = Writable(Player).EnemiesAwake = Writable(Player).ActionBusy =
-        false;
-    Writable(Player).GameOverCause = 0;
-    Writable(Land).PedestalX = Writable(Land).PedestalZ = 0;
-    Writable(Input).SelectedSquare = SquareRef{};
-    Writable(Input).ActionRequest.fill(false);
-    Writable(Watchers).EnemyList.Clear();
-    Writable(Watchers).MeanieList.Clear();
-    Writable(Watchers).SeenByIndex = -1;
-    Writable(Watchers).SeenOnlyPartly = true;
-    Writable(Counters).DrainTick = false;
-    Writable(Clock).LastPaintTick = TickCount();
-    Writable(Counters).LastDrainTick = Clock.LastPaintTick;
+    SetEnergy(10);
+    SetHeading(0);
+    SetPitch(0);
+    SetRoll(0);
+    SetInTransit(false);
+    SetEnemiesAwake(false);
+    SetActionBusy(false);
+    SetGameOverCause(0);
+    SetPedestal(0, 0);
+    SelectSquare(SquareRef{});
+    ClearActionRequests();
+    ClearWatchers();
+    SetSeenOnlyPartly(true);
+    SetDrainClock(Counters.LastDrainTick, false);
+    StartFrameClock(TickCount());
+    SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
 }
 
 void FlatLand(int32_t height) {
@@ -91,15 +94,15 @@ void RaisePoint(int px, int pz, int32_t dy) {
 }
 
 void PlacePlayer(int x, int z) {
-    LandCell& c = Writable(Land).LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     c.Robots = 1;
-    Writable(Player).EyeX = 256.0f * x + 128;
-    Writable(Player).EyeZ = 256.0f * z + 128;
-    Writable(Player).EyeY = static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight);
+    SetEyeX(256.0f * x + 128);
+    SetEyeZ(256.0f * z + 128);
+    SetEyeY(static_cast<float>(TerrainHeight(x, z) + 256 * c.Blocks + EyeHeight));
 }
 
 void PlaceEnemy(int x, int z, float heading, int32_t turn) {
-    LandCell& c = Writable(Land).LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     c.HasEnemy = true;
     c.EnemyEnergy = 4;
     c.EnemyHeading = heading;
@@ -109,7 +112,7 @@ void PlaceEnemy(int x, int z, float heading, int32_t turn) {
 }
 
 void PlaceMeanie(int x, int z, float heading) {
-    LandCell& c = Writable(Land).LandGrid[x][z];
+    LandCell& c = ChangeCell(x, z);
     c.HasMeanie = true;
     c.MeanieHeading = heading;
     c.MeanieX = 256 * x + 128;
@@ -120,20 +123,18 @@ void (*SequenceFrame)() = RulesFrame;
 
 void RulesFrame() {
     const uint32_t now = TickCount();
-    Writable(Clock).FrameTime = static_cast<int32_t>(now - Clock.LastPaintTick);
-    Writable(Clock).LastPaintTick = now;
+    AdvanceFrameClock(now, Player.Heading);
     const int turnSpeed = Settings.Difficulty == 1 ? 25 : Settings.Difficulty == 2 ? 50 : 70;
     RunToEnd(ProcessAction(), SequenceFrame);
     const uint32_t drainPeriod = Settings.Difficulty == 1   ? 10000
                                  : Settings.Difficulty == 2 ? 5000
                                                             : 2500;
-    Writable(Counters).DrainTick =
+    const bool drains =
         Clock.LastPaintTick - Counters.LastDrainTick > drainPeriod && !Player.InTransit;
-    if (Counters.DrainTick)
-        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
+    SetDrainClock(drains ? Clock.LastPaintTick : Counters.LastDrainTick, drains);
     RebuildWatcherLists();
     bool nobodySees = true;
-    Writable(Watchers).SeenOnlyPartly = true;
+    SetSeenOnlyPartly(true);
     if (Player.EnemiesAwake)
         EnemiesGaze(nobodySees);
     MeaniesGaze(nobodySees);
@@ -143,13 +144,13 @@ void RulesFrame() {
 }
 
 void ArmDrainTick() {
-    Writable(Counters).LastDrainTick = Clock.LastPaintTick - 20000;
+    SetDrainClock(Clock.LastPaintTick - 20000, Counters.DrainTick);
 }
 
 void Request(Action a, int x, int z) {
     if (x >= 0)
-        Writable(Input).SelectedSquare = SquareRef{x, z};
-    Writable(Input).ActionRequest[a] = true;
+        SelectSquare(SquareRef{x, z});
+    SetActionRequest(a, true);
 }
 
 float HeadingToward(float ex, float ez, float tx, float tz) {
@@ -195,8 +196,8 @@ std::string ObjectRuleFaults() {
 void RulesTest::SetUp() {
     StartClean();
     UseVirtualClock(100000, 30);
-    Writable(RandomState) = 12345;
-    Writable(Settings).Difficulty = 2;
+    SeedRandom(12345);
+    SetDifficulty(2);
     SequenceFrame = RulesFrame;
     FlatLand();
     PlacePlayer(15, 15);

@@ -31,19 +31,19 @@ struct SequenceCase {
     void (*start)();
 };
 const SequenceCase Sequences[] = {
-    {"U-turn", [] { Writable(Input).ActionRequest[ActTurn] = true; }},
+    {"U-turn", [] { SetActionRequest(ActTurn, true); }},
     {"look at the enemy",
      [] {
-         Writable(Watchers).SeenByIndex = 0; // the Ostrel, as the last frame's gaze left it
-         Writable(Input).ActionRequest[ActLookEnemy] = true;
+         SetSeenByIndex(0); // the Ostrel, as the last frame's gaze left it
+         SetActionRequest(ActLookEnemy, true);
      }},
     {"transfer",
      [] {
-         Writable(Land).LandGrid[12][12].Robots = 1;
+         ChangeCell(12, 12).Robots = 1;
          Request(ActTeleport, 12, 12);
      }},
-    {"hyperspace", [] { Writable(Input).ActionRequest[ActHyperSpace] = true; }},
-    {"game over", [] { Writable(Player).Energy = -1; }},
+    {"hyperspace", [] { SetActionRequest(ActHyperSpace, true); }},
+    {"game over", [] { SetEnergy(-1); }},
 };
 
 // What a run shows: every frame's hash, then the state it ends in.
@@ -57,9 +57,9 @@ class SequenceSteps : public ::testing::Test {
   protected:
     void SetUp() override {
         host = &StartBareProgram();
-        Writable(Settings).Difficulty = 2;
+        SetDifficulty(2);
         GenerateLandscape(0, true);
-        Writable(Land).LandGrid[12][12].Flat = true;
+        ChangeCell(12, 12).Flat = true;
         EnterPlaying();
         Tick();
         host->FrameShown = [this] {
@@ -130,7 +130,7 @@ TEST_F(SequenceSteps, EachSequenceSteppedFromTheLoopShowsTheFramesOfOneGo) {
 // over, and are then handled in the order they came.
 TEST_F(SequenceSteps, AKeyAndAPadPressDuringASequenceAreHandledAfterIt) {
     host->StepsByHand = true;
-    Writable(Input).ActionRequest[ActTurn] = true;
+    SetActionRequest(ActTurn, true);
     Tick();
     ASSERT_TRUE(SequenceRunning());
     const float during = Player.Heading;

@@ -37,7 +37,7 @@ TEST_F(SightTest, LineOfSightSamplesOncePerSquareBetweenTheEnds) {
     FlatLand(0);
     // A wall of blocks across x = 10.
     for (int z = 0; z < GridSize; ++z)
-        Writable(Land).LandGrid[10][z].Blocks = 4; // top at 1024
+        ChangeCell(10, z).Blocks = 4; // top at 1024
     struct Case {
         const char* what;
         float tx, ty, tz, vx, vy, vz;

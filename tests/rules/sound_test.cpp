@@ -60,32 +60,32 @@ TEST_F(RuleSoundsTest, EachRuleSoundsWhereItHappens) {
          [] { Request(ActAbsorb, 15, 18); }, SndLevelCleared, false},
         {"absorbing a tree explodes",
          [] {
-             Writable(Land).LandGrid[15][18].Trees = 1;
+             ChangeCell(15, 18).Trees = 1;
              PlaceEnemy(0, 0, 0);
          },
          [] { Request(ActAbsorb, 15, 18); }, SndExplode, true},
         {"a hyperspace", [] {}, [] { Request(ActHyperSpace); }, SndWrap, true},
-        {"a transfer", [] { Writable(Land).LandGrid[15][18].Robots = 1; },
-         [] { Request(ActTeleport, 15, 18); }, SndMove, true},
+        {"a transfer", [] { ChangeCell(15, 18).Robots = 1; }, [] { Request(ActTeleport, 15, 18); },
+         SndMove, true},
         {"an enemy watching a block",
          [] {
              PlaceEnemy(
                  15, 5,
                  HeadingToward(15 * 256 + 128, 5 * 256 + 128, 15 * 256 + 128, 6 * 256 + 128));
-             Writable(Land).LandGrid[15][6].Blocks = 1;
-             Writable(Player).EnemiesAwake = true;
+             ChangeCell(15, 6).Blocks = 1;
+             SetEnemiesAwake(true);
          },
          [] {}, SndAbsorb, true},
         {"a meanie growing",
          [] {
-             Writable(Land).LandGrid[16][16].Trees = 1;
-             Writable(Player).EnemiesAwake = true;
+             ChangeCell(16, 16).Trees = 1;
+             SetEnemiesAwake(true);
          },
          [] { SpawnMeanie(); }, SndMeanyCreate, true},
         {"a meanie turning",
          [] {
              PlaceMeanie(2, 2, 0);
-             Writable(Player).EnemiesAwake = true;
+             SetEnemiesAwake(true);
          },
          [] {}, SndMeany, true},
         {"sleeping meanies do not turn or sound", [] { PlaceMeanie(2, 2, 0); }, [] {}, SndMeany,

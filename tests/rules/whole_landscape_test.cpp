@@ -24,7 +24,7 @@ class WholeLandscapeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         host = &StartBareProgram();
-        Writable(Settings).Difficulty = 2;
+        SetDifficulty(2);
         GenerateLandscape(0, true);
         EnterPlaying();
         Tick();
@@ -35,7 +35,7 @@ class WholeLandscapeTest : public ::testing::Test {
     // The key for an action, on a square already selected; one tick for the
     // action's availability and one to carry it out.
     static void Act(Action a, int x, int z) {
-        Writable(Input).SelectedSquare = SquareRef{x, z};
+        SelectSquare(SquareRef{x, z});
         Tick();
         PostEvent(InputEvent::Typed(Settings.ActionKeys[a]));
         ASSERT_TRUE(Input.ActionRequest[a]) << "action " << a << " not offered";
@@ -78,7 +78,7 @@ TEST_F(WholeLandscapeTest, AbsorbTheOstrelStandOnThePedestalAndHyperspaceToWin) 
 }
 
 TEST_F(WholeLandscapeTest, AHyperspaceOnTwoUnitsEndsTheGameWithCauseOne) {
-    Writable(Player).Energy = 2;
+    SetEnergy(2);
     const int64_t total = TotalEnergy();
     PostEvent(InputEvent::Typed(Settings.ActionKeys[ActHyperSpace]));
     ASSERT_TRUE(Input.ActionRequest[ActHyperSpace]);

@@ -12,6 +12,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -43,9 +44,9 @@ class CodeEntryTest : public ScreenTest {
         InstallTestSounds();
     }
     void Start(int32_t selected, int32_t highest, int32_t saved) {
-        Writable(Settings).SelectedLevel = selected;
-        Writable(Settings).HighestLevel = highest;
-        Writable(Settings).SavedCode = saved;
+        SetSelectedLevel(selected);
+        SetHighestLevel(highest);
+        SetSavedCode(saved);
         EnterCodeEntry();
     }
     void Type(const std::string& keys) {
@@ -63,7 +64,7 @@ class CodeEntryTest : public ScreenTest {
                 EntryEscape();
             } else if (k == 'M') {
                 // A still frame, so that the pick looks at this screen.
-                Writable(Clock).FrameTime = 0;
+                PaintClockFrameTime(0);
                 RenderCodeEntry(OnePaint());
                 SpinsBeforeLast = CodeEntry.ButtonSpin;
                 CodeEntryPress(1, 1);
@@ -190,7 +191,7 @@ TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
     Writable(CodeEntry).ButtonSpin.fill(100);
     Writable(CodeEntry).LabelAngle = 1234;
     Writable(CodeEntry).LabelTarget = CodeStage;
-    Writable(Settings).SelectedLevel = 42;
+    SetSelectedLevel(42);
     EnterCodeEntry();
     for (float s : CodeEntry.ButtonSpin)
         EXPECT_EQ(s, 0.0f);
@@ -205,7 +206,7 @@ TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
     Start(0, 0, 0);
     EntryAddDigit(4);
     Writable(CodeEntry).LabelTarget = CodeStage;
-    Writable(Clock).FrameTime = 30;
+    PaintClockFrameTime(30);
     RenderCodeEntry(OnePaint());
     EXPECT_FLOAT_EQ(CodeEntry.ButtonSpin[4], 32768.0f - 800.0f);
     EXPECT_EQ(CodeEntry.LabelAngle, 546); // Round(16384 x 0.1 / 3)
@@ -227,7 +228,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).LevelLabelModel, 212));
     swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).CodeLabelModel(), 213));
     Start(0, 0, 0);
-    Writable(Clock).FrameTime = 0; // nothing moves
+    PaintClockFrameTime(0); // nothing moves
 
     RenderCodeEntry(OnePaint());
     for (int b = 0; b < 12; ++b) {
@@ -284,8 +285,8 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
 TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
     SlotSwap seven(Writable(Models).DigitModels[7], 207), ok(Writable(Models).OkButtonModel, 211);
     Start(7, 9, 0);
-    Writable(Clock).FrameTime = 0;
-    Writable(Settings).StereoOn = 1;
+    PaintClockFrameTime(0);
+    SetStereoOn(1);
     RenderCodeEntry(OnePaint());
     EXPECT_EQ(WorldScene.CameraX, 40);
     EXPECT_EQ(IconScene.CameraX, 40);
@@ -310,7 +311,7 @@ TEST_F(CodeEntryTest, PressingTheButtons) {
     swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DelButtonModel, 210));
     swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).OkButtonModel, 211));
     Start(3, 9, 0);
-    Writable(Clock).FrameTime = 0;
+    PaintClockFrameTime(0);
     RenderCodeEntry(OnePaint());
     auto pressOn = [](int button) {
         // Inside the marker: a little way in from its corner along both legs.
@@ -335,13 +336,14 @@ TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
     REQUIRE_FORGED_DATA();
     struct Shape {
         int w, h;
-    } shapes[] = {{160, 1000}, {480, 1000}, {776, 1004}, {600, 800}, {632, 480}};
+    } shapes[] = {{160, 1000}, {480, 1000}, {776, 1004}, {600, 800},
+                  {632, 480},  {440, 360},  {1800, 1500}};
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         const int fourByThree = s.w * 3 / 4, band = (s.h - fourByThree) / 2;
         SetRenderResolution(s.w, fourByThree, StatePalette());
         Start(12345, 99999, 0);
-        Writable(Clock).FrameTime = 0;
+        PaintClockFrameTime(0);
         RenderCodeEntry(OnePaint());
         const std::vector<uint8_t> picture(FrameBuffers[0].Pixels().begin(),
                                            FrameBuffers[0].Pixels().end());
@@ -382,6 +384,36 @@ TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
         const int32_t before = CodeEntry.EntryNumber;
         CodeEntryPress(onButton[9].X, onButton[9].Y);
         EXPECT_EQ(CodeEntry.EntryNumber, before * 10 + 9);
+    }
+}
+
+// Whatever the window's shape, the typed number stands where the buttons'
+// view has its middle, as it does at the six sizes; the icon bar's own aim
+// (at the top of a frame whose overlay follows its width) is not the
+// number's.
+TEST_F(CodeEntryTest, TheTypedNumberStandsInTheMiddleOfTheButtonsView) {
+    SlotSwap zero(Writable(Models).DigitModels[0], 200);
+    struct Shape {
+        int w, h;
+        ViewShape shape;
+    } shapes[] = {
+        {320, 240, ViewShape::FromBothSides},  {1280, 1024, ViewShape::FromBothSides},
+        {256, 190, ViewShape::SquarePixels},   {632, 470, ViewShape::SquarePixels},
+        {1020, 760, ViewShape::SquarePixels},  {1300, 960, ViewShape::SquarePixels},
+        {2700, 2000, ViewShape::SquarePixels}, {480, 1000, ViewShape::SquarePixels},
+        {1800, 1500, ViewShape::SquarePixels}, {1920, 1080, ViewShape::SquarePixels},
+        {320, 240, ViewShape::SquarePixels},   {160, 120, ViewShape::SquarePixels},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        SetRenderResolution(s.w, s.h, StatePalette(), s.shape);
+        Start(0, 9, 0);
+        PaintClockFrameTime(0);
+        RenderCodeEntry(OnePaint());
+        const auto typed = MarkerPolygons(IconScene, 200);
+        ASSERT_EQ(typed.size(), 1u);
+        EXPECT_EQ(typed[0].Screen0.X, s.w / 2);
+        EXPECT_EQ(typed[0].Screen0.Y, s.h / 2);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -40,7 +41,7 @@ class PlayScreensTest : public ScreenTest {
         Cleared{Writable(Models).ClearedLabelModel, ClearedTag};
     void TearDown() override {
         ReleaseAllKeys();
-        Writable(Input).RightDragging = false;
+        SetRightDragging(false);
         ScreenTest::TearDown();
     }
 };
@@ -67,10 +68,10 @@ TEST_F(PlayScreensTest, FixedCameraScreensPlaceTheirModels) {
     for (int stereo = 0; stereo <= 1; ++stereo) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + (stereo ? " second eye" : ""));
-            Writable(Settings).StereoOn = stereo;
-            Writable(Player).GameOverCause = c.Cause;
-            Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 77);
-            Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 77);
+            SetStereoOn(stereo);
+            SetGameOverCause(c.Cause);
+            ClearFrame(0, 77);
+            ClearFrame(1, 77);
             c.Render(OnePaint());
             const int32_t eye = 40 * stereo; // the last pass is the second eye's
             EXPECT_EQ(WorldScene.CameraX, eye);
@@ -103,9 +104,8 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
     } cases[] = {{30, 267, 133, 67}, {90, 800, 400, 200}, {100, 889, 444, 222}, {0, 0, 0, 0}};
     for (void (*render)(PaintDrawing&) : {RenderPaused, RenderGameOver, RenderLevelCleared}) {
         for (const Case& c : cases) {
-            Writable(Counters).HudSpin1 = 10, Writable(Counters).HudSpin2 = 20,
-            Writable(Counters).HudSpin3 = 30;
-            Writable(Clock).FrameTime = c.Frame;
+            SetHudSpins(10, 20, 30);
+            PaintClockFrameTime(c.Frame);
             render(OnePaint());
             EXPECT_EQ(Counters.HudSpin1, 10 + c.D1);
             EXPECT_EQ(Counters.HudSpin2, 20 + c.D2);
@@ -113,8 +113,8 @@ TEST_F(PlayScreensTest, SpinsAdvanceByTheFrameTime) {
         }
     }
     // Long runs wrap like the registers they were, without undefined overflow.
-    Writable(Counters).HudSpin1 = INT32_MAX;
-    Writable(Clock).FrameTime = 90;
+    SetHudSpins(INT32_MAX, Counters.HudSpin2, Counters.HudSpin3);
+    PaintClockFrameTime(90);
     RenderPaused(OnePaint());
     EXPECT_EQ(Counters.HudSpin1, INT32_MIN + 799);
 }
@@ -127,7 +127,7 @@ TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).ClearedFlyIn = c.Start;
-        Writable(Clock).FrameTime = 30;
+        PaintClockFrameTime(30);
         RenderLevelCleared(OnePaint());
         EXPECT_TRUE(HasMarkerAt(WorldScene, LevelTag, {0, 950, c.FirstDepth}));
         EXPECT_TRUE(HasMarkerAt(WorldScene, ClearedTag, {0, -1100, c.FirstDepth}));
@@ -159,12 +159,10 @@ class PreviewTest : public PlayScreensTest {
         PlayScreensTest::SetUp();
         GenerateLandscape(0, true);
         EnterLevelPreview();
-        Writable(Clock).FrameTime = 30;
+        PaintClockFrameTime(30);
     }
     void ClearEnemies() {
-        for (auto& column : Writable(Land).LandGrid)
-            for (LandCell& cell : column)
-                cell.HasEnemy = false;
+        ChangeEveryCell([](LandCell& cell) { cell.HasEnemy = false; });
     }
 };
 
@@ -189,7 +187,7 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
     for (int stereo = 0; stereo <= 1; ++stereo) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
-            Writable(Settings).StereoOn = stereo;
+            SetStereoOn(stereo);
             SetOrbit(c.Yaw, c.Pitch);
             RenderLevelPreview(OnePaint());
             const double r = 5851, cp = CosAngle(c.Pitch);
@@ -241,10 +239,9 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
         ReleaseAllKeys();
         for (int k : c.Keys)
             SetKeyDown(k, true);
-        Writable(Input).RightDragging = c.Drag;
-        Writable(Input).PointerX = 160 + c.PointerDX;
-        Writable(Input).PointerY = 120 + c.PointerDY;
-        Writable(Clock).FrameTime = c.Frame;
+        SetRightDragging(c.Drag);
+        SetPointer(160 + c.PointerDX, 120 + c.PointerDY);
+        PaintClockFrameTime(c.Frame);
         RenderLevelPreview(OnePaint());
         EXPECT_EQ(OrbitYaw(), c.Yaw);
         EXPECT_EQ(OrbitPitch(), c.Pitch);
@@ -271,7 +268,7 @@ TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).PreviewLight = c.Start;
-        Writable(Clock).FrameTime = c.Frame;
+        PaintClockFrameTime(c.Frame);
         RenderLevelPreview(OnePaint());
         EXPECT_EQ(WorldScene.Lights[0].Range, c.Start + 1); // this frame's central light
         EXPECT_EQ(PlayScreens.PreviewLight, c.After);
@@ -284,14 +281,15 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
         int X, Z;
     } enemies[] = {{14, 15}, {16, 14}};
     for (const Enemy& e : enemies) {
-        LandCell& cell = Writable(Land).LandGrid[e.X][e.Z];
+        LandCell& cell = ChangeCell(e.X, e.Z);
         cell.HasEnemy = true;
         cell.EnemyX = 256 * e.X + 128;
         cell.EnemyZ = 256 * e.Z + 128;
         cell.EnemyHeading = 1000.4f;
     }
-    Writable(Land).PedestalX = 16, Writable(Land).PedestalZ = 14;
-    Writable(Player).EyeX = 256 * 15 + 128, Writable(Player).EyeZ = 256 * 15 + 128;
+    SetPedestal(16, 14);
+    SetEyeX(256 * 15 + 128);
+    SetEyeZ(256 * 15 + 128);
     SetOrbit(OrbitYaw(), 8192); // from straight above everything near the centre is in view
     RenderLevelPreview(OnePaint());
     for (const Enemy& e : enemies) {
@@ -329,11 +327,11 @@ TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
     const int32_t f = Land.LandGrid[px][pz].FaceIndex;
     const uint16_t own = Land.TerrainModel->Faces[f].Texture;
     ASSERT_NE(own, Land.HighlightColour);
-    Writable(Counters).SelectionBlink = false;
-    Writable(Counters).SphereSpin = 30000;
-    const uint16_t spins[] = {5424, 13616, 21808, 30000};
+    SetSelectionBlink(false);
+    TurnSphereTo(24576); // three quarters: the next wraps
+    const uint16_t spins[] = {0, 8192, 16384, 24576};
     for (int tick = 0; tick < 4; ++tick) {
-        Writable(Clock).FrameTime = tick * 50;
+        PaintClockFrameTime(tick * 50);
         RenderLevelPreview(OnePaint());
         const bool lit = tick % 2 == 0;
         EXPECT_EQ(Counters.SelectionBlink, lit);
@@ -356,8 +354,8 @@ TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
         SCOPED_TRACE(testing::Message() << c.X << "," << c.Z);
         for (Face& f : Land.TerrainModel->Faces)
             f.Texture = 999;
-        Writable(Player).EyeX = c.X;
-        Writable(Player).EyeZ = c.Z;
+        SetEyeX(c.X);
+        SetEyeZ(c.Z);
         for (int tick = 0; tick < 2; ++tick) { // the blink's on and off
             RenderLevelPreview(OnePaint());
             int changed = 0;

@@ -14,9 +14,11 @@
 #include "shell/door.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 
 namespace {
 
@@ -28,33 +30,33 @@ struct Shot {
 
 void EnterTitleScreen() {
     EnterTitle(false);
-    Writable(Player).Heading = 4000; // a view with the Ostrel's side of the landscape
+    SetHeading(4000); // a view with the Ostrel's side of the landscape
 }
 void EnterPreviewScreen() {
     GenerateLandscape(0, true);
     EnterLevelPreview();
 }
 void EnterCodeScreen() {
-    Writable(Settings).SelectedLevel = 1234;
+    SetSelectedLevel(1234);
     EnterCodeEntry();
 }
 void EnterCodeStage() {
-    Writable(Settings).SelectedLevel = 7;
-    Writable(Settings).HighestLevel = 0;
-    Writable(Settings).SavedCode = 55;
+    SetSelectedLevel(7);
+    SetHighestLevel(0);
+    SetSavedCode(55);
     EnterCodeEntry();
     EntryValidate();
 }
 void EnterGameOverScreen() {
-    Writable(Player).GameOverCause = 0;
+    SetGameOverCause(0);
     EnterGameOver();
 }
 void EnterOwnHyperspaceOver() {
-    Writable(Player).GameOverCause = 1;
+    SetGameOverCause(1);
     EnterGameOver();
 }
 void EnterMeanieOver() {
-    Writable(Player).GameOverCause = 2;
+    SetGameOverCause(2);
     EnterGameOver();
 }
 void EnterClearedScreen() {
@@ -104,7 +106,7 @@ TEST_F(RenderScreensTest, EveryScreenOnceInEachMode) {
             SCOPED_TRACE(std::string(shot.Name) + (stereo ? " anaglyph" : ""));
             if (stereo)
                 SelectStereo(StereoMode::RedGreen);
-            Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 0);
+            ClearFrame(0, 0);
             Run(shot);
             const std::vector<uint8_t>& px = FrameBuffers[0].Pixels();
             std::set<uint8_t> colours(px.begin(), px.end());

@@ -15,6 +15,7 @@
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -73,8 +74,8 @@ bool ScreenTest::DataLoaded() {
 void ScreenTest::SetUp() {
     Host = &UseHeadlessHost();
     ResetMenus();
-    Writable(Settings).StereoOn = 0;
-    Writable(Settings).TexturesOn = false;
+    SetStereoOn(0);
+    SetTexturesOn(false);
     SetSoundEnabled(true);
     EnsureScreenData();
     Host = &UseHeadlessHost(); // loading may have read the clock
@@ -87,12 +88,12 @@ void ScreenTest::SetUp() {
                              i == static_cast<int>(ScreenState::Title));
     SetRenderResolution(320, 240, StatePalette());
     ApplyLandColours();
-    Writable(Clock).LastPaintTick = TickCount();
-    Writable(Clock).FrameTime = 30;
+    StartFrameClock(TickCount());
+    PaintClockFrameTime(30);
 }
 
 void ScreenTest::TearDown() {
-    Writable(Settings).StereoOn = 0;
+    SetStereoOn(0);
     SilenceTestSounds();
 }
 
@@ -238,7 +239,7 @@ std::string PngFolder() {
 }
 
 void WriteFramePng(const std::string& name) {
-    FrameBuffer& fb = Writable(FrameBuffers)[0];
+    const FrameBuffer& fb = FrameBuffers[0];
     const uint8_t* table = fb.ColourTable();
     if (!table || fb.Pixels().empty())
         return;

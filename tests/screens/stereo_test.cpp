@@ -9,6 +9,7 @@
 #include "shell/menus.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/situations.h"
 #include "support/writable.h"
 
 namespace {
@@ -179,13 +180,13 @@ TEST_F(StereoTest, OffShowsTheStatesOwnColours) {
 // clamp in the mix instead of wrapping.
 TEST_F(StereoTest, OutOfRangeSettingsColoursClamp) {
     const auto saved = Settings.StereoColours;
-    Writable(Settings).StereoColours = {0, 60000, 0, 65535, 0, 0, 255, 0, 0, 0, 255, 255};
+    SetStereoColours({0, 60000, 0, 65535, 0, 0, 255, 0, 0, 0, 255, 255});
     Choose(MenuId::StereoRedGreen);
     EXPECT_EQ(Entry(WorldScene.Palette, 15).G, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 240).R, 255);
     EXPECT_EQ(Entry(WorldScene.Palette, 1).G, 255); // 60000 / 16 / 2 x 1.4
     Choose(MenuId::StereoOff);
-    Writable(Settings).StereoColours = saved;
+    SetStereoColours(saved);
 }
 
 // The paint routine folds the eyes; with the mixed palette a pixel shows the
@@ -195,8 +196,8 @@ TEST_F(StereoTest, CombiningTheEyes) {
         uint8_t First, Second, Shown;
     } cases[] = {{0, 0, 0}, {15, 0, 15}, {0, 15, 240}, {7, 9, 151}, {250, 1, 10}, {3, 17, 19}};
     for (const Case& c : cases) {
-        Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), c.First);
-        Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), c.Second);
+        ClearFrame(0, c.First);
+        ClearFrame(1, c.Second);
         CombineStereoImages();
         EXPECT_EQ(FrameBuffers[0].Pixels()[123], c.Shown);
     }

@@ -13,9 +13,11 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         SCOPED_TRACE(c.Heading);
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
-        Writable(Player).Heading = c.Heading;
+        SetHeading(c.Heading);
         Writable(DocPages).DocPageZ = 12345;
         PaintAfter(c.Pause);
         EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
@@ -110,7 +112,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
         Writable(WorldScene).PolygonCount = -1;
         EnterDocPages();
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
-        Writable(Clock).LastPaintTick = paint - uint32_t(c.Frame);
+        StartFrameClock(paint - uint32_t(c.Frame));
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
         EXPECT_EQ(CurrentStateIndex(), static_cast<int>(c.State));
@@ -142,7 +144,7 @@ TEST_F(TitlePagesTest, PageMotionByPhase) {
         pages.DocPageX = pages.DocPageY = pages.DocPageZ = pages.DocPageYaw = pages.DocPageRoll =
             pages.DocItemX = 100;
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Page * DocPageTime + c.Phase);
-        Writable(Clock).LastPaintTick = paint - 90;
+        StartFrameClock(paint - 90);
         UseVirtualClock(paint, 0);
         TickEnabledTimer();
         ASSERT_EQ(Clock.FrameTime, 90);
@@ -168,7 +170,7 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EnterDocPages();
     ASSERT_TRUE(MusicPlaying());
     StopMusicModule();
-    Writable(Clock).LastPaintTick = DocPages.DocStart;
+    StartFrameClock(DocPages.DocStart);
     UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     ASSERT_TRUE(IsState(ScreenState::Title));
@@ -181,7 +183,7 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
     EnterPostedState();
     EXPECT_TRUE(MusicPlaying());
     EnterDocPages();
-    Writable(Clock).LastPaintTick = DocPages.DocStart;
+    StartFrameClock(DocPages.DocStart);
     UseVirtualClock(DocPages.DocStart + 39000, 30);
     TickEnabledTimer();
     EXPECT_TRUE(MusicPlaying()); // playing on through the return
@@ -189,9 +191,9 @@ TEST_F(TitlePagesTest, PagesReturnToTheTitleWithoutRestartingTheMusic) {
 
 TEST_F(TitlePagesTest, SecondEyeOfThePages) {
     EnterDocPages();
-    Writable(Settings).StereoOn = 1;
+    SetStereoOn(1);
     const uint32_t paint = DocPages.DocStart + 5000; // standing: the page rests at its place
-    Writable(Clock).LastPaintTick = paint - 30;
+    StartFrameClock(paint - 30);
     UseVirtualClock(paint, 0);
     TickEnabledTimer();
     EXPECT_EQ(WorldScene.CameraX, 40);
@@ -207,9 +209,9 @@ TEST_F(TitlePagesTest, SecondEyeOfThePages) {
 // eyes identically.
 TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     EnterTitle(false);
-    Writable(Clock).FrameTime = 30;
-    Writable(Player).Heading = 1000;
-    Writable(Settings).StereoOn = 1;
+    PaintClockFrameTime(30);
+    SetHeading(1000);
+    SetStereoOn(1);
     Writable(Clock).EyeOffsetX = 17;
     Writable(Clock).EyeOffsetZ = -33;
     const FrameBuffer saved = IntroPicture;
@@ -236,8 +238,8 @@ TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
 // nothing of the panorama around it, and the picture itself unstretched.
 TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
     EnterTitle(false);
-    Writable(Clock).FrameTime = 30;
-    Writable(Player).Heading = 1000;
+    PaintClockFrameTime(30);
+    SetHeading(1000);
     const FrameBuffer saved = IntroPicture;
     CreateFrameBuffer(Writable(IntroPicture), 640, 480);
     // An opaque picture: a colour wherever the area is, the panorama nowhere.

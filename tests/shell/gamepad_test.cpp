@@ -13,8 +13,10 @@
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
+#include "world/player_eye.h"
 
 namespace {
 using B = PadButton;
@@ -198,7 +200,7 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     right.Screen1 = {9000, -9000};
     right.Screen2 = {160, 9000};
     right.FaceIndex = 2 * (31 * 5 + 9);
-    Writable(Land).LandGrid[4][5].Flat = Writable(Land).LandGrid[9][5].Flat = true;
+    ChangeCell(4, 5).Flat = ChangeCell(9, 5).Flat = true;
     EnterPlaying();
     Writable(WorldScene).Polygons = {left, right};
     Writable(WorldScene).PolygonCapacity = 2;
@@ -245,12 +247,12 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
     // The letter of each action decides, so a key dialog's choice is kept.
     for (auto keys : {std::array<char, 8>{'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'},
                       std::array<char, 8>{'1', '2', '3', '4', '5', '6', '7', '8'}}) {
-        Writable(Settings).ActionKeys = keys;
+        SetActionKeys(keys);
         for (const Case& c : cases) {
             SCOPED_TRACE(PadButtonName(c.button));
             EnterPlaying();
-            Writable(Input).SelectedSquare = SquareRef{3, 3};
-            Writable(Input).ActionAvailable.fill(true);
+            SelectSquare(SquareRef{3, 3});
+            OfferEveryAction(true);
             Tap(c.button);
             for (int a = 0; a < ActionCount; ++a)
                 EXPECT_EQ(Input.ActionRequest[a], a == c.action) << a;
@@ -261,8 +263,8 @@ TEST_F(GamepadTest, EachDefaultButtonGivesItsAction) {
     remapped.ActionButtons[ActAbsorb] = B::LeftTrigger;
     UseGamepadSettings(remapped);
     EnterPlaying();
-    Writable(Input).SelectedSquare = SquareRef{3, 3};
-    Writable(Input).ActionAvailable.fill(true);
+    SelectSquare(SquareRef{3, 3});
+    OfferEveryAction(true);
     Tap(B::X);
     EXPECT_FALSE(Input.ActionRequest[ActAbsorb]);
     Tap(B::LeftTrigger);
@@ -336,7 +338,8 @@ TEST_F(GamepadTest, TheRightStickTurnsAsTheRightButtonDragDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EnterPlaying();
-        Writable(Player).Heading = Writable(Player).Pitch = 0;
+        SetHeading(0);
+        SetPitch(0);
         PadState pad = c.faster ? Pad({B::LeftShoulder}, 0, 0, c.x, c.y) : Pad({}, 0, 0, c.x, c.y);
         GamepadReading(pad);
         PlayingTickInput();
@@ -358,7 +361,7 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfEverythingHeld) {
     PadState gone; // Connected false: the controller went away with the stick held
     GamepadReading(gone);
     EXPECT_FALSE(Input.RightDragging);
-    Writable(Player).Heading = 0;
+    SetHeading(0);
     PlayingTickInput();
     EXPECT_EQ(Player.Heading, 0); // no stuck turn
     // Plugged again with the stick still over: it turns again, and only then.

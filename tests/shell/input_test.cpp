@@ -10,8 +10,10 @@
 #include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
+#include "world/player_eye.h"
 
 namespace {
 void Enter(ScreenState s) {
@@ -88,7 +90,7 @@ TEST_F(InputTest, PointerMapsToFramePixelsCentredAndStretched) {
         EXPECT_EQ(Input.PointerY, c.pointerY);
         EXPECT_EQ(Mouse.MouseX, c.x);
         EXPECT_EQ(Mouse.MouseY, c.y);
-        Writable(Input).PointerX = Writable(Input).PointerY = -1;
+        SetPointer(-1, -1);
         PostEvent(
             InputEvent::Press(MouseButton::Right, ssRight | ssShift, c.x, c.y)); // a press maps too
         EXPECT_EQ(Input.PointerX, c.pointerX);
@@ -186,7 +188,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
         CoverScene(Writable(WorldScene), TerrainPickId, SquareFace(4, 5));
-        Writable(Land).LandGrid[4][5].Flat = true;
+        ChangeCell(4, 5).Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
         EXPECT_FALSE(Mouse.LeftClickPending);
@@ -239,7 +241,8 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Writable(Settings).SelectedLevel = Writable(Settings).HighestLevel = 3;
+        SetSelectedLevel(3);
+        SetHighestLevel(3);
         EnterCodeEntry();
         if (c.pickId == -2) {
             EmptyScene(Writable(WorldScene));
@@ -300,11 +303,11 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         EnterPlaying();
         ResetInput();
         int kept = c.request == ActTurn ? ActLookEnemy : ActTurn; // an earlier request stays
-        Writable(Input).ActionRequest[kept] = true;
-        Writable(Land).LandGrid[4][5].Flat = true;
-        Writable(Land).LandGrid[7][2].Flat = c.flat;
+        SetActionRequest(kept, true);
+        ChangeCell(4, 5).Flat = true;
+        ChangeCell(7, 2).Flat = c.flat;
         if (c.selectedBefore)
-            Writable(Input).SelectedSquare = SquareRef{4, 5};
+            SelectSquare(SquareRef{4, 5});
         if (c.iconId >= 0)
             CoverScene(Writable(IconScene), c.iconId, 0);
         if (c.worldId >= 0)
@@ -365,7 +368,8 @@ TEST_F(InputTest, EscapeOnTheTitleScreensSavesAndEnds) {
 }
 
 TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
-    Writable(Settings).SelectedLevel = Writable(Settings).HighestLevel = 3;
+    SetSelectedLevel(3);
+    SetHighestLevel(3);
     EnterCodeEntry();
     PostEvent(InputEvent::Typed('1'));
     PostEvent(InputEvent::Typed('2'));
@@ -409,14 +413,13 @@ TEST_F(InputTest, ActionKeysRequestTheFirstAvailableMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnterPlaying();
-        Writable(Settings).ActionKeys = {'Q', c.blockKey, 'T', 'R', 'A', 'H', 'L', 'U'};
-        Writable(Input).SelectedSquare = SquareRef{4, 5};
-        Writable(Input).ActionAvailable.fill(false);
-        Writable(Input).ActionAvailable[ActAbsorb] = c.absorbAvailable;
-        Writable(Input).ActionAvailable[ActBlock] = c.blockAvailable;
-        Writable(Input).ActionRequest.fill(false);
-        Writable(Input).ActionRequest[ActTurn] =
-            true; // an earlier request is dropped by any action key
+        SetActionKey(ActBlock, c.blockKey);
+        SelectSquare(SquareRef{4, 5});
+        OfferEveryAction(false);
+        SetActionAvailable(ActAbsorb, c.absorbAvailable);
+        SetActionAvailable(ActBlock, c.blockAvailable);
+        ClearActionRequests();
+        SetActionRequest(ActTurn, true); // an earlier request is dropped by any action key
         PostEvent(InputEvent::Typed(c.key));
         for (int a = 0; a < ActionCount; ++a)
             EXPECT_EQ(Input.ActionRequest[a], a == c.request) << a;
@@ -427,14 +430,14 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     EnterPlaying();
     ResetInput();
     // The player on (10, 10); a tree on the flat square (4, 5) under the pointer.
-    Writable(Player).EyeX = Writable(Player).EyeZ = 10 * 256 + 128;
-    Writable(Player).Energy = 10;
-    Writable(Land).LandGrid[10][10].Robots = 1;
-    Writable(Land).LandGrid[4][5].Flat = true;
-    Writable(Land).LandGrid[4][5].Trees = 1;
-    Writable(Land).LandGrid[20][20].HasEnemy =
-        true; // absorbing needs an enemy left on the landscape
-    Writable(Player).EnemiesAwake = false;
+    SetEyeX(10 * 256 + 128);
+    SetEyeZ(10 * 256 + 128);
+    SetEnergy(10);
+    ChangeCell(10, 10).Robots = 1;
+    ChangeCell(4, 5).Flat = true;
+    ChangeCell(4, 5).Trees = 1;
+    ChangeCell(20, 20).HasEnemy = true; // absorbing needs an enemy left on the landscape
+    SetEnemiesAwake(false);
     PostEvent(InputEvent::Move(0, 100, 100));
     CoverScene(Writable(WorldScene), TerrainPickId, SquareFace(4, 5));
     PostEvent(InputEvent::Typed('q'));
@@ -479,9 +482,10 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseAllKeys();
-        Writable(Player).Heading = Writable(Player).Pitch = 0;
+        SetHeading(0);
+        SetPitch(0);
         PostEvent(InputEvent::Move(0, c.mouseX, c.mouseY));
-        Writable(Input).RightDragging = c.drag;
+        SetRightDragging(c.drag);
         for (int vk : c.keys)
             SetKeyDown(vk, true);
         PlayingTickInput();
@@ -491,7 +495,7 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
 }
 
 TEST_F(InputTest, FrameTimeScalesTheTurn) {
-    Writable(Clock).FrameTime = 30;
+    PaintClockFrameTime(30);
     SetKeyDown(VK_RIGHT, true);
     PlayingTickInput();
     EXPECT_NEAR(Player.Heading, 500.0f / 3, 1e-3);
@@ -514,7 +518,7 @@ TEST_F(InputTest, PitchStaysWithinItsLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         ReleaseAllKeys();
-        Writable(Player).Pitch = c.pitch;
+        SetPitch(c.pitch);
         if (c.key)
             SetKeyDown(c.key, true);
         PlayingTickInput();

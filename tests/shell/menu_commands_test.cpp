@@ -52,7 +52,7 @@ TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
     EXPECT_TRUE(Menu(MenuId::Stretch).Checked);
     EXPECT_EQ(Host->BlackFills, fills + 1);
 
-    Writable(Settings).IconBarShown = true;
+    SetIconBarShown(true);
     PostEvent(InputEvent::Command(MenuId::IconBar));
     EXPECT_FALSE(Settings.IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Show &icon bar");
@@ -60,7 +60,7 @@ TEST_F(MenuCommandTest, TogglesFlipTheirValueMarkAndCaption) {
     EXPECT_TRUE(Settings.IconBarShown);
     EXPECT_EQ(Menu(MenuId::IconBar).Caption, "Hide &icon bar");
 
-    Writable(Settings).MapShown = false;
+    SetMapShown(false);
     PostEvent(InputEvent::Command(MenuId::Map));
     EXPECT_TRUE(Settings.MapShown);
     EXPECT_EQ(Menu(MenuId::Map).Caption, "Hide &Map");

@@ -12,6 +12,7 @@
 #include "shell/ini_file.h"
 #include "shell/settings_table.h"
 #include "shell/shell_fixture.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/world_state.h"
@@ -219,16 +220,16 @@ TEST_F(SettingsTest, FilesGiveTheirValues) {
 TEST_F(SettingsTest, SaveWritesEveryValueOfConfig) {
     SetRenderResolution(800, 600, StatePalette());
     Host->Bounds = WindowBounds{11, 22, 333, 444};
-    Writable(Settings).Difficulty = 3;
+    SetDifficulty(3);
     SetMenuChecked(MenuId::Stretch, false);
-    Writable(Settings).TexturesOn = true;
-    Writable(Settings).SkyTextureOn = false;
+    SetTexturesOn(true);
+    SetSkyTextureOn(false);
     SetSoundEnabled(false);
-    Writable(Settings).IconBarShown = false;
-    Writable(Settings).MapShown = true;
-    Writable(Settings).StereoOn = 1;
-    Writable(Settings).StereoColourMode = 1;
-    Writable(Settings).ActionKeys = {'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'};
+    SetIconBarShown(false);
+    SetMapShown(true);
+    SetStereoOn(1);
+    SetStereoColourMode(1);
+    SetActionKeys({'Z', 'B', 'T', 'R', 'A', 'H', 'L', '9'});
     SaveSettings();
     struct Case {
         const char *key, *value;
@@ -375,7 +376,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile("Vantor.Ini", c.file);
-        Writable(Settings).HighestLevel = c.highest;
+        SetHighestLevel(c.highest);
         SaveSettings();
         EXPECT_EQ(Value("Save", "Level"), c.level);
         EXPECT_EQ(Value("Save", "Code"), c.code);
@@ -384,7 +385,7 @@ TEST_F(SettingsTest, TheSavedLevelNeverGoesDown) {
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsReportedAndTheProgramStillEnds) {
     WriteFile("Vantor.Ini", "[Config]\nMode=1\n");
-    Writable(Settings).Difficulty = 3;
+    SetDifficulty(3);
     std::filesystem::path folder = Dir;
     bool superuser = geteuid() == 0;
     if (superuser) {
@@ -488,7 +489,7 @@ TEST_F(SettingsTest, ALinkToAFileNotMadeYetStaysALink) {
     std::filesystem::create_directory(Dir / "synced");
     std::filesystem::create_symlink("synced/Vantor.Ini", Dir / "Vantor.Ini");
     LoadSettings();
-    Writable(Settings).Difficulty = 3;
+    SetDifficulty(3);
     SaveSettings();
     EXPECT_TRUE(Host->Messages.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(Dir / "Vantor.Ini"));
@@ -528,7 +529,7 @@ TEST_F(SettingsTest, AFileThatIsNoSettingsFileIsReportedAndLeftAsItIs) {
         Host->Messages.clear();
         LoadSettings();
         EXPECT_EQ(Settings.Difficulty, c.loaded ? 1 : 2);
-        Writable(Settings).Difficulty = 3;
+        SetDifficulty(3);
         EXPECT_NO_THROW(SaveSettings());
         ASSERT_EQ(Host->Messages.size(), 1u);
         EXPECT_NE(Host->Messages[0].find(file.string() + c.reason), std::string::npos)

@@ -20,6 +20,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -100,7 +101,7 @@ class ShellTest : public ::testing::Test {
         }
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
-        Writable(Clock).FrameTime = 90; // FrameScaled(x) == x
+        PaintClockFrameTime(90); // FrameScaled(x) == x
         KeepAsStarted();
     }
 

@@ -17,11 +17,13 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 
 namespace fs = std::filesystem;
@@ -56,12 +58,12 @@ class ViewClickTest : public ::testing::Test {
         SetMenuChecked(MenuId::Stretch, false);
         Host->Width = 320;
         Host->Height = 240;
-        Writable(Settings).StereoOn = 0;
-        Writable(Settings).IconBarShown = true;
-        Writable(Settings).ActionKeys = SettingsValues{}.ActionKeys;
+        SetStereoOn(0);
+        SetIconBarShown(true);
+        SetActionKeys(SettingsValues{}.ActionKeys);
         GenerateLandscape(0, true);
         EnterPlaying();
-        Writable(Player).Pitch = -1500; // a little down, at the ground near the player
+        SetPitch(-1500); // a little down, at the ground near the player
         RunToEnd(PaintFrame());
     }
 
@@ -82,7 +84,7 @@ class ViewClickTest : public ::testing::Test {
                 int sx = face / 2 % 31, sz = face / 2 / 31;
                 if (sx == PlayerSquareX() && sz == PlayerSquareZ())
                     continue;
-                Writable(Land).LandGrid[sx][sz].Flat = true;
+                ChangeCell(sx, sz).Flat = true;
                 found.emplace(std::make_pair(sx, sz), Pixel{x, y});
             }
         }
@@ -155,7 +157,7 @@ TEST_F(ViewClickTest, EveryScalingModeSelectsTheSquareUnderThePointer) {
         PictureRect r = CurrentPicturePlace(c.w, c.h);
         int cx = r.Left + (2 * pixel.X + 1) * r.Width / (2 * 320);
         int cy = r.Top + (2 * pixel.Y + 1) * r.Height / (2 * 240);
-        Writable(Input).SelectedSquare = SquareRef{};
+        SelectSquare(SquareRef{});
         RunToEnd(PaintFrame());
         Click(Pixel{cx, cy});
         EXPECT_EQ(Input.PointerX, pixel.X);
@@ -173,8 +175,8 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     auto it = ground.begin();
     auto blockSquare = it->first;
     auto treeSquare = (++it)->first;
-    Writable(Land).LandGrid[blockSquare.first][blockSquare.second].Blocks = 1;
-    Writable(Land).LandGrid[treeSquare.first][treeSquare.second].Trees = 1;
+    ChangeCell(blockSquare.first, blockSquare.second).Blocks = 1;
+    ChangeCell(treeSquare.first, treeSquare.second).Trees = 1;
     RunToEnd(PaintFrame());
 
     Pixel block = Find(BlockPickId(blockSquare.first, blockSquare.second));
@@ -189,9 +191,9 @@ TEST_F(ViewClickTest, ABlockSelectsItsSquareATreeNothing) {
     EXPECT_TRUE(Input.ActionAvailable[ActAbsorb]);
     PostEvent(InputEvent::Typed('q'));
     EXPECT_TRUE(Input.ActionRequest[ActAbsorb]);
-    Writable(Input).ActionRequest.fill(false);
+    ClearActionRequests();
 
-    Writable(Input).SelectedSquare = SquareRef{};
+    SelectSquare(SquareRef{});
     RunToEnd(PaintFrame());
     Pixel tree = Find(TreePickId(treeSquare.first, treeSquare.second));
     ASSERT_GE(tree.X, 0) << "the new tree is in view";

@@ -10,9 +10,11 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 
 namespace {
@@ -69,8 +71,8 @@ TEST(StateEntries, SetTimerMenuAndPaletteOfTheirState) {
 
 TEST(StateEntries, PlayingClearsSelectionAndCause) {
     StartBareProgram();
-    Writable(Player).GameOverCause = 2;
-    Writable(Input).SelectedSquare = {4, 5}; // a square chosen before the pause
+    SetGameOverCause(2);
+    SelectSquare({4, 5}); // a square chosen before the pause
     EnterPlaying();
     EXPECT_EQ(Player.GameOverCause, 0);
     EXPECT_EQ(Input.SelectedSquare.X, -1);
@@ -127,14 +129,14 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
     StartBareProgram();
     EnterCodeEntry();
     for (const Case& c : cases) {
-        Writable(Player).Heading = c.heading;
+        SetHeading(c.heading);
         RunToEnd(PaintFrame());
         EXPECT_EQ(Clock.EyeOffsetX, static_cast<int>(std::nearbyint(SinAngle(c.angle) * 40)))
             << c.heading;
         EXPECT_EQ(Clock.EyeOffsetZ, static_cast<int>(std::nearbyint(CosAngle(c.angle) * 40)))
             << c.heading;
     }
-    Writable(Player).Heading = 24576;
+    SetHeading(24576);
     RunToEnd(PaintFrame());
     EXPECT_EQ(Clock.EyeOffsetX, 0);
     EXPECT_EQ(Clock.EyeOffsetZ, 40);
@@ -143,8 +145,8 @@ TEST(PaintFrame, EyeOffsetStandsAQuarterTurnToTheSide) {
 TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
     StartBareProgram();
     EnterCodeEntry();
-    Writable(FrameBuffers)[0].Pixels().assign(FrameBuffers[0].Pixels().size(), 250);
-    Writable(FrameBuffers)[1].Pixels().assign(FrameBuffers[1].Pixels().size(), 1);
+    ClearFrame(0, 250);
+    ClearFrame(1, 1);
     CombineStereoImages();
     EXPECT_EQ(FrameBuffers[0].Pixels().front(), 10);
     EXPECT_EQ(FrameBuffers[0].Pixels().back(), 10);
@@ -153,8 +155,8 @@ TEST(PaintFrame, StereoFoldsTheSecondEyeIntoTheHighBits) {
 TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     StartBareProgram();
     EnterPlaying();
-    Writable(Player).Energy = -1;
-    Writable(Player).LampRange = 5000;
+    SetEnergy(-1);
+    SetLampRange(5000);
     SetClockStep(7);
     uint32_t start = TickCount();
     TickEnabledTimer();
@@ -162,5 +164,5 @@ TEST(GameOver, FadesForMoreThanFourSecondsWithTheLightNeverOut) {
     EXPECT_TRUE(IsState(ScreenState::GameOver));
     EXPECT_GE(Player.LampRange, 1);
     EXPECT_GT(end - start, 4000u);
-    Writable(Player).Energy = 10;
+    SetEnergy(10);
 }

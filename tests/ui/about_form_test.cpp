@@ -5,15 +5,19 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "frontend/dialogs.h"
+#include "frontend/gamepad_form.h"
 #include "frontend/key_form.h"
+#include "frontend/manual_window.h"
 #include "frontend/splash_screen.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +28,7 @@ namespace {
 struct DialogTest : ::testing::Test {
     std::unique_ptr<QApplication> OwnApp;
     QWidget* Owner = nullptr;
+    std::unique_ptr<WindowDialogs> Dialogs;
     fs::path OldDir, Dir;
 
     void SetUp() override {
@@ -34,6 +39,7 @@ struct DialogTest : ::testing::Test {
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         Owner = new QWidget;
+        Dialogs = std::make_unique<WindowDialogs>(*Owner);
         OldDir = fs::current_path();
         std::string t = (fs::temp_directory_path() / "vantor-dialog-XXXXXX").string();
         ASSERT_NE(mkdtemp(t.data()), nullptr);
@@ -41,6 +47,7 @@ struct DialogTest : ::testing::Test {
         fs::current_path(Dir);
     }
     void TearDown() override {
+        Dialogs.reset();
         delete Owner;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OwnApp.reset();
@@ -85,7 +92,8 @@ std::string TinyPcx(int w, int h, uint8_t colour) {
 // A window manager is told which buttons a window wants; without the
 // customising flag it is told every one, minimise and maximise included.
 TEST_F(DialogTest, TheDialogsHaveACloseBoxAndSystemMenuOnly) {
-    for (QWidget* dialog : {ShowAboutForm(Owner), ShowKeyForm(Owner)}) {
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{Dialogs->ShowAbout(), Dialogs->ShowKeys()}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         Qt::WindowFlags f =
             dialog->windowHandle() ? dialog->windowHandle()->flags() : dialog->windowFlags();
@@ -100,8 +108,8 @@ TEST_F(DialogTest, TheDialogsHaveACloseBoxAndSystemMenuOnly) {
 }
 
 TEST_F(DialogTest, AboutShowsItsLinesAndOKHidesIt) {
-    ShowAboutForm(Owner);
-    TAboutForm* f = CurrentAboutForm();
+    Dialogs->ShowAbout();
+    TAboutForm* f = Dialogs->About();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isModal());
@@ -114,9 +122,30 @@ TEST_F(DialogTest, AboutShowsItsLinesAndOKHidesIt) {
     EXPECT_EQ(f->OKButton->text().toStdString(), "O&K");
     f->OKButton->click();
     EXPECT_FALSE(f->isVisible());
-    ShowAboutForm(Owner);
-    EXPECT_EQ(CurrentAboutForm(), f); // one dialog, shown again
+    Dialogs->ShowAbout();
+    EXPECT_EQ(Dialogs->About(), f); // one dialog, shown again
     EXPECT_TRUE(f->isVisible());
+}
+
+// Each is one of its kind while it lives, and none outlives its owner: the
+// manual's window, a window of its own on the desktop, goes with the others.
+TEST_F(DialogTest, TheDialogsAndTheManualGoWithTheirOwner) {
+    Write("manual.html", "<html><body><p>The manual.</p></body></html>");
+    const QString manual = QString::fromStdString((Dir / "manual.html").string());
+    Dialogs->ShowManual(manual);
+    Dialogs->ShowManual(manual);
+    QPointer<QWidget> shown[] = {Dialogs->ShowAbout(), Dialogs->ShowKeys(), Dialogs->ShowGamepad(),
+                                 Dialogs->Manual()};
+    EXPECT_EQ(Dialogs->ShowKeys(), Dialogs->Keys());
+    EXPECT_EQ(Owner->findChildren<TKeyForm*>().size(), 1);
+    for (const QPointer<QWidget>& w : shown) {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(shown[3]->parentWidget(), nullptr); // not the window's own
+    Dialogs.reset();
+    for (const QPointer<QWidget>& w : shown)
+        EXPECT_TRUE(w.isNull()) << "still there after its owner went";
 }
 
 TEST_F(DialogTest, AboutTextComesFromItsFileWhenThereIsOne) {

@@ -21,8 +21,7 @@
 #include "platform/clock.h"
 #include "shell/menus.h"
 #include "shell/screen_state.h"
-#include "support/data_folder.h"
-#include "support/test_application.h"
+#include "support/real_window.h"
 #include "ui/virtual_pad.h"
 #include "world/game_input.h"
 
@@ -38,27 +37,13 @@ ScreenState Current() {
     return static_cast<ScreenState>(CurrentStateIndex());
 }
 
-struct GamepadFormTest : ::testing::Test {
-    std::optional<DataFolderCopy> Data;
-    std::unique_ptr<TScreenForm> Form;
+struct GamepadFormTest : RealWindow {
     void SetUp() override {
-        TestApplication();
-        if (!ForgedDataPresent())
-            GTEST_SKIP() << "no data folder";
-        Data.emplace();
-        UseVirtualClock(5000, 30);
+        RealWindow::SetUp();
+        if (IsSkipped())
+            return;
         UseGamepadSettings({});
-        Form = std::make_unique<TScreenForm>(Unattended);
-        Form->show();
-        Form->activateWindow();
-        Settle();
-    }
-    void TearDown() override {
-        if (TGamepadForm* f = CurrentGamepadForm())
-            delete f;
-        Form.reset();
-        UseHeadlessHost();
-        Data.reset();
+        ShowWindow();
     }
     void Press(VirtualPad& pad, PadButton b) {
         pad.Button(b, true);
@@ -122,7 +107,7 @@ TEST_F(GamepadFormTest, TheDialogTakesAButtonForAnActionAndKeepsItFromTheGame) {
     pad.Sticks(0, 0);
     RunMenuCommand(MenuId::GamepadDialog);
     Settle();
-    TGamepadForm* f = CurrentGamepadForm();
+    TGamepadForm* f = Form->Dialogs().Gamepad();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle().toStdString(), "Gamepad");
     EXPECT_FALSE(f->isModal());

@@ -271,6 +271,32 @@ const std::vector<Step> Win = {
     {0, 2, {B::DpadRight, B::Y}},
 };
 
+// From the title, landscape 0 with the controller alone: the code entry
+// (landscape 0 needs no code), the preview, play by the steps of Win, and
+// from the pedestal hyperspace, which clears the landscape.
+void WinLandscapeZero(PadPlayer& player) {
+    ASSERT_EQ(Current(), ScreenState::Title);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::CodeEntry);
+    player.Press(B::Start);
+    ASSERT_EQ(Current(), ScreenState::LevelPreview);
+    player.Tick(5);
+    player.Press(B::A);
+    ASSERT_EQ(Current(), ScreenState::Playing);
+    player.Tick(2);
+    for (const Step& step : Win) {
+        SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Z));
+        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Player.Energy;
+        for (PadButton b : step.Buttons)
+            player.Press(b);
+        player.Tick(3);
+        ASSERT_EQ(Current(), ScreenState::Playing);
+    }
+    player.Press(B::RightShoulder);
+    player.Tick(100);
+    ASSERT_EQ(Current(), ScreenState::LevelCleared);
+}
+
 struct GamepadPlayTest : ::testing::Test {
     std::optional<DataFolderCopy> Data;
     fs::path Run;
@@ -321,29 +347,7 @@ TEST_F(GamepadPlayTest, LandscapeZeroIsWonAndTheNextEnteredByItsCodeWithAControl
     PadPlayer player(pad);
     player.Tick(3);
 
-    // Title, code entry (landscape 0 needs no code), preview, play.
-    ASSERT_EQ(Current(), ScreenState::Title);
-    player.Press(B::A);
-    ASSERT_EQ(Current(), ScreenState::CodeEntry);
-    player.Press(B::Start);
-    ASSERT_EQ(Current(), ScreenState::LevelPreview);
-    player.Tick(5);
-    player.Press(B::A);
-    ASSERT_EQ(Current(), ScreenState::Playing);
-    player.Tick(2);
-
-    for (const Step& step : Win) {
-        SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Z));
-        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Player.Energy;
-        for (PadButton b : step.Buttons)
-            player.Press(b);
-        player.Tick(3);
-        ASSERT_EQ(Current(), ScreenState::Playing);
-    }
-    // From the pedestal, hyperspace: the landscape is cleared.
-    player.Press(B::RightShoulder);
-    player.Tick(100);
-    ASSERT_EQ(Current(), ScreenState::LevelCleared);
+    ASSERT_NO_FATAL_FAILURE(WinLandscapeZero(player));
     const int32_t earned = Settings.SelectedLevel;
     EXPECT_GT(earned, 0);
 
@@ -620,25 +624,7 @@ TEST_F(GamepadPlayTest, AWholeGameFromTheTitleThroughTheMenusToAWinWithAControll
     EXPECT_EQ(Settings.Difficulty, 1);
     EXPECT_EQ(OpenMenu(), nullptr);
 
-    player.Press(B::A);
-    ASSERT_EQ(Current(), ScreenState::CodeEntry);
-    player.Press(B::Start);
-    ASSERT_EQ(Current(), ScreenState::LevelPreview);
-    player.Tick(5);
-    player.Press(B::A);
-    ASSERT_EQ(Current(), ScreenState::Playing);
-    player.Tick(2);
-    for (const Step& step : Win) {
-        SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Z));
-        ASSERT_TRUE(player.Select(step.X, step.Z)) << "energy " << Player.Energy;
-        for (PadButton b : step.Buttons)
-            player.Press(b);
-        player.Tick(3);
-        ASSERT_EQ(Current(), ScreenState::Playing);
-    }
-    player.Press(B::RightShoulder);
-    player.Tick(100);
-    ASSERT_EQ(Current(), ScreenState::LevelCleared);
+    ASSERT_NO_FATAL_FAILURE(WinLandscapeZero(player));
     const int32_t earned = Settings.SelectedLevel;
     EXPECT_GT(earned, 0);
     EXPECT_EQ(Settings.Difficulty, 1);

@@ -22,6 +22,7 @@ namespace {
 struct KeyFormTest : ::testing::Test {
     std::unique_ptr<QApplication> OwnApp;
     QWidget* Owner = nullptr;
+    std::unique_ptr<WindowDialogs> Dialogs;
 
     void SetUp() override {
         if (!qApp) {
@@ -31,17 +32,19 @@ struct KeyFormTest : ::testing::Test {
             OwnApp = std::make_unique<QApplication>(argc, argv);
         }
         Owner = new QWidget;
+        Dialogs = std::make_unique<WindowDialogs>(*Owner);
         Writable(Settings).ActionKeys = SettingsValues{}.ActionKeys;
     }
     void TearDown() override {
-        delete Owner; // takes the dialog with it
+        Dialogs.reset();
+        delete Owner;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         OwnApp.reset();
     }
 
     TKeyForm* Open() {
-        ShowKeyForm(Owner);
-        return CurrentKeyForm();
+        Dialogs->ShowKeys();
+        return Dialogs->Keys();
     }
 
     static void Type(QWidget* target, Qt::Key key, const QString& text) {
@@ -190,7 +193,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
         EXPECT_EQ(std::string(Settings.ActionKeys.data(), 8), "QBTRAHLU");
         if (c.fresh) {
             EXPECT_FALSE(f); // released
-            EXPECT_EQ(CurrentKeyForm(), nullptr);
+            EXPECT_EQ(Dialogs->Keys(), nullptr);
         } else {
             ASSERT_TRUE(f);
             EXPECT_FALSE(f->isVisible());

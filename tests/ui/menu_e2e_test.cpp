@@ -182,10 +182,10 @@ TEST_F(MenuE2E, GameItemsMoveBetweenTheScreens) {
     EXPECT_FALSE(Item(MenuId::Pause)->isEnabled());
 
     Choose(MenuId::GameAbout);
-    ASSERT_NE(CurrentAboutForm(), nullptr);
-    EXPECT_TRUE(CurrentAboutForm()->isVisible());
-    EXPECT_EQ(CurrentAboutForm()->parentWidget(), Form.get());
-    CurrentAboutForm()->hide();
+    ASSERT_NE(Form->Dialogs().About(), nullptr);
+    EXPECT_TRUE(Form->Dialogs().About()->isVisible());
+    EXPECT_EQ(Form->Dialogs().About()->parentWidget(), Form.get());
+    Form->Dialogs().About()->hide();
 
     Choose(MenuId::Help); // the manual opens outside the game; the game goes on
     EXPECT_TRUE(IsState(ScreenState::Title));
@@ -193,7 +193,7 @@ TEST_F(MenuE2E, GameItemsMoveBetweenTheScreens) {
 
 TEST_F(MenuE2E, TheKeyDialogRunsBesideTheGameAndKeepsItsKeys) {
     Choose(MenuId::RedefineKeys);
-    TKeyForm* keys = CurrentKeyForm();
+    TKeyForm* keys = Form->Dialogs().Keys();
     ASSERT_NE(keys, nullptr);
     EXPECT_TRUE(keys->isVisible());
     EXPECT_EQ(keys->parentWidget(), Form.get());
@@ -209,7 +209,7 @@ TEST_F(MenuE2E, TheKeyDialogRunsBesideTheGameAndKeepsItsKeys) {
     EXPECT_EQ(Settings.ActionKeys[0], 'Q');
 
     Choose(MenuId::RedefineKeys);
-    EXPECT_EQ(CurrentKeyForm(), keys);
+    EXPECT_EQ(Form->Dialogs().Keys(), keys);
     keys->Fields[0]->setText("z");
     keys->OKButton->click();
     EXPECT_EQ(Settings.ActionKeys[0], 'Z');
@@ -303,13 +303,13 @@ TEST_F(MenuE2E, TheKeyAfterAMenuOrDialogClosesReachesTheGame) {
         {"menu closed by a click elsewhere", [&] { bar->setActiveAction(game); },
          [] { QApplication::activePopupWidget()->close(); }},
         {"About closed by O&K", [&] { Choose(MenuId::GameAbout); },
-         [] { CurrentAboutForm()->OKButton->click(); }},
+         [this] { Form->Dialogs().About()->OKButton->click(); }},
         {"About closed by its close box", [&] { Choose(MenuId::GameAbout); },
-         [] { CurrentAboutForm()->close(); }},
+         [this] { Form->Dialogs().About()->close(); }},
         {"key dialog closed by Escape", [&] { Choose(MenuId::RedefineKeys); },
          [] { Deliver(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))); }},
         {"key dialog closed by its close box", [&] { Choose(MenuId::RedefineKeys); },
-         [] { CurrentKeyForm()->close(); }},
+         [this] { Form->Dialogs().Keys()->close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -394,25 +394,26 @@ TEST_F(MenuE2E, HelpWithoutABrowserShowsTheManualItself) {
             fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         }
         setenv("PATH", bin.c_str(), 1);
-        if (CurrentManualWindow())
-            delete CurrentManualWindow();
+        if (Form->Dialogs().Manual())
+            delete Form->Dialogs().Manual();
         Choose(MenuId::Help);
-        for (int i = 0; i < 200 && !CurrentManualWindow(); ++i) {
+        for (int i = 0; i < 200 && !Form->Dialogs().Manual(); ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             usleep(5000);
         }
         setenv("PATH", oldPath.c_str(), 1);
-        ASSERT_NE(CurrentManualWindow(), nullptr);
-        EXPECT_TRUE(CurrentManualWindow()->isVisible());
-        EXPECT_TRUE(CurrentManualWindow()->source().isLocalFile());
-        EXPECT_FALSE(CurrentManualWindow()->toPlainText().isEmpty());
+        ASSERT_NE(Form->Dialogs().Manual(), nullptr);
+        EXPECT_TRUE(Form->Dialogs().Manual()->isVisible());
+        EXPECT_TRUE(Form->Dialogs().Manual()->source().isLocalFile());
+        EXPECT_FALSE(Form->Dialogs().Manual()->toPlainText().isEmpty());
         EXPECT_FALSE(
-            CurrentManualWindow()
+            Form->Dialogs()
+                .Manual()
                 ->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/a.png"))
                 .isValid());
         EXPECT_TRUE(IsState(ScreenState::Title));
     }
-    delete CurrentManualWindow();
+    delete Form->Dialogs().Manual();
 }
 
 // The size items make the client a whole multiple of the picture (the menu

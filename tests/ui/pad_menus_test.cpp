@@ -237,8 +237,8 @@ TEST_F(PadMenus, EveryItemIsReachedAndChosenFromTheControllerInAWindowAndInFullS
     EXPECT_TRUE(Door.SawCommand(MenuId::Help));
     for (int i = 0; i < 20; ++i)
         Settle();
-    if (CurrentManualWindow()) // no browser here: the manual's own window
-        delete CurrentManualWindow();
+    if (Form->Dialogs().Manual()) // no browser here: the manual's own window
+        delete Form->Dialogs().Manual();
     Form->activateWindow();
     Settle();
     // Help opens the manual; New leaves the title for the code entry, and
@@ -306,7 +306,7 @@ TEST_F(PadMenus, TheDialogsAreWorkedFromTheController) {
     // The key dialog: the d-pad walks the fields and steps their letters,
     // Start is OK; B is Cancel.
     ASSERT_TRUE(Choose(MenuId::RedefineKeys));
-    TKeyForm* keys = CurrentKeyForm();
+    TKeyForm* keys = Form->Dialogs().Keys();
     ASSERT_NE(keys, nullptr);
     ASSERT_EQ(ShownDialog(), keys);
     EXPECT_EQ(keys->focusWidget(), keys->Fields[ActBlock]); // the first of the tab order
@@ -329,7 +329,7 @@ TEST_F(PadMenus, TheDialogsAreWorkedFromTheController) {
     // The gamepad dialog: A on a field waits for the controller's button,
     // the d-pad reaches the numbers and the rumble, Start is OK.
     ASSERT_TRUE(Choose(MenuId::GamepadDialog));
-    TGamepadForm* pad = CurrentGamepadForm();
+    TGamepadForm* pad = Form->Dialogs().Gamepad();
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(ShownDialog(), pad);
     EXPECT_EQ(pad->focusWidget(), pad->Fields[ActBlock]);
@@ -356,10 +356,10 @@ TEST_F(PadMenus, TheDialogsAreWorkedFromTheController) {
     // About: B closes it, as does Start.
     for (PadButton close : {B::B, B::Start}) {
         ASSERT_TRUE(Choose(MenuId::GameAbout));
-        ASSERT_NE(CurrentAboutForm(), nullptr);
-        ASSERT_EQ(ShownDialog(), CurrentAboutForm());
+        ASSERT_NE(Form->Dialogs().About(), nullptr);
+        ASSERT_EQ(ShownDialog(), Form->Dialogs().About());
         Press(close);
-        EXPECT_FALSE(CurrentAboutForm()->isVisible());
+        EXPECT_FALSE(Form->Dialogs().About()->isVisible());
         ExpectTheGameHasTheInput("About");
     }
 }
@@ -381,11 +381,11 @@ TEST_F(PadMenus, WithNoWindowActiveAsWithoutAWindowManagerTheShownWindowsReadThe
     Settle();
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
-    ASSERT_TRUE(CurrentKeyForm() && CurrentKeyForm()->isVisible());
+    ASSERT_TRUE(Form->Dialogs().Keys() && Form->Dialogs().Keys()->isVisible());
     Door.Events.clear();
     Press(B::DpadDown); // the block's letter, B to C
     Press(B::Start);
-    EXPECT_FALSE(CurrentKeyForm()->isVisible());
+    EXPECT_FALSE(Form->Dialogs().Keys()->isVisible());
     EXPECT_EQ(Settings.ActionKeys[ActBlock], 'C');
     EXPECT_FALSE(Door.Saw(EventKind::Typed));
 }

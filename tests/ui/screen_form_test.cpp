@@ -25,8 +25,7 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/shell_state.h"
-#include "support/data_folder.h"
-#include "support/test_application.h"
+#include "support/real_window.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
 
@@ -34,22 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 // The real main window, started in the forge's data folder on a virtual clock.
-struct FormFixture : ::testing::Test {
-    std::optional<DataFolderCopy> Data;
-    std::unique_ptr<TScreenForm> Form;
+struct FormFixture : RealWindow {
     void SetUp() override {
-        TestApplication();
-        if (!ForgedDataPresent())
-            GTEST_SKIP() << "no data folder";
-        Data.emplace();
-        UseVirtualClock(5000, 30);
-        Form = std::make_unique<TScreenForm>(Unattended);
-    }
-    void TearDown() override {
-        Form.reset();
-        UseHeadlessHost(); // the game's calls need a host once the window is gone
-        ResetShellState(); // no recording, no replay, the door as at start
-        Data.reset();
+        RealWindow::SetUp();
+        if (!IsSkipped())
+            MakeWindow();
     }
 };
 } // namespace

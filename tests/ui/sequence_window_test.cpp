@@ -14,8 +14,7 @@
 #include "shell/ini_file.h"
 #include "shell/picture_place.h"
 #include "shell/shell_state.h"
-#include "support/data_folder.h"
-#include "support/test_application.h"
+#include "support/real_window.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
@@ -54,28 +53,11 @@ void SendKey(QWidget* w, int key, const QString& text) {
 }
 
 // The real window, offscreen, on a virtual clock, in play on landscape 0.
-struct SequenceWindow : ::testing::Test {
-    std::optional<DataFolderCopy> Data;
-    std::unique_ptr<TScreenForm> Form;
-    void SetUp() override {
-        TestApplication();
-        if (!ForgedDataPresent())
-            GTEST_SKIP() << "no data folder";
-        Data.emplace();
-    }
-    void TearDown() override {
-        Form.reset();
-        UseHeadlessHost();
-        ResetShellState();
-        Data.reset();
-    }
+struct SequenceWindow : RealWindow {
     void StartInPlay() {
-        Form.reset();
-        UseHeadlessHost();
-        ResetShellState();
-        UseVirtualClock(5000, 30);
+        CloseWindow();
         fs::remove("Vantor.Ini"); // the last case's choices
-        Form = std::make_unique<TScreenForm>(Unattended);
+        MakeWindow();
         Form->resize(640, 520);
         Form->show();
         TickEnabledTimer();

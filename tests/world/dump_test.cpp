@@ -51,7 +51,7 @@ class Dump : public WorldTest {};
 
 TEST_F(Dump, GeneratedLandscapesMatchTheirRecords) {
     bool rebaseline = std::getenv("VANTOR_REBASELINE") != nullptr;
-    Writable(Settings).Difficulty = 2;
+    SetDifficulty(2);
     // Numbers chosen to cover both ways of shaping, one to eight enemies and
     // the three colour schemes.
     for (int32_t number : {0, 3, 20, 777, 4242, 1500, 2001, 31337}) {

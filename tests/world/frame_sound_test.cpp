@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 #include "support/clean_start.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
@@ -26,7 +27,7 @@ class FrameSounds : public MixerTest {
             LoadSoundEffect(i, Sound(std::vector<int16_t>(TestRate, int16_t(1000 + i))));
         }
         GenerateLandscape(0, true);
-        Writable(Clock).FrameTime = 30;
+        PaintClockFrameTime(30);
     }
     void TearDown() override {
         MixerTest::TearDown();
@@ -47,7 +48,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
     for (Case c : {Case{"no meanie, nobody looking", false, false, false},
                    Case{"a meanie left, nobody looking", true, true, false}}) {
         SCOPED_TRACE(c.what);
-        Writable(Land).LandGrid[5][5].HasMeanie = c.meanie;
+        ChangeCell(5, 5).HasMeanie = c.meanie;
         PlayEffect(SndMeany, 0, 0, true);
         PlayEffect(SndAbsorb, 0, 0, true);
         ASSERT_TRUE(Sounding(SndMeany));
@@ -56,7 +57,7 @@ TEST_F(FrameSounds, LoopsNobodyKeepsGoingStop) {
         EXPECT_EQ(Sounding(SndAbsorb), c.absorbSounds);
         StopEffect(SndMeany);
     }
-    Writable(Land).LandGrid[5][5].HasMeanie = false;
+    ChangeCell(5, 5).HasMeanie = false;
 }
 
 } // namespace

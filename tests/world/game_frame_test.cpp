@@ -9,11 +9,13 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 #include "world_fixture.h"
 
@@ -26,30 +28,28 @@ class Frame : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        for (ModelVar* m : {&Writable(Models).TreeModel, &Writable(Models).BlockModel,
-                            &Writable(Models).RobotModel, &Writable(Models).EnemyModel,
-                            &Writable(Models).MeanieModel, &Writable(Models).EffectModel,
-                            &Writable(Models).StarsModel, &Writable(Models).SphereModel}) {
-            MakeBoxModel(*m, 200, 40);
-        }
-        Writable(Models).SkyModel.reset();
-        Writable(Settings).StereoOn = 0;
-        Writable(Settings).MapShown = false;
-        Writable(Settings).Difficulty = 2;
-        Writable(Clock).FrameTime = 30;
-        Writable(Clock).LastPaintTick = 100000;
-        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
+        InstallModels(BoxModels());
+        SetStereoOn(0);
+        SetMapShown(false);
+        SetDifficulty(2);
+        PaintClockAt(100000, 30);
+        SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
         GenerateLandscape(0, true);
     }
     void TearDown() override {
-        for (ModelVar* m : {&Writable(Models).TreeModel, &Writable(Models).BlockModel,
-                            &Writable(Models).RobotModel, &Writable(Models).EnemyModel,
-                            &Writable(Models).MeanieModel, &Writable(Models).EffectModel,
-                            &Writable(Models).StarsModel, &Writable(Models).SphereModel}) {
-            m->reset();
-        }
-        Writable(Input).SelectedSquare = SquareRef{};
+        SelectSquare(SquareRef{});
         WorldTest::TearDown();
+    }
+
+    // A box in every object slot, and no sky.
+    static GameModels BoxModels() {
+        GameModels models;
+        for (ModelVar* m :
+             {&models.TreeModel, &models.BlockModel, &models.RobotModel, &models.EnemyModel,
+              &models.MeanieModel, &models.EffectModel, &models.StarsModel, &models.SphereModel}) {
+            MakeBoxModel(*m, 200, 40);
+        }
+        return models;
     }
 
     std::set<int32_t> ListedIds() const {
@@ -61,14 +61,14 @@ class Frame : public WorldTest {
 
     // A flat square two squares ahead of the player along +z (or behind).
     void LookAlongZ() {
-        Writable(Player).Heading = 0;
-        Writable(Player).Pitch = -400;
+        SetHeading(0);
+        SetPitch(-400);
     }
 };
 
 TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
     for (int32_t textures : {0, 1}) {
-        Writable(Settings).TexturesOn = textures == 1;
+        SetTexturesOn(textures == 1);
         ApplyLandColours();
         int sx = -1, sz = -1;
         for (int x = 0; x < GridSize && sx < 0; ++x)
@@ -83,8 +83,8 @@ TEST_F(Frame, SelectedSquareBlinksEveryFrame) {
         uint16_t own = Land.TerrainModel->Faces[f].Texture;
         uint16_t kind = Land.TerrainModel->Faces[f].Kind;
         ASSERT_NE(own, static_cast<uint16_t>(Land.HighlightColour));
-        Writable(Input).SelectedSquare = SquareRef{sx, sz};
-        Writable(Counters).SelectionBlink = false;
+        SelectSquare(SquareRef{sx, sz});
+        SetSelectionBlink(false);
         for (int frame = 0; frame < 4; ++frame) {
             RunToEnd(GameFrame(OnePaint(), false));
             bool lit = frame % 2 == 0;
@@ -101,7 +101,7 @@ TEST_F(Frame, SelectionOffTheGridPaintsNothing) {
     std::vector<Face> before = Land.TerrainModel->Faces;
     for (SquareRef s :
          {SquareRef{31, 0}, SquareRef{0, 31}, SquareRef{5, -3}, SquareRef{900, 900}}) {
-        Writable(Input).SelectedSquare = s;
+        SelectSquare(s);
         RunToEnd(GameFrame(OnePaint(), false));
         RunToEnd(GameFrame(OnePaint(), false));
     }
@@ -124,27 +124,27 @@ TEST_F(Frame, DrainTickComesAfterItsPeriodButNotInTransit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.difficulty << " " << c.elapsed << " " << c.transit);
-        Writable(Settings).Difficulty = c.difficulty;
-        Writable(Player).InTransit = c.transit;
-        Writable(Counters).LastDrainTick = Clock.LastPaintTick - c.elapsed;
+        SetDifficulty(c.difficulty);
+        SetInTransit(c.transit);
+        SetDrainClock(Clock.LastPaintTick - c.elapsed, Counters.DrainTick);
         uint32_t before = Counters.LastDrainTick;
         RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Counters.DrainTick, c.tick);
         EXPECT_EQ(Counters.LastDrainTick, c.tick ? Clock.LastPaintTick : before);
     }
-    Writable(Player).InTransit = false;
+    SetInTransit(false);
     // The clock wraps without a false tick.
-    Writable(Clock).LastPaintTick = 5;
-    Writable(Counters).LastDrainTick = 0xFFFFFFF0u;
+    StartFrameClock(5);
+    SetDrainClock(0xFFFFFFF0u, Counters.DrainTick);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_FALSE(Counters.DrainTick);
 }
 
 TEST_F(Frame, SpinsAdvance) {
-    Writable(Counters).SphereSpin = 30000;
-    Writable(Counters).HudSpin1 = Writable(Counters).HudSpin2 = Writable(Counters).HudSpin3 = 0;
+    TurnSphereTo(24576); // three quarters: the next wraps
+    SetHudSpins(0, 0, 0);
     for (int32_t frameTime : {90, 45, 0, 180}) {
-        Writable(Clock).FrameTime = frameTime;
+        PaintClockFrameTime(frameTime);
         int32_t h1 = Counters.HudSpin1, h2 = Counters.HudSpin2, h3 = Counters.HudSpin3;
         uint16_t sphere = Counters.SphereSpin;
         RunToEnd(GameFrame(OnePaint(), false));
@@ -154,17 +154,17 @@ TEST_F(Frame, SpinsAdvance) {
         EXPECT_EQ(Counters.HudSpin3 - h3, 200 * frameTime / 90);
     }
     // A game left running for days wraps the spins instead of overflowing.
-    Writable(Counters).HudSpin1 = 2147483000;
-    Writable(Clock).FrameTime = 90;
+    SetHudSpins(2147483000, Counters.HudSpin2, Counters.HudSpin3);
+    PaintClockFrameTime(90);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_LT(Counters.HudSpin1, 0);
 }
 
 TEST_F(Frame, WatcherListsFollowTheGridInScanOrder) {
-    Writable(Land).LandGrid[3][9].HasMeanie = true;
-    Writable(Land).LandGrid[3][2].HasMeanie = true;
-    Writable(Land).LandGrid[20][1].HasEnemy = true;
-    Writable(Watchers).SeenByIndex = 4;
+    ChangeCell(3, 9).HasMeanie = true;
+    ChangeCell(3, 2).HasMeanie = true;
+    ChangeCell(20, 1).HasEnemy = true;
+    SetSeenByIndex(4);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Watchers.SeenByIndex, -1);
     ASSERT_EQ(Watchers.MeanieList.Count, 2);
@@ -198,10 +198,10 @@ TEST_F(Frame, StereoDrawsTwoPassesOnlyWhenDrawing) {
     };
     for (Case c : {Case{0, false, 1}, Case{0, true, 1}, Case{1, false, 1}, Case{1, true, 2}}) {
         SCOPED_TRACE(testing::Message() << "stereo " << c.stereo << ", draw " << c.draw);
-        Writable(Settings).StereoOn = c.stereo;
-        Writable(Input).ActionAvailable.fill(false);
-        for (FrameBuffer& fb : Writable(FrameBuffers))
-            ClearFrameBuffer(Untouched, fb);
+        SetStereoOn(c.stereo);
+        OfferEveryAction(false);
+        for (int eye = 0; eye < 2; ++eye)
+            ClearFrame(eye, Untouched);
         RunToEnd(GameFrame(OnePaint(), c.draw));
         EXPECT_EQ(drawn(FrameBuffers[0]), c.draw);
         EXPECT_EQ(drawn(FrameBuffers[1]), c.passes == 2);
@@ -215,17 +215,17 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
     LookAlongZ();
     // Objects two squares ahead of the player, where the view sees them.
     ASSERT_LT(pz + 4, GridSize);
-    Writable(Land).LandGrid[px][pz + 4].Blocks = 1;
-    Writable(Land).LandGrid[px][pz + 4].Trees = 0;
-    Writable(Land).LandGrid[px][pz + 2].Blocks = 0;
-    Writable(Land).LandGrid[px][pz + 2].Robots = 1;
-    Writable(Land).LandGrid[px][pz + 2].Trees = 0;
-    Writable(Land).LandGrid[px][pz + 3].Trees = 1;
-    Writable(Land).LandGrid[px][pz + 3].Blocks = 0;
-    Writable(Land).LandGrid[px][pz + 3].Robots = 0;
-    Writable(Land).LandGrid[px][pz + 3].HasMeanie = true;
-    Writable(Land).LandGrid[px][pz + 3].MeanieX = 256 * px + 128;
-    Writable(Land).LandGrid[px][pz + 3].MeanieZ = 256 * (pz + 3) + 128;
+    ChangeCell(px, pz + 4).Blocks = 1;
+    ChangeCell(px, pz + 4).Trees = 0;
+    ChangeCell(px, pz + 2).Blocks = 0;
+    ChangeCell(px, pz + 2).Robots = 1;
+    ChangeCell(px, pz + 2).Trees = 0;
+    ChangeCell(px, pz + 3).Trees = 1;
+    ChangeCell(px, pz + 3).Blocks = 0;
+    ChangeCell(px, pz + 3).Robots = 0;
+    ChangeCell(px, pz + 3).HasMeanie = true;
+    ChangeCell(px, pz + 3).MeanieX = 256 * px + 128;
+    ChangeCell(px, pz + 3).MeanieZ = 256 * (pz + 3) + 128;
     RunToEnd(GameFrame(OnePaint(), true));
     std::set<int32_t> ids = ListedIds();
     EXPECT_TRUE(ids.count(TerrainPickId));
@@ -257,7 +257,7 @@ TEST_F(Frame, ObjectsCarryTheirPickIds) {
 TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    LandCell& next = Writable(Land).LandGrid[px][pz + 1];
+    LandCell& next = ChangeCell(px, pz + 1);
     // Level with the eye's base and one square away: 256 units exactly.
     struct Case {
         float eyeAbove; // eye height above the robot's base
@@ -267,8 +267,8 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
     for (Case c : {Case{0, false}, Case{1, true}, Case{250, true}}) {
         next.Robots = 1;
         next.Trees = 0;
-        Writable(Player).EyeY = static_cast<float>(base) + c.eyeAbove;
-        Writable(Player).EyeZ = 256.0f * pz + 128;
+        SetEyeY(static_cast<float>(base) + c.eyeAbove);
+        SetEyeZ(256.0f * pz + 128);
         RunToEnd(GameFrame(OnePaint(), true));
         EXPECT_EQ(ListedIds().count(RobotPickId(px, pz + 1)) > 0, c.drawn) << c.eyeAbove;
     }
@@ -277,8 +277,10 @@ TEST_F(Frame, RobotsNearTheEyeAreLeftOut) {
 TEST_F(Frame, EffectLivesHalfASecond) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     LookAlongZ();
-    Writable(Models).SphereModel.reset();
-    Writable(Models).StarsModel.reset();
+    GameModels models = BoxModels();
+    models.SphereModel.reset();
+    models.StarsModel.reset();
+    InstallModels(std::move(models));
     uint32_t t = Clock.LastPaintTick;
     StartEffect(px, pz + 2, true);
     auto effectListed = [&] {
@@ -293,8 +295,8 @@ TEST_F(Frame, EffectLivesHalfASecond) {
     };
     for (Case c :
          {Case{0, true}, Case{250, true}, Case{499, true}, Case{500, false}, Case{501, false}}) {
-        Writable(Clock).LastPaintTick = t + c.age;
-        Writable(Land).LandGrid[px][pz + 2].EffectActive = true;
+        StartFrameClock(t + c.age);
+        ChangeCell(px, pz + 2).EffectActive = true;
         RunToEnd(GameFrame(OnePaint(), true));
         EXPECT_EQ(Land.LandGrid[px][pz + 2].EffectActive, c.alive) << c.age;
         EXPECT_EQ(effectListed(), c.alive) << c.age;
@@ -305,11 +307,11 @@ TEST_F(Frame, LampFlickersWhileThePlayerIsSeen) {
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     // Lights keep their ranges after rendering; the landscape pass's first
     // light is the lamp at the eye.
-    Writable(Land).LandGrid[px][pz].Seen = false;
+    ChangeCell(px, pz).Seen = false;
     RunToEnd(GameFrame(OnePaint(), true));
     EXPECT_EQ(WorldScene.Lights[0].Range, Player.LampRange + 1);
     std::set<int32_t> ranges;
-    Writable(Land).LandGrid[px][pz].Seen = true;
+    ChangeCell(px, pz).Seen = true;
     for (int frame = 0; frame < 20; ++frame) {
         RunToEnd(GameFrame(OnePaint(), true));
         int32_t range = WorldScene.Lights[0].Range;
@@ -329,7 +331,7 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
         int32_t range;
     };
     for (Case c : {Case{0, 1001}, Case{1, 999}, Case{250, 501}, Case{499, 3}}) {
-        Writable(Clock).LastPaintTick = t + c.age;
+        StartFrameClock(t + c.age);
         RunToEnd(GameFrame(OnePaint(), true));
         EXPECT_EQ(WorldScene.LastLight, -1); // consumed by the render
         EXPECT_EQ(WorldScene.Lights[1].Range, c.range) << c.age;
@@ -337,9 +339,9 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
 }
 
 TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
-    Writable(Settings).StereoOn = 1;
-    Writable(Player).Heading = 0;
-    Writable(Player).Pitch = 0;
+    SetStereoOn(1);
+    SetHeading(0);
+    SetPitch(0);
     Writable(Clock).EyeOffsetX = 40;
     Writable(Clock).EyeOffsetZ = -12;
     RunToEnd(GameFrame(OnePaint(), true));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -173,7 +174,7 @@ TEST_F(Generation, TerrainModelHasItsLayout) {
 TEST_F(Generation, DifficultyChangesTheTrees) {
     int trees[4] = {};
     for (int32_t d = 1; d <= 3; ++d) {
-        Writable(Settings).Difficulty = d;
+        SetDifficulty(d);
         for (int32_t n = 100; n < 120; ++n) {
             GenerateLandscape(n, false);
             trees[d] += CountTrees();
@@ -187,15 +188,15 @@ TEST_F(Generation, DifficultyChangesTheTrees) {
 TEST_F(Generation, DifficultyOutsideItsRangeActsAsTheNearestOne) {
     // A hand-edited settings file can hold anything.
     for (auto [odd, same] : {std::pair{0, 1}, {-5, 1}, {4, 3}, {99, 3}}) {
-        Writable(Settings).Difficulty = same;
+        SetDifficulty(same);
         std::string expected = Generated(321);
-        Writable(Settings).Difficulty = odd;
+        SetDifficulty(odd);
         EXPECT_EQ(Generated(321), expected) << odd;
     }
 }
 
 TEST_F(Generation, TitleLandscapeLeavesTheLevelsAlone) {
-    Writable(Settings).HighestLevel = 40;
+    SetHighestLevel(40);
     GenerateLandscape(12, true);
     EXPECT_EQ(Land.CurrentLevel, 12);
     EXPECT_EQ(Settings.HighestLevel, 40);
@@ -210,14 +211,14 @@ TEST_F(Generation, TitleLandscapeLeavesTheLevelsAlone) {
 TEST_F(Generation, GenerationClearsWhatThePreviousLandscapeLeft) {
     GenerateLandscape(3, true);
     std::string fresh = DumpLandscapeState();
-    Writable(Land).LandGrid[4][4].Blocks = 7;
-    Writable(Land).LandGrid[5][5].HasMeanie = true;
-    Writable(Land).LandGrid[6][6].Seen = true;
-    Writable(Player).EnemiesAwake = true;
-    Writable(Player).InTransit = true;
-    Writable(Player).Energy = 33;
-    Writable(Input).ActionRequest.fill(true);
-    Writable(Input).SelectedSquare = SquareRef{2, 2};
+    ChangeCell(4, 4).Blocks = 7;
+    ChangeCell(5, 5).HasMeanie = true;
+    ChangeCell(6, 6).Seen = true;
+    SetEnemiesAwake(true);
+    SetInTransit(true);
+    SetEnergy(33);
+    RequestEveryAction();
+    SelectSquare(SquareRef{2, 2});
     GenerateLandscape(3, true);
     EXPECT_EQ(DumpLandscapeState(), fresh);
     EXPECT_FALSE(Player.InTransit);
@@ -229,7 +230,7 @@ TEST_F(Generation, GenerationClearsWhatThePreviousLandscapeLeft) {
 TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
     for (int32_t n = 0; n < 12; ++n) {
         GenerateLandscape(n, false);
-        Writable(Settings).TexturesOn = true;
+        SetTexturesOn(true);
         ApplyLandColours();
         int32_t t = 100 * (Land.ColourScheme + 1);
         EXPECT_EQ(Land.FlatColourOdd, t);
@@ -246,7 +247,7 @@ TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
                 ASSERT_EQ(m.Faces[c.FaceIndex].Kind, 0);
             }
         }
-        Writable(Settings).TexturesOn = false;
+        SetTexturesOn(false);
         ApplyLandColours();
         for (int x = 0; x < GridSize; ++x) {
             for (int z = 0; z < GridSize; ++z) {
@@ -262,7 +263,7 @@ TEST_F(Generation, LandColoursFollowSchemeAndTextureSetting) {
 // number, as the landscape's generation seeds; the codes below were worked
 // out by hand from the generator's rule, as for the enemy counts above.
 TEST_F(Generation, LevelCodes) {
-    Writable(RandomState) = 12345;
+    SeedRandom(12345);
     EXPECT_EQ(LevelCode(0), FirstLevelCode);
     EXPECT_EQ(RandomState, SeedOffset); // re-seeded all the same
     struct Case {

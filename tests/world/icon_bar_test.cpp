@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/frame_buffer.h"
 #include "engine/model3d.h"
@@ -12,12 +13,14 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/icon_bar.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 #include "world_fixture.h"
 
@@ -28,11 +31,11 @@ class IconBar : public WorldTest {
     void SetUp() override {
         WorldTest::SetUp();
         SetRenderResolution(320, 240, StatePalette());
-        Writable(Settings).StereoOn = 0;
-        Writable(Settings).MapShown = false;
-        Writable(Settings).IconBarShown = true;
-        Writable(Settings).Difficulty = 2;
-        Writable(Clock).FrameTime = 30;
+        SetStereoOn(0);
+        SetMapShown(false);
+        SetIconBarShown(true);
+        SetDifficulty(2);
+        PaintClockFrameTime(30);
         GenerateLandscape(0, true);
         // An empty flat square to work on, not the player's.
         for (int x = 1; x < GridSize && target.X < 0; ++x)
@@ -44,22 +47,13 @@ class IconBar : public WorldTest {
                 }
             }
         ASSERT_GE(target.X, 0);
-        Writable(Land).LandGrid[target.X][target.Z].Trees = 0;
+        ChangeCell(target.X, target.Z).Trees = 0;
     }
     void TearDown() override {
-        for (ModelVar* m :
-             {&Writable(Models).IconTree, &Writable(Models).IconTeleport,
-              &Writable(Models).IconBlock, &Writable(Models).IconFrame,
-              &Writable(Models).IconFrameHot, &Writable(Models).EnergyModel,
-              &Writable(Models).EnergyPlusModel, &Writable(Models).IconHyperSpace,
-              &Writable(Models).IconAbsorb, &Writable(Models).IconRobot, &Writable(Models).IconTurn,
-              &Writable(Models).EyeModel, &Writable(Models).HalfEyeModel}) {
-            m->reset();
-        }
-        Writable(Input).SelectedSquare = SquareRef{};
+        SelectSquare(SquareRef{});
         WorldTest::TearDown();
     }
-    LandCell& Target() { return Writable(Land).LandGrid[target.X][target.Z]; }
+    LandCell& Target() { return ChangeCell(target.X, target.Z); }
 
     SquareRef target;
 };
@@ -102,9 +96,9 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
         SCOPED_TRACE(c.what);
         LandCell saved = Target();
         c.setUp(Target());
-        Writable(Player).Energy = c.energy;
-        Writable(Input).SelectedSquare = target;
-        Writable(Input).ActionAvailable.fill(true);
+        SetEnergy(c.energy);
+        SelectSquare(target);
+        OfferEveryAction(true);
         RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), c.offered);
         Target() = saved;
@@ -112,38 +106,36 @@ TEST_F(IconBar, AvailabilityFollowsTheSquareAndTheEnergy) {
 }
 
 TEST_F(IconBar, PlayersOwnSquareOffersNothing) {
-    Writable(Player).Energy = 30;
-    Writable(Input).SelectedSquare = SquareRef{PlayerSquareX(), PlayerSquareZ()};
-    Writable(Input).ActionAvailable.fill(true);
+    SetEnergy(30);
+    SelectSquare(SquareRef{PlayerSquareX(), PlayerSquareZ()});
+    OfferEveryAction(true);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "HyperSpace Turn");
 }
 
 TEST_F(IconBar, NoEnemyLeftNoAbsorb) {
-    for (auto& column : Writable(Land).LandGrid)
-        for (auto& c : column)
-            c.HasEnemy = false;
+    ChangeEveryCell([](LandCell& c) { c.HasEnemy = false; });
     Target().Robots = 1;
-    Writable(Input).SelectedSquare = target;
+    SelectSquare(target);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Teleport HyperSpace Turn");
 }
 
 TEST_F(IconBar, WithoutSelectionSquareFlagsKeepTheirValues) {
-    Writable(Input).SelectedSquare = target;
-    Writable(Player).Energy = 1;
+    SelectSquare(target);
+    SetEnergy(1);
     RunToEnd(GameFrame(OnePaint(), false));
     ASSERT_EQ(Offered(), "Tree HyperSpace Turn");
-    Writable(Input).SelectedSquare = SquareRef{};
-    Writable(Player).Energy = 30;
+    SelectSquare(SquareRef{});
+    SetEnergy(30);
     RunToEnd(GameFrame(OnePaint(), false));
     EXPECT_EQ(Offered(), "Tree HyperSpace Turn");
 }
 
 TEST_F(IconBar, SelectionOffTheGridOffersNothing) {
     for (SquareRef s : {SquareRef{31, 3}, SquareRef{3, 31}, SquareRef{2, -1}}) {
-        Writable(Input).SelectedSquare = s;
-        Writable(Input).ActionAvailable.fill(true);
+        SelectSquare(s);
+        OfferEveryAction(true);
         RunToEnd(GameFrame(OnePaint(), false));
         EXPECT_EQ(Offered(), "HyperSpace Turn");
     }
@@ -153,7 +145,7 @@ TEST_F(IconBar, LookEnemyFollowsTheWatcher) {
     // The rules set SeenByIndex after the list rebuild; here it is checked
     // through the icon bar directly.
     for (auto [seen, offered] : {std::pair{-1, false}, {0, true}, {3, true}}) {
-        Writable(Watchers).SeenByIndex = seen;
+        SetSeenByIndex(seen);
         RunIconBar(false, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Input.ActionAvailable[ActLookEnemy], offered) << seen;
     }
@@ -171,10 +163,12 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
                           {-3, 40, -1, false}, {30, 10, 9, false}, {41, 12, 11, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        MakeBoxModel(Writable(Models).EnergyModel, 20, 40);
+        GameModels models;
+        MakeBoxModel(models.EnergyModel, 20, 40);
         // Give the model the case's number of faces, all alike.
-        AllocateModel(Writable(Models).EnergyModel, 7, c.faces - 1);
-        MakeBoxModel(Writable(Models).EnergyPlusModel, 20, 41);
+        AllocateModel(models.EnergyModel, 7, c.faces - 1);
+        MakeBoxModel(models.EnergyPlusModel, 20, 41);
+        InstallModels(std::move(models));
         Model3D& m = *Models.EnergyModel;
         for (int i = 0; i < 8; ++i) {
             m.Xs[i] = (i & 1) ? 10 : -10;
@@ -184,7 +178,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
         for (int f = 0; f < c.faces; ++f)
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
-        Writable(Player).Energy = c.energy;
+        SetEnergy(c.energy);
         RunIconBar(true, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);
         std::set<int32_t> colours;
@@ -199,15 +193,16 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
 }
 
 TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
-    for (ModelVar* m :
-         {&Writable(Models).IconHyperSpace, &Writable(Models).IconTurn, &Writable(Models).IconTree,
-          &Writable(Models).IconFrame, &Writable(Models).EnergyModel}) {
+    GameModels models;
+    for (ModelVar* m : {&models.IconHyperSpace, &models.IconTurn, &models.IconTree,
+                        &models.IconFrame, &models.EnergyModel}) {
         MakeBoxModel(*m, 100, 50);
     }
-    Writable(Player).Energy = 5;
-    Writable(Input).SelectedSquare = target;
+    InstallModels(std::move(models));
+    SetEnergy(5);
+    SelectSquare(target);
     for (bool shown : {true, false}) {
-        Writable(Settings).IconBarShown = shown;
+        SetIconBarShown(shown);
         RunIconBar(true, PaintEye(OnePaint(), 0));
         std::set<int32_t> ids;
         for (int i = 0; i <= IconScene.PolygonCount; ++i)
@@ -221,10 +216,12 @@ TEST_F(IconBar, HiddenBarStillShowsEnergyAndOffersActions) {
 }
 
 TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
-    MakeBoxModel(Writable(Models).IconHyperSpace, 150, 50);
-    MakeBoxModel(Writable(Models).IconTurn, 150, 50);
-    MakeBoxModel(Writable(Models).IconFrame, 300, 60);
-    MakeBoxModel(Writable(Models).IconFrameHot, 300, 61);
+    GameModels models;
+    MakeBoxModel(models.IconHyperSpace, 150, 50);
+    MakeBoxModel(models.IconTurn, 150, 50);
+    MakeBoxModel(models.IconFrame, 300, 60);
+    MakeBoxModel(models.IconFrameHot, 300, 61);
+    InstallModels(std::move(models));
     auto hotFrameOf = [](int32_t id) {
         for (int i = 0; i <= IconScene.PolygonCount; ++i) {
             const ScreenPolygon& p = IconScene.Polygons[i];
@@ -234,8 +231,7 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         return false;
     };
     // The pointer far from every icon: nothing is hot.
-    Writable(Input).PointerX = 160;
-    Writable(Input).PointerY = 120;
+    SetPointer(160, 120);
     RunIconBar(true, PaintEye(OnePaint(), 0));
     EXPECT_FALSE(hotFrameOf(IconIdHyperSpace));
     // Find where the hyperspace icon was drawn and point at it.
@@ -244,8 +240,8 @@ TEST_F(IconBar, HoveredFrameLightsOneFrameLater) {
         const ScreenPolygon& p = IconScene.Polygons[i];
         if (p.Id != IconIdHyperSpace)
             continue;
-        Writable(Input).PointerX = (p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3;
-        Writable(Input).PointerY = (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3;
+        SetPointer((p.Screen0.X + p.Screen1.X + p.Screen2.X) / 3,
+                   (p.Screen0.Y + p.Screen1.Y + p.Screen2.Y) / 3);
         found = true;
     }
     ASSERT_TRUE(found);
@@ -265,6 +261,36 @@ TEST_F(IconBar, CrosshairAndMapSizeWithTheWidth) {
     }
 }
 
+// A picture fitted to the window has the crosshair and the map of the nearest
+// of the six heights, or where its overlay follows the width, of the nearest
+// of the six widths; past twice the largest size, of its nearest whole
+// multiple. The map stays whole inside the picture.
+TEST_F(IconBar, CrosshairAndMapOfAFittedPictureGrowWithIt) {
+    struct Case {
+        int w, h, arm, scale;
+    } cases[] = {
+        {160, 120, 1, 1},     {320, 240, 2, 2},     {1280, 1024, 10, 8},  {1920, 1080, 10, 8},
+        {3840, 2160, 20, 16}, {7680, 4320, 40, 32}, {256, 190, 2, 2},     {316, 236, 2, 2},
+        {236, 200, 1, 1},     {244, 200, 2, 2},     {1276, 1020, 10, 8},  {480, 1000, 2, 2},
+        {600, 800, 4, 4},     {160, 1000, 1, 1},    {1440, 2560, 10, 8},  {1800, 1500, 10, 8},
+        {2000, 1600, 20, 16}, {3000, 2500, 20, 16}, {2600, 1900, 20, 16}, {2560, 3000, 20, 16},
+        {3840, 4000, 30, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SetRenderResolution(c.w, c.h, StatePalette(), ViewShape::SquarePixels);
+        const int s = MapScaleOf(FrameBuffers[0]);
+        EXPECT_EQ(CrosshairArmOf(FrameBuffers[0]), c.arm);
+        EXPECT_EQ(s, c.scale);
+        // The map's frame runs from square -1 to 33: w - 35s to w - s across,
+        // 17s above and below the middle row.
+        EXPECT_GE(c.w - 35 * s, 0);
+        EXPECT_GE(c.h / 2 - 17 * s, 0);
+        EXPECT_LT(c.h / 2 + 17 * s, c.h);
+    }
+    SetRenderResolution(320, 240, StatePalette());
+}
+
 // Pixels that differ from the background colour, as (column, memory row).
 std::set<std::pair<int, int>> Drawn(const FrameBuffer& fb, uint8_t background) {
     std::set<std::pair<int, int>> out;
@@ -280,9 +306,9 @@ TEST_F(IconBar, CrosshairAtTheCentre) {
                                          {800, 600}, {1024, 768}, {1280, 1024}};
     for (auto [w, h] : sizes) {
         SetRenderResolution(w, h, StatePalette());
-        FrameBuffer& fb = Writable(FrameBuffers)[0];
-        ClearFrameBuffer(0, fb);
-        Writable(Land).MapWhite = 9;
+        const FrameBuffer& fb = FrameBuffers[0];
+        ClearFrame(0, 0);
+        SetMapColours(9, Land.MapRed, Land.MapGreen);
         DrawCrosshair(PaintEye(OnePaint(), 0));
         int t = CrosshairArm(w);
         std::set<std::pair<int, int>> want;
@@ -300,11 +326,9 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(w);
         SetRenderResolution(w, h, StatePalette());
-        FrameBuffer& fb = Writable(FrameBuffers)[0];
-        ClearFrameBuffer(0, fb);
-        Writable(Land).MapWhite = 9;
-        Writable(Land).MapRed = 10;
-        Writable(Land).MapGreen = 11;
+        const FrameBuffer& fb = FrameBuffers[0];
+        ClearFrame(0, 0);
+        SetMapColours(9, 10, 11);
         DrawMap(PaintEye(OnePaint(), 0));
         int s = MapScale(w), left = w - 34 * s, top = h / 2 - 16 * s;
         int rowTop = (h - top - 1) + s;         // map z = -1
@@ -336,17 +360,17 @@ TEST_F(IconBar, MapFrameAndMarksStayInTheirPlace) {
 
 TEST_F(IconBar, PlayerMarkFlickers) {
     SetRenderResolution(320, 240, StatePalette());
-    FrameBuffer& fb = Writable(FrameBuffers)[0];
+    const FrameBuffer& fb = FrameBuffers[0];
     int s = 2, left = 320 - 68, top = 120 - 32;
     int px = PlayerSquareX(), pz = PlayerSquareZ();
     std::set<int> colours;
     for (int frame = 0; frame < 8; ++frame) {
-        ClearFrameBuffer(0, fb);
+        ClearFrame(0, 0);
         uint32_t state = RandomState;
         DrawMap(PaintEye(OnePaint(), 0));
-        Writable(RandomState) = state;
+        SeedRandom(state);
         auto c = static_cast<uint8_t>(RandomBelow(256));
-        Writable(RandomState) = state;
+        SeedRandom(state);
         RandomBelow(256);
         int row = (240 - top - 1) - s * pz, col = left + s * (32 - px);
         for (int i = 0; i < s; ++i) {
@@ -362,24 +386,20 @@ TEST_F(IconBar, PlayerMarkFlickers) {
 
 TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     SetRenderResolution(640, 480, StatePalette());
-    FrameBuffer& fb = Writable(FrameBuffers)[0];
-    for (auto& column : Writable(Land).LandGrid)
-        for (auto& c : column)
-            c.HasEnemy = c.HasMeanie = false;
+    const FrameBuffer& fb = FrameBuffers[0];
+    ChangeEveryCell([](LandCell& c) { c.HasEnemy = c.HasMeanie = false; });
     // An enemy and a meanie facing heading 0 look towards -z, the player
     // with heading 0 towards +z.
-    Writable(Land).LandGrid[15][15].HasEnemy = true;
-    Writable(Land).LandGrid[15][15].EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
-    Writable(Land).LandGrid[25][20].HasMeanie = true;
-    Writable(Land).LandGrid[25][20].MeanieHeading = 0;
-    Writable(Player).Heading = 0;
-    Writable(Land).MapWhite = 9;
-    Writable(Land).MapRed = 10;
-    Writable(Land).MapGreen = 11;
-    ClearFrameBuffer(0, fb);
+    ChangeCell(15, 15).HasEnemy = true;
+    ChangeCell(15, 15).EnemyHeading = 32768.0f * 3; // readers take it modulo a turn
+    ChangeCell(25, 20).HasMeanie = true;
+    ChangeCell(25, 20).MeanieHeading = 0;
+    SetHeading(0);
+    SetMapColours(9, 10, 11);
+    ClearFrame(0, 0);
     uint32_t state = RandomState;
     DrawMap(PaintEye(OnePaint(), 0));
-    Writable(RandomState) = state;
+    SeedRandom(state);
     auto mark = static_cast<uint8_t>(RandomBelow(256));
     int s = 4, left = 640 - 34 * s, top = 240 - 16 * s;
     auto at = [&](int mx, int mz) {
@@ -397,30 +417,30 @@ TEST_F(IconBar, WatchersLookTheirOwnWayOnTheMap) {
     }
 }
 
-// Every window shape a fitted picture can take, taller than wide included:
-// each icon drawn lies whole inside the picture and a click on it finds it.
-TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
+void LoadForgedIconModels() {
     const std::string data = std::string(VANTOR_DATA_DIR) + "/3DO/";
+    GameModels loaded;
     const std::pair<ModelVar*, const char*> models[] = {
-        {&Writable(Models).IconTree, "arbreint.3do"},
-        {&Writable(Models).IconTeleport, "fleche.3do"},
-        {&Writable(Models).IconBlock, "colonint.3do"},
-        {&Writable(Models).IconFrame, "ecrin1.3do"},
-        {&Writable(Models).IconFrameHot, "ecrin2.3do"},
-        {&Writable(Models).EnergyModel, "vie.3do"},
-        {&Writable(Models).EnergyPlusModel, "viePlus.3do"},
-        {&Writable(Models).IconHyperSpace, "flash.3do"},
-        {&Writable(Models).IconAbsorb, "fourche.3do"},
-        {&Writable(Models).IconRobot, "roboint.3do"},
-        {&Writable(Models).IconTurn, "turn.3do"},
-        {&Writable(Models).EyeModel, "oeil.3do"},
-        {&Writable(Models).HalfEyeModel, "halfoeil.3do"},
+        {&loaded.IconTree, "arbreint.3do"},       {&loaded.IconTeleport, "fleche.3do"},
+        {&loaded.IconBlock, "colonint.3do"},      {&loaded.IconFrame, "ecrin1.3do"},
+        {&loaded.IconFrameHot, "ecrin2.3do"},     {&loaded.EnergyModel, "vie.3do"},
+        {&loaded.EnergyPlusModel, "viePlus.3do"}, {&loaded.IconHyperSpace, "flash.3do"},
+        {&loaded.IconAbsorb, "fourche.3do"},      {&loaded.IconRobot, "roboint.3do"},
+        {&loaded.IconTurn, "turn.3do"},           {&loaded.EyeModel, "oeil.3do"},
+        {&loaded.HalfEyeModel, "halfoeil.3do"},
     };
     for (auto [model, file] : models)
         LoadModel(data + file, *model);
-    Writable(Player).Energy = 60;           // every build, and the extra part of the energy display
+    InstallModels(std::move(loaded));
+}
+
+// Every window shape a fitted picture can take, taller than wide included:
+// each icon drawn lies whole inside the picture and a click on it finds it.
+TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
+    LoadForgedIconModels();
+    SetEnergy(60);                          // every build, and the extra part of the energy display
     RunToEnd(GameFrame(OnePaint(), false)); // the enemies listed: absorbing is offered
-    Writable(Watchers).SeenByIndex = 0;     // the eye too
+    SetSeenByIndex(0);                      // the eye too
     struct Shape {
         int w, h;
     } shapes[] = {{160, 120},  {160, 1000},  {480, 1000}, {776, 1004},  {256, 190},
@@ -433,7 +453,7 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
             SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h) +
                          (robots ? ", a robot's square" : ", an empty square"));
             Target().Robots = static_cast<uint8_t>(robots);
-            Writable(Input).SelectedSquare = target;
+            SelectSquare(target);
             RunIconBar(true, PaintEye(OnePaint(), 0));
             std::set<int32_t> ids;
             for (int i = 0; i <= IconScene.PolygonCount; ++i) {
@@ -470,7 +490,54 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
             }
         }
     }
-    Writable(Watchers).SeenByIndex = -1;
+    SetSeenByIndex(-1);
+    SetRenderResolution(320, 240, StatePalette());
+}
+
+// A window taller than 4:3 sees what the 4:3 picture of its width sees, and
+// its icon bar is that picture's too, whatever its height: the row of icons
+// on the same pixels at the top, as large, the energy and the eye as much
+// lower as the window is taller. Heights far from the six sizes' included,
+// where the nearest one's icons would be small for the width.
+TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
+    LoadForgedIconModels();
+    SetEnergy(60);
+    RunToEnd(GameFrame(OnePaint(), false));
+    SetSeenByIndex(0);
+    SelectSquare(target);
+    struct Shape {
+        int w, h;
+    } shapes[] = {{220, 178},  {440, 360},  {1800, 1500}, {2040, 1532}, {3000, 2500},
+                  {160, 1000}, {480, 1000}, {776, 1004},  {600, 800},   {1200, 4000}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        const int fourByThree = s.w * 3 / 4;
+        SetRenderResolution(s.w, fourByThree, StatePalette());
+        RunIconBar(true, PaintEye(OnePaint(), 0));
+        const std::vector<ScreenPolygon> wanted(
+            IconScene.Polygons.begin(), IconScene.Polygons.begin() + (IconScene.PolygonCount + 1));
+        SetRenderResolution(s.w, s.h, StatePalette(), ViewShape::SquarePixels);
+        RunIconBar(true, PaintEye(OnePaint(), 0));
+        if (IconScene.PolygonCount + 1 != int(wanted.size())) {
+            ADD_FAILURE() << IconScene.PolygonCount + 1 << " polygons instead of " << wanted.size();
+            continue;
+        }
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            const ScreenPolygon &want = wanted[i], &got = IconScene.Polygons[i];
+            ASSERT_EQ(got.Id, want.Id);
+            // The bottom corners move in world units at the icons' depth, so
+            // the corners of a model deep in z move a little more or less.
+            const bool low = want.Id == IconIdEnergy || want.Id >= IconIdLookEnemy;
+            const int lower = low ? s.h - fourByThree : 0, slack = low ? 1 + lower / 100 : 0;
+            const Point2 w3[] = {want.Screen0, want.Screen1, want.Screen2};
+            const Point2 g3[] = {got.Screen0, got.Screen1, got.Screen2};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(g3[k].X, w3[k].X) << "icon " << want.Id;
+                EXPECT_NEAR(g3[k].Y, w3[k].Y + lower, slack) << "icon " << want.Id;
+            }
+        }
+    }
+    SetSeenByIndex(-1);
     SetRenderResolution(320, 240, StatePalette());
 }
 

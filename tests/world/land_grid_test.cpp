@@ -5,6 +5,7 @@
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(LandModel, StackTopAndSquareEnergy) {
     };
     int x = px == 5 ? 6 : 5, z = 5;
     for (const Case& c : cases) {
-        LandCell& cell = Writable(Land).LandGrid[x][z];
+        LandCell& cell = ChangeCell(x, z);
         cell.Trees = c.trees;
         cell.Blocks = c.blocks;
         cell.Robots = c.robots;
@@ -52,11 +53,11 @@ TEST_F(LandModel, StackTopAndSquareEnergy) {
         EXPECT_EQ(SquareEnergy(x, z), c.energy);
     }
     // The player's own square holds the player's energy too, but not in transit.
-    Writable(Player).Energy = 17;
+    SetEnergy(17);
     EXPECT_EQ(SquareEnergy(px, pz), 3 + 17);
-    Writable(Player).InTransit = true;
+    SetInTransit(true);
     EXPECT_EQ(SquareEnergy(px, pz), 3);
-    Writable(Player).InTransit = false;
+    SetInTransit(false);
 }
 
 TEST_F(LandModel, BearingAngles) {
@@ -95,7 +96,7 @@ TEST_F(LandModel, FacesNameTheirSquares) {
 }
 
 TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
-    Writable(Settings).TexturesOn = true;
+    SetTexturesOn(true);
     ApplyLandColours();
     struct Case {
         int x, z;
@@ -108,7 +109,7 @@ TEST_F(LandModel, RecolourSquareChequersFlatGroundAndSpreadsSlopes) {
                           {2, 5, false, Land.SlopeColours[2]},
                           {4, 4, false, Land.SlopeColours[0]}};
     for (const Case& c : cases) {
-        Writable(Land).LandGrid[c.x][c.z].Flat = c.flat;
+        ChangeCell(c.x, c.z).Flat = c.flat;
         RecolourSquare(c.x, c.z);
         int f = Land.LandGrid[c.x][c.z].FaceIndex;
         EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, c.texture) << c.x << "," << c.z;
@@ -139,7 +140,7 @@ TEST_F(LandModel, LookAtSquareNormalisesTheHeadings) {
     };
     for (Case c : {Case{-1, 32767}, Case{32768, 0}, Case{70000.4f, 70000 % 32768},
                    Case{-32769, 32767}, Case{3e9f, 24064}}) {
-        Writable(Player).Heading = c.heading;
+        SetHeading(c.heading);
         float h = 0, p = 0;
         int x = PlayerSquareX(), z = PlayerSquareZ() + 3;
         LookAtSquare(x, z, h, p);
@@ -184,14 +185,14 @@ TEST_F(LandModel, StartEffectOffTheGridDoesNothing) {
 }
 
 TEST_F(LandModel, RandomBelowStaysBelowItsBound) {
-    Writable(RandomState) = 99;
+    SeedRandom(99);
     for (uint32_t n : {1u, 2u, 3u, 7u, 256u, 32768u, 100000000u, 0xFFFFFFFFu}) {
         for (int i = 0; i < 200; ++i)
             ASSERT_LT(RandomBelow(n), n) << n;
     }
-    Writable(RandomState) = 5;
+    SeedRandom(5);
     uint32_t a = RandomBelow(1000), b = RandomBelow(1000);
-    Writable(RandomState) = 5;
+    SeedRandom(5);
     EXPECT_EQ(RandomBelow(1000), a);
     EXPECT_EQ(RandomBelow(1000), b);
 }

@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "support/clean_start.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/turning.h"
 #include "world/world_state.h"
 
@@ -72,8 +74,8 @@ TEST(Turning, HeldKeysAndTheDragTurnTheViewWithinThePitchLimit) {
         SCOPED_TRACE(c.Name);
         StartClean();
         PlaceEyeFacing(0, 0, 0, 1000);
-        Writable(Player).Pitch = c.Pitch;
-        Writable(Clock).FrameTime = c.FrameTime;
+        SetPitch(c.Pitch);
+        PaintClockFrameTime(c.FrameTime);
         SetRightDragging(c.Dragging);
         SetDragRates(c.TurnRate, c.PitchRate);
         TurnByHeldInput(c.Keys);
@@ -86,7 +88,7 @@ TEST(Turning, HeldKeysAndTheDragTurnTheViewWithinThePitchLimit) {
 TEST(Turning, TheHeadingIsNotWrapped) {
     StartClean();
     PlaceEyeFacing(0, 0, 0, 32700);
-    Writable(Clock).FrameTime = 90;
+    PaintClockFrameTime(90);
     TurnByHeldInput({.Right = true});
     EXPECT_FLOAT_EQ(Player.Heading, 33200);
     TurnView(-70000);

@@ -20,11 +20,13 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/one_paint.h"
+#include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 #include "world/steps.h"
 #include "world_fixture.h"
 
@@ -58,19 +60,18 @@ class View : public WorldTest {
         LoadWorldTextures("Texture.Def");
         DerivePaletteBank();
         LoadAllModels();
-        Writable(Settings).TexturesOn = textures;
-        Writable(Settings).SkyTextureOn = textures;
+        SetTexturesOn(textures);
+        SetSkyTextureOn(textures);
         LoadSkyModel();
-        Writable(Settings).Difficulty = 2;
-        Writable(Settings).StereoOn = 0;
-        Writable(Settings).MapShown = true;
-        Writable(Settings).IconBarShown = true;
-        Writable(Input).PointerX = Writable(Input).PointerY = -100;
-        Writable(Counters).HudSpin1 = Writable(Counters).HudSpin2 = Writable(Counters).HudSpin3 = 0;
-        Writable(Counters).SphereSpin = 0;
-        Writable(Clock).FrameTime = 30;
-        Writable(Clock).LastPaintTick = 100000;
-        Writable(Counters).LastDrainTick = Clock.LastPaintTick;
+        SetDifficulty(2);
+        SetStereoOn(0);
+        SetMapShown(true);
+        SetIconBarShown(true);
+        SetPointer(-100, -100);
+        SetHudSpins(0, 0, 0);
+        TurnSphereTo(0);
+        PaintClockAt(100000, 30);
+        SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
         GenerateLandscape(0, true);
         if (prepare)
             prepare();
@@ -211,14 +212,14 @@ TEST_F(View, LargerPicturesForLooking) {
     };
     const Case cases[] = {
         {"start", {}},
-        {"across", [] { Writable(Player).Heading = 8192; }},
+        {"across", [] { SetHeading(8192); }},
         // A square selected ahead, more energy than the display's forty
         // units, and the icons that go with them.
         {"selected",
          [] {
-             Writable(Player).Heading = 8192;
-             Writable(Input).SelectedSquare = SquareRef{PlayerSquareX() + 2, PlayerSquareZ()};
-             Writable(Player).Energy = 45;
+             SetHeading(8192);
+             SelectSquare(SquareRef{PlayerSquareX() + 2, PlayerSquareZ()});
+             SetEnergy(45);
          }},
     };
     for (const Case& c : cases) {
@@ -227,7 +228,7 @@ TEST_F(View, LargerPicturesForLooking) {
             (data.parent_path() / ("world_view_640_" + std::string(c.name) + ".png")).string();
         EXPECT_TRUE(png::Write(png, fb, DisplayPalette)) << png;
     }
-    Writable(Input).SelectedSquare = SquareRef{};
+    SelectSquare(SquareRef{});
 }
 
 } // namespace
