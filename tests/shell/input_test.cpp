@@ -384,8 +384,10 @@ TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
 
     // Escape in the code stage goes back to the number, not to the title.
     EnterCodeEntry();
-    Writable(CodeEntry).LabelTarget = CodeStage;
-    Writable(CodeEntry).EntryNumber = 1234;
+    for (char k : {'9', '\r', '1', '2', '3', '4'}) // a landscape not reached yet asks for its code
+        PostEvent(InputEvent::Typed(k));
+    ASSERT_EQ(CodeEntry.LabelTarget, CodeStage);
+    ASSERT_NE(CodeEntry.EntryNumber, Settings.SelectedLevel);
     PostEvent(InputEvent::Typed(27));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_EQ(CodeEntry.LabelTarget, 0);
