@@ -109,7 +109,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Writable(WorldScene).PolygonCount = -1;
+        OnePaint().World().PolygonCount = -1; // nothing listed from the case before
         EnterDocPages();
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
         StartFrameClock(paint - uint32_t(c.Frame));
