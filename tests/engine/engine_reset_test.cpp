@@ -12,6 +12,7 @@
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "support/clean_start.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 
 namespace {
@@ -89,8 +90,10 @@ TEST(EngineState, AFreshProcessHasNoPicturesAndOneThread) {
 // threads, and a frame drawing left open on one buffer as the reset comes.
 TEST(EngineState, ResetGivesBackTheStateOfAFreshProcess) {
     StartClean();
+    PlanarPalette colours{};
     for (int i = 0; i < 768; ++i)
-        Writable(WorldScene).Palette[size_t(i)] = uint8_t(i * 7);
+        colours[size_t(i)] = uint8_t(i * 7);
+    LoadTexturePalette(colours);
     DerivePaletteBank();
     SetRenderResolution(320, 240, DisplayPalette);
     ASSERT_TRUE(CreateFrameBuffer(Writable(IntroPicture), 64, 48));

@@ -5,8 +5,9 @@
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "platform/host.h"
-#include "support/situations.h"
 #include "support/clean_start.h"
+#include "support/situations.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 
 namespace {
@@ -99,10 +100,11 @@ TEST(PaletteBank, DerivesAmberAndBrightGreyFromTheWorldPalette) {
         {100, 0, 0, 33, 50},                                  // 33 x 1.5 = 49.5 rounds to 50
         {0, 0, 0, 0, 0},
     };
-    Writable(WorldScene).Palette.fill(0);
+    PlanarPalette colours{};
     int i = 1;
     for (const Case& c : cases)
-        SetColour(Writable(WorldScene).Palette, i++, c.R, c.G, c.B);
+        SetColour(colours, i++, c.R, c.G, c.B);
+    LoadTexturePalette(colours);
     DerivePaletteBank();
     i = 1;
     for (const Case& c : cases) {
@@ -254,8 +256,9 @@ TEST_F(BlitFixture, ClipsAtTheTopLeftAndDrawsNothingOutside) {
 struct ResolutionFixture : ::testing::Test {
     void SetUp() override {
         StartClean();
-        Writable(WorldScene).Palette = GreyRamp();
-        SetColour(Writable(WorldScene).Palette, 9, 200, 10, 30);
+        PlanarPalette colours = GreyRamp();
+        SetColour(colours, 9, 200, 10, 30);
+        LoadTexturePalette(colours);
         DerivePaletteBank();
         SetRenderResolution(320, 240, DisplayPalette);
     }
