@@ -2,7 +2,6 @@
 
 #include "shell/door.h"
 #include "shell/gamepad_input.h"
-#include "shell/input_rules.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
 #include "shell/recording.h"
@@ -20,5 +19,4 @@ void ResetShellState() {
     StopReplay();
     ResetGamepadInput();
     ResetDoor();
-    ResetMouse();
 }

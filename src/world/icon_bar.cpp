@@ -209,11 +209,44 @@ int MapScale(int width) {
 }
 
 namespace {
+struct WidthReference {
+    int Width = 320, Factor = 1;
+};
+
+// The nearest of the six widths, or of 1280's whole multiples, as the
+// heights have it (HudReferenceFor): a window a few pixels narrower than
+// 320 keeps 320's crosshair and map rather than halving them, and one of
+// 3000 x 2500 does not have 1280's, lost in it.
+WidthReference WidthReferenceFor(int width) {
+    static constexpr int Widths[6] = {160, 320, 640, 800, 1024, 1280};
+    WidthReference best{Widths[0], 1};
+    int bestDistance = -1;
+    // The smaller width wins a tie; multiples past twice the width cannot
+    // come nearer.
+    auto consider = [&](int w, int factor) {
+        const int distance = std::abs(w * factor - width);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = {w, factor};
+        }
+    };
+    for (int w : Widths)
+        consider(w, 1);
+    for (int factor = 2; Widths[5] * factor <= 2 * width; ++factor)
+        consider(Widths[5], factor);
+    return best;
+}
+
 // A square-pixel picture's overlay is that of its reference height, whose
-// frame is one of the six (160 x 120 for 120 rows, and so on).
+// frame is one of the six (160 x 120 for 120 rows, and so on), or where it
+// follows the width, of its width's.
 int SizeForFrame(const FrameBuffer& fb, int (*sizeForWidth)(int)) {
-    if (RenderShape != ViewShape::SquarePixels || HudFollowsWidth(fb.Width, fb.Height))
+    if (RenderShape != ViewShape::SquarePixels)
         return sizeForWidth(fb.Width);
+    if (HudFollowsWidth(fb.Width, fb.Height)) {
+        const WidthReference r = WidthReferenceFor(fb.Width);
+        return r.Factor * sizeForWidth(r.Width);
+    }
     const HudReference r = HudReferenceFor(fb.Height);
     const int width = r.Height == 1024 ? 1280 : r.Height * 4 / 3;
     return r.Factor * sizeForWidth(width);

@@ -29,9 +29,11 @@ bool NoMenuItems() {
 
 // Taken while the test program starts, before any test runs: what a fresh
 // process holds. These objects are constant-initialised, so nothing of the
-// program has run before these reads. The menu items and the settings file's
-// place hold strings, which are not: a fresh process holds them as their
-// types' defaults say (no item, no folder).
+// program has run before these reads; the door, which holds the mouse, is
+// not, but before its initialiser runs it is all zero, which is the mouse's
+// defaults. The menu items and the settings file's place hold strings: a
+// fresh process holds them as their types' defaults say (no item, no
+// folder).
 const MouseState FreshMouse = Mouse;
 const bool FreshWelcome = WelcomePending;
 const ScalingMode FreshScaling = Scaling;

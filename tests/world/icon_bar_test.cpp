@@ -261,6 +261,36 @@ TEST_F(IconBar, CrosshairAndMapSizeWithTheWidth) {
     }
 }
 
+// A picture fitted to the window has the crosshair and the map of the nearest
+// of the six heights, or where its overlay follows the width, of the nearest
+// of the six widths; past twice the largest size, of its nearest whole
+// multiple. The map stays whole inside the picture.
+TEST_F(IconBar, CrosshairAndMapOfAFittedPictureGrowWithIt) {
+    struct Case {
+        int w, h, arm, scale;
+    } cases[] = {
+        {160, 120, 1, 1},     {320, 240, 2, 2},     {1280, 1024, 10, 8},  {1920, 1080, 10, 8},
+        {3840, 2160, 20, 16}, {7680, 4320, 40, 32}, {256, 190, 2, 2},     {316, 236, 2, 2},
+        {236, 200, 1, 1},     {244, 200, 2, 2},     {1276, 1020, 10, 8},  {480, 1000, 2, 2},
+        {600, 800, 4, 4},     {160, 1000, 1, 1},    {1440, 2560, 10, 8},  {1800, 1500, 10, 8},
+        {2000, 1600, 20, 16}, {3000, 2500, 20, 16}, {2600, 1900, 20, 16}, {2560, 3000, 20, 16},
+        {3840, 4000, 30, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SetRenderResolution(c.w, c.h, StatePalette(), ViewShape::SquarePixels);
+        const int s = MapScaleOf(FrameBuffers[0]);
+        EXPECT_EQ(CrosshairArmOf(FrameBuffers[0]), c.arm);
+        EXPECT_EQ(s, c.scale);
+        // The map's frame runs from square -1 to 33: w - 35s to w - s across,
+        // 17s above and below the middle row.
+        EXPECT_GE(c.w - 35 * s, 0);
+        EXPECT_GE(c.h / 2 - 17 * s, 0);
+        EXPECT_LT(c.h / 2 + 17 * s, c.h);
+    }
+    SetRenderResolution(320, 240, StatePalette());
+}
+
 // Pixels that differ from the background colour, as (column, memory row).
 std::set<std::pair<int, int>> Drawn(const FrameBuffer& fb, uint8_t background) {
     std::set<std::pair<int, int>> out;
