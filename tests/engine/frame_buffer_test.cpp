@@ -7,7 +7,7 @@
 #include "platform/host.h"
 #include "support/clean_start.h"
 #include "support/situations.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 
 namespace {

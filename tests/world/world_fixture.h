@@ -5,7 +5,7 @@
 #include "engine/model3d.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/land_grid.h"
 
