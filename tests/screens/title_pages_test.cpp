@@ -221,17 +221,16 @@ TEST_F(TitlePagesTest, SecondEyeOfThePages) {
 // eyes identically.
 TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     EnterTitle(false);
-    PaintClockFrameTime(30);
     SetHeading(1000);
+    PaintClockFrameTime(30); // the second eye beside the first, for that heading
+    ASSERT_NE(Clock.EyeOffsetZ, 0);
     SetStereoOn(1);
-    Writable(Clock).EyeOffsetX = 17;
-    Writable(Clock).EyeOffsetZ = -33;
     std::vector<uint8_t> picture(size_t(640) * 480, 0);
     std::fill_n(picture.begin(), 640, uint8_t{9}); // the top row
     LoadIntroPictureOf(picture);
     RenderTitle(OnePaint());
-    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
-    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
+    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + Clock.EyeOffsetX);
+    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) + Clock.EyeOffsetZ);
     const uint8_t mapped = WorldScene.ShadeTables[31][IntroPicture.Pixels()[0]];
     ASSERT_NE(mapped, WorldScene.ShadeTables[31][0]); // the row stands out from the rest
     for (int e = 0; e < 2; ++e) {
