@@ -7,7 +7,10 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -23,6 +26,55 @@ constexpr uint64_t Stopping = UINT64_MAX;
 // is done (or woke late) to take another's share, large enough that most
 // polygons fall to one or two chunks and are set up once or twice.
 constexpr int ChunksAThread = 4;
+
+// A line is walked whole by whoever draws it, so a chunk its rows miss (the
+// chunks cover every row, each its own run of them) is spared the walk.
+bool LineMisses(const DrawCommand& d, int32_t chunkRows, int chunk) {
+    if (d.What != DrawCommand::Kind::Line)
+        return false;
+    const int64_t top = int64_t{chunk} * chunkRows, bottom = top + chunkRows;
+    return std::max(d.Y0, d.Y1) < top || std::min(d.Y0, d.Y1) >= bottom;
+}
+
+// Where the workers sleep until more is published: a count of rings. On
+// Linux the sleep is the kernel's straight away; the library's wait first
+// spins and gives the processor up a dozen times and more, which on a busy
+// machine costs more than the sleep itself.
+class Doorbell {
+  public:
+    uint32_t Rung() const { return Count.load(); }
+    void Ring() {
+        Count.fetch_add(1);
+#if defined(__linux__)
+        if (Sleepers.load() > 0)
+            Futex(FUTEX_WAKE_PRIVATE, INT32_MAX);
+#else
+        Count.notify_all();
+#endif
+    }
+    // Asleep unless it has rung since Rung() said rung.
+    void Sleep(uint32_t rung) {
+#if defined(__linux__)
+        Sleepers.fetch_add(1);
+        Futex(FUTEX_WAIT_PRIVATE, rung);
+        Sleepers.fetch_sub(1);
+#else
+        Count.wait(rung);
+#endif
+    }
+
+  private:
+#if defined(__linux__)
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    void Futex(int op, uint32_t value) {
+        // The kernel compares the word itself; a wait that returns early
+        // (a signal, the count changed) only looks at the chunks once more.
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&Count), op, value, nullptr, nullptr, 0);
+    }
+    std::atomic<int> Sleepers{0};
+#endif
+    std::atomic<uint32_t> Count{0};
+};
 
 // The worker threads. A chunk of rows is drawn by one thread at a time, the
 // commands in their order, so every row sees them as one thread would draw
@@ -50,7 +102,7 @@ class Workers {
     void Publish(uint64_t upTo, bool wake) {
         Published.store(upTo);
         if (wake)
-            Published.notify_all();
+            Bell.Ring();
     }
     // Draws what no worker has taken yet, then waits for the chunks still
     // held: nothing is published meanwhile, so each is drawn through.
@@ -77,13 +129,13 @@ class Workers {
 
     void Run(int index) {
         for (;;) {
-            const uint64_t upTo = Published.load();
-            if (upTo == Stopping)
+            const uint32_t rung = Bell.Rung();
+            if (Published.load() == Stopping)
                 return;
             // Asleep only after a look at every chunk found nothing to draw:
             // a chunk held by another is looked at again by its holder.
             if (!DrawWhatIsFree(index * ChunksAThread))
-                Published.wait(upTo);
+                Bell.Sleep(rung);
         }
     }
     // Every chunk with commands to draw that no other thread holds, from
@@ -112,7 +164,9 @@ class Workers {
              upTo = Published.load()) {
             for (; next < upTo; ++next) {
                 const DrawCommand& d = Ring[next % RingSize];
-                RunDrawCommand(d, RowBand{BandChunkRows(d.Target.Height, Chunks), k, Chunks});
+                const int32_t rows = BandChunkRows(d.Target.Height, Chunks);
+                if (!LineMisses(d, rows, k))
+                    RunDrawCommand(d, RowBand{rows, k, Chunks});
             }
             c.Done.store(next, std::memory_order_release);
             c.Done.notify_all();
@@ -127,6 +181,7 @@ class Workers {
 
     const int Chunks;
     std::atomic<uint64_t> Published{0};
+    Doorbell Bell;
     std::unique_ptr<ChunkProgress[]> Progress;
     std::vector<std::thread> Threads;
 };

@@ -51,14 +51,20 @@ struct IconPass {
     // Pixels from the layout's place to the picture's edges (square-pixel
     // pictures only; 0 for the six sizes): the sides for the bottom corners,
     // up for the row and down for the bottom corners.
-    int32_t ShiftX = 0, ShiftY = 0, BottomShiftY = 0;
+    int32_t ShiftX = 0, ShiftY = 0;
+    // Pixels the bottom corners are drawn lower on the picture itself (higher
+    // in a frame a little shorter than its layout's 4:3 picture), by the
+    // scene's centre row while they are listed: moved down in the scene, a
+    // window much taller than its 4:3 picture would see them from below,
+    // stretched, and a frame's near edge past the bottom.
+    int32_t DrawnLower = 0;
 
     // The place moved by the shift, in the units of the place's depth.
     IconPlace Placed(const IconPlace& at, Anchor anchor) const {
-        if (ShiftX == 0 && ShiftY == 0 && BottomShiftY == 0)
+        if (ShiftX == 0 && ShiftY == 0)
             return at;
         const int dx = anchor == Anchor::Top ? 0 : anchor == Anchor::BottomLeft ? -ShiftX : ShiftX;
-        const int dy = anchor == Anchor::Top ? ShiftY : -BottomShiftY;
+        const int dy = anchor == Anchor::Top ? ShiftY : -ShiftY;
         IconPlace p = at;
         p.X += Units(dx, at.Z);
         p.Y += Units(dy, at.Z);
@@ -83,15 +89,35 @@ void ShiftToEdges(IconPass& pass, const FrameBuffer& fb) {
         // The layout of a 4:3 picture of this width, whose middle the icon
         // scene is centred on at the top of the picture: the row where it is
         // there, unmoved (a spinning icon moved far off the axis would grow
-        // past the edge), the energy and the eye down to the bottom corners.
-        pass.BottomShiftY = fb.Height - fb.Width * 3 / 4;
+        // past the edge), the energy and the eye drawn lower, in the bottom
+        // corners.
+        pass.DrawnLower = fb.Height - fb.Width * 3 / 4;
         return;
     }
     const HudReference r = HudReferenceFor(fb.Height);
     const int height = r.Factor * r.Height, width = height * 4 / 3;
     pass.ShiftX = (fb.Width - width) / 2;
-    pass.ShiftY = pass.BottomShiftY = (fb.Height - height) / 2;
+    pass.ShiftY = (fb.Height - height) / 2;
 }
+
+// The icon scene's centre row for the models listed meanwhile: those of a
+// bottom corner are seen as the layout's picture sees them, DrawnLower
+// pixels lower. Their faces are flat; a textured one would still be drawn
+// whole, its texels as the scene's own centre sees it.
+class CornerRow {
+  public:
+    CornerRow(const IconPass& pass, Anchor anchor) : Icons(pass.Icons), Row(Icons.CentreY) {
+        if (anchor != Anchor::Top)
+            Icons.CentreY = static_cast<uint16_t>(Row + pass.DrawnLower);
+    }
+    ~CornerRow() { Icons.CentreY = Row; }
+    CornerRow(const CornerRow&) = delete;
+    CornerRow& operator=(const CornerRow&) = delete;
+
+  private:
+    Scene& Icons;
+    uint16_t Row;
+};
 
 // An icon and the frame behind it, lit while the pointer was over it in the
 // previous frame's icons.
@@ -100,6 +126,7 @@ void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& place
     if (!pass.Draw || !Settings.IconBarShown)
         return;
     const IconPlace at = pass.Placed(place, anchor);
+    const CornerRow row(pass, anchor);
     DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, pass.Icons);
     DrawModel(hot ? Models.IconFrameHot : Models.IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0,
               0, at.Id, pass.Icons);
@@ -181,6 +208,7 @@ void RunEnergyDisplay(const IconPass& pass) {
     if (!pass.Draw)
         return;
     const IconPlace at = pass.Placed(EnergyPlace, Anchor::BottomRight);
+    const CornerRow row(pass, Anchor::BottomRight);
     if (Player.Energy > 40)
         DrawModel(Models.EnergyPlusModel, at.X, at.Y, at.Z, 0, 0, 0, IconIdEnergy, pass.Icons);
     DrawModel(Models.EnergyModel, at.X, at.Y, at.Z, 16384, 0, 0, IconIdEnergy, pass.Icons);

@@ -16,7 +16,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/situations.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"

@@ -21,7 +21,7 @@
 #include "shell/settings.h"
 #include "support/clean_start.h"
 #include "support/situations.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"

@@ -496,9 +496,11 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
 
 // A window taller than 4:3 sees what the 4:3 picture of its width sees, and
 // its icon bar is that picture's too, whatever its height: the row of icons
-// on the same pixels at the top, as large, the energy and the eye as much
-// lower as the window is taller. Heights far from the six sizes' included,
-// where the nearest one's icons would be small for the width.
+// on the same pixels at the top, as large, and the energy and the eye on
+// that picture's pixels as much lower as the window is taller (seen as
+// there, not from below). Heights far from the six sizes' included, where
+// the nearest one's icons would be small for the width, and windows many
+// times taller than wide.
 TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
     LoadForgedIconModels();
     SetEnergy(60);
@@ -508,7 +510,8 @@ TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
     struct Shape {
         int w, h;
     } shapes[] = {{220, 178},  {440, 360},  {1800, 1500}, {2040, 1532}, {3000, 2500},
-                  {160, 1000}, {480, 1000}, {776, 1004},  {600, 800},   {1200, 4000}};
+                  {160, 1000}, {480, 1000}, {776, 1004},  {600, 800},   {1200, 4000},
+                  {160, 1240}, {252, 2104}, {1080, 1920}, {160, 4320}};
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         const int fourByThree = s.w * 3 / 4;
@@ -525,15 +528,13 @@ TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
         for (size_t i = 0; i < wanted.size(); ++i) {
             const ScreenPolygon &want = wanted[i], &got = IconScene.Polygons[i];
             ASSERT_EQ(got.Id, want.Id);
-            // The bottom corners move in world units at the icons' depth, so
-            // the corners of a model deep in z move a little more or less.
             const bool low = want.Id == IconIdEnergy || want.Id >= IconIdLookEnemy;
-            const int lower = low ? s.h - fourByThree : 0, slack = low ? 1 + lower / 100 : 0;
+            const int lower = low ? s.h - fourByThree : 0;
             const Point2 w3[] = {want.Screen0, want.Screen1, want.Screen2};
             const Point2 g3[] = {got.Screen0, got.Screen1, got.Screen2};
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(g3[k].X, w3[k].X) << "icon " << want.Id;
-                EXPECT_NEAR(g3[k].Y, w3[k].Y + lower, slack) << "icon " << want.Id;
+                EXPECT_EQ(g3[k].Y, w3[k].Y + lower) << "icon " << want.Id;
             }
         }
     }
