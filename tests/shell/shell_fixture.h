@@ -122,7 +122,13 @@ class ShellTest : public ::testing::Test {
     // default is written here a second time and a wrong one in the program
     // shows in the tests.
     void ResetSettings() const { KeptSettings.Restore(); }
-    void ResetInput() const { KeptInput.Restore(); }
+    void ResetInput() const {
+        // The door's mouse as the program started, through the door: no
+        // pointer position, no click pending.
+        PostEvent(InputEvent::Move(0, 0, 0));
+        PostEvent(InputEvent::Release(MouseButton::Left, 0, 0, 0));
+        KeptInput.Restore();
+    }
 
     // Copies of some globals, each put back by Restore().
     class Kept {
@@ -144,10 +150,9 @@ class ShellTest : public ::testing::Test {
         KeptSettings = KeptInput = Kept{};
         KeptSettings.Keep(Writable(Settings), Writable(SoundEnabled));
         Scene &world = Writable(WorldScene), &icons = Writable(IconScene);
-        KeptInput.Keep(Writable(Mouse), Writable(Input), world.Polygons, world.PolygonCapacity,
-                       world.PolygonCount, icons.Polygons, icons.PolygonCapacity,
-                       icons.PolygonCount, Writable(Player).Heading, Writable(Player).Pitch,
-                       Writable(Land).LandGrid);
+        KeptInput.Keep(Writable(Input), world.Polygons, world.PolygonCapacity, world.PolygonCount,
+                       icons.Polygons, icons.PolygonCapacity, icons.PolygonCount,
+                       Writable(Player).Heading, Writable(Player).Pitch, Writable(Land).LandGrid);
     }
 
     void WriteFile(const std::string& name, const std::string& text) {
