@@ -24,8 +24,8 @@ struct GameWindowState {
     std::array<MenuMarks, MenuCount> Menus{};
     PicturePlaceState Place;
     WindowFitState Fit;
-    // The welcome sound owed once the window first shows: set by the
-    // loading, played and cleared by OnFirstShow.
+    // The welcome sound owed once the window first shows: owed from the
+    // loading, played and forgotten by OnFirstShow.
     bool WelcomeOwed = false;
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)

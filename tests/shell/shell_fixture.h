@@ -125,7 +125,13 @@ class ShellTest : public ::testing::Test {
     // default is written here a second time and a wrong one in the program
     // shows in the tests.
     void ResetSettings() const { KeptSettings.Restore(); }
-    void ResetInput() const { KeptInput.Restore(); }
+    void ResetInput() const {
+        // The door's mouse as the program started, through the door: no
+        // pointer position, no click pending.
+        PostEvent(InputEvent::Move(0, 0, 0));
+        PostEvent(InputEvent::Release(MouseButton::Left, 0, 0, 0));
+        KeptInput.Restore();
+    }
 
     // What the program started with, each put back by Restore() through
     // the operations that change it.
@@ -146,8 +152,6 @@ class ShellTest : public ::testing::Test {
         KeptSettings = KeptInput = Kept{};
         KeptSettings.Keep([s = Settings] { UseSettingsValues(s); });
         KeptSettings.Keep([on = SoundEnabled] { SetSoundEnabled(on); });
-        // The door's mouse has no writer but the door's handlers.
-        KeptInput.Keep([m = Mouse] { Writable(Mouse) = m; });
         KeptInput.Keep([i = Input] { UseInputValues(i); });
         KeptInput.Keep([world = ListedBy(WorldScene), icons = ListedBy(IconScene)] {
             OnePaint paint; // the lists as a paint leaves them
