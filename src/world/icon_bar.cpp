@@ -52,7 +52,8 @@ struct IconPass {
     // pictures only; 0 for the six sizes): the sides for the bottom corners,
     // up for the row and down for the bottom corners.
     int32_t ShiftX = 0, ShiftY = 0;
-    // Pixels the bottom corners are drawn lower on the picture itself, by the
+    // Pixels the bottom corners are drawn lower on the picture itself (higher
+    // in a frame a little shorter than its layout's 4:3 picture), by the
     // scene's centre row while they are listed: moved down in the scene, a
     // window much taller than its 4:3 picture would see them from below,
     // stretched, and a frame's near edge past the bottom.

@@ -150,7 +150,8 @@ void BuildTestShadeTables(Scene& scene) {
 }
 
 void RenderTestScene(Scene& scene, FrameBuffer& fb) {
-    Writable(PerspectiveShift) = 7;
+    SetRenderResolution(320, 240,
+                        DisplayPalette); // the rays' precision once the game has a picture size
     SetViewport(scene, fb.Width / 2, fb.Height / 2, fb.Width * 128 / 320, fb.Height * 128 / 240, 16,
                 10, 5, 10000);
     ClearFrameBuffer(0, fb);

@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
@@ -334,10 +335,15 @@ class HyperSpaceTest : public ActionsTest {
   protected:
     void SetUp() override {
         ActionsTest::SetUp();
-        Writable(AmberPalette).fill(0x11);
-        Writable(DisplayPalette).fill(0x22);
-        CreateFrameBuffer(Writable(FrameBuffers)[0], 32, 24);
-        CreateFrameBuffer(Writable(FrameBuffers)[1], 32, 24);
+        // Every colour red 0x22 and green 0x11: shown in the display palette
+        // the red is 0x22, in the amber one (its grey, R = G) 0x11.
+        PlanarPalette colours{};
+        for (size_t i = 0; i < 256; ++i)
+            colours[i] = 0x22, colours[256 + i] = 0x11;
+        LoadTexturePalette(colours);
+        DerivePaletteBank();
+        ASSERT_EQ(AmberPalette[0], 0x11);
+        SetRenderResolution(32, 24, DisplayPalette);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "support/clean_start.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/world_state.h"
 
