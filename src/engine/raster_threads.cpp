@@ -37,10 +37,9 @@ bool LineMisses(const DrawCommand& d, int32_t chunkRows, int chunk) {
 }
 
 // Where a thread sleeps until another has something for it: a count of
-// rings. On
-// Linux the sleep is the kernel's straight away; the library's wait first
-// spins and gives the processor up a dozen times and more, which on a busy
-// machine costs more than the sleep itself.
+// rings. On Linux the sleep is the kernel's straight away; the library's
+// wait first spins and gives the processor up a dozen times and more, which
+// on a busy machine costs more than the sleep itself.
 class Doorbell {
   public:
     uint32_t Rung() const { return Count.load(); }
