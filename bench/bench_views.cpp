@@ -16,7 +16,8 @@
 // with the polygons drawn, the pixels written (overdraw included) and the
 // processor time of the whole process (every thread) per tick or pass as
 // counters, and the wall time per pixel written. Needs the forged data
-// folder.
+// folder. bench_views --same-bytes checks instead that every view's drawing
+// comes out the same bytes on 1, 2, 3, 5 and 8 threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -324,7 +325,71 @@ void Register(const View& v, const Size& s, bool stereo, Part part, int threads)
 
 } // namespace
 
+// Every view's tick at every size, mono and stereo, drawn again on 2, 3, 5
+// and 8 threads over the same start: each must come out the same bytes as
+// on one. The pictures the drawing writes, one after another.
+std::vector<uint8_t> DrawnOn(int threads, const std::vector<DrawCommand>& drawing) {
+    SetRenderThreads(threads);
+    std::vector<PixelRows> targets;
+    for (const DrawCommand& c : drawing) {
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&](const PixelRows& t) { return t.Pixels == c.Target.Pixels; }))
+            targets.push_back(c.Target);
+    }
+    for (const PixelRows& t : targets)
+        std::memset(t.Pixels, 0x5A, t.Size);
+    ReplayDrawing(drawing);
+    std::vector<uint8_t> all;
+    for (const PixelRows& t : targets)
+        all.insert(all.end(), t.Pixels, t.Pixels + t.Size);
+    return all;
+}
+
+int CheckSameBytes() {
+    if (!Started()) {
+        std::fprintf(stderr, "bench_views: no forged data: build the data target first\n");
+        return 2;
+    }
+    int cases = 0, differing = 0;
+    for (const View& v : Views) {
+        for (const Size& s : Sizes) {
+            for (bool stereo : {false, true}) {
+                SetRenderThreads(1);
+                ScreenState st = ShowView(v, s, stereo);
+                std::vector<DrawCommand> drawing =
+                    RecordDrawing([&] { PostEvent(InputEvent::Tick(st)); });
+                const std::vector<uint8_t> one = DrawnOn(1, drawing);
+                for (int threads : {2, 3, 5, 8}) {
+                    ++cases;
+                    if (DrawnOn(threads, drawing) != one) {
+                        ++differing;
+                        std::printf("differs: %s %dx%d %s on %d threads\n", v.Name, s.W, s.H,
+                                    stereo ? "stereo" : "mono", threads);
+                    }
+                }
+            }
+        }
+    }
+    SetRenderThreads(1);
+    std::printf("%d of %d drawings differ from one thread's\n", differing, cases);
+    return differing == 0 ? 0 : 1;
+}
+
+void RemovePrivateData() {
+    if (!PrivateData().empty()) {
+        std::error_code ignored;
+        fs::current_path(fs::temp_directory_path(), ignored);
+        fs::remove_all(PrivateData(), ignored);
+    }
+}
+
 int main(int argc, char** argv) {
+    // --same-bytes checks the thread counts against each other instead.
+    if (argc == 2 && std::strcmp(argv[1], "--same-bytes") == 0) {
+        const int result = CheckSameBytes();
+        RemovePrivateData();
+        return result;
+    }
     for (const View& v : Views) {
         for (const Size& s : Sizes) {
             for (bool stereo : {false, true}) {
@@ -339,10 +404,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!PrivateData().empty()) {
-        std::error_code ignored;
-        fs::current_path(fs::temp_directory_path(), ignored);
-        fs::remove_all(PrivateData(), ignored);
-    }
+    RemovePrivateData();
     return 0;
 }

@@ -18,7 +18,7 @@ import sys
 FLOORS = ["platform", "engine", "audio", "world", "screens", "shell"]
 FRONT_END = ("frontend/",)
 # Headers a floor keeps to itself: only its own files include them.
-PRIVATE = ("world/player_eye.h",)
+PRIVATE = ("world/player_eye.h", "audio/audio_floor.h", "screens/screens_floor.h")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/audio_floor.h"
 #include "audio/wave.h"
 #include "platform/file_paths.h"
 
@@ -34,34 +35,13 @@ struct Voice {
     int RampLeft = 0;
 };
 
-struct Mixer {
-    std::mutex Lock;
-    std::vector<std::shared_ptr<Voice>> Voices;
-    std::atomic<int> Rate{DefaultMixerRate};
-    std::atomic<MixSource> Source{nullptr};
-};
-
 namespace {
-// Never destroyed: the device thread may still pull while the program's
-// globals are torn down at exit.
 Mixer& TheMixer() {
-    // The mixer the device's thread pulls from, never destroyed.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-    static Mixer* mixer = new Mixer;
-    return *mixer;
+    return TheAudioFloor().Mix;
 }
 
-// The device the front end registered, and the rate of the offline one.
-struct DeviceChoice {
-    AudioDevice Device;
-    int OfflineRate = DefaultMixerRate;
-};
-// The device the front end registered.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit DeviceChoice Registered;
-
 bool OpenOffline(int, int* obtained) {
-    *obtained = Registered.OfflineRate;
+    *obtained = TheAudioFloor().OfflineRate;
     return true;
 }
 void CloseOffline() {}
@@ -177,20 +157,12 @@ std::shared_ptr<Voice> MakeVoice(const TIWave& wave) {
 }
 } // namespace
 
-namespace {
-// The device wrapper, opened and closed by start-up and shutdown.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-TAudio TheAudio;
-} // namespace
-
-const TAudio& Audio = TheAudio;
-
 void RegisterAudioDevice(const AudioDevice& device) {
-    Registered.Device = device;
+    TheAudioFloor().Device = device;
 }
 
 void UseOfflineAudioDevice(int rate) {
-    Registered.OfflineRate = rate;
+    TheAudioFloor().OfflineRate = rate;
     RegisterAudioDevice({OpenOffline, CloseOffline});
 }
 
@@ -199,7 +171,8 @@ void ResetMixer() {
     Mixer& m = TheMixer();
     m.Rate = DefaultMixerRate;
     m.Source = nullptr;
-    Registered = {};
+    TheAudioFloor().Device = {};
+    TheAudioFloor().OfflineRate = DefaultMixerRate;
 }
 
 void SetMixSource(MixSource source) {
@@ -243,10 +216,11 @@ TAudio::~TAudio() {
 }
 
 void TAudio::Initialise() {
-    if (DirectSound || !Registered.Device.Open)
+    const AudioDevice& device = TheAudioFloor().Device;
+    if (DirectSound || !device.Open)
         return;
     int rate = DefaultMixerRate;
-    if (!Registered.Device.Open(DefaultMixerRate, &rate))
+    if (!device.Open(DefaultMixerRate, &rate))
         return;
     TheMixer().Rate = rate > 0 ? rate : DefaultMixerRate;
     DirectSound = &TheMixer();
@@ -255,16 +229,16 @@ void TAudio::Initialise() {
 void TAudio::Close() {
     if (!DirectSound)
         return;
-    if (Registered.Device.Close)
-        Registered.Device.Close();
+    if (const AudioDevice& device = TheAudioFloor().Device; device.Close)
+        device.Close();
     DirectSound = nullptr;
 }
 
 void AudioStartup() {
-    TheAudio.Initialise();
+    TheAudioFloor().Audio.Initialise();
 }
 void AudioShutdown() {
-    TheAudio.Close();
+    TheAudioFloor().Audio.Close();
 }
 
 TSoundBuffer::TSoundBuffer(Mixer* directSound, const std::string& fileName) {

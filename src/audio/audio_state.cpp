@@ -1,13 +1,33 @@
 #include "audio/audio_state.h"
 
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "audio/audio_floor.h"
+#include "audio/music.h"
+
 namespace {
-// The "Sound" setting.
+// Holds the floor without ever destroying it.
+union NeverDestroyed {
+    constexpr NeverDestroyed() : Floor() {}
+    ~NeverDestroyed() {}
+    NeverDestroyed(const NeverDestroyed&) = delete;
+    NeverDestroyed& operator=(const NeverDestroyed&) = delete;
+    AudioFloor Floor;
+};
+// The sound floor's one object.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-bool Enabled = true;
+constinit NeverDestroyed Sound;
 } // namespace
 
-const bool& SoundEnabled = Enabled;
+AudioFloor& TheAudioFloor() {
+    return Sound.Floor;
+}
+
+const TAudio& Audio = Sound.Floor.Audio;
+const bool& SoundEnabled = Sound.Floor.SoundEnabled;
+const bool& MusicAvailable = Sound.Floor.MusicAvailable;
+const std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount>& SoundSlots = Sound.Floor.Slots;
 
 void SetSoundEnabled(bool on) {
-    Enabled = on;
+    Sound.Floor.SoundEnabled = on;
 }

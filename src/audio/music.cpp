@@ -7,27 +7,12 @@
 #include <sstream>
 
 #include "audio/audio.h"
+#include "audio/audio_floor.h"
 #include "platform/file_paths.h"
 
 namespace {
-// Whether the music can play, set by its start-up.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-bool Available = false; // set by MusicStartup, cleared by MusicShutdown
-
-// The module is shared with the device's thread, which renders it.
-struct MusicState {
-    std::mutex Lock;
-    std::unique_ptr<openmpt::module> Module; // the loaded module, null when none
-    bool Playing = false;                    // the play handle
-    float Gain = 63.0f / 64.0f;
-};
-
-// Never destroyed, like the mixer: the device may pull during exit.
-MusicState& Music() {
-    // The module, shared with the device's thread, never destroyed.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-    static MusicState* music = new MusicState;
-    return *music;
+MusicModule& Music() {
+    return TheAudioFloor().Music;
 }
 
 constexpr int MusicMaxVolume = 64;
@@ -49,13 +34,12 @@ std::unique_ptr<openmpt::module> LoadModule(const std::string& bytes, bool loop)
 }
 } // namespace
 
-const bool& MusicAvailable = Available;
-
 void MusicStartup(int, bool) {
-    Available = false;
+    bool& available = TheAudioFloor().MusicAvailable;
+    available = false;
     AudioStartup();
     SetMixSource(MixMusic);
-    Available = Audio.DirectSound != nullptr;
+    available = Audio.DirectSound != nullptr;
 }
 
 void PlayMusicModule(const std::string& fileName, int volume, bool loop) {
@@ -109,7 +93,7 @@ void MusicShutdown() {
     if (!MusicAvailable)
         return;
     StopMusicModule();
-    Available = false;
+    TheAudioFloor().MusicAvailable = false;
 }
 
 void FreeMusicModule() {
@@ -117,7 +101,7 @@ void FreeMusicModule() {
     {
         std::lock_guard<std::mutex> hold(Music().Lock);
         Music().Playing = false;
-        Music().Gain = MusicState{}.Gain;
+        Music().Gain = MusicModule{}.Gain;
         old = std::move(Music().Module);
     }
 }
@@ -133,7 +117,7 @@ bool MusicPlaying() {
 }
 
 void MixMusic(float* acc, int frames, int rate) {
-    MusicState& music = Music();
+    MusicModule& music = Music();
     std::lock_guard<std::mutex> hold(music.Lock);
     if (!music.Playing || !music.Module)
         return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "audio/audio_floor.h"
 #include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/wave.h"
@@ -20,18 +21,12 @@ const std::array<const char*, SoundSlotCount> SoundFileNames = {
 };
 
 namespace {
-// The seventeen sound buffers.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount> Slots;
-
 TSoundBuffer* Slot(int slot) {
     if (slot < 0 || slot >= SoundSlotCount)
         return nullptr;
-    return Slots[size_t(slot)].get();
+    return SoundSlots[size_t(slot)].get();
 }
 } // namespace
-
-const std::array<std::unique_ptr<TSoundBuffer>, SoundSlotCount>& SoundSlots = Slots;
 
 void PlayEffect(int slot, int volume, int pan, bool loop) {
     TSoundBuffer* b = Slot(slot);
@@ -96,7 +91,7 @@ void LoadSoundEffects() {
 void LoadSoundEffect(int slot, const std::string& fileName) {
     if (slot < 0 || slot >= SoundSlotCount)
         return;
-    std::unique_ptr<TSoundBuffer>& buffer = Slots[size_t(slot)];
+    std::unique_ptr<TSoundBuffer>& buffer = TheAudioFloor().Slots[size_t(slot)];
     buffer.reset();
     try {
         buffer = std::make_unique<TSoundBuffer>(Audio.DirectSound, fileName);
@@ -108,6 +103,6 @@ void LoadSoundEffect(int slot, const std::string& fileName) {
 }
 
 void FreeSoundEffects() {
-    for (auto& buffer : Slots)
+    for (auto& buffer : TheAudioFloor().Slots)
         buffer.reset();
 }

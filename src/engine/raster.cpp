@@ -1261,11 +1261,14 @@ RasterPolygon ShadedImages::Prepare(const ScreenPolygon& poly, const uint8_t* im
 namespace {
 // Whether the band owns a row the polygon's spans can fill (screen rows from
 // its top to one above its bottom, within the viewport): a thread whose
-// rows it misses need not set it up at all.
-bool BandMeets(const Outline& o, const RasterTarget& t, const RowBand& band) {
+// rows it misses need not set it up at all. Asked before anything else of
+// the polygon, as most polygons of a list miss most bands.
+bool BandMeets(const ScreenPolygon& poly, const RasterTarget& t, const RowBand& band) {
     if (band.Count == 1)
         return true;
-    const int32_t top = std::max(o.V[0].Y, 0), bottom = std::min<int32_t>(o.V[2].Y, t.MaxY) - 1;
+    const int32_t top = std::max(std::min({poly.Screen0.Y, poly.Screen1.Y, poly.Screen2.Y}), 0);
+    const int32_t bottom =
+        std::min<int32_t>(std::max({poly.Screen0.Y, poly.Screen1.Y, poly.Screen2.Y}), t.MaxY) - 1;
     if (bottom < top)
         return false;
     const int32_t first = (t.MaxY - bottom) / band.Chunk, last = (t.MaxY - top) / band.Chunk;
@@ -1281,8 +1284,10 @@ bool BandMeets(const Outline& o, const RasterTarget& t, const RowBand& band) {
 
 void DrawRasterPolygon(const RasterPolygon& polygon, const RasterTarget& target,
                        const RowBand& band, SamplePath path) {
+    if (!BandMeets(polygon.Poly, target, band))
+        return;
     Outline o(polygon.Poly, target);
-    if (o.Empty || !BandMeets(o, target, band))
+    if (o.Empty)
         return;
     Filler f = MakeFiller(polygon, target, band);
     if (!SetUpFiller(f, o, path))

@@ -7,7 +7,10 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -18,14 +21,72 @@ constexpr int MostThreads = 8;
 // means a fence, not a failure.
 constexpr uint64_t RingSize = 4096;
 constexpr uint64_t Stopping = UINT64_MAX;
+// The rows of a picture are drawn in chunks, about four a thread: small
+// enough to share the sky and the ground out evenly and for a thread that
+// is done (or woke late) to take another's share, large enough that most
+// polygons fall to one or two chunks and are set up once or twice.
+constexpr int ChunksAThread = 4;
 
-// The worker threads. Each follows the published count of the ring and
-// draws every command up to it on its own rows, then says how far it got.
+// A line is walked whole by whoever draws it, so a chunk its rows miss (the
+// chunks cover every row, each its own run of them) is spared the walk.
+bool LineMisses(const DrawCommand& d, int32_t chunkRows, int chunk) {
+    if (d.What != DrawCommand::Kind::Line)
+        return false;
+    const int64_t top = int64_t{chunk} * chunkRows, bottom = top + chunkRows;
+    return std::max(d.Y0, d.Y1) < top || std::min(d.Y0, d.Y1) >= bottom;
+}
+
+// Where the workers sleep until more is published: a count of rings. On
+// Linux the sleep is the kernel's straight away; the library's wait first
+// spins and gives the processor up a dozen times and more, which on a busy
+// machine costs more than the sleep itself.
+class Doorbell {
+  public:
+    uint32_t Rung() const { return Count.load(); }
+    void Ring() {
+        Count.fetch_add(1);
+#if defined(__linux__)
+        if (Sleepers.load() > 0)
+            Futex(FUTEX_WAKE_PRIVATE, INT32_MAX);
+#else
+        Count.notify_all();
+#endif
+    }
+    // Asleep unless it has rung since Rung() said rung.
+    void Sleep(uint32_t rung) {
+#if defined(__linux__)
+        Sleepers.fetch_add(1);
+        Futex(FUTEX_WAIT_PRIVATE, rung);
+        Sleepers.fetch_sub(1);
+#else
+        Count.wait(rung);
+#endif
+    }
+
+  private:
+#if defined(__linux__)
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    void Futex(int op, uint32_t value) {
+        // The kernel compares the word itself; a wait that returns early
+        // (a signal, the count changed) only looks at the chunks once more.
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&Count), op, value, nullptr, nullptr, 0);
+    }
+    std::atomic<int> Sleepers{0};
+#endif
+    std::atomic<uint32_t> Count{0};
+};
+
+// The worker threads. A chunk of rows is drawn by one thread at a time, the
+// commands in their order, so every row sees them as one thread would draw
+// them; which thread draws a chunk changes nothing. A thread takes any chunk
+// that has commands still to draw and that no other holds, and draws it up to
+// the published count; the window thread, waiting for the end, takes chunks
+// too.
 class Workers {
   public:
-    explicit Workers(int count) : Count(count), Done(new std::atomic<uint64_t>[size_t(count)]) {
-        for (int i = 0; i < count; ++i)
-            Done[size_t(i)].store(0);
+    explicit Workers(int count)
+        : Count(count), Chunks(count * ChunksAThread),
+          Progress(new ChunkProgress[size_t(count * ChunksAThread)]) {
         try {
             for (int i = 0; i < count; ++i)
                 Threads.emplace_back([this, i] { Run(i); });
@@ -39,13 +100,16 @@ class Workers {
     Workers& operator=(const Workers&) = delete;
 
     void Publish(uint64_t upTo, bool wake) {
-        Published.store(upTo, std::memory_order_release);
+        Published.store(upTo);
         if (wake)
-            Published.notify_all();
+            Bell.Ring();
     }
+    // Draws what no worker has taken yet, then waits for the chunks still
+    // held: nothing is published meanwhile, so each is drawn through.
     void WaitFor(uint64_t upTo) {
-        for (int i = 0; i < Count; ++i) {
-            std::atomic<uint64_t>& done = Done[size_t(i)];
+        DrawWhatIsFree(0);
+        for (int k = 0; k < Chunks; ++k) {
+            std::atomic<uint64_t>& done = Progress[size_t(k)].Done;
             for (uint64_t d = done.load(std::memory_order_acquire); d < upTo;
                  d = done.load(std::memory_order_acquire))
                 done.wait(d, std::memory_order_acquire);
@@ -57,22 +121,55 @@ class Workers {
     std::vector<DrawCommand> Ring = std::vector<DrawCommand>(RingSize);
 
   private:
+    // Its own cache line each: the chunks are taken and drawn apart.
+    struct alignas(64) ChunkProgress {
+        std::atomic<uint64_t> Done{0}; // the commands drawn on the chunk
+        std::atomic<bool> Held{false};
+    };
+
     void Run(int index) {
-        uint64_t next = 0;
         for (;;) {
-            uint64_t upTo = Published.load(std::memory_order_acquire);
-            if (upTo == Stopping)
+            const uint32_t rung = Bell.Rung();
+            if (Published.load() == Stopping)
                 return;
-            if (upTo == next) {
-                Published.wait(next, std::memory_order_acquire);
+            // Asleep only after a look at every chunk found nothing to draw:
+            // a chunk held by another is looked at again by its holder.
+            if (!DrawWhatIsFree(index * ChunksAThread))
+                Bell.Sleep(rung);
+        }
+    }
+    // Every chunk with commands to draw that no other thread holds, from
+    // chunk first on; false when there was none.
+    bool DrawWhatIsFree(int first) {
+        bool drew = false;
+        for (int i = 0; i < Chunks; ++i) {
+            const int k = (first + i) % Chunks;
+            ChunkProgress& c = Progress[size_t(k)];
+            const uint64_t upTo = Published.load();
+            if (upTo == Stopping)
+                return drew;
+            if (c.Done.load(std::memory_order_acquire) >= upTo || c.Held.load() ||
+                c.Held.exchange(true))
                 continue;
-            }
+            DrawChunk(k, c);
+            c.Held.store(false);
+            drew = true;
+        }
+        return drew;
+    }
+    // Up to whatever is published by the time it is done.
+    void DrawChunk(int k, ChunkProgress& c) {
+        uint64_t next = c.Done.load(std::memory_order_relaxed);
+        for (uint64_t upTo = Published.load(); next < upTo && upTo != Stopping;
+             upTo = Published.load()) {
             for (; next < upTo; ++next) {
-                const DrawCommand& c = Ring[next % RingSize];
-                RunDrawCommand(c, RowBand{BandChunkRows(c.Target.Height, Count), index, Count});
+                const DrawCommand& d = Ring[next % RingSize];
+                const int32_t rows = BandChunkRows(d.Target.Height, Chunks);
+                if (!LineMisses(d, rows, k))
+                    RunDrawCommand(d, RowBand{rows, k, Chunks});
             }
-            Done[size_t(index)].store(next, std::memory_order_release);
-            Done[size_t(index)].notify_all();
+            c.Done.store(next, std::memory_order_release);
+            c.Done.notify_all();
         }
     }
     void Stop() {
@@ -82,8 +179,10 @@ class Workers {
         Threads.clear();
     }
 
+    const int Chunks;
     std::atomic<uint64_t> Published{0};
-    std::unique_ptr<std::atomic<uint64_t>[]> Done;
+    Doorbell Bell;
+    std::unique_ptr<ChunkProgress[]> Progress;
     std::vector<std::thread> Threads;
 };
 
@@ -331,11 +430,10 @@ void RunDrawCommand(const DrawCommand& c, const RowBand& band) {
     }
 }
 
-int32_t BandChunkRows(int32_t height, int32_t count) {
-    // About four chunks a thread: small enough to share the sky and the
-    // ground out evenly, large enough that most polygons fall to one or two
-    // threads and are set up once or twice.
-    return count <= 1 ? std::max(height, 1) : std::max(4, height / (4 * count));
+int32_t BandChunkRows(int32_t height, int32_t chunks) {
+    // At least four rows, or a short picture would be set up for a row or two
+    // at a time; the chunks past its last row are then empty.
+    return chunks <= 1 ? std::max(height, 1) : std::max(4, (height + chunks - 1) / chunks);
 }
 
 std::vector<DrawCommand> RecordDrawing(const std::function<void()>& frame) {

@@ -1,11 +1,12 @@
 #pragma once
 // Drawing on several threads. Only the pixel work runs there: the window
-// thread lists, lights and sorts as before, then every worker draws the whole
-// sorted list (and every line, clear and picture after it) clipped to its own
-// rows, in the same order, so a frame is the same bytes whatever the count.
-// Workers read only what a command carries (a copy of the list and its shade
-// tables, the rows of the pictures it copies from) and write only their own
-// rows.
+// thread lists, lights and sorts as before; the rows of a picture fall into
+// chunks, and whichever thread takes a chunk draws the whole sorted list (and
+// every line, clear and picture after it) clipped to the chunk's rows, in the
+// same order, so a frame is the same bytes whatever the count. The window
+// thread, once it waits for the frame, takes chunks too. A drawing thread
+// reads only what a command carries (a copy of the list and its shade tables,
+// the rows of the pictures it copies from) and writes only the chunk it holds.
 #include <array>
 #include <functional>
 #include <memory>
@@ -119,8 +120,9 @@ void FinishDrawing();
 
 // Draws one command's rows of the band.
 void RunDrawCommand(const DrawCommand& command, const RowBand& band);
-// How many rows a chunk of a band has in a picture of this height.
-int32_t BandChunkRows(int32_t height, int32_t count);
+// How many rows each chunk has when a picture of this height is drawn in
+// that many chunks: every row in one of them.
+int32_t BandChunkRows(int32_t height, int32_t chunks);
 
 // The drawing of whatever runs inside, kept to be drawn again (benchmarks
 // and tests): every command it queued, in order, with any thread count.

@@ -7,19 +7,18 @@
 #include "engine/scene.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
+#include "screens/screens_floor.h"
 #include "world/generation.h"
 #include "world/world_state.h"
 
 namespace {
-// The code entry's state, read through CodeEntry.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit CodeEntryState Entry;
+CodeEntryState& Entry() {
+    return CodeEntryToChange();
+}
 } // namespace
 
-const CodeEntryState& CodeEntry = Entry;
-
 void ResetCodeEntry() {
-    Entry = {};
+    Entry() = {};
 }
 
 namespace {
@@ -38,7 +37,7 @@ void StartSelectedLevel() {
 
 void SpinButtonsDown() {
     const float step = FrameScaled(2400);
-    for (float& spin : Entry.ButtonSpin) {
+    for (float& spin : Entry().ButtonSpin) {
         if (spin <= 0)
             continue;
         spin -= step;
@@ -55,29 +54,29 @@ int32_t ButtonX(int b) {
 
 void DrawButtons(Scene& world) {
     for (int d = 0; d < 10; ++d) {
-        const int32_t spin = RoundInt(Entry.ButtonSpin[d]);
+        const int32_t spin = RoundInt(Entry().ButtonSpin[d]);
         DrawModel(Models.DigitModels[d], ButtonX(d), RowY, RowZ, spin, spin, 0, d, world);
     }
     DrawModel(Models.DelButtonModel, ButtonX(DelButton), RowY, RowZ,
-              RoundInt(Entry.ButtonSpin[DelButton]), 0, 0, DelButton, world);
+              RoundInt(Entry().ButtonSpin[DelButton]), 0, 0, DelButton, world);
     DrawModel(Models.OkButtonModel, ButtonX(OkButton), RowY, RowZ,
-              RoundInt(Entry.ButtonSpin[OkButton]), 0, 0, OkButton, world);
+              RoundInt(Entry().ButtonSpin[OkButton]), 0, 0, OkButton, world);
 }
 
 // "Level" while it faces the viewer, "Code" once the label has turned past
 // edge-on.
 void DrawLabel(Scene& world) {
-    if (CosAngle(Entry.LabelAngle) >= 0)
-        DrawModel(Models.LevelLabelModel, 0, 700, 1400, Entry.LabelAngle, 0, 0, -1, world);
+    if (CosAngle(Entry().LabelAngle) >= 0)
+        DrawModel(Models.LevelLabelModel, 0, 700, 1400, Entry().LabelAngle, 0, 0, -1, world);
     else
-        DrawModel(Models.CodeLabelModel(), 0, 700, 1400, WrapAdd(Entry.LabelAngle, -16384), 0, 0,
+        DrawModel(Models.CodeLabelModel(), 0, 700, 1400, WrapAdd(Entry().LabelAngle, -16384), 0, 0,
                   -1, world);
 }
 
 // The digits stand 620 apart; one or two are centred, and an odd count of
 // three or more sits half a spacing to the left.
 void DrawTypedNumber(Scene& icons) {
-    int64_t n = std::llabs(static_cast<int64_t>(Entry.EntryNumber));
+    int64_t n = std::llabs(static_cast<int64_t>(Entry().EntryNumber));
     int count = 1;
     for (int64_t rest = n; rest > 9; rest /= 10)
         ++count;
@@ -104,34 +103,34 @@ void RenderTypedNumber(const EyePass& eye) {
 } // namespace
 
 void PrepareCodeEntry() {
-    Entry = {};
-    Entry.EntryNumber = Settings.SelectedLevel;
+    Entry() = {};
+    Entry().EntryNumber = Settings.SelectedLevel;
 }
 
 void EntryAddDigit(int d) {
-    if (d < 0 || d > 9 || Entry.EntryNumber > MaxEntryBeforeDigit)
+    if (d < 0 || d > 9 || Entry().EntryNumber > MaxEntryBeforeDigit)
         return;
-    Entry.ButtonSpin[d] = FullTurn;
-    Entry.EntryNumber = Entry.EntryNumber * 10 + d;
+    Entry().ButtonSpin[d] = FullTurn;
+    Entry().EntryNumber = Entry().EntryNumber * 10 + d;
     PlayKeySound();
 }
 
 void EntryDeleteDigit() {
-    if (Entry.EntryNumber < 10) {
-        Entry.EntryNumber = 0;
+    if (Entry().EntryNumber < 10) {
+        Entry().EntryNumber = 0;
         return;
     }
-    Entry.ButtonSpin[DelButton] = FullTurn;
-    Entry.EntryNumber /= 10;
+    Entry().ButtonSpin[DelButton] = FullTurn;
+    Entry().EntryNumber /= 10;
     PlayKeySound();
 }
 
 void EntryValidate() {
     PlayEffect(SndClick, 0, 0, false);
-    Entry.ButtonSpin[OkButton] = FullTurn;
-    if (Entry.LabelTarget > 7000) {
+    Entry().ButtonSpin[OkButton] = FullTurn;
+    if (Entry().LabelTarget > 7000) {
         // Right or wrong, the typed code is the one kept from now on.
-        SetSavedCode(Entry.EntryNumber);
+        SetSavedCode(Entry().EntryNumber);
         if (LevelCode(Settings.SelectedLevel) != Settings.SavedCode) {
             PostTransition(Transition::TitleWithMusic);
             return;
@@ -139,19 +138,19 @@ void EntryValidate() {
         StartSelectedLevel();
         return;
     }
-    SetSelectedLevel(Entry.EntryNumber);
+    SetSelectedLevel(Entry().EntryNumber);
     if (Settings.SelectedLevel <= Settings.HighestLevel) {
         StartSelectedLevel();
         return;
     }
-    Entry.EntryNumber = Settings.SavedCode;
-    Entry.LabelTarget = WrapAdd(Entry.LabelTarget, CodeStage);
+    Entry().EntryNumber = Settings.SavedCode;
+    Entry().LabelTarget = WrapAdd(Entry().LabelTarget, CodeStage);
 }
 
 void EntryEscape() {
-    if (Entry.LabelTarget > 0) {
-        Entry.LabelTarget = 0;
-        Entry.EntryNumber = Settings.SelectedLevel;
+    if (Entry().LabelTarget > 0) {
+        Entry().LabelTarget = 0;
+        Entry().EntryNumber = Settings.SelectedLevel;
         return;
     }
     PostTransition(Transition::TitleWithMusic);
@@ -169,8 +168,9 @@ void CodeEntryPress(int32_t x, int32_t y) {
 }
 
 void RenderCodeEntry(PaintDrawing& paint) {
-    Entry.LabelAngle = WrapAdd(
-        Entry.LabelAngle, RoundInt(FrameScaled((Entry.LabelTarget - Entry.LabelAngle) * 0.1f)));
+    Entry().LabelAngle =
+        WrapAdd(Entry().LabelAngle,
+                RoundInt(FrameScaled((Entry().LabelTarget - Entry().LabelAngle) * 0.1f)));
     SpinButtonsDown();
     for (int e = 0; e < EyePassCount(); ++e) {
         const EyePass eye = PaintEye(paint, e);

@@ -5,18 +5,17 @@
 #include "platform/key_state.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
+#include "screens/screens_floor.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
 namespace {
-// The play screens' state, read through PlayScreens.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit PlayScreensState Screens;
+PlayScreensState& Screens() {
+    return PlayScreensToChange();
+}
 } // namespace
-
-const PlayScreensState& PlayScreens = Screens;
 int32_t OrbitYaw() {
     return Counters.HudSpin1;
 }
@@ -28,7 +27,7 @@ void SetOrbit(int32_t yaw, int32_t pitch) {
 }
 
 void ResetPlayScreens() {
-    Screens = {};
+    Screens() = {};
 }
 
 int EyePassCount() {
@@ -132,11 +131,11 @@ void PreviewCameraPosition(int32_t orbitYaw, int32_t orbitPitch, int32_t& x, int
 }
 
 void PrepareLevelCleared() {
-    Screens.ClearedFlyIn = RandomBelow(2) == 1 ? -3 : 20000;
+    Screens().ClearedFlyIn = RandomBelow(2) == 1 ? -3 : 20000;
 }
 
 void PrepareLevelPreview() {
-    Screens.PreviewLight = 0;
+    Screens().PreviewLight = 0;
     SetOrbit(0, 3000);
 }
 
@@ -174,9 +173,9 @@ void RenderGameOver(PaintDrawing& paint) {
 void RenderLevelCleared(PaintDrawing& paint) {
     AdvanceHudSpins(200);
     // A tenth of the remaining distance per 90 ms; from -3 nothing moves.
-    const int32_t tenth = Screens.ClearedFlyIn / 10; // truncated first
-    Screens.ClearedFlyIn = SaturateAdd(Screens.ClearedFlyIn, -RoundInt(FrameScaled(tenth)));
-    const int32_t depth = SaturateAdd(Screens.ClearedFlyIn, 1500);
+    const int32_t tenth = Screens().ClearedFlyIn / 10; // truncated first
+    Screens().ClearedFlyIn = SaturateAdd(Screens().ClearedFlyIn, -RoundInt(FrameScaled(tenth)));
+    const int32_t depth = SaturateAdd(Screens().ClearedFlyIn, 1500);
     for (int e = 0; e < EyePassCount(); ++e) {
         const EyePass eye = BeginFixedCameraPass(paint, e, 300);
         DrawModel(Models.LevelLabelModel, 0, 950, depth, 0, 0, 0, -1, eye.World);
@@ -211,7 +210,7 @@ void RenderLevelPreview(PaintDrawing& paint) {
         // The camera looks back at the origin from its place on the orbit.
         SetCamera(cx + e * dx, cy, cz + e * dz, WrapAdd(OrbitYaw(), 16384), -OrbitPitch(), 0,
                   eye.World);
-        AddLight(0, 0, 0, SaturateAdd(Screens.PreviewLight, 1), eye.World);
+        AddLight(0, 0, 0, SaturateAdd(Screens().PreviewLight, 1), eye.World);
         DrawModel(Land.TerrainModel, -4096, 0, -4096, 0, 0, 0, TerrainPickId, eye.World);
         DrawModel(Models.RobotModel, eyeX - 4096, ground, eyeZ - 4096, 0, 0, 0, TerrainPickId,
                   eye.World);
@@ -220,6 +219,6 @@ void RenderLevelPreview(PaintDrawing& paint) {
     }
 
     // The light spreads from the centre; the last step may pass the limit.
-    if (Screens.PreviewLight < PreviewLightFull)
-        Screens.PreviewLight = SaturateAdd(Screens.PreviewLight, RoundInt(FrameScaled(200)));
+    if (Screens().PreviewLight < PreviewLightFull)
+        Screens().PreviewLight = SaturateAdd(Screens().PreviewLight, RoundInt(FrameScaled(200)));
 }

@@ -7,21 +7,20 @@
 #include "platform/clock.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
+#include "screens/screens_floor.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 #include "world/turning.h"
 #include "world/world_state.h"
 
 namespace {
-// The pages' state, read through DocPages.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit DocPagesState Pages;
+DocPagesState& Pages() {
+    return DocPagesToChange();
+}
 } // namespace
 
-const DocPagesState& DocPages = Pages;
-
 void ResetDocPages() {
-    Pages = {};
+    Pages() = {};
 }
 
 namespace {
@@ -85,14 +84,14 @@ void Settle(int32_t& v) {
 }
 
 void MovePageIn() {
-    for (int32_t* v : {&Pages.DocPageX, &Pages.DocPageY, &Pages.DocPageZ, &Pages.DocPageYaw,
-                       &Pages.DocPageRoll, &Pages.DocItemX})
+    for (int32_t* v : {&Pages().DocPageX, &Pages().DocPageY, &Pages().DocPageZ, &Pages().DocPageYaw,
+                       &Pages().DocPageRoll, &Pages().DocItemX})
         Settle(*v);
 }
 
 void HoldPage() {
-    Pages.DocPageX = Pages.DocPageY = Pages.DocPageZ = Pages.DocPageYaw = Pages.DocPageRoll =
-        Pages.DocItemX = 0;
+    Pages().DocPageX = Pages().DocPageY = Pages().DocPageZ = Pages().DocPageYaw =
+        Pages().DocPageRoll = Pages().DocItemX = 0;
 }
 
 int32_t Scaled(float speed) {
@@ -102,33 +101,33 @@ int32_t Scaled(float speed) {
 // Leaving: the illustration accelerates away to the right and each page
 // leaves its own way.
 void MovePageOut(int page) {
-    const int32_t fifth = Pages.DocItemX / 5; // truncated first, as arriving
-    Pages.DocItemX = SaturateAdd(Pages.DocItemX, SaturateAdd(RoundInt(FrameScaled(fifth)), 2));
-    Pages.DocPageX = 0;
+    const int32_t fifth = Pages().DocItemX / 5; // truncated first, as arriving
+    Pages().DocItemX = SaturateAdd(Pages().DocItemX, SaturateAdd(RoundInt(FrameScaled(fifth)), 2));
+    Pages().DocPageX = 0;
     switch (page) {
     case 0:
-        Pages.DocPageY = 0;
-        Pages.DocPageZ = SaturateAdd(Pages.DocPageZ, -Scaled(30));
-        Pages.DocPageYaw = WrapAdd(Pages.DocPageYaw, Scaled(2000));
-        Pages.DocPageRoll = 0;
+        Pages().DocPageY = 0;
+        Pages().DocPageZ = SaturateAdd(Pages().DocPageZ, -Scaled(30));
+        Pages().DocPageYaw = WrapAdd(Pages().DocPageYaw, Scaled(2000));
+        Pages().DocPageRoll = 0;
         break;
     case 1:
-        Pages.DocPageY = 0;
-        Pages.DocPageZ = SaturateAdd(Pages.DocPageZ, Scaled(100));
-        Pages.DocPageYaw = WrapAdd(Pages.DocPageYaw, Scaled(2000));
-        Pages.DocPageRoll = WrapAdd(Pages.DocPageRoll, Scaled(1000));
+        Pages().DocPageY = 0;
+        Pages().DocPageZ = SaturateAdd(Pages().DocPageZ, Scaled(100));
+        Pages().DocPageYaw = WrapAdd(Pages().DocPageYaw, Scaled(2000));
+        Pages().DocPageRoll = WrapAdd(Pages().DocPageRoll, Scaled(1000));
         break;
     default:
-        Pages.DocPageY = SaturateAdd(Pages.DocPageY, Scaled(30));
-        Pages.DocPageZ = 0;
-        Pages.DocPageYaw = 0;
-        Pages.DocPageRoll = WrapAdd(Pages.DocPageRoll, Scaled(1000));
+        Pages().DocPageY = SaturateAdd(Pages().DocPageY, Scaled(30));
+        Pages().DocPageZ = 0;
+        Pages().DocPageYaw = 0;
+        Pages().DocPageRoll = WrapAdd(Pages().DocPageRoll, Scaled(1000));
         break;
     }
 }
 
 void DrawPageIllustration(Scene& world, int page) {
-    const int32_t x = Pages.DocItemX + 412;
+    const int32_t x = Pages().DocItemX + 412;
     switch (page) {
     case 0: // a robot standing on two blocks
         DrawModel(Models.RobotModel, x, 100, 600, Counters.HudSpin3, 0, 0, -1, world);
@@ -141,9 +140,9 @@ void DrawPageIllustration(Scene& world, int page) {
         DrawModel(Models.BlockModel, x, -356, 600, Counters.HudSpin3, 0, 0, -1, world);
         break;
     default:
-        DrawModel(Models.IconHyperSpace, Pages.DocItemX + 128, 0, 200, Counters.HudSpin1, 0, 0, -1,
-                  world);
-        DrawModel(Models.IconFrame, Pages.DocItemX + 190, 0, 300, 0, 0, 0, -1, world);
+        DrawModel(Models.IconHyperSpace, Pages().DocItemX + 128, 0, 200, Counters.HudSpin1, 0, 0,
+                  -1, world);
+        DrawModel(Models.IconFrame, Pages().DocItemX + 190, 0, 300, 0, 0, 0, -1, world);
         break;
     }
 }
@@ -153,8 +152,8 @@ void DrawPage(const EyePass& eye, int page) {
     const int e = eye.Index;
     SetCamera(40 * e, 0, 0, 0, 0, 0, eye.World);
     AddLight(-270, 0, 300, 3000, eye.World);
-    DrawModel(Models.PageModels[page], Pages.DocPageX - 270, Pages.DocPageY,
-              SaturateAdd(Pages.DocPageZ, 470), Pages.DocPageYaw, Pages.DocPageRoll, 0, -1,
+    DrawModel(Models.PageModels[page], Pages().DocPageX - 270, Pages().DocPageY,
+              SaturateAdd(Pages().DocPageZ, 470), Pages().DocPageYaw, Pages().DocPageRoll, 0, -1,
               eye.World);
     DrawPageIllustration(eye.World, page);
     RenderScene(eye.World, eye.Target, eye.Drawing);
@@ -228,15 +227,15 @@ void RenderTitle(PaintDrawing& paint) {
 }
 
 void PrepareDocPages() {
-    Pages = {};
-    Pages.DocStart = TickCount();
+    Pages() = {};
+    Pages().DocStart = TickCount();
 }
 
 void RenderDocPages(PaintDrawing& paint) {
     AdvanceHudSpins(100);
     // Signed: the entry reads the clock after this paint did, so the first
     // page's first frame can come a few milliseconds "before" its start.
-    const int32_t t = static_cast<int32_t>(Clock.LastPaintTick - Pages.DocStart);
+    const int32_t t = static_cast<int32_t>(Clock.LastPaintTick - Pages().DocStart);
     const int32_t page = t < 0 ? 0 : t / DocPageTime;
     if (page >= DocPageCount) {
         PostTransition(Transition::Title);

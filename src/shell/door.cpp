@@ -1,5 +1,6 @@
 #include "shell/door.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/clock.h"
@@ -14,33 +15,33 @@
 namespace {
 constexpr char Escape = 27, Backspace = 8, Enter = 13;
 
-// The door's own state: who watches, who holds it, what waits.
+// The door's own state: who watches, who holds it, what is in progress and
+// what waits, and what its events left of the pointer.
 struct DoorState {
     EventObserver* Observer = nullptr;
     bool Held = false;
     bool Closed = false; // the program is ending: nothing more is taken
     int Depth = 0;       // events being handled, the outermost first
+    // The event in progress paused at a frame of its sequence, then each
+    // frame of the level below that a sequence of its own paused in turn;
+    // the last one is stepped. Kept from one tick to the next.
+    std::vector<Steps> Paused;
     std::vector<InputEvent> Waiting;
     std::function<void(int, int)> ClientSizeFollower;
     const RunnerEvents* Runner = nullptr;
     const std::vector<std::string>* ReplayedSettings = nullptr;
+    // Handed to the input rules, the only ones that write it.
+    MouseState Mouse;
 };
-// The door: its hold, observer and runner events.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 DoorState Door;
+} // namespace
 
+const MouseState& Mouse = Door.Mouse;
+
+namespace {
 bool IsPolledKey(int vk) {
-    switch (vk) {
-    case VK_CONTROL:
-    case VK_PAUSE:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(PolledKeys.begin(), PolledKeys.end(), vk) != PolledKeys.end();
 }
 
 bool IsTypedCharacter(char c) {
@@ -136,6 +137,62 @@ const char* RefusesRunner(const InputEvent&) {
     return Door.Runner ? nullptr : "only the headless runner takes its shortcuts";
 }
 
+// The innermost level's frame is painted: the level goes on to its next
+// frame, and a level that ends was the frame of the one below it.
+void GoOnAfterFrame() {
+    for (;;) {
+        TheHost().AfterSequenceFrame();
+        // Each frame of a sequence has a time of its own in a recorded game.
+        LatchClock(ClockRead::Frame);
+        Door.Paused.back().Resume();
+        if (!Door.Paused.back().Done())
+            return;
+        Door.Paused.pop_back();
+        if (Door.Paused.empty())
+            return;
+    }
+}
+
+// The event being handled, paused at a frame of its sequence: held from
+// here until it ends.
+void HoldPausedEvent(Steps event) {
+    Door.Paused.clear();
+    Door.Paused.push_back(std::move(event));
+}
+
+bool EventPaused() {
+    return !Door.Paused.empty();
+}
+
+// The event is dropped where it stands (the program ends).
+void DropPausedEvent() {
+    // The innermost first: each level is a frame of the one below.
+    while (!Door.Paused.empty())
+        Door.Paused.pop_back();
+}
+
+// One frame of the innermost sequence: painted, the host given its turn,
+// the clock read for it, and the sequence gone on to its next frame. When
+// a sequence starts inside that frame's own game frame (a request still
+// pending when the light goes out), the frame waits for that one in turn.
+// An error ends the whole event, and comes out here.
+void StepPausedEvent() {
+    if (Door.Paused.empty())
+        return;
+    try {
+        Steps frame = PaintFrame();
+        if (!frame.Done()) {
+            Door.Paused.push_back(std::move(frame));
+            return;
+        }
+        frame.RaiseError();
+        GoOnAfterFrame();
+    } catch (...) {
+        DropPausedEvent();
+        throw;
+    }
+}
+
 // A handler running right now, on the stack (a sequence paused between two
 // frames is not one).
 struct HandlerScope {
@@ -157,11 +214,11 @@ void HandlePlain(const InputEvent& e) {
     case EventKind::ReleaseKeys:
         return ReleaseAllKeys();
     case EventKind::PointerMove:
-        return FormMouseMove(e.X, e.Y);
+        return FormMouseMove(Door.Mouse, e.X, e.Y);
     case EventKind::ButtonDown:
-        return FormMouseDown(e.Shift, e.X, e.Y);
+        return FormMouseDown(Door.Mouse, e.Shift, e.X, e.Y);
     case EventKind::ButtonUp:
-        return FormMouseUp();
+        return FormMouseUp(Door.Mouse);
     case EventKind::MenuCommand:
         return RunMenuCommand(e.Menu);
     case EventKind::ClientSize:
@@ -202,7 +259,7 @@ Steps HandleOutermost(InputEvent e) {
     if (e.Kind == EventKind::TimerTick)
         co_await StateTimerTick(e.State);
     else if (e.Kind == EventKind::Typed)
-        co_await FormKeyPress(e.Character);
+        co_await FormKeyPress(Door.Mouse, e.Character);
     else
         HandlePlain(e);
     // The code entry's keys and clicks post the state they lead to.
@@ -241,71 +298,37 @@ void GoOn() {
 } // namespace
 
 InputEvent InputEvent::Tick(ScreenState s) {
-    InputEvent e;
-    e.Kind = EventKind::TimerTick;
-    e.State = s;
-    return e;
+    return {.Kind = EventKind::TimerTick, .State = s};
 }
 InputEvent InputEvent::Typed(char c) {
-    InputEvent e;
-    e.Kind = EventKind::Typed;
-    e.Character = c;
-    return e;
+    return {.Kind = EventKind::Typed, .Character = c};
 }
 InputEvent InputEvent::PolledKey(int vk, bool down) {
-    InputEvent e;
-    e.Kind = down ? EventKind::KeyDown : EventKind::KeyUp;
-    e.Key = vk;
-    return e;
+    return {.Kind = down ? EventKind::KeyDown : EventKind::KeyUp, .Key = vk};
 }
 InputEvent InputEvent::AllKeysUp() {
-    InputEvent e;
-    e.Kind = EventKind::ReleaseKeys;
-    return e;
+    return {.Kind = EventKind::ReleaseKeys};
 }
 InputEvent InputEvent::Move(int shift, int x, int y) {
-    InputEvent e;
-    e.Kind = EventKind::PointerMove;
-    e.Shift = shift;
-    e.X = x;
-    e.Y = y;
-    return e;
+    return {.Kind = EventKind::PointerMove, .Shift = shift, .X = x, .Y = y};
 }
 InputEvent InputEvent::Press(MouseButton b, int shift, int x, int y) {
-    InputEvent e = Move(shift, x, y);
-    e.Kind = EventKind::ButtonDown;
-    e.Button = b;
-    return e;
+    return {.Kind = EventKind::ButtonDown, .Button = b, .Shift = shift, .X = x, .Y = y};
 }
 InputEvent InputEvent::Release(MouseButton b, int shift, int x, int y) {
-    InputEvent e = Press(b, shift, x, y);
-    e.Kind = EventKind::ButtonUp;
-    return e;
+    return {.Kind = EventKind::ButtonUp, .Button = b, .Shift = shift, .X = x, .Y = y};
 }
 InputEvent InputEvent::Command(MenuId id) {
-    InputEvent e;
-    e.Kind = EventKind::MenuCommand;
-    e.Menu = id;
-    return e;
+    return {.Kind = EventKind::MenuCommand, .Menu = id};
 }
 InputEvent InputEvent::Size(int width, int height) {
-    InputEvent e;
-    e.Kind = EventKind::ClientSize;
-    e.X = width;
-    e.Y = height;
-    return e;
+    return {.Kind = EventKind::ClientSize, .X = width, .Y = height};
 }
 InputEvent InputEvent::Resized() {
-    InputEvent e;
-    e.Kind = EventKind::Resize;
-    return e;
+    return {.Kind = EventKind::Resize};
 }
 InputEvent InputEvent::RunnerEvent(int code, double a, double b) {
-    InputEvent e;
-    e.Kind = EventKind::Runner;
-    e.Code = code;
-    e.Values = {a, b};
-    return e;
+    return {.Kind = EventKind::Runner, .Code = code, .Values = {a, b}};
 }
 
 std::span<const EventKindInfo> EventKinds() {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window_codes.h"
 #include "shell/menus.h"
-#include "shell/pointer_flags.h"
 #include "world/world_state.h" // ScreenState; RightDragging, DragTurnRate, DragPitchRate
 
 enum class EventKind : uint8_t {
@@ -199,6 +199,7 @@ struct RunnerEvents {
 void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
 const RunnerEvents* InstalledRunnerEvents();
 
-// The door as the program starts: nobody watching, nothing held, waiting or
-// installed (ResetShellState).
+// The door as the program starts: nobody watching, nothing held, in
+// progress, waiting or installed, no pointer position and no click pending
+// (ResetShellState).
 void ResetDoor();

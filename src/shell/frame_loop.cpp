@@ -1,11 +1,6 @@
 #include "shell/frame_loop.h"
 
 #include <cmath>
-#include <utility>
-#include <vector>
-
-#include "platform/clock.h"
-#include "platform/host.h"
 
 #include "shell/input_rules.h"
 #include "shell/screen_state.h"
@@ -41,60 +36,4 @@ Steps StateTimerTick(ScreenState s) {
     } else {
         co_await PaintFrame();
     }
-}
-
-namespace {
-// The paused event first, then each frame of the level below that a
-// sequence of its own paused in turn; the last one is stepped.
-// Kept from one tick to the next.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-std::vector<Steps> Paused;
-
-// The innermost level's frame is painted: the level goes on to its next
-// frame, and a level that ends was the frame of the one below it.
-void GoOnAfterFrame() {
-    for (;;) {
-        TheHost().AfterSequenceFrame();
-        // Each frame of a sequence has a time of its own in a recorded game.
-        LatchClock(ClockRead::Frame);
-        Paused.back().Resume();
-        if (!Paused.back().Done())
-            return;
-        Paused.pop_back();
-        if (Paused.empty())
-            return;
-    }
-}
-} // namespace
-
-void HoldPausedEvent(Steps event) {
-    Paused.clear();
-    Paused.push_back(std::move(event));
-}
-
-bool EventPaused() {
-    return !Paused.empty();
-}
-
-void StepPausedEvent() {
-    if (Paused.empty())
-        return;
-    try {
-        Steps frame = PaintFrame();
-        if (!frame.Done()) {
-            Paused.push_back(std::move(frame));
-            return;
-        }
-        frame.RaiseError();
-        GoOnAfterFrame();
-    } catch (...) {
-        DropPausedEvent();
-        throw;
-    }
-}
-
-void DropPausedEvent() {
-    // The innermost first: each level is a frame of the one below.
-    while (!Paused.empty())
-        Paused.pop_back();
 }

@@ -8,18 +8,6 @@
 #include "world/world_state.h"
 
 namespace {
-// The controller's settings, read through Gamepad.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-GamepadSettings InUse;
-} // namespace
-
-const GamepadSettings& Gamepad = InUse;
-
-void UseGamepadSettings(const GamepadSettings& settings) {
-    InUse = settings;
-}
-
-namespace {
 constexpr const char* ButtonNames[PadButtonCount] = {
     "a",
     "b",

@@ -75,7 +75,8 @@ struct GamepadSettings {
 constexpr int MinDeadZone = 0, MaxDeadZone = 90;
 constexpr int MinPointerSpeed = 1, MaxPointerSpeed = 40;
 // The controller's settings in use, kept in [Linux] of the settings file
-// (shell/settings_table.cpp) and set by the gamepad dialog, each applied whole.
+// (shell/settings_table.cpp) and set by the gamepad dialog, each applied whole;
+// they are part of the controller that plays (gamepad_input.cpp).
 extern const GamepadSettings& Gamepad;
 void UseGamepadSettings(const GamepadSettings& settings);
 

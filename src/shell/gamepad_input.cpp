@@ -11,12 +11,20 @@
 static_assert(PadEvent::LeftHeld == ssLeft && PadEvent::RightHeld == ssRight);
 
 namespace {
-// The controller's translator, between readings.
+// The controller that plays, as the game knows it: the settings it plays
+// with, what its readings were turned into so far, and what its rumble
+// follows of the frames shown.
+struct Controller {
+    GamepadSettings Settings{};
+    PadTranslator Translator{};
+    bool Read = false; // a reading was taken since the last reset
+    RumbleWatcher Watcher{};
+    // The device layer's rumble; it stays installed across a reset.
+    RumbleOutput Output = nullptr;
+    bool Quiet = true; // nothing asked of the controller since the last stop
+};
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-PadTranslator Translator;
-// Whether a reading was taken since the last reset.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-bool Read = false;
+Controller Pad;
 
 MouseButton Button(int b) {
     return b == 1 ? MouseButton::Right : MouseButton::Left;
@@ -39,22 +47,28 @@ InputEvent ToInput(const PadEvent& e) {
 }
 } // namespace
 
+const GamepadSettings& Gamepad = Pad.Settings;
+
+void UseGamepadSettings(const GamepadSettings& settings) {
+    Pad.Settings = settings;
+}
+
 PadView CurrentPadView() {
-    PadView v;
     const Host& host = TheHost();
-    v.State = CurrentStateIndex();
-    v.FrameWidth = FrameBuffers[0].Width;
-    v.FrameHeight = FrameBuffers[0].Height;
-    v.ClientWidth = host.ClientWidth();
-    v.ClientHeight = host.ClientHeight();
-    PictureRect r = CurrentPicturePlace(v.ClientWidth, v.ClientHeight);
-    v.PictureLeft = r.Left;
-    v.PictureTop = r.Top;
-    v.PictureWidth = r.Width;
-    v.PictureHeight = r.Height;
-    v.PointerX = Input.PointerX;
-    v.PointerY = Input.PointerY;
-    v.ActionKeys = Settings.ActionKeys;
+    const PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
+    PadView v{.State = CurrentStateIndex(),
+              .FrameWidth = FrameBuffers[0].Width,
+              .FrameHeight = FrameBuffers[0].Height,
+              .ClientWidth = host.ClientWidth(),
+              .ClientHeight = host.ClientHeight(),
+              .PictureLeft = r.Left,
+              .PictureTop = r.Top,
+              .PictureWidth = r.Width,
+              .PictureHeight = r.Height,
+              .PointerX = Input.PointerX,
+              .PointerY = Input.PointerY,
+              .ActionKeys = Settings.ActionKeys,
+              .EntryButtons = {}};
     if (v.State == static_cast<int>(ScreenState::CodeEntry)) {
         for (int b = 0; b <= OkButton; ++b) {
             Point2 p = EntryButtonOnFrame(b);
@@ -68,17 +82,17 @@ bool GamepadReading(const PadState& state) {
     // A recorded game plays by itself; the controller's hands are off.
     if (DoorHeld())
         return false;
-    Read = true;
-    std::vector<PadEvent> events = Translator.Step(state, CurrentPadView(), Gamepad);
+    Pad.Read = true;
+    std::vector<PadEvent> events = Pad.Translator.Step(state, CurrentPadView(), Pad.Settings);
     for (const PadEvent& e : events)
         PostEvent(ToInput(e));
-    Translator.Settle(Input.PointerX, Input.PointerY, FrameBuffers[0].Width,
-                      FrameBuffers[0].Height);
+    Pad.Translator.Settle(Input.PointerX, Input.PointerY, FrameBuffers[0].Width,
+                          FrameBuffers[0].Height);
     return !events.empty();
 }
 
 bool GamepadPointer(float& x, float& y) {
-    if (!Read)
+    if (!Pad.Read)
         return false;
     const Host& host = TheHost();
     PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
@@ -88,14 +102,32 @@ bool GamepadPointer(float& x, float& y) {
     auto centre = [](float p, int start, int extent, int size) {
         return start + (static_cast<int>(p) + 0.5f) * extent / size;
     };
-    x = centre(Translator.PointerX(), r.Left, r.Width, w);
-    y = centre(Translator.PointerY(), r.Top, r.Height, h);
+    x = centre(Pad.Translator.PointerX(), r.Left, r.Width, w);
+    y = centre(Pad.Translator.PointerY(), r.Top, r.Height, h);
     return true;
 }
 
 void ResetGamepadInput() {
-    Translator = PadTranslator{};
-    Read = false;
-    UseGamepadSettings({});
-    ResetRumble();
+    Pad = Controller{.Output = Pad.Output};
+}
+
+void SetRumbleOutput(RumbleOutput output) {
+    Pad.Output = output;
+    Pad.Quiet = true;
+}
+
+void FeelFrame() {
+    if (!Pad.Output)
+        return;
+    if (!Pad.Settings.Rumble) {
+        if (!Pad.Quiet)
+            Pad.Output(RumbleRequest{});
+        Pad.Quiet = true;
+        Pad.Watcher = RumbleWatcher{};
+        return;
+    }
+    if (std::optional<RumbleRequest> r = Pad.Watcher.Frame(CurrentRumbleScene())) {
+        Pad.Output(*r);
+        Pad.Quiet = r->Stop();
+    }
 }

@@ -11,7 +11,9 @@ bool GamepadReading(const PadState& state);
 // Where the controller's pointer is, in client coordinates (the middle of
 // its frame pixel); false before a controller has been read.
 bool GamepadPointer(float& x, float& y);
-// The translator starts afresh: nothing held, the pointer taken from the game.
+// The controller that plays starts afresh: its settings the defaults, nothing
+// held, the pointer taken from the game, the rumble's watcher new (the
+// device's rumble output stays installed).
 void ResetGamepadInput();
 
 // What the game looks like to the controller now.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/gamepad.h"
 #include "world/land_grid.h"
 #include "world/world_state.h"
 
@@ -15,16 +14,6 @@ bool Playing(const RumbleScene& s) {
 uint16_t Strength(float part) {
     return static_cast<uint16_t>(std::lround(std::clamp(part, 0.0f, 1.0f) * 65535.0f));
 }
-
-// What the rumble follows of the game, frame to frame.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-RumbleWatcher Watcher;
-// The controller the rumble goes to.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-RumbleOutput Output = nullptr;
-// Nothing asked of the controller since the last stop.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-bool Quiet = true; // nothing asked of the controller since the last stop
 } // namespace
 
 // The hyperspace climbs for four seconds, the hum growing with it from
@@ -119,43 +108,16 @@ std::optional<RumbleRequest> RumbleWatcher::Frame(const RumbleScene& now) {
 }
 
 RumbleScene CurrentRumbleScene() {
-    RumbleScene s;
-    s.State = CurrentStateIndex();
-    s.Tick = Clock.LastPaintTick;
-    s.Energy = Player.Energy;
-    s.InTransit = Player.InTransit;
-    s.EyeX = Player.EyeX;
-    s.EyeY = Player.EyeY;
-    s.EyeZ = Player.EyeZ;
     const int x = PlayerSquareX(), z = PlayerSquareZ();
-    if (x >= 0 && x < GridSize && z >= 0 && z < GridSize)
-        s.PlayerSeen = Land.LandGrid[static_cast<size_t>(x)][static_cast<size_t>(z)].Seen;
-    s.DrainTick = Counters.DrainTick;
-    return s;
-}
-
-void SetRumbleOutput(RumbleOutput output) {
-    Output = output;
-    Quiet = true;
-}
-
-void FeelFrame() {
-    if (!Output)
-        return;
-    if (!Gamepad.Rumble) {
-        if (!Quiet)
-            Output(RumbleRequest{});
-        Quiet = true;
-        Watcher = RumbleWatcher{};
-        return;
-    }
-    if (std::optional<RumbleRequest> r = Watcher.Frame(CurrentRumbleScene())) {
-        Output(*r);
-        Quiet = r->Stop();
-    }
-}
-
-void ResetRumble() {
-    Watcher = RumbleWatcher{};
-    Quiet = true;
+    const bool onGrid = x >= 0 && x < GridSize && z >= 0 && z < GridSize;
+    return {.State = CurrentStateIndex(),
+            .Tick = Clock.LastPaintTick,
+            .Energy = Player.Energy,
+            .InTransit = Player.InTransit,
+            .EyeX = Player.EyeX,
+            .EyeY = Player.EyeY,
+            .EyeZ = Player.EyeZ,
+            .PlayerSeen =
+                onGrid && Land.LandGrid[static_cast<size_t>(x)][static_cast<size_t>(z)].Seen,
+            .DrainTick = Counters.DrainTick};
 }

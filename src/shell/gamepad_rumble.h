@@ -67,6 +67,9 @@ class RumbleWatcher {
 // The frame just shown, as the rumble reads it.
 RumbleScene CurrentRumbleScene();
 
+// The controller's rumble as it plays, kept with the rest of the controller
+// (gamepad_input.cpp), whose reset starts the watcher afresh and keeps the
+// output.
 // Where the requests go: the device layer's rumble. None: nothing is felt.
 using RumbleOutput = void (*)(const RumbleRequest& request);
 void SetRumbleOutput(RumbleOutput output);
@@ -74,5 +77,3 @@ void SetRumbleOutput(RumbleOutput output);
 // controller do. With rumble turned off in the settings, a rumble under way
 // stops and nothing more is asked.
 void FeelFrame();
-// The watcher starts afresh (the shell's reset); the output stays.
-void ResetRumble();

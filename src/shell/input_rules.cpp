@@ -13,7 +13,6 @@
 #include "screens/code_entry.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
-#include "shell/pointer_flags.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/window_fit.h"
@@ -21,14 +20,6 @@
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/turning.h"
-
-namespace {
-// The pointer and its buttons, read through Mouse.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit MouseState TheMouse;
-} // namespace
-
-const MouseState& Mouse = TheMouse;
 
 namespace {
 constexpr char Escape = 27, Backspace = 8, Enter = 13;
@@ -105,8 +96,8 @@ bool PickSquareFace(int32_t& face) {
     return id == TerrainPickId;
 }
 
-void GameClick() {
-    TheMouse.LeftClickPending = false;
+void GameClick(MouseState& mouse) {
+    mouse.LeftClickPending = false;
     if (PickIcon())
         return;
     int32_t face;
@@ -162,12 +153,12 @@ void CodeEntryKey(char c) {
         EntryValidate();
 }
 
-Steps ActionKey(char c) {
+Steps ActionKey(MouseState& mouse, char c) {
     if (Input.SelectedSquare.None()) {
         // As if the player had clicked where the pointer is, then let the
         // rules say what that square now offers, without drawing it. The
         // frame's action may be a sequence (an icon under the pointer).
-        FormMouseDown(ssLeft, TheMouse.MouseX, TheMouse.MouseY);
+        FormMouseDown(mouse, ssLeft, mouse.MouseX, mouse.MouseY);
         PaintDrawing nothingDrawn;
         co_await GameFrame(nothingDrawn, false);
         EnterPostedState(); // the frame's action may have won the landscape
@@ -184,25 +175,25 @@ Steps ActionKey(char c) {
 
 } // namespace
 
-void FormMouseMove(int x, int y) {
-    TheMouse.MouseX = x;
-    TheMouse.MouseY = y;
+void FormMouseMove(MouseState& mouse, int x, int y) {
+    mouse.MouseX = x;
+    mouse.MouseY = y;
     MapPointer(x, y);
     Host& host = TheHost();
     SetDragRates(DragRate(x, host.ClientWidth(), 1500), DragRate(y, host.ClientHeight(), -1500));
 }
 
-void FormMouseDown(int shift, int x, int y) {
+void FormMouseDown(MouseState& mouse, int shift, int x, int y) {
     MapPointer(x, y);
     // Only a button pressed alone counts: no modifier, no other button, and
     // not the second press of a double click.
     if (shift == ssRight)
         SetRightDragging(true);
     if (shift == ssLeft)
-        TheMouse.LeftClickPending = true;
+        mouse.LeftClickPending = true;
     switch (static_cast<ScreenState>(CurrentStateIndex())) {
     case ScreenState::LevelPreview:
-        if (TheMouse.LeftClickPending)
+        if (mouse.LeftClickPending)
             Click(EnterPlaying);
         return;
     case ScreenState::Title:
@@ -215,17 +206,17 @@ void FormMouseDown(int shift, int x, int y) {
     case ScreenState::CodeEntry:
         return CodeEntryPress(Input.PointerX, Input.PointerY);
     case ScreenState::Playing:
-        if (TheMouse.LeftClickPending)
-            GameClick();
+        if (mouse.LeftClickPending)
+            GameClick(mouse);
         return;
     default:
         return;
     }
 }
 
-void FormMouseUp() {
+void FormMouseUp(MouseState& mouse) {
     SetRightDragging(false);
-    TheMouse.LeftClickPending = false;
+    mouse.LeftClickPending = false;
 }
 
 namespace {
@@ -257,9 +248,9 @@ void OtherKeyPress(char key) {
 
 // An action key in play runs a frame of the rules, which may start a
 // sequence; every other key is done at once.
-Steps FormKeyPress(char key) {
+Steps FormKeyPress(MouseState& mouse, char key) {
     if (IsState(ScreenState::Playing) && key != Escape && key != Backspace)
-        co_await ActionKey(key);
+        co_await ActionKey(mouse, key);
     else
         OtherKeyPress(key);
 }
@@ -282,8 +273,4 @@ void PlayingTickInput() {
     keys.Up = KeyDown(VK_UP);
     keys.Down = KeyDown(VK_DOWN);
     TurnByHeldInput(keys);
-}
-
-void ResetMouse() {
-    TheMouse = {};
 }

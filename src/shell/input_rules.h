@@ -6,7 +6,8 @@
 
 #include "world/steps.h"
 
-// What the game keeps of the mouse; written only by the handlers below.
+// What the game keeps of the mouse: the door keeps it with what it let in
+// and hands it to the handlers below, the only ones that write it.
 struct MouseState {
     // The last pointer position a mouse move reported, in client coordinates.
     int32_t MouseX = 0, MouseY = 0;
@@ -24,12 +25,9 @@ void PlayingTickInput();
 // centred or the stretched picture, clamped to the frame buffer.
 void MapPointer(int x, int y);
 
-// The handlers of the window's events, by the old form's names.
-void FormMouseMove(int x, int y);
-void FormMouseDown(int shift, int x, int y);
-void FormMouseUp();
-Steps FormKeyPress(char key); // an action key may start a sequence
-
-// No pointer position and no click pending, as the program starts
-// (ResetShellState).
-void ResetMouse();
+// The handlers of the window's events, by the old form's names, given the
+// door's mouse.
+void FormMouseMove(MouseState& mouse, int x, int y);
+void FormMouseDown(MouseState& mouse, int shift, int x, int y);
+void FormMouseUp(MouseState& mouse);
+Steps FormKeyPress(MouseState& mouse, char key); // an action key may start a sequence

@@ -1,78 +1,69 @@
 #include "shell/menus.h"
 
-#include <array>
-
-#include "platform/host.h"
+#include <iterator>
 
 namespace {
-// The menu bar.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-std::array<MenuItem, MenuCount> Items;
-
-void Define(MenuId id, MenuId parent, const char* caption, bool checkable = false,
-            bool checked = false) {
-    MenuItem& m = Items[static_cast<int>(id)];
-    m = MenuItem{parent, caption, checkable, checked, true, false};
+using M = MenuId;
+constexpr MenuId Bar = MenuId::Count;
+// In the order of MenuId.
+constexpr MenuDesign Design[] = {
+    {M::Game, Bar, "&Game"},
+    {M::GameNew, M::Game, "&New"},
+    {M::GameMainMenu, M::Game, "&Main menu"},
+    {M::GameAbout, M::Game, "&About ..."},
+    {M::GameExit, M::Game, "E&xit", false, false, true},
+    {M::Settings, Bar, "&Settings"},
+    {M::Resolution, M::Settings, "&Resolution"},
+    {M::Res160, M::Resolution, "&160 x 120", true},
+    {M::Res320, M::Resolution, "&320 x 240", true},
+    {M::Res640, M::Resolution, "&640 x 480", true},
+    {M::Res800, M::Resolution, "&800 x 600", true},
+    {M::Res1024, M::Resolution, "1&024 x 768", true},
+    {M::Res1280, M::Resolution, "1&280 x 1024", true},
+    {M::ResWindow, M::Resolution, "Fit the &window", true},
+    {M::Stretch, M::Resolution, "Stretch to Window", true, true, true},
+    {M::Textures, M::Settings, "&Textures"},
+    {M::TexLandscape, M::Textures, "&Landscape", true},
+    {M::TexSky, M::Textures, "&Sky", true},
+    {M::Sound, M::Settings, "&Sound"},
+    {M::SoundOn, M::Sound, "&On", true, true},
+    {M::SoundOff, M::Sound, "O&ff", true},
+    {M::Stereo, M::Settings, "St&ereoscopic mode"},
+    {M::StereoRedBlue, M::Stereo, "&Red/Blue", true},
+    {M::StereoRedGreen, M::Stereo, "&Red/Green", true},
+    {M::StereoOff, M::Stereo, "O&ff", true},
+    {M::DifficultyMenu, M::Settings, "&Difficulty"},
+    {M::DiffEasy, M::DifficultyMenu, "&Easy", true},
+    {M::DiffNormal, M::DifficultyMenu, "&Normal", true},
+    {M::DiffPro, M::DifficultyMenu, "&Pro", true},
+    {M::RedefineKeys, M::Settings, "Redefine &Keys", false, false, true},
+    {M::IconBar, M::Settings, "&Show icon bar"},
+    {M::Map, M::Settings, "Show &Map"},
+    {M::Pause, Bar, "&Pause"},
+    {M::Help, Bar, "&Help"},
+    {M::FullScreen, M::Settings, "&Full screen", true, false, true},
+    {M::ScalingMenu, M::Settings, "Sca&ling"},
+    {M::ScaleFill, M::ScalingMenu, "&Fill the window", true, true},
+    {M::ScaleAspect, M::ScalingMenu, "Keep the &aspect ratio", true},
+    {M::ScaleWhole, M::ScalingMenu, "&Whole multiples", true},
+    {M::WindowSize, M::Settings, "Window si&ze"},
+    {M::Size1x, M::WindowSize, "&1 x the picture"},
+    {M::Size2x, M::WindowSize, "&2 x the picture"},
+    {M::Size3x, M::WindowSize, "&3 x the picture"},
+    {M::Size4x, M::WindowSize, "&4 x the picture"},
+    {M::GamepadDialog, M::Settings, "&Gamepad ..."},
+};
+constexpr bool InMenuOrder() {
+    for (size_t i = 0; i < std::size(Design); ++i)
+        if (static_cast<size_t>(Design[i].Id) != i)
+            return false;
+    return std::size(Design) == static_cast<size_t>(MenuCount);
 }
+static_assert(InMenuOrder());
 } // namespace
 
-MenuItem& Menu(MenuId id) {
-    return Items[static_cast<int>(id)];
-}
-
-void ResetMenus() {
-    using M = MenuId;
-    const M bar = M::Count;
-    Define(M::Game, bar, "&Game");
-    Define(M::GameNew, M::Game, "&New");
-    Define(M::GameMainMenu, M::Game, "&Main menu");
-    Define(M::GameAbout, M::Game, "&About ...");
-    Define(M::GameExit, M::Game, "E&xit");
-    Define(M::Settings, bar, "&Settings");
-    Define(M::Resolution, M::Settings, "&Resolution");
-    Define(M::Res160, M::Resolution, "&160 x 120", true);
-    Define(M::Res320, M::Resolution, "&320 x 240", true);
-    Define(M::Res640, M::Resolution, "&640 x 480", true);
-    Define(M::Res800, M::Resolution, "&800 x 600", true);
-    Define(M::Res1024, M::Resolution, "1&024 x 768", true);
-    Define(M::Res1280, M::Resolution, "1&280 x 1024", true);
-    Define(M::ResWindow, M::Resolution, "Fit the &window", true);
-    Define(M::Stretch, M::Resolution, "Stretch to Window", true, true);
-    Define(M::Textures, M::Settings, "&Textures");
-    Define(M::TexLandscape, M::Textures, "&Landscape", true);
-    Define(M::TexSky, M::Textures, "&Sky", true);
-    Define(M::Sound, M::Settings, "&Sound");
-    Define(M::SoundOn, M::Sound, "&On", true, true);
-    Define(M::SoundOff, M::Sound, "O&ff", true);
-    Define(M::Stereo, M::Settings, "St&ereoscopic mode");
-    Define(M::StereoRedBlue, M::Stereo, "&Red/Blue", true);
-    Define(M::StereoRedGreen, M::Stereo, "&Red/Green", true);
-    Define(M::StereoOff, M::Stereo, "O&ff", true);
-    Define(M::DifficultyMenu, M::Settings, "&Difficulty");
-    Define(M::DiffEasy, M::DifficultyMenu, "&Easy", true);
-    Define(M::DiffNormal, M::DifficultyMenu, "&Normal", true);
-    Define(M::DiffPro, M::DifficultyMenu, "&Pro", true);
-    Define(M::RedefineKeys, M::Settings, "Redefine &Keys");
-    Define(M::IconBar, M::Settings, "&Show icon bar");
-    Define(M::Map, M::Settings, "Show &Map");
-    Define(M::Pause, bar, "&Pause");
-    Define(M::Help, bar, "&Help");
-    Define(M::FullScreen, M::Settings, "&Full screen", true);
-    Define(M::ScalingMenu, M::Settings, "Sca&ling");
-    Define(M::ScaleFill, M::ScalingMenu, "&Fill the window", true, true);
-    Define(M::ScaleAspect, M::ScalingMenu, "Keep the &aspect ratio", true);
-    Define(M::ScaleWhole, M::ScalingMenu, "&Whole multiples", true);
-    Define(M::WindowSize, M::Settings, "Window si&ze");
-    Define(M::Size1x, M::WindowSize, "&1 x the picture");
-    Define(M::Size2x, M::WindowSize, "&2 x the picture");
-    Define(M::Size3x, M::WindowSize, "&3 x the picture");
-    Define(M::Size4x, M::WindowSize, "&4 x the picture");
-    Define(M::GamepadDialog, M::Settings, "&Gamepad ...");
-    Items[static_cast<int>(M::GameExit)].Separator = true;
-    Items[static_cast<int>(M::FullScreen)].Separator = true;
-    Items[static_cast<int>(M::Stretch)].Separator = true;
-    Items[static_cast<int>(M::RedefineKeys)].Separator = true;
-    TheHost().MenuChanged();
+const MenuDesign& DesignedMenu(MenuId id) {
+    return Design[static_cast<size_t>(id)];
 }
 
 namespace {
@@ -137,23 +128,4 @@ const char* MenuCommandName(MenuId id) {
             return m.Name;
     }
     return nullptr;
-}
-
-void ClearMenus() {
-    Items = {};
-}
-
-void SetMenuChecked(MenuId id, bool checked) {
-    Menu(id).Checked = checked;
-    TheHost().MenuChanged();
-}
-
-void SetMenuEnabled(MenuId id, bool enabled) {
-    Menu(id).Enabled = enabled;
-    TheHost().MenuChanged();
-}
-
-void SetMenuCaption(MenuId id, const std::string& caption) {
-    Menu(id).Caption = caption;
-    TheHost().MenuChanged();
 }

@@ -63,12 +63,28 @@ struct MenuItem {
     bool Separator = false; // a separator line is drawn before this item
 };
 
-MenuItem& Menu(MenuId id);
-void ResetMenus(); // the menu bar as designed, before anything runs
-void ClearMenus(); // no items at all, as before ResetMenus; the host is not told
+// An item of the menu bar as designed: where it sits, its first caption,
+// whether it takes a check mark and has one before anything runs, and
+// whether a separator line is drawn before it.
+struct MenuDesign {
+    MenuId Id;
+    MenuId Parent; // MenuId::Count for an item of the bar itself
+    const char* Caption;
+    bool Checkable = false;
+    bool Checked = false;
+    bool Separator = false;
+};
+const MenuDesign& DesignedMenu(MenuId id);
+
+// The menu bar the game shows, its design with the marks and captions the
+// game gave it since (kept with the rest of the window, shell/game_window.h);
+// no items before the start-up defines it (an empty caption).
+MenuItem Menu(MenuId id);
+void ResetMenus(); // the menu bar as designed; the host is told
 void SetMenuChecked(MenuId id, bool checked);
 void SetMenuEnabled(MenuId id, bool enabled);
-void SetMenuCaption(MenuId id, const std::string& caption);
+// A caption of the program's own text, which lives as long as the program.
+void SetMenuCaption(MenuId id, const char* caption);
 
 // Carries out an item's command, as a click on it would: the handler of a
 // MenuCommand event (shell/input.h), and what the settings file runs.

@@ -7,25 +7,6 @@
 #include "shell/menus.h"
 #include "shell/window_fit.h"
 
-namespace {
-// The picture's place, read through Scaling, FullScreenOn.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit PicturePlaceState Place;
-} // namespace
-
-const ScalingMode& Scaling = Place.Scaling;
-const bool& FullScreenOn = Place.FullScreenOn;
-
-void SetScalingMode(ScalingMode mode) {
-    Place.Scaling = mode;
-}
-void SetFullScreenOn(bool on) {
-    Place.FullScreenOn = on;
-}
-void ResetPicturePlace() {
-    Place = {};
-}
-
 PictureRect PicturePlace(int cw, int ch, int frameWidth, int frameHeight, bool stretched,
                          ScalingMode mode) {
     if (frameWidth <= 0 || frameHeight <= 0)

@@ -7,9 +7,9 @@ enum class ScalingMode : int {
     KeepAspect,    // as large as fits with the frame's shape, on black
     WholeMultiple, // the largest whole factor that fits, centred on black
 };
-// The scaling and whether the window fills the screen, one struct owned by
-// picture_place.cpp; the settings file, the menu and the command line change
-// them.
+// The scaling and whether the window fills the screen, part of the window as
+// the game keeps it (game_window.h); the settings file, the menu and the
+// command line change them.
 struct PicturePlaceState {
     ScalingMode Scaling = ScalingMode::Fill;
     bool FullScreenOn = false;
@@ -19,7 +19,6 @@ extern const ScalingMode& Scaling;
 extern const bool& FullScreenOn;
 void SetScalingMode(ScalingMode mode);
 void SetFullScreenOn(bool on);
-void ResetPicturePlace(); // as a fresh program has it
 
 struct PictureRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;

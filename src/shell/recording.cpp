@@ -54,9 +54,6 @@ class Recorder final : public EventObserver {
         Write(EventText(InputEvent::Size(Width, Height)));
     }
 };
-// The recorder.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-Recorder Rec;
 
 // One line of a recording as the replay uses it.
 struct ReplayItem {
@@ -102,9 +99,14 @@ struct Replay {
         HasAhead = Reader.Next(Ahead, why, nullptr) == LineReader::Outcome::Item;
     }
 };
-// The replay.
+// The recorded game of this run: the one being written, or the one being
+// played; each is stopped whole (StopRecording, StopReplay).
+struct RecordedGame {
+    Recorder Rec;
+    Replay Play;
+};
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-Replay Play;
+RecordedGame Game;
 
 // What a failed replay's clock steps by on each frame still asked for: more
 // than any animated sequence lasts, so the one running ends at once.
@@ -114,51 +116,51 @@ uint32_t RecordClock(uint32_t now, ClockRead why) {
     // A pause longer than a step may be (the machine slept) counts as the
     // longest step, to the game as to the file: the recorded clock falls
     // behind the real one by the rest.
-    uint32_t step = now - Rec.Behind - Rec.LastClock;
-    if (Rec.ClockRead && step > LargestClockStep) {
-        Rec.Behind += step - LargestClockStep;
+    uint32_t step = now - Game.Rec.Behind - Game.Rec.LastClock;
+    if (Game.Rec.ClockRead && step > LargestClockStep) {
+        Game.Rec.Behind += step - LargestClockStep;
         step = LargestClockStep;
     }
     // Start-up's reading is always written, even the same time: the
     // replay takes the first clock line for it.
-    const bool first = !Rec.ClockRead;
-    Rec.ClockRead = true;
-    Rec.LastClock += step;
+    const bool first = !Game.Rec.ClockRead;
+    Game.Rec.ClockRead = true;
+    Game.Rec.LastClock += step;
     if (why == ClockRead::Frame)
-        Rec.Write("f " + std::to_string(step));
+        Game.Rec.Write("f " + std::to_string(step));
     else if (step != 0 || first)
-        Rec.Write("c " + std::to_string(step));
-    return Rec.LastClock;
+        Game.Rec.Write("c " + std::to_string(step));
+    return Game.Rec.LastClock;
 }
 
 // The replay stops following the recording: the reason, once, with the
 // line it happened at.
 void FailReplay(const std::string& why) {
-    if (!Play.Failure.empty())
+    if (!Game.Play.Failure.empty())
         return;
-    const int line = Play.HasAhead ? Play.Ahead.Line : Play.Lines;
-    Play.Failure = Play.Name + ", line " + std::to_string(line) +
-                   ": the game no longer follows the recording: " + why;
+    const int line = Game.Play.HasAhead ? Game.Play.Ahead.Line : Game.Play.Lines;
+    Game.Play.Failure = Game.Play.Name + ", line " + std::to_string(line) +
+                        ": the game no longer follows the recording: " + why;
 }
 
 uint32_t ReplayClock(uint32_t, ClockRead why) {
     if (why == ClockRead::Event) {
-        Play.LastClock += Play.Pending;
-        Play.Pending = 0;
-    } else if (Play.HasAhead && Play.Ahead.Kind == ReplayItem::What::Frame) {
-        Play.LastClock += Play.Ahead.Step;
-        Play.Advance();
+        Game.Play.LastClock += Game.Play.Pending;
+        Game.Play.Pending = 0;
+    } else if (Game.Play.HasAhead && Game.Play.Ahead.Kind == ReplayItem::What::Frame) {
+        Game.Play.LastClock += Game.Play.Ahead.Step;
+        Game.Play.Advance();
     } else {
-        FailReplay(Play.HasAhead
+        FailReplay(Game.Play.HasAhead
                        ? "it draws a frame of an animated sequence where the recording has none"
                        : "the recording ends inside an animated sequence");
-        Play.LastClock += FailedFrameStep;
+        Game.Play.LastClock += FailedFrameStep;
     }
-    return Play.LastClock;
+    return Game.Play.LastClock;
 }
 
 void EndReplay() {
-    Play.Active = false;
+    Game.Play.Active = false;
     SetClockFilter(nullptr);
     ReplaySettings(nullptr);
     HoldDoor(false);
@@ -274,31 +276,31 @@ bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
 
 bool StartRecording(const std::string& path, std::string& error) {
     StopRecording();
-    Rec.File = std::fopen(path.c_str(), "w");
-    Rec.LastClock = Rec.Behind = 0;
-    Rec.ClockRead = false;
-    Rec.Width = Rec.Height = -1;
-    if (!Rec.File) {
+    Game.Rec.File = std::fopen(path.c_str(), "w");
+    Game.Rec.LastClock = Game.Rec.Behind = 0;
+    Game.Rec.ClockRead = false;
+    Game.Rec.Width = Game.Rec.Height = -1;
+    if (!Game.Rec.File) {
         error = std::strerror(errno);
         return false;
     }
-    Rec.Write(Header);
+    Game.Rec.Write(Header);
     SetClockFilter(RecordClock);
-    SetEventObserver(&Rec);
+    SetEventObserver(&Game.Rec);
     return true;
 }
 
 void StopRecording() {
-    if (!Rec.File)
+    if (!Game.Rec.File)
         return;
     SetEventObserver(nullptr);
     SetClockFilter(nullptr);
-    std::fclose(Rec.File);
-    Rec.File = nullptr;
+    std::fclose(Game.Rec.File);
+    Game.Rec.File = nullptr;
 }
 
 bool Recording() {
-    return Rec.File != nullptr;
+    return Game.Rec.File != nullptr;
 }
 
 LineReader::Outcome LineReader::Next(ReplayItem& item, std::string& why,
@@ -394,21 +396,21 @@ bool ReadRecording(std::string text, const std::string& name, std::string& error
         return false;
     }
     StopReplay();
-    Play.Name = shownName;
-    Play.Text = std::move(text);
-    Play.Reader.Text = &Play.Text;
-    Play.Lines = check.Number;
-    Play.Settings = std::move(settings);
-    Play.Advance();
+    Game.Play.Name = shownName;
+    Game.Play.Text = std::move(text);
+    Game.Play.Reader.Text = &Game.Play.Text;
+    Game.Play.Lines = check.Number;
+    Game.Play.Settings = std::move(settings);
+    Game.Play.Advance();
     // Start-up reads the clock before any event: a clock line the file
     // starts with is its.
-    if (Play.HasAhead && Play.Ahead.Kind == ReplayItem::What::Clock) {
-        Play.Pending = Play.Ahead.Step;
-        Play.Advance();
+    if (Game.Play.HasAhead && Game.Play.Ahead.Kind == ReplayItem::What::Clock) {
+        Game.Play.Pending = Game.Play.Ahead.Step;
+        Game.Play.Advance();
     }
-    Play.Active = true;
+    Game.Play.Active = true;
     SetClockFilter(ReplayClock);
-    ReplaySettings(&Play.Settings);
+    ReplaySettings(&Game.Play.Settings);
     HoldDoor(true);
     KeepSettingsFile();
     return true;
@@ -425,36 +427,36 @@ bool StartReplay(const std::string& path, std::string& error) {
 }
 
 bool Replaying() {
-    return Play.Active;
+    return Game.Play.Active;
 }
 
 bool ReplayStep() {
-    if (!Play.Active)
+    if (!Game.Play.Active)
         return false;
-    while (Play.HasAhead && Play.Failure.empty()) {
-        if (Play.Ahead.Kind == ReplayItem::What::Frame) {
+    while (Game.Play.HasAhead && Game.Play.Failure.empty()) {
+        if (Game.Play.Ahead.Kind == ReplayItem::What::Frame) {
             FailReplay("it runs no animated sequence where the recording has one");
             break;
         }
-        if (Play.Ahead.Kind == ReplayItem::What::Clock) {
-            Play.Pending += Play.Ahead.Step;
-            Play.Advance();
+        if (Game.Play.Ahead.Kind == ReplayItem::What::Clock) {
+            Game.Play.Pending += Game.Play.Ahead.Step;
+            Game.Play.Advance();
             continue;
         }
-        const InputEvent e = Play.Ahead.Event;
+        const InputEvent e = Game.Play.Ahead.Event;
         // The door may replay frames of a sequence (the clock's reads move
         // Ahead on): the event is off the list before it is handed over.
-        const ReplayItem taken = Play.Ahead;
-        Play.Advance();
+        const ReplayItem taken = Game.Play.Ahead;
+        Game.Play.Advance();
         if (!Dispatch(e)) {
-            Play.Ahead = taken;
-            Play.HasAhead = true;
+            Game.Play.Ahead = taken;
+            Game.Play.HasAhead = true;
             FailReplay("it did not take the event");
             break;
         }
         // A sequence the event started is stepped from the message loop: the
         // next event comes once it is over.
-        if (Play.Failure.empty() && (e.Kind == EventKind::TimerTick || SequenceRunning()))
+        if (Game.Play.Failure.empty() && (e.Kind == EventKind::TimerTick || SequenceRunning()))
             return true;
     }
     EndReplay();
@@ -462,11 +464,11 @@ bool ReplayStep() {
 }
 
 const std::string& ReplayFailure() {
-    return Play.Failure;
+    return Game.Play.Failure;
 }
 
 void StopReplay() {
-    if (Play.Active)
+    if (Game.Play.Active)
         EndReplay();
-    Play = Replay{};
+    Game.Play = Replay{};
 }

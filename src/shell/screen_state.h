@@ -39,9 +39,10 @@ void PaintSequenceFrame();
 
 // Start-up and shutdown of the whole program (the main window's creation and
 // close handlers call these).
-// The welcome sound owed once the window first shows: set by the loading,
-// played and cleared by OnFirstShow.
+// The welcome sound owed once the window first shows (game_window.h): owed
+// from the loading, played and forgotten by OnFirstShow.
 extern const bool& WelcomePending;
+void OweWelcome();
 void ForgetWelcome();
 void RunStartupLoading(); // the loading steps, between splash and settings
 // The whole start-up, in its one order: the menus, the loading, the settings,

@@ -6,6 +6,8 @@
 // for an action's letter: what the settings and their table of keys both read.
 
 constexpr const char* SettingsFileName = "Vantor.Ini";
+// The RenderThreads setting that leaves the count to the machine.
+constexpr int32_t RenderThreadsAutomatic = 0;
 // Where the settings file is and what it holds beyond the game's own values.
 struct SettingsFileState {
     // The folder "Vantor.Ini" lives in; empty means the folder the game runs
@@ -18,7 +20,7 @@ struct SettingsFileState {
     // How many threads draw the frames: 0 (the default) as many as the
     // machine has cores, at most 8; 1 draws on the window thread alone. Kept
     // as read, so a file that says "automatic" stays so on another machine.
-    int32_t RenderThreadsSetting = 0;
+    int32_t RenderThreadsSetting = RenderThreadsAutomatic;
     bool operator==(const SettingsFileState&) const = default;
 };
 extern const SettingsFileState& SettingsFile;

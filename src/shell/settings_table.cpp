@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "audio/audio_state.h"
 #include "engine/frame_buffer.h"
@@ -250,6 +251,16 @@ constexpr S StereoColour(const char* section, const char* key, int index) {
         },
         nullptr};
 }
+// A value of the controller's settings: read from those in use, and applied
+// as those in use with that one value changed.
+template <auto Field> int32_t PadValue(const S&) {
+    return static_cast<int32_t>(Gamepad.*Field);
+}
+template <auto Field> void ApplyPadValue(const S&, int32_t v, SettingsLoad&) {
+    GamepadSettings g = Gamepad;
+    g.*Field = static_cast<std::remove_reference_t<decltype(g.*Field)>>(v);
+    UseGamepadSettings(g);
+}
 constexpr S GamepadAction(const char* key, int action, const char* manual) {
     return {LinuxSection,
             key,
@@ -274,10 +285,10 @@ constexpr S GamepadAction(const char* key, int action, const char* manual) {
             manual};
 }
 
-const S Table[] = {
-    // [Config], in the order a first save writes it. Loading reads the
-    // toggles while it reads the file and applies them through their
-    // commands afterwards, in the order the game always did.
+// [Config], in the order a first save writes it. Loading reads the toggles
+// while it reads the file and applies them through their commands
+// afterwards, in the order the game always did.
+constexpr auto ConfigRows = std::to_array<S>({
     Bound("Left", 0),
     Bound("Top", 1),
     Bound("Width", 2),
@@ -325,22 +336,22 @@ const S Table[] = {
     ActionKey("KeyHyperSpace", 5),
     ActionKey("KeyLookNME", 6),
     ActionKey("KeyTurn", 7),
+});
 
-    // Only read: a player who tunes the colours to a pair of glasses adds
-    // them by hand.
-    StereoColour(RedGreen, "RGreen", 0),
-    StereoColour(RedGreen, "GGreen", 1),
-    StereoColour(RedGreen, "BGreen", 2),
-    StereoColour(RedGreen, "RRed", 3),
-    StereoColour(RedGreen, "GRed", 4),
-    StereoColour(RedGreen, "BRed", 5),
-    StereoColour(RedBlue, "RBlue", 6),
-    StereoColour(RedBlue, "GBlue", 7),
-    StereoColour(RedBlue, "BBlue", 8),
-    StereoColour(RedBlue, "RRed", 9),
-    StereoColour(RedBlue, "GRed", 10),
-    StereoColour(RedBlue, "BRed", 11),
+// The colours of the two pairs of glasses, only read: a player who tunes them
+// to a pair adds them by hand. Each pair has a red lens and one of its own,
+// and each lens its red, green and blue.
+constexpr std::array<const char*, 3> RedLens = {"RRed", "GRed", "BRed"};
+constexpr std::array<S, 6> StereoPair(const char* section,
+                                      const std::array<const char*, 3>& ownLens, int first) {
+    std::array<S, 6> rows{};
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] =
+            StereoColour(section, i < 3 ? ownLens[i] : RedLens[i - 3], first + static_cast<int>(i));
+    return rows;
+}
 
+constexpr auto SaveRows = std::to_array<S>({
     // The highest landscape reached, with its code.
     {SaveSection, "Level", ParseInteger, SpellInteger, 0, 0, LargestLevel, OutOfRange::Nearest,
      M::Count, AsRead, SettingSaved::WithProgress, 0,
@@ -353,10 +364,12 @@ const S Table[] = {
     {SaveSection, "Code", ParseInteger, SpellInteger, FirstLevelCode, Lowest, Highest,
      OutOfRange::Default, M::Count, AsRead, SettingSaved::WithProgress, 0, CurrentSavedCode,
      [](const S&, int32_t v, SettingsLoad&) { SetSavedCode(v); }, nullptr},
+});
 
-    // [Linux]: what the 1999 program never had, in a section of its own so
-    // that its own keys keep their order and meaning. Applied after all of
-    // those.
+// [Linux]: what the 1999 program never had, in a section of its own so
+// that its own keys keep their order and meaning. Applied after all of
+// those.
+constexpr auto LinuxRows = std::to_array<S>({
     {LinuxSection, "Scaling", ParseScaling, SpellScaling,
      static_cast<int32_t>(PlaceDefaults.Scaling), 0, 2, OutOfRange::Default, M::ScalingMenu, 10,
      SettingSaved::Always, 0, [](const S&) { return static_cast<int32_t>(Scaling); },
@@ -380,9 +393,9 @@ const S Table[] = {
      "names, which keeps the last of the six sizes chosen either way."},
     // Kept as written, so a file that says "automatic" stays so on another
     // machine; 0 leaves the count to the picture's size.
-    {LinuxSection, "RenderThreads", ParseInteger, SpellInteger,
-     SettingsFileState{}.RenderThreadsSetting, 0, Highest, OutOfRange::Nearest, M::Count, 13,
-     SettingSaved::Always, 0, [](const S&) { return SettingsFile.RenderThreadsSetting; },
+    {LinuxSection, "RenderThreads", ParseInteger, SpellInteger, RenderThreadsAutomatic, 0, Highest,
+     OutOfRange::Nearest, M::Count, 13, SettingSaved::Always, 0,
+     [](const S&) { return SettingsFile.RenderThreadsSetting; },
      [](const S&, int32_t v, SettingsLoad&) {
          SetRenderThreadsSetting(v);
          SetRenderThreads(v > 0 ? v : FollowThePicture);
@@ -403,34 +416,32 @@ const S Table[] = {
     GamepadAction("GamepadTurn", 7, nullptr),
     {LinuxSection, "GamepadDeadZone", ParseInteger, SpellInteger, PadDefaults.DeadZone, MinDeadZone,
      MaxDeadZone, OutOfRange::Default, M::GamepadDialog, 14, SettingSaved::Always, 0,
-     [](const S&) -> int32_t { return Gamepad.DeadZone; },
-     [](const S&, int32_t v, SettingsLoad&) {
-         GamepadSettings g = Gamepad;
-         g.DeadZone = v;
-         UseGamepadSettings(g);
-     },
+     PadValue<&GamepadSettings::DeadZone>, ApplyPadValue<&GamepadSettings::DeadZone>,
      "How far a stick moves before it counts, in percent of its way."},
     {LinuxSection, "GamepadPointerSpeed", ParseInteger, SpellInteger, PadDefaults.PointerSpeed,
      MinPointerSpeed, MaxPointerSpeed, OutOfRange::Default, M::GamepadDialog, 14,
-     SettingSaved::Always, 0, [](const S&) -> int32_t { return Gamepad.PointerSpeed; },
-     [](const S&, int32_t v, SettingsLoad&) {
-         GamepadSettings g = Gamepad;
-         g.PointerSpeed = v;
-         UseGamepadSettings(g);
-     },
+     SettingSaved::Always, 0, PadValue<&GamepadSettings::PointerSpeed>,
+     ApplyPadValue<&GamepadSettings::PointerSpeed>,
      "How fast the left stick moves the pointer, in picture pixels a tick at 320 x 240 pushed "
      "all the way (as fast across the picture at every resolution)."},
     {LinuxSection, "GamepadRumble", ParseYesOrNo, SpellYesNo, PadDefaults.Rumble, 0, 1,
      OutOfRange::Default, M::GamepadDialog, 14, SettingSaved::Always, 0,
-     [](const S&) -> int32_t { return Gamepad.Rumble; },
-     [](const S&, int32_t v, SettingsLoad&) {
-         GamepadSettings g = Gamepad;
-         g.Rumble = v != 0;
-         UseGamepadSettings(g);
-     },
+     PadValue<&GamepadSettings::Rumble>, ApplyPadValue<&GamepadSettings::Rumble>,
      "Whether the controller rumbles where the game hits you: absorbing and creating, an enemy "
      "draining you, the hyperspace, the end of the game."},
-};
+});
+
+// The parts of a table, joined in their order.
+template <size_t... N> constexpr std::array<S, (N + ...)> Join(const std::array<S, N>&... parts) {
+    std::array<S, (N + ...)> all{};
+    size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + at), at += N), ...);
+    return all;
+}
+
+constexpr auto Table =
+    Join(ConfigRows, StereoPair(RedGreen, {"RGreen", "GGreen", "BGreen"}, 0),
+         StereoPair(RedBlue, {"RBlue", "GBlue", "BBlue"}, 6), SaveRows, LinuxRows);
 } // namespace
 
 std::span<const Setting> SettingsTable() {

@@ -18,18 +18,6 @@
 #include "world/generation.h"
 #include "world/land_grid.h"
 
-namespace {
-// The welcome owed, read through WelcomePending.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-bool Welcome = false;
-} // namespace
-
-const bool& WelcomePending = Welcome;
-
-void ForgetWelcome() {
-    Welcome = false;
-}
-
 // Everything the main window's creation does between showing the splash
 // picture and reading the settings, in the order the game depends on: the
 // palette comes from the first texture, the bank and the title picture from
@@ -51,7 +39,7 @@ void RunStartupLoading() {
     StartFrameClock(TickCount());
     SetDrainClock(Clock.LastPaintTick, Counters.DrainTick);
     GenerateLandscape(0, true);
-    Welcome = true;
+    OweWelcome();
     AudioStartup();
     MusicStartup(22050, true);
     LoadSoundEffects();
@@ -70,10 +58,10 @@ void RunStartup(const StartupSteps& window) {
 }
 
 void OnFirstShow() {
-    if (!Welcome)
+    if (!WelcomePending)
         return;
     PlayEffect(SndWelcome, 0, 0, false);
-    Welcome = false;
+    ForgetWelcome();
 }
 
 void OnWindowResize() {

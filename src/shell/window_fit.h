@@ -15,6 +15,7 @@ constexpr int LargestFitWidth = 7680, LargestFitHeight = 4320;
 // pixel. Meanwhile the frames go on, scaled into the client.
 constexpr uint32_t FitSettleMs = 150;
 
+// Part of the window as the game keeps it (game_window.h).
 struct WindowFitState {
     bool On = false;
     // The last of the six sizes chosen: what the original "Resolution" key
@@ -53,4 +54,3 @@ void NoteFixedSize(MenuId item);
 // sequence, whose frames keep the buffers they started with): the frame
 // buffers follow the client once it has kept its size for FitSettleMs.
 void FollowWindowFit();
-void ResetWindowFit();

@@ -51,14 +51,20 @@ struct IconPass {
     // Pixels from the layout's place to the picture's edges (square-pixel
     // pictures only; 0 for the six sizes): the sides for the bottom corners,
     // up for the row and down for the bottom corners.
-    int32_t ShiftX = 0, ShiftY = 0, BottomShiftY = 0;
+    int32_t ShiftX = 0, ShiftY = 0;
+    // Pixels the bottom corners are drawn lower on the picture itself (higher
+    // in a frame a little shorter than its layout's 4:3 picture), by the
+    // scene's centre row while they are listed: moved down in the scene, a
+    // window much taller than its 4:3 picture would see them from below,
+    // stretched, and a frame's near edge past the bottom.
+    int32_t DrawnLower = 0;
 
     // The place moved by the shift, in the units of the place's depth.
     IconPlace Placed(const IconPlace& at, Anchor anchor) const {
-        if (ShiftX == 0 && ShiftY == 0 && BottomShiftY == 0)
+        if (ShiftX == 0 && ShiftY == 0)
             return at;
         const int dx = anchor == Anchor::Top ? 0 : anchor == Anchor::BottomLeft ? -ShiftX : ShiftX;
-        const int dy = anchor == Anchor::Top ? ShiftY : -BottomShiftY;
+        const int dy = anchor == Anchor::Top ? ShiftY : -ShiftY;
         IconPlace p = at;
         p.X += Units(dx, at.Z);
         p.Y += Units(dy, at.Z);
@@ -83,15 +89,35 @@ void ShiftToEdges(IconPass& pass, const FrameBuffer& fb) {
         // The layout of a 4:3 picture of this width, whose middle the icon
         // scene is centred on at the top of the picture: the row where it is
         // there, unmoved (a spinning icon moved far off the axis would grow
-        // past the edge), the energy and the eye down to the bottom corners.
-        pass.BottomShiftY = fb.Height - fb.Width * 3 / 4;
+        // past the edge), the energy and the eye drawn lower, in the bottom
+        // corners.
+        pass.DrawnLower = fb.Height - fb.Width * 3 / 4;
         return;
     }
     const HudReference r = HudReferenceFor(fb.Height);
     const int height = r.Factor * r.Height, width = height * 4 / 3;
     pass.ShiftX = (fb.Width - width) / 2;
-    pass.ShiftY = pass.BottomShiftY = (fb.Height - height) / 2;
+    pass.ShiftY = (fb.Height - height) / 2;
 }
+
+// The icon scene's centre row for the models listed meanwhile: those of a
+// bottom corner are seen as the layout's picture sees them, DrawnLower
+// pixels lower. Their faces are flat; a textured one would still be drawn
+// whole, its texels as the scene's own centre sees it.
+class CornerRow {
+  public:
+    CornerRow(const IconPass& pass, Anchor anchor) : Icons(pass.Icons), Row(Icons.CentreY) {
+        if (anchor != Anchor::Top)
+            Icons.CentreY = static_cast<uint16_t>(Row + pass.DrawnLower);
+    }
+    ~CornerRow() { Icons.CentreY = Row; }
+    CornerRow(const CornerRow&) = delete;
+    CornerRow& operator=(const CornerRow&) = delete;
+
+  private:
+    Scene& Icons;
+    uint16_t Row;
+};
 
 // An icon and the frame behind it, lit while the pointer was over it in the
 // previous frame's icons.
@@ -100,6 +126,7 @@ void DrawIcon(const IconPass& pass, const ModelVar& icon, const IconPlace& place
     if (!pass.Draw || !Settings.IconBarShown)
         return;
     const IconPlace at = pass.Placed(place, anchor);
+    const CornerRow row(pass, anchor);
     DrawModel(icon, at.X, at.Y, at.Z, yaw, roll, pitch, at.Id, pass.Icons);
     DrawModel(hot ? Models.IconFrameHot : Models.IconFrame, at.FrameX, at.FrameY, at.FrameZ, 0, 0,
               0, at.Id, pass.Icons);
@@ -181,6 +208,7 @@ void RunEnergyDisplay(const IconPass& pass) {
     if (!pass.Draw)
         return;
     const IconPlace at = pass.Placed(EnergyPlace, Anchor::BottomRight);
+    const CornerRow row(pass, Anchor::BottomRight);
     if (Player.Energy > 40)
         DrawModel(Models.EnergyPlusModel, at.X, at.Y, at.Z, 0, 0, 0, IconIdEnergy, pass.Icons);
     DrawModel(Models.EnergyModel, at.X, at.Y, at.Z, 16384, 0, 0, IconIdEnergy, pass.Icons);
@@ -209,11 +237,44 @@ int MapScale(int width) {
 }
 
 namespace {
+struct WidthReference {
+    int Width = 320, Factor = 1;
+};
+
+// The nearest of the six widths, or of 1280's whole multiples, as the
+// heights have it (HudReferenceFor): a window a few pixels narrower than
+// 320 keeps 320's crosshair and map rather than halving them, and one of
+// 3000 x 2500 does not have 1280's, lost in it.
+WidthReference WidthReferenceFor(int width) {
+    static constexpr int Widths[6] = {160, 320, 640, 800, 1024, 1280};
+    WidthReference best{Widths[0], 1};
+    int bestDistance = -1;
+    // The smaller width wins a tie; multiples past twice the width cannot
+    // come nearer.
+    auto consider = [&](int w, int factor) {
+        const int distance = std::abs(w * factor - width);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = {w, factor};
+        }
+    };
+    for (int w : Widths)
+        consider(w, 1);
+    for (int factor = 2; Widths[5] * factor <= 2 * width; ++factor)
+        consider(Widths[5], factor);
+    return best;
+}
+
 // A square-pixel picture's overlay is that of its reference height, whose
-// frame is one of the six (160 x 120 for 120 rows, and so on).
+// frame is one of the six (160 x 120 for 120 rows, and so on), or where it
+// follows the width, of its width's.
 int SizeForFrame(const FrameBuffer& fb, int (*sizeForWidth)(int)) {
-    if (RenderShape != ViewShape::SquarePixels || HudFollowsWidth(fb.Width, fb.Height))
+    if (RenderShape != ViewShape::SquarePixels)
         return sizeForWidth(fb.Width);
+    if (HudFollowsWidth(fb.Width, fb.Height)) {
+        const WidthReference r = WidthReferenceFor(fb.Width);
+        return r.Factor * sizeForWidth(r.Width);
+    }
     const HudReference r = HudReferenceFor(fb.Height);
     const int width = r.Height == 1024 ? 1280 : r.Height * 4 / 3;
     return r.Factor * sizeForWidth(width);

@@ -34,6 +34,6 @@ class FrameBuffer;
 // The same for a frame buffer of the current render size: by its width for
 // the six sizes, by its height's reference (HudReferenceFor) for a picture
 // of square pixels, by its width again where its overlay follows the width
-// (HudFollowsWidth).
+// (HudFollowsWidth: the nearest of the six widths, or of 1280's multiples).
 int CrosshairArmOf(const FrameBuffer& fb);
 int MapScaleOf(const FrameBuffer& fb);

@@ -12,6 +12,7 @@
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "support/clean_start.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 
 namespace {
@@ -89,33 +90,36 @@ TEST(EngineState, AFreshProcessHasNoPicturesAndOneThread) {
 // threads, and a frame drawing left open on one buffer as the reset comes.
 TEST(EngineState, ResetGivesBackTheStateOfAFreshProcess) {
     StartClean();
+    PlanarPalette colours{};
     for (int i = 0; i < 768; ++i)
-        Writable(WorldScene).Palette[size_t(i)] = uint8_t(i * 7);
+        colours[size_t(i)] = uint8_t(i * 7);
+    LoadTexturePalette(colours);
     DerivePaletteBank();
     SetRenderResolution(320, 240, DisplayPalette);
     ASSERT_TRUE(CreateFrameBuffer(Writable(IntroPicture), 64, 48));
-    Writable(FrameBufferMemoryLimit) = 1 << 20;
+    SetFrameBufferMemoryLimit(1 << 20);
     ModelVar box;
     AllocateModel(box, 2, 0);
     box->Xs = {-50, 50, 0}, box->Ys = {0, 0, 60}, box->Zs = {0, 0, 0};
     box->Faces = {Face{0, 1, 2, 0, 0, 1, 3}};
     SetRenderThreads(4);
-    for (Scene* scene : {&Writable(WorldScene), &Writable(IconScene)}) {
-        SetCamera(0, 20, -300, 100, 0, 0, *scene);
-        AddLight(0, 0, -100, 500, *scene);
-        DrawModel(box, 0, 0, 0, 0, 0, 0, 7, *scene);
-        RenderScene(*scene, Writable(FrameBuffers)[0]);
-        AddLight(0, 0, -100, 500, *scene);
+    {
+        PaintDrawing paint;
+        for (Scene* scene : {&paint.World(), &paint.Icons()}) {
+            SetCamera(0, 20, -300, 100, 0, 0, *scene);
+            AddLight(0, 0, -100, 500, *scene);
+            DrawModel(box, 0, 0, 0, 0, 0, 0, 7, *scene);
+            RenderScene(*scene, paint.Target(0), paint.Drawing());
+            AddLight(0, 0, -100, 500, *scene);
+        }
     }
     ASSERT_NE(WorldScene.Rays, nullptr);
     ASSERT_FALSE(WorldScene.CameraVertices.empty());
     SetRenderThreads(FollowThePicture); // the four workers stay till a paint
     ASSERT_NE(EngineFingerprint(), FreshEngine);
     {
-        FrameDrawing frame;
-        frame.Open(Writable(FrameBuffers)[0]);
-        frame.Open(Writable(FrameBuffers)[1]);
-        ClearFrameBuffer(3, Writable(FrameBuffers)[1]);
+        PaintDrawing paint;
+        ClearFrameBuffer(3, paint.Target(1), paint.Drawing());
         ResetEngineState();
     }
 

@@ -6,6 +6,8 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 #include "support/clean_start.h"
+#include "support/situations.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 
 namespace {
@@ -98,10 +100,11 @@ TEST(PaletteBank, DerivesAmberAndBrightGreyFromTheWorldPalette) {
         {100, 0, 0, 33, 50},                                  // 33 x 1.5 = 49.5 rounds to 50
         {0, 0, 0, 0, 0},
     };
-    Writable(WorldScene).Palette.fill(0);
+    PlanarPalette colours{};
     int i = 1;
     for (const Case& c : cases)
-        SetColour(Writable(WorldScene).Palette, i++, c.R, c.G, c.B);
+        SetColour(colours, i++, c.R, c.G, c.B);
+    LoadTexturePalette(colours);
     DerivePaletteBank();
     i = 1;
     for (const Case& c : cases) {
@@ -253,8 +256,9 @@ TEST_F(BlitFixture, ClipsAtTheTopLeftAndDrawsNothingOutside) {
 struct ResolutionFixture : ::testing::Test {
     void SetUp() override {
         StartClean();
-        Writable(WorldScene).Palette = GreyRamp();
-        SetColour(Writable(WorldScene).Palette, 9, 200, 10, 30);
+        PlanarPalette colours = GreyRamp();
+        SetColour(colours, 9, 200, 10, 30);
+        LoadTexturePalette(colours);
         DerivePaletteBank();
         SetRenderResolution(320, 240, DisplayPalette);
     }
@@ -270,12 +274,12 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.W);
-        ClearFrameBuffer(3, Writable(FrameBuffers)[0]);
-        ClearFrameBuffer(4, Writable(FrameBuffers)[1]);
+        ClearFrame(0, 3);
+        ClearFrame(1, 4);
         Writable(PerspectiveShift) = 8;
         SetRenderResolution(c.W, c.H, DisplayPalette);
         EXPECT_EQ(PerspectiveShift, 7);
-        for (FrameBuffer& fb : Writable(FrameBuffers)) {
+        for (const FrameBuffer& fb : FrameBuffers) {
             ASSERT_EQ(fb.Width, c.W);
             ASSERT_EQ(fb.Height, c.H);
             ASSERT_EQ(fb.Pixels().size(), size_t(c.W) * c.H);
@@ -283,7 +287,7 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
                 ASSERT_EQ(p, 0);
             EXPECT_EQ(fb.ColourTable()[4 * 9 + 2], 200); // the display palette's red
         }
-        for (Scene* s : {&Writable(WorldScene), &Writable(IconScene)}) {
+        for (const Scene* s : {&WorldScene, &IconScene}) {
             EXPECT_EQ(s->CentreX, c.W / 2);
             EXPECT_EQ(s->CentreY, c.H / 2);
             EXPECT_EQ(s->FocalX, c.FocalX);
@@ -302,20 +306,20 @@ TEST_F(ResolutionFixture, AimsBothScenesAndStartsFromBlankBuffers) {
 TEST_F(ResolutionFixture, BuffersTakeTheCallersColours) {
     SetRenderResolution(640, 480, BrightGreyPalette);
     // Entry 9 averages 80: grey 120.
-    for (FrameBuffer& fb : Writable(FrameBuffers)) {
+    for (const FrameBuffer& fb : FrameBuffers) {
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(fb.ColourTable()[4 * 9 + k], 120);
     }
 }
 
 TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
-    ClearFrameBuffer(6, Writable(FrameBuffers)[0]);
-    Writable(FrameBufferMemoryLimit) = 320 * 240; // nothing larger can be had
+    ClearFrame(0, 6);
+    SetFrameBufferMemoryLimit(320 * 240); // nothing larger can be had
     SetRenderResolution(1280, 1024, DisplayPalette);
     ASSERT_EQ(Headless()->Messages.size(), 1u);
     EXPECT_NE(Headless()->Messages[0].find("1280 x 1024"), std::string::npos);
     EXPECT_NE(Headless()->Messages[0].find("320 x 240"), std::string::npos);
-    for (FrameBuffer& fb : Writable(FrameBuffers)) {
+    for (const FrameBuffer& fb : FrameBuffers) {
         EXPECT_EQ(fb.Width, 320);
         EXPECT_EQ(fb.Height, 240);
         EXPECT_EQ(fb.Pixels().size(), 320u * 240u);

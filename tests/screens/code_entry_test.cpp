@@ -187,10 +187,13 @@ TEST_F(CodeEntryTest, AWrongCodeIsOfferedAgain) {
 
 TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
     Start(5, 9, 0);
-    Type("1E");
-    Writable(CodeEntry).ButtonSpin.fill(100);
-    Writable(CodeEntry).LabelAngle = 1234;
-    Writable(CodeEntry).LabelTarget = CodeStage;
+    Type("1E0123B4567B89"); // the Code stage, and every button spinning
+    PaintClockFrameTime(30);
+    RenderCodeEntry(OnePaint()); // the label on its way
+    for (float s : CodeEntry.ButtonSpin)
+        ASSERT_GT(s, 0.0f);
+    ASSERT_NE(CodeEntry.LabelAngle, 0);
+    ASSERT_EQ(CodeEntry.LabelTarget, CodeStage);
     SetSelectedLevel(42);
     EnterCodeEntry();
     for (float s : CodeEntry.ButtonSpin)
@@ -204,8 +207,8 @@ TEST_F(CodeEntryTest, EnteringResetsTheScreen) {
 // label closes a tenth of its remaining turn per 90 ms and rests just short.
 TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
     Start(0, 0, 0);
-    EntryAddDigit(4);
-    Writable(CodeEntry).LabelTarget = CodeStage;
+    Type("1E4"); // beyond the highest landscape: the Code stage
+    ASSERT_EQ(CodeEntry.LabelTarget, CodeStage);
     PaintClockFrameTime(30);
     RenderCodeEntry(OnePaint());
     EXPECT_FLOAT_EQ(CodeEntry.ButtonSpin[4], 32768.0f - 800.0f);
@@ -266,7 +269,8 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     };
     for (const NumberCase& n : numbers) {
         SCOPED_TRACE(n.Number);
-        Writable(CodeEntry).EntryNumber = n.Number;
+        Type("BBBBBBBB" + std::to_string(n.Number));
+        ASSERT_EQ(CodeEntry.EntryNumber, n.Number);
         RenderCodeEntry(OnePaint());
         auto listed = ListedPolygons(IconScene);
         ASSERT_EQ(listed.size(), n.Xs.size());

@@ -126,7 +126,9 @@ TEST_F(PlayScreensTest, ClearedWordsFlyInOrStandStill) {
     } cases[] = {{-3, 1497}, {20000, 1500 + 20000 - 667}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Start);
-        Writable(PlayScreens).ClearedFlyIn = c.Start;
+        SeedSoTheNextDrawIs(2, c.Start < 0 ? 1 : 0); // the entry draws whether they fly in
+        PrepareLevelCleared();
+        ASSERT_EQ(PlayScreens.ClearedFlyIn, c.Start);
         PaintClockFrameTime(30);
         RenderLevelCleared(OnePaint());
         EXPECT_TRUE(HasMarkerAt(WorldScene, LevelTag, {0, 950, c.FirstDepth}));

@@ -60,8 +60,9 @@ void EnterMeanieOver() {
     EnterGameOver();
 }
 void EnterClearedScreen() {
+    SeedSoTheNextDrawIs(2, 1); // the words stand still
     EnterLevelCleared();
-    Writable(PlayScreens).ClearedFlyIn = -3;
+    EXPECT_EQ(PlayScreens.ClearedFlyIn, -3);
 }
 void EnterPage1() {
     EnterDocPages();

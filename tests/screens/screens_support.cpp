@@ -16,6 +16,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/situations.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -26,13 +27,14 @@ DataState Data = DataState::Untried;
 PlanarPalette NormalPalette{};
 
 void SyntheticPalette() {
+    PlanarPalette colours{};
     for (int i = 0; i < 256; ++i) {
-        Writable(WorldScene).Palette[i] = static_cast<uint8_t>(i);
-        Writable(WorldScene).Palette[256 + i] = static_cast<uint8_t>(255 - i);
-        Writable(WorldScene).Palette[512 + i] = static_cast<uint8_t>(i / 2);
+        colours[i] = static_cast<uint8_t>(i);
+        colours[256 + i] = static_cast<uint8_t>(255 - i);
+        colours[512 + i] = static_cast<uint8_t>(i / 2);
     }
-    Writable(WorldScene).Palette[255] = Writable(WorldScene).Palette[511] =
-        Writable(WorldScene).Palette[767] = 255;
+    colours[255] = colours[511] = colours[767] = 255;
+    LoadTexturePalette(colours);
 }
 
 void TryLoadData() {

@@ -53,10 +53,12 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
         {32666, 0, false}, {32667, 0, true}, {30000, 0, false}, {30000, 3000, true}, {0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Heading);
+        EnterDocPages();
+        PaintAfter(1000); // pages that moved: entering them again starts them again
+        ASSERT_NE(DocPages.DocPageZ, DocPagesState{}.DocPageZ);
         EnterTitle(false);
         TickEnabledTimer(); // settles LastPaintTick
         SetHeading(c.Heading);
-        Writable(DocPages).DocPageZ = 12345;
         PaintAfter(c.Pause);
         EXPECT_EQ(IsState(ScreenState::DocPages), c.Pages);
         EXPECT_EQ(IsState(ScreenState::Title), !c.Pages);
@@ -75,8 +77,12 @@ TEST_F(TitlePagesTest, TitleHandsOverToThePagesWithinOnePaint) {
 }
 
 TEST_F(TitlePagesTest, EnteringThePagesResetsThem) {
-    DocPagesState& pages = Writable(DocPages);
-    pages.DocPageX = pages.DocPageY = pages.DocPageRoll = 7;
+    EnterDocPages();
+    PaintAfter(2 * DocPageTime + 11000); // the third page on its way out
+    ASSERT_TRUE(IsState(ScreenState::DocPages));
+    ASSERT_NE(DocPages.DocPageY, 0);
+    ASSERT_NE(DocPages.DocPageRoll, 0);
+    ASSERT_NE(DocPages.DocItemX, -5000);
     EnterDocPages();
     const uint32_t now = TickCount();
     EXPECT_LE(now - DocPages.DocStart, 30u);
@@ -109,7 +115,7 @@ TEST_F(TitlePagesTest, PagesFollowTheClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Writable(WorldScene).PolygonCount = -1;
+        OnePaint().World().PolygonCount = -1; // nothing listed from the case before
         EnterDocPages();
         const uint32_t paint = DocPages.DocStart + uint32_t(c.Elapsed);
         StartFrameClock(paint - uint32_t(c.Frame));

@@ -13,6 +13,7 @@
 #include "shell/picture_place.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
+#include "support/one_paint.h"
 #include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
@@ -202,9 +203,13 @@ TEST_F(GamepadTest, ButtonAClicksWhereThePointerIs) {
     right.FaceIndex = 2 * (31 * 5 + 9);
     ChangeCell(4, 5).Flat = ChangeCell(9, 5).Flat = true;
     EnterPlaying();
-    Writable(WorldScene).Polygons = {left, right};
-    Writable(WorldScene).PolygonCapacity = 2;
-    Writable(WorldScene).PolygonCount = 1;
+    {
+        OnePaint paint; // the two polygons as the landscape's render lists them
+        Scene& world = paint.World();
+        world.Polygons = {left, right};
+        world.PolygonCapacity = 2;
+        world.PolygonCount = 1;
+    }
     PostEvent(InputEvent::Move(0, 20, 120));
     GamepadReading(Pad());
     Tap(B::A);
@@ -470,7 +475,7 @@ TEST(GamepadCodeEntry, TheDpadWalksTheButtonsAndTypes) {
 
 TEST_F(GamepadTest, TheCodeEntryButtonsAreWhereTheyArePicked) {
     // The screen's camera, as the renderer sets it.
-    SetCamera(0, 0, 0, 0, 0, 0, Writable(WorldScene));
+    SetCamera(0, 0, 0, 0, 0, 0, OnePaint().World());
     Point2 first = EntryButtonOnFrame(0), ok = EntryButtonOnFrame(OkButton);
     EXPECT_LT(first.X, ok.X);
     EXPECT_EQ(first.Y, ok.Y);

@@ -10,6 +10,7 @@
 #include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
+#include "support/one_paint.h"
 #include "support/situations.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
@@ -187,7 +188,7 @@ TEST_F(InputTest, OnlyAButtonPressedAloneCounts) {
 
         // In play only a click selects; the flag is taken by the click.
         EnterPlaying();
-        CoverScene(Writable(WorldScene), TerrainPickId, SquareFace(4, 5));
+        CoverScene(OnePaint().World(), TerrainPickId, SquareFace(4, 5));
         ChangeCell(4, 5).Flat = true;
         PostEvent(InputEvent::Press(c.button, c.shift, 10, 10));
         EXPECT_EQ(Input.SelectedSquare.X == 4 && Input.SelectedSquare.Z == 5, c.click);
@@ -218,8 +219,8 @@ TEST_F(InputTest, MousePressOfEveryState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << Name(c.from) << " -> " << Name(c.to));
         Enter(c.from);
-        EmptyScene(Writable(WorldScene));
-        EmptyScene(Writable(IconScene));
+        EmptyScene(OnePaint().World());
+        EmptyScene(OnePaint().Icons());
         PostEvent(InputEvent::Press(c.button, c.shift, 50, 50));
         EXPECT_EQ(Current(), c.to);
         PostEvent(InputEvent::Release(c.button, 0, 50, 50));
@@ -245,9 +246,9 @@ TEST_F(InputTest, CodeEntryPressPicksTheButtonAndEmptySpaceValidates) {
         SetHighestLevel(3);
         EnterCodeEntry();
         if (c.pickId == -2) {
-            EmptyScene(Writable(WorldScene));
+            EmptyScene(OnePaint().World());
         } else {
-            CoverScene(Writable(WorldScene), c.pickId, 0);
+            CoverScene(OnePaint().World(), c.pickId, 0);
         }
         PostEvent(InputEvent::Press(MouseButton::Right, ssRight, 100, 100));
         EXPECT_EQ(Current(), c.to);
@@ -309,9 +310,9 @@ TEST_F(InputTest, GameClickChoosesIconsThenSquares) {
         if (c.selectedBefore)
             SelectSquare(SquareRef{4, 5});
         if (c.iconId >= 0)
-            CoverScene(Writable(IconScene), c.iconId, 0);
+            CoverScene(OnePaint().Icons(), c.iconId, 0);
         if (c.worldId >= 0)
-            CoverScene(Writable(WorldScene), c.worldId, c.face);
+            CoverScene(OnePaint().World(), c.worldId, c.face);
         PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 100, 100));
         for (int a = 0; a < ActionCount; ++a) {
             bool expected = a == c.request || a == kept;
@@ -384,8 +385,10 @@ TEST_F(InputTest, CodeEntryKeysTypeDeleteAndValidate) {
 
     // Escape in the code stage goes back to the number, not to the title.
     EnterCodeEntry();
-    Writable(CodeEntry).LabelTarget = CodeStage;
-    Writable(CodeEntry).EntryNumber = 1234;
+    for (char k : {'9', '\r', '1', '2', '3', '4'}) // a landscape not reached yet asks for its code
+        PostEvent(InputEvent::Typed(k));
+    ASSERT_EQ(CodeEntry.LabelTarget, CodeStage);
+    ASSERT_NE(CodeEntry.EntryNumber, Settings.SelectedLevel);
     PostEvent(InputEvent::Typed(27));
     EXPECT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_EQ(CodeEntry.LabelTarget, 0);
@@ -439,7 +442,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     ChangeCell(20, 20).HasEnemy = true; // absorbing needs an enemy left on the landscape
     SetEnemiesAwake(false);
     PostEvent(InputEvent::Move(0, 100, 100));
-    CoverScene(Writable(WorldScene), TerrainPickId, SquareFace(4, 5));
+    CoverScene(OnePaint().World(), TerrainPickId, SquareFace(4, 5));
     PostEvent(InputEvent::Typed('q'));
     EXPECT_EQ(Input.SelectedSquare.X, 4);
     EXPECT_EQ(Input.SelectedSquare.Z, 5);
@@ -449,7 +452,7 @@ TEST_F(InputTest, ActionKeyWithoutASquareSelectsTheOneUnderThePointer) {
     // An icon under the pointer is not requested by a key that matches nothing.
     ResetInput();
     EnterPlaying();
-    CoverScene(Writable(IconScene), 6, 0);
+    CoverScene(OnePaint().Icons(), 6, 0);
     PostEvent(InputEvent::Typed('x'));
     for (int a = 0; a < ActionCount; ++a)
         EXPECT_FALSE(Input.ActionRequest[a]) << a;

@@ -21,6 +21,7 @@
 #include "shell/settings.h"
 #include "support/clean_start.h"
 #include "support/situations.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
@@ -94,11 +95,13 @@ class ShellTest : public ::testing::Test {
         std::filesystem::current_path(Dir);
         Host = &StartClean();
         ResetMenus();
+        PlanarPalette colours{};
         for (int i = 0; i < 256; ++i) {
-            Writable(WorldScene).Palette[i] = static_cast<uint8_t>(i);
-            Writable(WorldScene).Palette[256 + i] = static_cast<uint8_t>(255 - i);
-            Writable(WorldScene).Palette[512 + i] = static_cast<uint8_t>(i / 2);
+            colours[i] = static_cast<uint8_t>(i);
+            colours[256 + i] = static_cast<uint8_t>(255 - i);
+            colours[512 + i] = static_cast<uint8_t>(i / 2);
         }
+        LoadTexturePalette(colours);
         DerivePaletteBank();
         SetRenderResolution(320, 240, StatePalette());
         PaintClockFrameTime(90); // FrameScaled(x) == x

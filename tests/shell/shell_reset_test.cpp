@@ -28,10 +28,12 @@ bool NoMenuItems() {
 }
 
 // Taken while the test program starts, before any test runs: what a fresh
-// process holds. These objects are constant-initialised, so nothing of the
-// program has run before these reads. The menu items and the settings file's
-// place hold strings, which are not: a fresh process holds them as their
-// types' defaults say (no item, no folder).
+// process holds. The window is constant-initialised, so nothing of the
+// program has run before these reads; the door, which holds the mouse, is
+// not, but before its initialiser runs it is all zero, which is the mouse's
+// defaults. The settings file's place holds a string: a fresh process holds
+// it as its type's default says (no folder).
+const bool FreshMenus = NoMenuItems();
 const MouseState FreshMouse = Mouse;
 const bool FreshWelcome = WelcomePending;
 const ScalingMode FreshScaling = Scaling;
@@ -39,6 +41,7 @@ const bool FreshFullScreen = FullScreenOn;
 const WindowFitState FreshFit = WindowFit();
 
 TEST(ShellState, AFreshProcessHoldsEachStructsDefaults) {
+    EXPECT_TRUE(FreshMenus);
     EXPECT_EQ(FreshMouse, MouseState{});
     EXPECT_FALSE(FreshWelcome);
     EXPECT_EQ(FreshScaling, ScalingMode::Fill);
@@ -57,7 +60,7 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     ResetMenus();
     PostEvent(InputEvent::Move(0, 40, 50));
     PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 40, 50));
-    Writable(WelcomePending) = true;
+    OweWelcome();
     UseSettingsFolder("/nowhere");
     KeepSettingsFile();
     SetRenderThreadsSetting(3);

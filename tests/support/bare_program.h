@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "support/clean_start.h"
+#include "support/texture_palette.h"
 #include "support/writable.h"
 #include "world/world_state.h"
 
@@ -12,12 +13,14 @@
 inline HeadlessHost& StartBareProgram() {
     HeadlessHost& host = StartClean();
     ResetMenus();
+    PlanarPalette colours{};
     for (int i = 0; i < 256; ++i) {
         // A palette whose grey and amber forms differ from it everywhere but 0.
-        Writable(WorldScene).Palette[i] = static_cast<uint8_t>(i);
-        Writable(WorldScene).Palette[256 + i] = static_cast<uint8_t>(255 - i);
-        Writable(WorldScene).Palette[512 + i] = static_cast<uint8_t>(i / 2);
+        colours[i] = static_cast<uint8_t>(i);
+        colours[256 + i] = static_cast<uint8_t>(255 - i);
+        colours[512 + i] = static_cast<uint8_t>(i / 2);
     }
+    LoadTexturePalette(colours);
     DerivePaletteBank();
     SetRenderResolution(320, 240, StatePalette());
     return host;

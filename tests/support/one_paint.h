@@ -7,6 +7,11 @@
 class OnePaint {
   public:
     operator PaintDrawing&() { return Paint; }
+    // What the paint hands its renderers: a test that lists polygons or
+    // draws as a renderer would goes through these.
+    Scene& World() { return Paint.World(); }
+    Scene& Icons() { return Paint.Icons(); }
+    FrameBuffer& Target(int eye) { return Paint.Target(eye); }
 
   private:
     PaintDrawing Paint;

@@ -67,3 +67,15 @@ inline void TurnSphereTo(uint16_t spin) {
     for (int i = 0; i < 4 && Counters.SphereSpin != spin; ++i)
         StepSphereSpin();
 }
+
+// The program's one generator seeded so that its next draw below n is want,
+// for a rule that draws once (the win screen's entry, say).
+inline void SeedSoTheNextDrawIs(uint32_t n, uint32_t want) {
+    for (uint32_t seed = 1;; ++seed) {
+        SeedRandom(seed);
+        if (RandomBelow(n) == want) {
+            SeedRandom(seed);
+            return;
+        }
+    }
+}

@@ -14,32 +14,21 @@
 #include <memory>
 #include <string>
 
-#include "frontend/dialogs.h"
 #include "frontend/gamepad_form.h"
 #include "frontend/key_form.h"
 #include "frontend/manual_window.h"
 #include "frontend/splash_screen.h"
+#include "support/dialog_owner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// Runs each test in a folder of its own, with the application object the
-// dialogs need (the one already there, or ours for the test).
-struct DialogTest : ::testing::Test {
-    std::unique_ptr<QApplication> OwnApp;
-    QWidget* Owner = nullptr;
-    std::unique_ptr<WindowDialogs> Dialogs;
+// Runs each test in a folder of its own.
+struct DialogTest : DialogOwner {
     fs::path OldDir, Dir;
 
     void SetUp() override {
-        if (!qApp) {
-            static int argc = 1;
-            static char name[] = "test_ui";
-            static char* argv[] = {name, nullptr};
-            OwnApp = std::make_unique<QApplication>(argc, argv);
-        }
-        Owner = new QWidget;
-        Dialogs = std::make_unique<WindowDialogs>(*Owner);
+        DialogOwner::SetUp();
         OldDir = fs::current_path();
         std::string t = (fs::temp_directory_path() / "vantor-dialog-XXXXXX").string();
         ASSERT_NE(mkdtemp(t.data()), nullptr);
@@ -47,10 +36,7 @@ struct DialogTest : ::testing::Test {
         fs::current_path(Dir);
     }
     void TearDown() override {
-        Dialogs.reset();
-        delete Owner;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OwnApp.reset();
+        DialogOwner::TearDown();
         fs::current_path(OldDir);
         fs::remove_all(Dir);
     }

@@ -12,34 +12,17 @@
 #include <memory>
 #include <string>
 
-#include "frontend/dialogs.h"
 #include "shell/settings.h"
+#include "support/dialog_owner.h"
 #include "support/writable.h"
 
 namespace {
-// The application object of these tests: the one already there, or one of
-// our own for as long as the test runs.
-struct KeyFormTest : ::testing::Test {
-    std::unique_ptr<QApplication> OwnApp;
-    QWidget* Owner = nullptr;
-    std::unique_ptr<WindowDialogs> Dialogs;
-
+// The key dialog of a window's dialogs, the action keys as a fresh program
+// has them.
+struct KeyFormTest : DialogOwner {
     void SetUp() override {
-        if (!qApp) {
-            static int argc = 1;
-            static char name[] = "test_ui";
-            static char* argv[] = {name, nullptr};
-            OwnApp = std::make_unique<QApplication>(argc, argv);
-        }
-        Owner = new QWidget;
-        Dialogs = std::make_unique<WindowDialogs>(*Owner);
+        DialogOwner::SetUp();
         Writable(Settings).ActionKeys = SettingsValues{}.ActionKeys;
-    }
-    void TearDown() override {
-        Dialogs.reset();
-        delete Owner;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OwnApp.reset();
     }
 
     TKeyForm* Open() {

@@ -261,6 +261,36 @@ TEST_F(IconBar, CrosshairAndMapSizeWithTheWidth) {
     }
 }
 
+// A picture fitted to the window has the crosshair and the map of the nearest
+// of the six heights, or where its overlay follows the width, of the nearest
+// of the six widths; past twice the largest size, of its nearest whole
+// multiple. The map stays whole inside the picture.
+TEST_F(IconBar, CrosshairAndMapOfAFittedPictureGrowWithIt) {
+    struct Case {
+        int w, h, arm, scale;
+    } cases[] = {
+        {160, 120, 1, 1},     {320, 240, 2, 2},     {1280, 1024, 10, 8},  {1920, 1080, 10, 8},
+        {3840, 2160, 20, 16}, {7680, 4320, 40, 32}, {256, 190, 2, 2},     {316, 236, 2, 2},
+        {236, 200, 1, 1},     {244, 200, 2, 2},     {1276, 1020, 10, 8},  {480, 1000, 2, 2},
+        {600, 800, 4, 4},     {160, 1000, 1, 1},    {1440, 2560, 10, 8},  {1800, 1500, 10, 8},
+        {2000, 1600, 20, 16}, {3000, 2500, 20, 16}, {2600, 1900, 20, 16}, {2560, 3000, 20, 16},
+        {3840, 4000, 30, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SetRenderResolution(c.w, c.h, StatePalette(), ViewShape::SquarePixels);
+        const int s = MapScaleOf(FrameBuffers[0]);
+        EXPECT_EQ(CrosshairArmOf(FrameBuffers[0]), c.arm);
+        EXPECT_EQ(s, c.scale);
+        // The map's frame runs from square -1 to 33: w - 35s to w - s across,
+        // 17s above and below the middle row.
+        EXPECT_GE(c.w - 35 * s, 0);
+        EXPECT_GE(c.h / 2 - 17 * s, 0);
+        EXPECT_LT(c.h / 2 + 17 * s, c.h);
+    }
+    SetRenderResolution(320, 240, StatePalette());
+}
+
 // Pixels that differ from the background colour, as (column, memory row).
 std::set<std::pair<int, int>> Drawn(const FrameBuffer& fb, uint8_t background) {
     std::set<std::pair<int, int>> out;
@@ -466,9 +496,11 @@ TEST_F(IconBar, EveryIconIsWholeAndFoundAtEveryShape) {
 
 // A window taller than 4:3 sees what the 4:3 picture of its width sees, and
 // its icon bar is that picture's too, whatever its height: the row of icons
-// on the same pixels at the top, as large, the energy and the eye as much
-// lower as the window is taller. Heights far from the six sizes' included,
-// where the nearest one's icons would be small for the width.
+// on the same pixels at the top, as large, and the energy and the eye on
+// that picture's pixels as much lower as the window is taller (seen as
+// there, not from below). Heights far from the six sizes' included, where
+// the nearest one's icons would be small for the width, and windows many
+// times taller than wide.
 TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
     LoadForgedIconModels();
     SetEnergy(60);
@@ -478,7 +510,8 @@ TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
     struct Shape {
         int w, h;
     } shapes[] = {{220, 178},  {440, 360},  {1800, 1500}, {2040, 1532}, {3000, 2500},
-                  {160, 1000}, {480, 1000}, {776, 1004},  {600, 800},   {1200, 4000}};
+                  {160, 1000}, {480, 1000}, {776, 1004},  {600, 800},   {1200, 4000},
+                  {160, 1240}, {252, 2104}, {1080, 1920}, {160, 4320}};
     for (const Shape& s : shapes) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         const int fourByThree = s.w * 3 / 4;
@@ -495,15 +528,13 @@ TEST_F(IconBar, ANarrowFrameHasTheIconBarOfTheFourByThreePictureOfItsWidth) {
         for (size_t i = 0; i < wanted.size(); ++i) {
             const ScreenPolygon &want = wanted[i], &got = IconScene.Polygons[i];
             ASSERT_EQ(got.Id, want.Id);
-            // The bottom corners move in world units at the icons' depth, so
-            // the corners of a model deep in z move a little more or less.
             const bool low = want.Id == IconIdEnergy || want.Id >= IconIdLookEnemy;
-            const int lower = low ? s.h - fourByThree : 0, slack = low ? 1 + lower / 100 : 0;
+            const int lower = low ? s.h - fourByThree : 0;
             const Point2 w3[] = {want.Screen0, want.Screen1, want.Screen2};
             const Point2 g3[] = {got.Screen0, got.Screen1, got.Screen2};
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(g3[k].X, w3[k].X) << "icon " << want.Id;
-                EXPECT_NEAR(g3[k].Y, w3[k].Y + lower, slack) << "icon " << want.Id;
+                EXPECT_EQ(g3[k].Y, w3[k].Y + lower) << "icon " << want.Id;
             }
         }
     }
