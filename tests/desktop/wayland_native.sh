@@ -88,32 +88,47 @@ xdotool key Escape
 recorded "$rec" "k 27" "$escapes"
 alive
 
+# Where the compositor has the window once it has answered the game's last
+# request: "full" or "window" (its last configure after that request).
+placed_by_compositor() {
+  local last now
+  last=$(grep -E -- '-> xdg_toplevel@[0-9]+\.(set|unset)_fullscreen\(|^\[[0-9. ]+\] xdg_toplevel@[0-9]+\.configure\(' "$log" | tail -1)
+  case $last in
+    *'-> '*) echo "asked, not yet answered: $last"; return 1 ;;
+    *'configure(1280, 1024,'*) now=full ;;
+    *) now=window ;;
+  esac
+  echo "$now"
+  [ "$now" = "$1" ]
+}
+settles() { # full|window CLIENT: the compositor and the game agree on it
+  wait_for "the compositor to have the window $1" placed_by_compositor "$1" > /dev/null &&
+    client_is "$2"
+}
+
 # Full screen and back by F11, each time at the size the game had.
 for round in 1 2; do
   xdotool key F11
-  client_is "$full" || fail "F11 $round: not full screen (at $(client))"
+  settles full "$full" || fail "F11 $round: not full screen (at $(client))"
   xdotool key F11
-  client_is "$first" || fail "F11 $round: not back at ${first#s } (at $(client))"
+  settles window "$first" || fail "F11 $round: not back at ${first#s } (at $(client))"
 done
-# Two F11 the game reads before the compositor has answered the first (held
-# back meanwhile): full screen, out of it and into it again.
-# The game may take no picture out of full screen on the way: what counts
-# is that it asked the compositor again and was configured full screen.
+# Two F11 the game reads before the compositor has answered the first: the
+# game may go out of full screen and in again, or take the two together;
+# either way it stays full screen, as the compositor has it (once the game
+# has taken both: the key after them is its own).
 xdotool key F11
-client_is "$full" || fail "F11: not full screen (at $(client))"
-asked=$(requests 'xdg_toplevel@[0-9]+\.set_fullscreen\(')
-answers=$(events 'xdg_toplevel@[0-9]+\.configure\(1280, 1024,')
-more() { local n; n=$($1 "$2"); echo "$n"; [ "$n" -gt "$3" ]; }
+settles full "$full" || fail "F11: not full screen (at $(client))"
 kill -STOP "$weston_pid"
-xdotool key --delay 0 F11 F11
+xdotool key --delay 0 F11 F11 h
 kill -CONT "$weston_pid"
-wait_for "the game to ask for full screen again" more requests \
-  'xdg_toplevel@[0-9]+\.set_fullscreen\(' "$asked" > /dev/null &&
-  wait_for "the compositor to make it full screen" more events \
-    'xdg_toplevel@[0-9]+\.configure\(1280, 1024,' "$answers" > /dev/null &&
-  client_is "$full" || fail "two F11 at once: full screen not made again (at $(client))"
+recorded "$rec" "k 104" 1
+settles full "$full" || fail "two F11 at once: not full screen as before (at $(client))"
 xdotool key F11
-client_is "$first" || fail "F11 after two at once: not back at ${first#s } (at $(client))"
+settles window "$first" || fail "F11 after two at once: not back at ${first#s } (at $(client))"
+escapes=$(count_lines "$rec" "k 27")
+xdotool key Escape # the code entry "h" started: back to the title
+recorded "$rec" "k 27" "$escapes"
 alive
 
 # The menus by F10 and by Alt alone and the next key, shown while the key
