@@ -35,25 +35,29 @@ WindowBounds WindowPlacer::Bounds() const {
 
 namespace {
 // Hears the window system report the window's state (on Wayland, each
-// configure of the compositor's) and, once the window's next picture has
-// gone out after the report, says so too. The reports end with the window.
+// configure of the compositor's) and, once the client area has drawn a
+// picture after the report, says so too: the picture goes out as it is
+// drawn. The reports end with the window.
 class StateReports : public QObject {
   public:
-    StateReports(QWindow* window, std::function<void()> reported, std::function<void()> drawn)
-        : QObject(window), Reported(std::move(reported)), Drawn(std::move(drawn)) {
+    StateReports(QWindow* window, QWidget* client, std::function<void()> reported,
+                 std::function<void()> drawn)
+        : QObject(window), Client(client), Reported(std::move(reported)), Drawn(std::move(drawn)) {
         window->installEventFilter(this);
+        client->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != Client && event->type() == QEvent::WindowStateChange &&
+            event->spontaneous())
             Reported();
-        // The picture goes out while the window handles this event: heard
-        // after it, the compositor has the picture first.
-        if (event->type() == QEvent::UpdateRequest)
+        // Heard after the painting, the picture has gone to the compositor.
+        if (watched == Client && event->type() == QEvent::Paint)
             QTimer::singleShot(0, this, [this] { Drawn(); });
         return false;
     }
 
   private:
+    QWidget* Client;
     std::function<void()> Reported, Drawn;
 };
 
@@ -195,7 +199,7 @@ WindowBounds WindowPlacer::PlacedBounds() const {
 void WindowPlacer::SetFullScreen(bool on) {
     if (!Shown)
         return; // the first showing looks at the setting
-    if (Compositor.Awaiting) {
+    if (Compositor.Awaiting || Compositor.Unshown) {
         Compositor.Held = on;
         Compositor.HasHeld = true;
         return;
@@ -250,26 +254,28 @@ void WindowPlacer::AskCompositor(bool fullScreen) {
 void WindowPlacer::CompositorConfigured() {
     const QWindow* handle = Window.windowHandle();
     Compositor.FullScreen = handle && (handle->windowStates() & Qt::WindowFullScreen);
-    if (!Compositor.Awaiting || Compositor.Answered || Compositor.FullScreen != Compositor.Asked)
+    Compositor.Unshown = true;
+    View.update(); // a picture in the state configured, the compositor's to take
+    if (!Compositor.Awaiting || Compositor.FullScreen != Compositor.Asked)
         return; // not the answer: one sent before the request was read
-    Compositor.Answered = true;
+    Compositor.Awaiting = false;
     const bool goingOn = Compositor.HasHeld && Compositor.Held != Compositor.FullScreen;
     if (Compositor.SizeOnReturn && !goingOn) {
         Compositor.SizeOnReturn = false;
         HasNormalBounds = false;
         Window.resize(std::max(1, NormalBounds.Width), std::max(1, NormalBounds.Height));
     }
-    View.update(); // a picture in the new state, the compositor's to take
 }
 
 // The compositor takes the state it configured with the next picture, and
 // compares a request read before it with the state before (weston 10 then
-// answers nothing): the next request waits for that picture.
+// answers nothing, also after a configure of its own, such as the focus
+// coming back): a request waits for that picture.
 void WindowPlacer::CompositorShown() {
-    if (!Compositor.Answered)
+    if (!Compositor.Unshown)
         return;
-    Compositor.Answered = Compositor.Awaiting = false;
-    if (!Compositor.HasHeld)
+    Compositor.Unshown = false;
+    if (Compositor.Awaiting || !Compositor.HasHeld)
         return;
     Compositor.HasHeld = false;
     if (Compositor.Held != Compositor.FullScreen)
@@ -339,7 +345,7 @@ bool WindowPlacer::NoteShown() {
     Shown = true;
     if (NativeWayland() && Window.windowHandle())
         new StateReports(
-            Window.windowHandle(), [this] { CompositorConfigured(); },
+            Window.windowHandle(), &View, [this] { CompositorConfigured(); },
             [this] { CompositorShown(); });
     if (HasPendingBounds) {
         HasPendingBounds = false;

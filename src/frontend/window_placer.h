@@ -69,11 +69,11 @@ class WindowPlacer {
     // before the answer came would be lost (F11 twice in quick succession
     // left a window the game took for full screen): it waits for it.
     struct CompositorAnswer {
-        bool Awaiting = false;   // a state asked for and not yet configured and shown
-        bool Answered = false;   // configured, its picture not yet gone out
+        bool Awaiting = false;   // a state asked for and not yet configured
+        bool Unshown = false;    // configured, the picture after it not yet gone out
         bool Asked = false;      // full screen, or not, as last asked
         bool FullScreen = false; // as last configured
-        bool HasHeld = false;    // asked for while awaiting: made once answered
+        bool HasHeld = false;    // asked for meanwhile: made once answered and shown
         bool Held = false;
         bool SizeOnReturn = false; // the normal bounds to make once configured back
     };
