@@ -47,8 +47,7 @@ class StateReports : public QObject {
         client->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != Client && event->type() == QEvent::WindowStateChange &&
-            event->spontaneous())
+        if (watched != Client && event->type() == QEvent::WindowStateChange && event->spontaneous())
             Reported();
         // Heard after the painting, the picture has gone to the compositor.
         if (watched == Client && event->type() == QEvent::Paint)
