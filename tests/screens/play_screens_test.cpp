@@ -31,13 +31,10 @@ bool HasMarkerAt(const Scene& scene, uint16_t tag, Point3 at, int32_t id = -1) {
 
 class PlayScreensTest : public ScreenTest {
   protected:
-    SlotSwap Enemy{Writable(Models).EnemyModel, EnemyTag},
-        Robot{Writable(Models).RobotModel, RobotTag},
-        Meanie{Writable(Models).MeanieModel, MeanieTag},
-        Sphere{Writable(Models).SphereModel, SphereTag},
-        Pause{Writable(Models).PauseModel, PauseTag},
-        Level{Writable(Models).LevelLabelModel, LevelTag},
-        Cleared{Writable(Models).ClearedLabelModel, ClearedTag};
+    SlotSwap Enemy{&GameModels::EnemyModel, EnemyTag}, Robot{&GameModels::RobotModel, RobotTag},
+        Meanie{&GameModels::MeanieModel, MeanieTag}, Sphere{&GameModels::SphereModel, SphereTag},
+        Pause{&GameModels::PauseModel, PauseTag}, Level{&GameModels::LevelLabelModel, LevelTag},
+        Cleared{&GameModels::ClearedLabelModel, ClearedTag};
     void TearDown() override {
         SetRightDragging(false);
         ScreenTest::TearDown();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "platform/clock.h"
 #include "screens/code_entry.h"
 #include "screens/play_screens.h"
 #include "screens/screens.h"
@@ -69,11 +70,11 @@ void EnterPage1() {
 }
 void EnterPage2() {
     EnterDocPages();
-    Writable(DocPages).DocStart -= 13000;
+    AdvanceClock(DocPageTime); // the first page's time gone by
 }
 void EnterPage3() {
     EnterDocPages();
-    Writable(DocPages).DocStart -= 26000;
+    AdvanceClock(2 * DocPageTime);
 }
 
 const Shot Shots[] = {

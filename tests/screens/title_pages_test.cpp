@@ -26,9 +26,8 @@ constexpr uint16_t PageTags[3] = {240, 241, 242};
 
 class TitlePagesTest : public ScreenTest {
   protected:
-    SlotSwap Page0{Writable(Models).PageModels[0], PageTags[0]},
-        Page1{Writable(Models).PageModels[1], PageTags[1]},
-        Page2{Writable(Models).PageModels[2], PageTags[2]};
+    SlotSwap Page0{PageSlot(0), PageTags[0]}, Page1{PageSlot(1), PageTags[1]},
+        Page2{PageSlot(2), PageTags[2]};
     // The game's own title picture back for the tests after, where there is one.
     static void RestoreIntroPicture() {
         if (DataLoaded())

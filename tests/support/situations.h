@@ -79,3 +79,33 @@ inline void SeedSoTheNextDrawIs(uint32_t n, uint32_t want) {
         }
     }
 }
+
+// Every choice of values made through the settings' own changes, as the
+// settings file's load makes them.
+inline void UseSettingsValues(const SettingsValues& s) {
+    SetTexturesOn(s.TexturesOn);
+    SetSkyTextureOn(s.SkyTextureOn);
+    SetIconBarShown(s.IconBarShown);
+    SetMapShown(s.MapShown);
+    SetDifficulty(s.Difficulty);
+    SetStereoOn(s.StereoOn);
+    SetStereoColourMode(s.StereoColourMode);
+    SetStereoColours(s.StereoColours);
+    SetStereoGain(s.StereoGain);
+    SetActionKeys(s.ActionKeys);
+    SetHighestLevel(s.HighestLevel);
+    SetSelectedLevel(s.SelectedLevel);
+    SetSavedCode(s.SavedCode);
+}
+
+// The input as given, through the changes the door and the rules make.
+inline void UseInputValues(const InputValues& in) {
+    SelectSquare(in.SelectedSquare);
+    for (int a = 0; a < ActionCount; ++a) {
+        SetActionRequest(a, in.ActionRequest[static_cast<size_t>(a)]);
+        SetActionAvailable(a, in.ActionAvailable[static_cast<size_t>(a)]);
+    }
+    SetPointer(in.PointerX, in.PointerY);
+    SetRightDragging(in.RightDragging);
+    SetDragRates(in.DragTurnRate, in.DragPitchRate);
+}
