@@ -88,13 +88,13 @@ void ShowFinishedFrame() {
         return ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top,
                                         r.Left + r.Width, r.Top + r.Height);
     }
-    if (Menu(MenuId::Stretch).Checked && Scaling != ScalingMode::Fill) {
+    if (MenuChecked(MenuId::Stretch) && Scaling != ScalingMode::Fill) {
         // The scaled modes show every pixel of the frame, so a whole factor
         // stays whole; the game's own stretch keeps its rectangle below.
         PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
         ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top, r.Left + r.Width,
                                  r.Top + r.Height);
-    } else if (Menu(MenuId::Stretch).Checked) {
+    } else if (MenuChecked(MenuId::Stretch)) {
         ShowFrameBufferStretched(fb, 0, 0, fb.Width - 1, fb.Height - 1, 0, 0, host.ClientWidth(),
                                  host.ClientHeight());
     } else {
