@@ -9,7 +9,6 @@
 #include "support/one_paint.h"
 #include "support/situations.h"
 #include "support/test_pictures.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
