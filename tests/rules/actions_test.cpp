@@ -187,6 +187,27 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
     }
 }
 
+// The check at the action's turn lets the last units go: exactly the cost is
+// enough, one less is the stale request above.
+TEST_F(ActionsTest, ACreationWithExactlyItsCostGoesAhead) {
+    struct Case {
+        Action action;
+        int32_t cost;
+        Stack after;
+    };
+    for (const Case& c : {Case{ActTree, 1, {1, 0, 0}}, Case{ActBlock, 2, {0, 1, 0}},
+                          Case{ActRobot, 3, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.cost);
+        Standard();
+        SetEnergy(c.cost);
+        RulesFrame();
+        Request(c.action, 15, 18);
+        RulesFrame();
+        EXPECT_EQ(StackOf(15, 18), c.after);
+        EXPECT_EQ(Player.Energy, 0);
+    }
+}
+
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
