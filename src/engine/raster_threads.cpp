@@ -36,7 +36,8 @@ bool LineMisses(const DrawCommand& d, int32_t chunkRows, int chunk) {
     return std::max(d.Y0, d.Y1) < top || std::min(d.Y0, d.Y1) >= bottom;
 }
 
-// Where the workers sleep until more is published: a count of rings. On
+// Where a thread sleeps until another has something for it: a count of
+// rings. On
 // Linux the sleep is the kernel's straight away; the library's wait first
 // spins and gives the processor up a dozen times and more, which on a busy
 // machine costs more than the sleep itself.
@@ -108,11 +109,11 @@ class Workers {
     // held: nothing is published meanwhile, so each is drawn through.
     void WaitFor(uint64_t upTo) {
         DrawWhatIsFree(0);
-        for (int k = 0; k < Chunks; ++k) {
-            std::atomic<uint64_t>& done = Progress[size_t(k)].Done;
-            for (uint64_t d = done.load(std::memory_order_acquire); d < upTo;
-                 d = done.load(std::memory_order_acquire))
-                done.wait(d, std::memory_order_acquire);
+        for (;;) {
+            const uint32_t rung = Drawn.Rung();
+            if (AllDrawn(upTo))
+                return;
+            Drawn.Sleep(rung);
         }
     }
 
@@ -127,6 +128,13 @@ class Workers {
         std::atomic<bool> Held{false};
     };
 
+    bool AllDrawn(uint64_t upTo) const {
+        for (int k = 0; k < Chunks; ++k) {
+            if (Progress[size_t(k)].Done.load(std::memory_order_acquire) < upTo)
+                return false;
+        }
+        return true;
+    }
     void Run(int index) {
         for (;;) {
             const uint32_t rung = Bell.Rung();
@@ -169,7 +177,7 @@ class Workers {
                     RunDrawCommand(d, RowBand{rows, k, Chunks});
             }
             c.Done.store(next, std::memory_order_release);
-            c.Done.notify_all();
+            Drawn.Ring();
         }
     }
     void Stop() {
@@ -181,7 +189,8 @@ class Workers {
 
     const int Chunks;
     std::atomic<uint64_t> Published{0};
-    Doorbell Bell;
+    Doorbell Bell;  // rung by the window thread: more to draw
+    Doorbell Drawn; // rung by a drawing thread: a chunk drawn further
     std::unique_ptr<ChunkProgress[]> Progress;
     std::vector<std::thread> Threads;
 };

@@ -1,47 +1,38 @@
 #include "platform/key_state.h"
 
-#include <array>
-
 namespace {
-struct KeyTable {
-    std::array<bool, 256> Held{};
-    std::array<bool, 256> Latched{};
-};
-// The key table the door fills and the ticks poll.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-constinit KeyTable Keys;
 bool Valid(int vk) {
     return vk >= 0 && vk < 256;
 }
 } // namespace
 
-void SetKeyDown(int vk, bool down) {
+void KeyTable::SetDown(int vk, bool down) {
     if (!Valid(vk))
         return;
-    if (down && !Keys.Held[vk])
-        Keys.Latched[vk] = true;
-    Keys.Held[vk] = down;
+    if (down && !HeldNow[vk])
+        Latched[vk] = true;
+    HeldNow[vk] = down;
 }
 
-void ReleaseAllKeys() {
-    Keys = {};
+void KeyTable::ReleaseAll() {
+    *this = {};
 }
 
-bool KeyHeld(int vk) {
-    return Valid(vk) && Keys.Held[vk];
+bool KeyTable::Held(int vk) const {
+    return Valid(vk) && HeldNow[vk];
 }
 
-bool KeyPressedSinceLastQuery(int vk) {
+bool KeyTable::PressedSinceLastQuery(int vk) {
     if (!Valid(vk))
         return false;
-    bool was = Keys.Latched[vk];
-    Keys.Latched[vk] = false;
+    bool was = Latched[vk];
+    Latched[vk] = false;
     return was;
 }
 
-bool KeyDown(int vk) {
+bool KeyTable::Down(int vk) {
     // Reading the latch also drops the press, so it does not arrive again
     // as a key event for a screen that polls held keys.
-    bool pressed = KeyPressedSinceLastQuery(vk);
-    return KeyHeld(vk) || pressed;
+    bool pressed = PressedSinceLastQuery(vk);
+    return Held(vk) || pressed;
 }

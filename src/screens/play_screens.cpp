@@ -2,7 +2,6 @@
 
 #include "engine/scene.h"
 #include "engine/textures.h"
-#include "platform/key_state.h"
 #include "screens/screen_math.h"
 #include "screens/screens.h"
 #include "screens/screens_floor.h"
@@ -52,15 +51,15 @@ EyePass BeginFixedCameraPass(PaintDrawing& paint, int e, int32_t lightY) {
 }
 
 // The preview's arrow keys, scaled by the frame time.
-void TurnPreviewByKeys() {
+void TurnPreviewByKeys(const ArrowKeys& keys) {
     double step = FrameScaled(300);
-    if (KeyDown(VK_RIGHT))
+    if (keys.Right)
         SetOrbit(RoundInt(OrbitYaw() + step), OrbitPitch());
-    if (KeyDown(VK_LEFT))
+    if (keys.Left)
         SetOrbit(RoundInt(OrbitYaw() - step), OrbitPitch());
-    if (KeyDown(VK_UP))
+    if (keys.Up)
         SetOrbit(OrbitYaw(), RoundInt(OrbitPitch() + step));
-    if (KeyDown(VK_DOWN))
+    if (keys.Down)
         SetOrbit(OrbitYaw(), RoundInt(OrbitPitch() - step));
 }
 
@@ -185,10 +184,10 @@ void RenderLevelCleared(PaintDrawing& paint) {
     }
 }
 
-void RenderLevelPreview(PaintDrawing& paint) {
+void RenderLevelPreview(PaintDrawing& paint, const ArrowKeys& keys) {
     StepSphereSpin();
     AnimateWorldTextures();
-    TurnPreviewByKeys();
+    TurnPreviewByKeys(keys);
     TurnPreviewByDrag();
     if (OrbitPitch() > OrbitPitchMax)
         SetOrbit(OrbitYaw(), OrbitPitchMax);

@@ -7,7 +7,11 @@ void RenderPaused(PaintDrawing& paint);
 void RenderTitle(PaintDrawing& paint);
 void RenderGameOver(PaintDrawing& paint);
 void RenderLevelCleared(PaintDrawing& paint);
-void RenderLevelPreview(PaintDrawing& paint);
+// The arrows the preview's orbit turns by, as the shell polls them.
+struct ArrowKeys {
+    bool Right = false, Left = false, Up = false, Down = false;
+};
+void RenderLevelPreview(PaintDrawing& paint, const ArrowKeys& keys);
 void RenderCodeEntry(PaintDrawing& paint);
 void RenderDocPages(PaintDrawing& paint);
 

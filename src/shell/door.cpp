@@ -9,6 +9,7 @@
 #include "shell/frame_loop.h"
 #include "shell/input_rules.h"
 #include "shell/menus.h"
+#include "shell/polled_keys.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 
@@ -30,7 +31,9 @@ struct DoorState {
     std::function<void(int, int)> ClientSizeFollower;
     const RunnerEvents* Runner = nullptr;
     const std::vector<std::string>* ReplayedSettings = nullptr;
-    // Handed to the input rules, the only ones that write it.
+    // What the events left of the keyboard and the pointer; the mouse is
+    // handed to the input rules, the only ones that write it.
+    KeyTable Keys;
     MouseState Mouse;
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
@@ -210,9 +213,9 @@ void HandlePlain(const InputEvent& e) {
         return; // HandleOutermost's
     case EventKind::KeyDown:
     case EventKind::KeyUp:
-        return SetKeyDown(e.Key, e.Kind == EventKind::KeyDown);
+        return Door.Keys.SetDown(e.Key, e.Kind == EventKind::KeyDown);
     case EventKind::ReleaseKeys:
-        return ReleaseAllKeys();
+        return Door.Keys.ReleaseAll();
     case EventKind::PointerMove:
         return FormMouseMove(Door.Mouse, e.X, e.Y);
     case EventKind::ButtonDown:
@@ -480,6 +483,13 @@ void TickEnabledTimer() {
     int i = CurrentStateIndex();
     if (i >= 0)
         PostEvent(InputEvent::Tick(static_cast<ScreenState>(i)));
+}
+
+bool KeyHeld(int vk) {
+    return Door.Keys.Held(vk);
+}
+bool KeyDown(int vk) {
+    return Door.Keys.Down(vk);
 }
 
 bool HandlingEvent() {

@@ -200,6 +200,6 @@ void InstallRunnerEvents(const RunnerEvents* events); // nullptr: none
 const RunnerEvents* InstalledRunnerEvents();
 
 // The door as the program starts: nobody watching, nothing held, in
-// progress, waiting or installed, no pointer position and no click pending
-// (ResetShellState).
+// progress, waiting or installed, no key down, no pointer position and no
+// click pending (ResetShellState).
 void ResetDoor();

@@ -14,7 +14,7 @@
 namespace {
 // What of a menu item the game changes as it runs.
 struct MenuMarks {
-    const char* Caption = nullptr; // nullptr: the bar is not defined yet
+    const char* Caption = nullptr; // nullptr: none given yet
     bool Checked = false;
     bool Enabled = true;
 };
@@ -22,10 +22,13 @@ struct MenuMarks {
 // The window as the game keeps it.
 struct GameWindowState {
     std::array<MenuMarks, MenuCount> Menus{};
+    // The start-up defined the bar: until then an item is no more than the
+    // marks given to it, where the design does not count.
+    bool MenuBarDefined = false;
     PicturePlaceState Place;
     WindowFitState Fit;
-    // The welcome sound owed once the window first shows: set by the
-    // loading, played and cleared by OnFirstShow.
+    // The welcome sound owed once the window first shows: owed from the
+    // loading, played and forgotten by OnFirstShow.
     bool WelcomeOwed = false;
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
@@ -61,11 +64,19 @@ void ResetGameWindow() {
 }
 
 MenuItem Menu(MenuId id) {
-    const MenuMarks& m = Window.Menus[static_cast<size_t>(id)];
-    if (!m.Caption)
-        return {};
+    const MenuMarks& m = Marks(id);
+    const char* caption = m.Caption ? m.Caption : "";
+    if (!Window.MenuBarDefined)
+        return {MenuId{}, caption, false, m.Checked, m.Enabled, false};
     const MenuDesign& d = DesignedMenu(id);
-    return {d.Parent, m.Caption, d.Checkable, m.Checked, m.Enabled, d.Separator};
+    return {d.Parent, caption, d.Checkable, m.Checked, m.Enabled, d.Separator};
+}
+
+bool MenuChecked(MenuId id) {
+    return Marks(id).Checked;
+}
+bool MenuEnabled(MenuId id) {
+    return Marks(id).Enabled;
 }
 
 void ResetMenus() {
@@ -73,6 +84,7 @@ void ResetMenus() {
         const MenuDesign& d = DesignedMenu(static_cast<MenuId>(i));
         Window.Menus[static_cast<size_t>(i)] = {d.Caption, d.Checked, true};
     }
+    Window.MenuBarDefined = true;
     TheHost().MenuChanged();
 }
 

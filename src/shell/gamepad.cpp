@@ -119,10 +119,10 @@ StickDeflection Deflect(int16_t x, int16_t y, int deadZonePercent) {
 }
 
 int PadTranslator::ClientX(float x, const PadView& v) const {
-    return ClientAxis(FloorPixel(x, v.FrameWidth), v.PictureLeft, v.PictureWidth, v.FrameWidth);
+    return ClientAxis(FloorPixel(x, v.FrameWidth), v.Picture.Left, v.Picture.Width, v.FrameWidth);
 }
 int PadTranslator::ClientY(float y, const PadView& v) const {
-    return ClientAxis(FloorPixel(y, v.FrameHeight), v.PictureTop, v.PictureHeight, v.FrameHeight);
+    return ClientAxis(FloorPixel(y, v.FrameHeight), v.Picture.Top, v.Picture.Height, v.FrameHeight);
 }
 
 int PadTranslator::HeldShift() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/menus.h"
+#include "shell/picture_place.h"
 #include "world/game_input.h"
 
 // The buttons in the game-controller numbering of SDL, then the two
@@ -99,7 +100,7 @@ struct PadView {
     int State = -1; // the ScreenState index, -1 before there is one
     int FrameWidth = 0, FrameHeight = 0;
     int ClientWidth = 0, ClientHeight = 0;
-    int PictureLeft = 0, PictureTop = 0, PictureWidth = 0, PictureHeight = 0;
+    PictureRect Picture;                // where the frame is shown in the client
     int32_t PointerX = 0, PointerY = 0; // the game's pointer, frame pixels
     std::array<char, ActionCount> ActionKeys{};
     // The code entry's twelve buttons on the frame (0..9, DEL, OK), the

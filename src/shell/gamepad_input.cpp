@@ -55,16 +55,12 @@ void UseGamepadSettings(const GamepadSettings& settings) {
 
 PadView CurrentPadView() {
     const Host& host = TheHost();
-    const PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
     PadView v{.State = CurrentStateIndex(),
               .FrameWidth = FrameBuffers[0].Width,
               .FrameHeight = FrameBuffers[0].Height,
               .ClientWidth = host.ClientWidth(),
               .ClientHeight = host.ClientHeight(),
-              .PictureLeft = r.Left,
-              .PictureTop = r.Top,
-              .PictureWidth = r.Width,
-              .PictureHeight = r.Height,
+              .Picture = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight()),
               .PointerX = Input.PointerX,
               .PointerY = Input.PointerY,
               .ActionKeys = Settings.ActionKeys,

@@ -31,7 +31,7 @@ constexpr Resolution Resolutions[] = {
 
 void ChooseResolution(const Resolution& r) {
     // A picture that fitted the window leaves margins of any size.
-    if ((r.ClearsWindow && !Menu(M::Stretch).Checked) || WindowFit().On)
+    if ((r.ClearsWindow && !MenuChecked(M::Stretch)) || WindowFit().On)
         TheHost().FillClientBlack();
     NoteFixedSize(r.Item);
     for (const Resolution& other : Resolutions)
@@ -45,7 +45,7 @@ void CheckOnly(MenuId chosen, std::initializer_list<MenuId> group) {
 }
 
 void ToggleStretch() {
-    bool on = !Menu(M::Stretch).Checked;
+    bool on = !MenuChecked(M::Stretch);
     SetMenuChecked(M::Stretch, on);
     if (!on)
         TheHost().FillClientBlack();
@@ -134,7 +134,7 @@ void TogglePause() {
 
 void RunMenuCommand(MenuId id) {
     // A greyed item cannot be chosen in the window either.
-    if (!Menu(id).Enabled)
+    if (!MenuEnabled(id))
         return;
     for (const Resolution& r : Resolutions) {
         if (r.Item == id)

@@ -80,6 +80,9 @@ const MenuDesign& DesignedMenu(MenuId id);
 // game gave it since (kept with the rest of the window, shell/game_window.h);
 // no items before the start-up defines it (an empty caption).
 MenuItem Menu(MenuId id);
+// An item's check mark and whether it can be chosen, without the copy.
+bool MenuChecked(MenuId id);
+bool MenuEnabled(MenuId id);
 void ResetMenus(); // the menu bar as designed; the host is told
 void SetMenuChecked(MenuId id, bool checked);
 void SetMenuEnabled(MenuId id, bool enabled);

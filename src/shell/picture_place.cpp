@@ -44,5 +44,5 @@ PictureRect CurrentPicturePlace(int cw, int ch) {
         return PicturePlace(cw, ch, fb.Width, fb.Height, !fits, ScalingMode::KeepAspect);
     }
     return PicturePlace(cw, ch, FrameBuffers[0].Width, FrameBuffers[0].Height,
-                        Menu(MenuId::Stretch).Checked, Scaling);
+                        MenuChecked(MenuId::Stretch), Scaling);
 }

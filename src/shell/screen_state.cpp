@@ -15,6 +15,7 @@
 #include "shell/gamepad_rumble.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/polled_keys.h"
 #include "shell/window_fit.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
@@ -49,6 +50,16 @@ void EnterState(ScreenState state, bool newEnabled, bool pauseEnabled, Prepare p
 
 void Nothing() {}
 
+// The preview turns by the arrows polled as it draws.
+void RenderPreviewByArrows(PaintDrawing& paint) {
+    ArrowKeys keys;
+    keys.Right = KeyDown(VK_RIGHT);
+    keys.Left = KeyDown(VK_LEFT);
+    keys.Up = KeyDown(VK_UP);
+    keys.Down = KeyDown(VK_DOWN);
+    RenderLevelPreview(paint, keys);
+}
+
 // The renderers in the order the paint routine tests their states.
 struct StateRenderer {
     ScreenState State;
@@ -60,7 +71,7 @@ constexpr StateRenderer Renderers[] = {
     {ScreenState::Title, RenderTitle},
     {ScreenState::GameOver, RenderGameOver},
     {ScreenState::LevelCleared, RenderLevelCleared},
-    {ScreenState::LevelPreview, RenderLevelPreview},
+    {ScreenState::LevelPreview, RenderPreviewByArrows},
     {ScreenState::CodeEntry, RenderCodeEntry},
     {ScreenState::DocPages, RenderDocPages},
 };
@@ -77,13 +88,13 @@ void ShowFinishedFrame() {
         return ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top,
                                         r.Left + r.Width, r.Top + r.Height);
     }
-    if (Menu(MenuId::Stretch).Checked && Scaling != ScalingMode::Fill) {
+    if (MenuChecked(MenuId::Stretch) && Scaling != ScalingMode::Fill) {
         // The scaled modes show every pixel of the frame, so a whole factor
         // stays whole; the game's own stretch keeps its rectangle below.
         PictureRect r = CurrentPicturePlace(host.ClientWidth(), host.ClientHeight());
         ShowFrameBufferStretched(fb, 0, 0, fb.Width, fb.Height, r.Left, r.Top, r.Left + r.Width,
                                  r.Top + r.Height);
-    } else if (Menu(MenuId::Stretch).Checked) {
+    } else if (MenuChecked(MenuId::Stretch)) {
         ShowFrameBufferStretched(fb, 0, 0, fb.Width - 1, fb.Height - 1, 0, 0, host.ClientWidth(),
                                  host.ClientHeight());
     } else {

@@ -302,7 +302,7 @@ constexpr auto ConfigRows = std::to_array<S>({
      [](const S&, int32_t v, SettingsLoad&) { RunMenuCommand(DifficultyItem(v)); }, nullptr},
     // The check mark alone: no command runs.
     {Config, "Stretch", ParseYesNo, SpellYesNo, 1, 0, 1, OutOfRange::Default, M::Stretch, 8,
-     SettingSaved::Always, 0, [](const S& s) -> int32_t { return Menu(s.Command).Checked; },
+     SettingSaved::Always, 0, [](const S& s) -> int32_t { return MenuChecked(s.Command); },
      [](const S& s, int32_t v, SettingsLoad&) { SetMenuChecked(s.Command, v != 0); }, nullptr},
     {Config, "Texture", ParseYesNo, SpellYesNo, Defaults.TexturesOn, 0, 1, OutOfRange::Default,
      M::TexLandscape, 7, SettingSaved::Always, 0,

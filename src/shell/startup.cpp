@@ -65,7 +65,7 @@ void OnFirstShow() {
 }
 
 void OnWindowResize() {
-    if (!Menu(MenuId::Stretch).Checked)
+    if (!MenuChecked(MenuId::Stretch))
         TheHost().FillClientBlack();
 }
 

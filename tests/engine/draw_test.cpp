@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/frame_buffer.h"
 #include "engine/raster_threads.h"
-#include "support/writable.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ struct World {
     Scene scene;
     FrameBuffer fb;
     explicit World(int capacity = 100) {
-        Writable(PerspectiveShift) = 7;
+        SetRenderResolution(320, 240,
+                            DisplayPalette); // the rays' precision once the game has a picture size
         SetViewport(scene, 160, 120, 128, 128, 16, 10, 5, capacity);
         fb.Width = 320;
         fb.Height = 240;
@@ -367,7 +368,8 @@ TEST(Rendering, HugeFacesAroundTheEyeAtTheHighestResolution) {
     // and a wall through the camera: near clipping, edges thousands of
     // pixels long and samples at grazing angles, all at 1280 x 1024.
     auto scene = std::make_unique<Scene>();
-    Writable(PerspectiveShift) = 7;
+    SetRenderResolution(320, 240,
+                        DisplayPalette); // the rays' precision once the game has a picture size
     SetViewport(*scene, 640, 512, 512, 546, 16, 10, 5, 100);
     for (auto& table : scene->ShadeTables)
         for (int c = 0; c < 256; ++c)

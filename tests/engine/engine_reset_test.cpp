@@ -12,8 +12,7 @@
 #include "engine/raster_threads.h"
 #include "engine/scene.h"
 #include "support/clean_start.h"
-#include "support/texture_palette.h"
-#include "support/writable.h"
+#include "support/test_pictures.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ TEST(EngineState, ResetGivesBackTheStateOfAFreshProcess) {
     LoadTexturePalette(colours);
     DerivePaletteBank();
     SetRenderResolution(320, 240, DisplayPalette);
-    ASSERT_TRUE(CreateFrameBuffer(Writable(IntroPicture), 64, 48));
+    LoadIntroPictureOf(std::vector<uint8_t>(size_t(640) * 480, 5));
     SetFrameBufferMemoryLimit(1 << 20);
     ModelVar box;
     AllocateModel(box, 2, 0);

@@ -6,8 +6,9 @@
 #include "engine/scene.h"
 #include "platform/host.h"
 #include "support/clean_start.h"
+#include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 
 namespace {
@@ -331,7 +332,7 @@ TEST_F(ResolutionFixture, FailedCreationKeepsThePreviousResolution) {
 
 TEST_F(ResolutionFixture, ShowingHandsTheFrameAndItsColoursToTheHost) {
     HeadlessHost& host = *Headless();
-    Writable(FrameBuffers)[0].Row(0)[5] = 42; // screen row 0 is the last memory row
+    OnePaint().Target(0).Row(0)[5] = 42; // screen row 0 is the last memory row
     ShowFrameBuffer(FrameBuffers[0], -3, 7);
     ASSERT_EQ(host.FramesShown, 1);
     EXPECT_FALSE(host.LastStretched);
@@ -355,7 +356,7 @@ TEST_F(ResolutionFixture, ShowingHandsTheFrameAndItsColoursToTheHost) {
     for (const FrameBuffer* fb : {&empty, &shortBlock}) {
         ShowFrameBuffer(*fb, 0, 0);
         ShowFrameBufferStretched(*fb, 0, 0, 1, 1, 0, 0, 1, 1);
-        BlitScaled(*fb, 0, 0, 320, 240, Writable(FrameBuffers)[0], false, nullptr);
+        BlitScaled(*fb, 0, 0, 320, 240, OnePaint().Target(0), false, nullptr);
         BlitScaled(FrameBuffers[1], 0, 0, 320, 240, shortBlock, false, nullptr);
     }
     EXPECT_EQ(host.FramesShown, 2);

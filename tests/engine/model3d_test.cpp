@@ -7,11 +7,11 @@
 
 #include <unistd.h>
 
+#include "engine/engine_state.h"
 #include "engine/model3d.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/visible_text.h"
-#include "support/writable.h"
 
 namespace fs = std::filesystem;
 
@@ -154,7 +154,7 @@ TEST(ScratchModelGrowth, HoldsTheLargestVertexAndFaceCountsSeparately) {
         {1, 200, 100, 200}, // few vertices, many faces: big enough for both
         {100, 200, 100, 200},
     };
-    Writable(ScratchModel).reset();
+    ResetEngineState(); // a fresh program: no scratch model yet
     for (const Step& s : steps) {
         ModelVar m;
         AllocateModel(m, s.LastVertex, s.LastFace);

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/frame_buffer.h"
 #include "engine/raster.h"
-#include "support/writable.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ struct Raster {
     Scene scene;
     FrameBuffer fb;
     explicit Raster(int w = 320, int h = 240, uint8_t background = 0, bool square = false) {
-        Writable(PerspectiveShift) = 7;
+        SetRenderResolution(320, 240,
+                            DisplayPalette); // the rays' precision once the game has a picture size
         const int fy = h * 128 / 240, fx = square ? fy : w * 128 / 320;
         SetViewport(scene, w / 2, h / 2, fx, fy, 16, 10, 5, 4);
         fb.Width = w;

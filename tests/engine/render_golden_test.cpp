@@ -10,7 +10,6 @@
 #include "engine/raster.h"
 #include "engine/raster_threads.h"
 #include "headless/fnv1a.h"
-#include "support/writable.h"
 
 namespace {
 
@@ -150,7 +149,8 @@ void BuildTestShadeTables(Scene& scene) {
 }
 
 void RenderTestScene(Scene& scene, FrameBuffer& fb) {
-    Writable(PerspectiveShift) = 7;
+    SetRenderResolution(320, 240,
+                        DisplayPalette); // the rays' precision once the game has a picture size
     SetViewport(scene, fb.Width / 2, fb.Height / 2, fb.Width * 128 / 320, fb.Height * 128 / 240, 16,
                 10, 5, 10000);
     ClearFrameBuffer(0, fb);

@@ -4,45 +4,48 @@
 #include "platform/key_state.h"
 
 TEST(KeyState, LatchCountsATapBetweenTwoQueriesOnce) {
-    ReleaseAllKeys();
-    SetKeyDown(VK_LEFT, true);
-    SetKeyDown(VK_LEFT, false); // pressed and released before anyone looked
-    EXPECT_FALSE(KeyHeld(VK_LEFT));
-    EXPECT_TRUE(KeyPressedSinceLastQuery(VK_LEFT));
-    EXPECT_FALSE(KeyPressedSinceLastQuery(VK_LEFT));
+    KeyTable keys;
+    keys.SetDown(VK_LEFT, true);
+    keys.SetDown(VK_LEFT, false); // pressed and released before anyone looked
+    EXPECT_FALSE(keys.Held(VK_LEFT));
+    EXPECT_TRUE(keys.PressedSinceLastQuery(VK_LEFT));
+    EXPECT_FALSE(keys.PressedSinceLastQuery(VK_LEFT));
 
-    SetKeyDown(VK_UP, true);
-    SetKeyDown(VK_UP, true); // auto-repeat of a held key is not a new press
-    EXPECT_TRUE(KeyPressedSinceLastQuery(VK_UP));
-    EXPECT_FALSE(KeyPressedSinceLastQuery(VK_UP));
-    EXPECT_TRUE(KeyHeld(VK_UP));
+    keys.SetDown(VK_UP, true);
+    keys.SetDown(VK_UP, true); // auto-repeat of a held key is not a new press
+    EXPECT_TRUE(keys.PressedSinceLastQuery(VK_UP));
+    EXPECT_FALSE(keys.PressedSinceLastQuery(VK_UP));
+    EXPECT_TRUE(keys.Held(VK_UP));
 
-    ReleaseAllKeys();
-    EXPECT_FALSE(KeyHeld(VK_UP));
-    EXPECT_FALSE(KeyHeld(-1));
-    EXPECT_FALSE(KeyPressedSinceLastQuery(1000));
+    keys.SetDown(VK_DOWN, true);
+    keys.ReleaseAll();
+    EXPECT_FALSE(keys.Held(VK_UP));
+    EXPECT_FALSE(keys.PressedSinceLastQuery(VK_DOWN)); // nor latched any more
+    EXPECT_FALSE(keys.Held(-1));
+    EXPECT_FALSE(keys.PressedSinceLastQuery(1000));
+    keys.SetDown(256, true); // past the table: nothing happens
+    EXPECT_FALSE(keys.Held(256));
 }
 
 TEST(KeyPolling, HeldOrTappedSinceTheLastQuery) {
-    ReleaseAllKeys();
-    EXPECT_FALSE(KeyDown(VK_LEFT));
-    SetKeyDown(VK_LEFT, true);
-    EXPECT_TRUE(KeyDown(VK_LEFT));
-    EXPECT_TRUE(KeyDown(VK_LEFT)); // still held
-    SetKeyDown(VK_LEFT, false);
-    EXPECT_FALSE(KeyDown(VK_LEFT));
+    KeyTable keys;
+    EXPECT_FALSE(keys.Down(VK_LEFT));
+    keys.SetDown(VK_LEFT, true);
+    EXPECT_TRUE(keys.Down(VK_LEFT));
+    EXPECT_TRUE(keys.Down(VK_LEFT)); // still held
+    keys.SetDown(VK_LEFT, false);
+    EXPECT_FALSE(keys.Down(VK_LEFT));
     // A tap between two polls still counts once, and the press is consumed.
-    SetKeyDown(VK_UP, true);
-    SetKeyDown(VK_UP, false);
-    EXPECT_TRUE(KeyDown(VK_UP));
-    EXPECT_FALSE(KeyDown(VK_UP));
-    EXPECT_FALSE(KeyPressedSinceLastQuery(VK_UP));
+    keys.SetDown(VK_UP, true);
+    keys.SetDown(VK_UP, false);
+    EXPECT_TRUE(keys.Down(VK_UP));
+    EXPECT_FALSE(keys.Down(VK_UP));
+    EXPECT_FALSE(keys.PressedSinceLastQuery(VK_UP));
     // Polling one key leaves another key's pending press alone.
-    SetKeyDown(VK_DOWN, true);
-    SetKeyDown(VK_DOWN, false);
-    EXPECT_FALSE(KeyDown(VK_RIGHT));
-    EXPECT_TRUE(KeyPressedSinceLastQuery(VK_DOWN));
-    ReleaseAllKeys();
+    keys.SetDown(VK_DOWN, true);
+    keys.SetDown(VK_DOWN, false);
+    EXPECT_FALSE(keys.Down(VK_RIGHT));
+    EXPECT_TRUE(keys.PressedSinceLastQuery(VK_DOWN));
 }
 
 TEST(Clock, VirtualClockStepsAndWrapsLikeTheSystemTick) {

@@ -6,12 +6,9 @@
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "platform/key_state.h"
 #include "platform/platform_state.h"
 
 namespace {
-
-constexpr int PolledKeys[] = {VK_CONTROL, VK_PAUSE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
 
 // Taken while the test program starts, before any test runs: what a fresh
 // process holds.
@@ -23,8 +20,8 @@ TEST(PlatformState, AFreshProcessRunsOnTheRealClockWithNoHost) {
     EXPECT_FALSE(FreshHost);
 }
 
-// A virtual clock behind a filter, keys held and latched, a host; then the
-// floor's reset: as a fresh process, with no filter left on the clock.
+// A virtual clock behind a filter, a host; then the floor's reset: as a
+// fresh process, with no filter left on the clock.
 TEST(PlatformState, ResetGivesBackTheStateOfAFreshProcess) {
     HeadlessHost host;
     SetHost(&host);
@@ -32,17 +29,10 @@ TEST(PlatformState, ResetGivesBackTheStateOfAFreshProcess) {
     SetClockFilter([](uint32_t, ClockRead) { return uint32_t{42}; });
     LatchClock(ClockRead::Event);
     ASSERT_EQ(TickCount(), 42u);
-    SetKeyDown(VK_LEFT, true);
-    SetKeyDown(VK_UP, true);
-    SetKeyDown(VK_UP, false); // latched, no longer held
 
     ResetPlatformState();
     EXPECT_EQ(ClockIsVirtual(), FreshVirtualClock);
     EXPECT_EQ(HostInstalled(), FreshHost);
-    for (int vk : PolledKeys) {
-        EXPECT_FALSE(KeyHeld(vk)) << vk;
-        EXPECT_FALSE(KeyPressedSinceLastQuery(vk)) << vk;
-    }
     UseVirtualClock(100, 0);
     EXPECT_EQ(TickCount(), 100u); // the filter is gone
     ResetPlatformState();

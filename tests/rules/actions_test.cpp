@@ -8,7 +8,7 @@
 #include "shell/settings.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
+#include "support/test_pictures.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -186,6 +186,27 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
     }
 }
 
+// The check at the action's turn lets the last units go: exactly the cost is
+// enough, one less is the stale request above.
+TEST_F(ActionsTest, ACreationWithExactlyItsCostGoesAhead) {
+    struct Case {
+        Action action;
+        int32_t cost;
+        Stack after;
+    };
+    for (const Case& c : {Case{ActTree, 1, {1, 0, 0}}, Case{ActBlock, 2, {0, 1, 0}},
+                          Case{ActRobot, 3, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.cost);
+        Standard();
+        SetEnergy(c.cost);
+        RulesFrame();
+        Request(c.action, 15, 18);
+        RulesFrame();
+        EXPECT_EQ(StackOf(15, 18), c.after);
+        EXPECT_EQ(Player.Energy, 0);
+    }
+}
+
 TEST_F(ActionsTest, SquareRequestsWithoutASelectionAreDropped) {
     Standard();
     for (Action a : {ActAbsorb, ActBlock, ActTree, ActRobot, ActTeleport})
@@ -334,10 +355,15 @@ class HyperSpaceTest : public ActionsTest {
   protected:
     void SetUp() override {
         ActionsTest::SetUp();
-        Writable(AmberPalette).fill(0x11);
-        Writable(DisplayPalette).fill(0x22);
-        CreateFrameBuffer(Writable(FrameBuffers)[0], 32, 24);
-        CreateFrameBuffer(Writable(FrameBuffers)[1], 32, 24);
+        // Every colour red 0x22 and green 0x11: shown in the display palette
+        // the red is 0x22, in the amber one (its grey, R = G) 0x11.
+        PlanarPalette colours{};
+        for (size_t i = 0; i < 256; ++i)
+            colours[i] = 0x22, colours[256 + i] = 0x11;
+        LoadTexturePalette(colours);
+        DerivePaletteBank();
+        ASSERT_EQ(AmberPalette[0], 0x11);
+        SetRenderResolution(32, 24, DisplayPalette);
     }
 };
 

@@ -9,7 +9,6 @@
 #include "shell/settings.h"
 #include "support/clean_start.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -19,8 +18,8 @@ namespace {
 std::function<int32_t(int, int)> Heights;
 
 void BuildTerrain() {
-    Writable(Land).TerrainModel = std::make_unique<Model3D>();
-    Model3D& m = *Land.TerrainModel;
+    ModelVar terrain = std::make_unique<Model3D>();
+    Model3D& m = *terrain;
     m.Xs.assign(1024, 0);
     m.Ys.assign(1024, 0);
     m.Zs.assign(1024, 0);
@@ -44,6 +43,7 @@ void BuildTerrain() {
                 Face{static_cast<uint16_t>(v + 33), static_cast<uint16_t>(v + 1), v, 0, 1, 0, 3};
         }
     }
+    InstallTerrainModel(std::move(terrain));
 }
 
 void ResetCells() {

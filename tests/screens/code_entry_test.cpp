@@ -225,11 +225,11 @@ TEST_F(CodeEntryTest, SpinsRunDownAndTheLabelTurns) {
 TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
     std::vector<std::unique_ptr<SlotSwap>> swaps;
     for (int d = 0; d < 10; ++d)
-        swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DigitModels[d], 200 + d));
-    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DelButtonModel, 210));
-    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).OkButtonModel, 211));
-    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).LevelLabelModel, 212));
-    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).CodeLabelModel(), 213));
+        swaps.push_back(std::make_unique<SlotSwap>(DigitSlot(d), 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(&GameModels::DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(&GameModels::OkButtonModel, 211));
+    swaps.push_back(std::make_unique<SlotSwap>(&GameModels::LevelLabelModel, 212));
+    swaps.push_back(std::make_unique<SlotSwap>(DigitSlot(10), 213));
     Start(0, 0, 0);
     PaintClockFrameTime(0); // nothing moves
 
@@ -287,7 +287,7 @@ TEST_F(CodeEntryTest, ButtonsLabelAndTypedNumberStandWhereTheyShould) {
 
 // The second eye sees the buttons and the typed number from 40 units along x.
 TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
-    SlotSwap seven(Writable(Models).DigitModels[7], 207), ok(Writable(Models).OkButtonModel, 211);
+    SlotSwap seven(DigitSlot(7), 207), ok(&GameModels::OkButtonModel, 211);
     Start(7, 9, 0);
     PaintClockFrameTime(0);
     SetStereoOn(1);
@@ -311,9 +311,9 @@ TEST_F(CodeEntryTest, SecondEyeLooksFromTheSide) {
 TEST_F(CodeEntryTest, PressingTheButtons) {
     std::vector<std::unique_ptr<SlotSwap>> swaps;
     for (int d = 0; d < 10; ++d)
-        swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DigitModels[d], 200 + d));
-    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).DelButtonModel, 210));
-    swaps.push_back(std::make_unique<SlotSwap>(Writable(Models).OkButtonModel, 211));
+        swaps.push_back(std::make_unique<SlotSwap>(DigitSlot(d), 200 + d));
+    swaps.push_back(std::make_unique<SlotSwap>(&GameModels::DelButtonModel, 210));
+    swaps.push_back(std::make_unique<SlotSwap>(&GameModels::OkButtonModel, 211));
     Start(3, 9, 0);
     PaintClockFrameTime(0);
     RenderCodeEntry(OnePaint());
@@ -396,7 +396,7 @@ TEST_F(CodeEntryTest, ANarrowWindowShowsAndClicksEveryButton) {
 // (at the top of a frame whose overlay follows its width) is not the
 // number's.
 TEST_F(CodeEntryTest, TheTypedNumberStandsInTheMiddleOfTheButtonsView) {
-    SlotSwap zero(Writable(Models).DigitModels[0], 200);
+    SlotSwap zero(DigitSlot(0), 200);
     struct Shape {
         int w, h;
         ViewShape shape;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/scene.h"
-#include "platform/key_state.h"
 #include "screens/screens.h"
 #include "screens/screens_support.h"
 #include "shell/door.h"
@@ -32,15 +31,11 @@ bool HasMarkerAt(const Scene& scene, uint16_t tag, Point3 at, int32_t id = -1) {
 
 class PlayScreensTest : public ScreenTest {
   protected:
-    SlotSwap Enemy{Writable(Models).EnemyModel, EnemyTag},
-        Robot{Writable(Models).RobotModel, RobotTag},
-        Meanie{Writable(Models).MeanieModel, MeanieTag},
-        Sphere{Writable(Models).SphereModel, SphereTag},
-        Pause{Writable(Models).PauseModel, PauseTag},
-        Level{Writable(Models).LevelLabelModel, LevelTag},
-        Cleared{Writable(Models).ClearedLabelModel, ClearedTag};
+    SlotSwap Enemy{&GameModels::EnemyModel, EnemyTag}, Robot{&GameModels::RobotModel, RobotTag},
+        Meanie{&GameModels::MeanieModel, MeanieTag}, Sphere{&GameModels::SphereModel, SphereTag},
+        Pause{&GameModels::PauseModel, PauseTag}, Level{&GameModels::LevelLabelModel, LevelTag},
+        Cleared{&GameModels::ClearedLabelModel, ClearedTag};
     void TearDown() override {
-        ReleaseAllKeys();
         SetRightDragging(false);
         ScreenTest::TearDown();
     }
@@ -191,7 +186,7 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
             SCOPED_TRACE(::testing::Message() << c.Yaw << " " << c.Pitch << " eye " << stereo);
             SetStereoOn(stereo);
             SetOrbit(c.Yaw, c.Pitch);
-            RenderLevelPreview(OnePaint());
+            RenderLevelPreview(OnePaint(), {});
             const double r = 5851, cp = CosAngle(c.Pitch);
             const int32_t dx = -static_cast<int32_t>(std::nearbyint(SinAngle(c.Yaw + 8192) * 40.0));
             const int32_t dz = -static_cast<int32_t>(std::nearbyint(CosAngle(c.Yaw + 8192) * 40.0));
@@ -219,16 +214,16 @@ TEST_F(PreviewTest, CameraOrbitsTheCentre) {
 TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
     struct Case {
         const char* Name;
-        std::vector<int> Keys;
+        ArrowKeys Keys;
         int32_t Frame;
         bool Drag;
         int32_t PointerDX, PointerDY; // from the middle of the frame
         int32_t Yaw, Pitch;           // after one tick from (0, 3000)
     } cases[] = {
-        {"right", {VK_RIGHT}, 30, false, 0, 0, 100, 3000},
-        {"left", {VK_LEFT}, 30, false, 0, 0, -100, 3000},
-        {"up and right", {VK_UP, VK_RIGHT}, 30, false, 0, 0, 100, 3100},
-        {"down at 100 ms", {VK_DOWN}, 100, false, 0, 0, 0, 2667},
+        {"right", {.Right = true}, 30, false, 0, 0, 100, 3000},
+        {"left", {.Left = true}, 30, false, 0, 0, -100, 3000},
+        {"up and right", {.Right = true, .Up = true}, 30, false, 0, 0, 100, 3100},
+        {"down at 100 ms", {.Down = true}, 100, false, 0, 0, 0, 2667},
         {"drag from the middle", {}, 30, true, 0, 0, 0, 3000},
         {"drag to the right edge", {}, 30, true, 160, 0, -750, 3000},
         {"drag at 100 ms is per tick", {}, 100, true, 160, 0, -750, 3000},
@@ -238,27 +233,21 @@ TEST_F(PreviewTest, KeysAndDragTurnTheOrbit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SetOrbit(0, 3000);
-        ReleaseAllKeys();
-        for (int k : c.Keys)
-            SetKeyDown(k, true);
         SetRightDragging(c.Drag);
         SetPointer(160 + c.PointerDX, 120 + c.PointerDY);
         PaintClockFrameTime(c.Frame);
-        RenderLevelPreview(OnePaint());
+        RenderLevelPreview(OnePaint(), c.Keys);
         EXPECT_EQ(OrbitYaw(), c.Yaw);
         EXPECT_EQ(OrbitPitch(), c.Pitch);
     }
 }
 
 TEST_F(PreviewTest, ElevationStaysBetweenLevelAndStraightDown) {
-    SetKeyDown(VK_UP, true);
     for (int i = 0; i < 100; ++i)
-        RenderLevelPreview(OnePaint());
+        RenderLevelPreview(OnePaint(), {.Up = true});
     EXPECT_EQ(OrbitPitch(), 8192);
-    ReleaseAllKeys();
-    SetKeyDown(VK_DOWN, true);
     for (int i = 0; i < 100; ++i)
-        RenderLevelPreview(OnePaint());
+        RenderLevelPreview(OnePaint(), {.Down = true});
     EXPECT_EQ(OrbitPitch(), 0);
 }
 
@@ -271,7 +260,7 @@ TEST_F(PreviewTest, LightGrowsFromTheCentreUntilFull) {
         SCOPED_TRACE(c.Start);
         Writable(PlayScreens).PreviewLight = c.Start;
         PaintClockFrameTime(c.Frame);
-        RenderLevelPreview(OnePaint());
+        RenderLevelPreview(OnePaint(), {});
         EXPECT_EQ(WorldScene.Lights[0].Range, c.Start + 1); // this frame's central light
         EXPECT_EQ(PlayScreens.PreviewLight, c.After);
     }
@@ -293,7 +282,7 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
     SetEyeX(256 * 15 + 128);
     SetEyeZ(256 * 15 + 128);
     SetOrbit(OrbitYaw(), 8192); // from straight above everything near the centre is in view
-    RenderLevelPreview(OnePaint());
+    RenderLevelPreview(OnePaint(), {});
     for (const Enemy& e : enemies) {
         Point3 at = ToCameraSpace(WorldScene, 256 * e.X + 128 - 4096, StackTop(e.X, e.Z),
                                   256 * e.Z + 128 - 4096);
@@ -315,7 +304,7 @@ TEST_F(PreviewTest, EnemiesWithSphereAndLightsAndThePlayersRobot) {
     EXPECT_EQ(WorldScene.Lights[1].Z, first.Z);
 
     ClearEnemies();
-    RenderLevelPreview(OnePaint());
+    RenderLevelPreview(OnePaint(), {});
     EXPECT_TRUE(MarkerPolygons(WorldScene, EnemyTag).empty());
     EXPECT_TRUE(MarkerPolygons(WorldScene, SphereTag).empty());
     EXPECT_EQ(MarkerPolygons(WorldScene, RobotTag).size(), 1u);
@@ -334,7 +323,7 @@ TEST_F(PreviewTest, StartSquareBlinksAndSphereSpins) {
     const uint16_t spins[] = {0, 8192, 16384, 24576};
     for (int tick = 0; tick < 4; ++tick) {
         PaintClockFrameTime(tick * 50);
-        RenderLevelPreview(OnePaint());
+        RenderLevelPreview(OnePaint(), {});
         const bool lit = tick % 2 == 0;
         EXPECT_EQ(Counters.SelectionBlink, lit);
         EXPECT_EQ(Land.TerrainModel->Faces[f].Texture, lit ? Land.HighlightColour : own);
@@ -359,7 +348,7 @@ TEST_F(PreviewTest, PlayerOffTheGridIsHarmless) {
         SetEyeX(c.X);
         SetEyeZ(c.Z);
         for (int tick = 0; tick < 2; ++tick) { // the blink's on and off
-            RenderLevelPreview(OnePaint());
+            RenderLevelPreview(OnePaint(), {});
             int changed = 0;
             for (const Face& f : Land.TerrainModel->Faces)
                 changed += f.Texture != 999;

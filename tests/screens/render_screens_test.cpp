@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/frame_buffer.h"
+#include "platform/clock.h"
 #include "screens/code_entry.h"
 #include "screens/play_screens.h"
 #include "screens/screens.h"
@@ -15,7 +16,6 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"
@@ -69,11 +69,11 @@ void EnterPage1() {
 }
 void EnterPage2() {
     EnterDocPages();
-    Writable(DocPages).DocStart -= 13000;
+    AdvanceClock(DocPageTime); // the first page's time gone by
 }
 void EnterPage3() {
     EnterDocPages();
-    Writable(DocPages).DocStart -= 26000;
+    AdvanceClock(2 * DocPageTime);
 }
 
 const Shot Shots[] = {

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <tuple>
 
 #include "audio/audio.h"
 #include "audio/sound_effects.h"
@@ -16,7 +19,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/situations.h"
-#include "support/texture_palette.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
@@ -111,13 +114,62 @@ ModelVar MarkerModel(uint16_t tag) {
     return m;
 }
 
-SlotSwap::SlotSwap(ModelVar& slot, uint16_t tag) : Slot(slot) {
+namespace {
+constexpr ModelVar GameModels::*SingleSlots[] = {
+    &GameModels::EffectModel,       &GameModels::StarsModel,     &GameModels::SphereModel,
+    &GameModels::SkyModel,          &GameModels::TreeModel,      &GameModels::BlockModel,
+    &GameModels::RobotModel,        &GameModels::EnemyModel,     &GameModels::MeanieModel,
+    &GameModels::IconTree,          &GameModels::IconTeleport,   &GameModels::IconBlock,
+    &GameModels::IconFrame,         &GameModels::IconFrameHot,   &GameModels::EnergyModel,
+    &GameModels::EnergyPlusModel,   &GameModels::IconHyperSpace, &GameModels::IconAbsorb,
+    &GameModels::IconRobot,         &GameModels::IconTurn,       &GameModels::EyeModel,
+    &GameModels::HalfEyeModel,      &GameModels::PauseModel,     &GameModels::LevelLabelModel,
+    &GameModels::ClearedLabelModel, &GameModels::DelButtonModel, &GameModels::OkButtonModel,
+};
+static_assert(sizeof(GameModels) ==
+                  sizeof(ModelVar) * (std::size(SingleSlots) +
+                                      std::tuple_size_v<decltype(GameModels::DigitModels)> +
+                                      std::tuple_size_v<decltype(GameModels::PageModels)>),
+              "a model slot that InstalledModelsCopy does not copy");
+
+ModelVar CopyOf(const ModelVar& model) {
+    return model ? std::make_unique<Model3D>(*model) : nullptr;
+}
+
+// What is installed now, model for model.
+GameModels InstalledModelsCopy() {
+    GameModels copy;
+    for (ModelVar GameModels::*slot : SingleSlots)
+        copy.*slot = CopyOf(Models.*slot);
+    for (size_t d = 0; d < copy.DigitModels.size(); ++d)
+        copy.DigitModels[d] = CopyOf(Models.DigitModels[d]);
+    for (size_t p = 0; p < copy.PageModels.size(); ++p)
+        copy.PageModels[p] = CopyOf(Models.PageModels[p]);
+    return copy;
+}
+} // namespace
+
+ModelSlot DigitSlot(int digit) {
+    return [digit](GameModels& m) -> ModelVar& { return m.DigitModels.at(size_t(digit)); };
+}
+ModelSlot PageSlot(int page) {
+    return [page](GameModels& m) -> ModelVar& { return m.PageModels.at(size_t(page)); };
+}
+
+SlotSwap::SlotSwap(ModelVar GameModels::*slot, uint16_t tag)
+    : SlotSwap([slot](GameModels& m) -> ModelVar& { return m.*slot; }, tag) {}
+
+SlotSwap::SlotSwap(ModelSlot slot, uint16_t tag) : Slot(std::move(slot)) {
     EnsureScreenData();
-    Saved = std::move(slot);
-    Slot = MarkerModel(tag);
+    GameModels models = InstalledModelsCopy();
+    Saved = std::move(Slot(models));
+    Slot(models) = MarkerModel(tag);
+    InstallModels(std::move(models));
 }
 SlotSwap::~SlotSwap() {
-    Slot = std::move(Saved);
+    GameModels models = InstalledModelsCopy();
+    Slot(models) = std::move(Saved);
+    InstallModels(std::move(models));
 }
 
 std::vector<ScreenPolygon> ListedPolygons(const Scene& scene) {

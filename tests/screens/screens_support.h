@@ -4,6 +4,7 @@
 // each model, sound slots that can be watched, and a PNG writer for looking.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene.h"
 #include "headless/headless_host.h"
 #include "platform/host.h"
+#include "world/world_state.h"
 
 // Starts every test from the same place: headless host, 320 x 240, the normal
 // palettes, anaglyph mode off, title state. Loads the forged data folder once
@@ -36,16 +38,24 @@ class ScreenTest : public ::testing::Test {
 constexpr int32_t MarkerSize = 200;
 ModelVar MarkerModel(uint16_t tag);
 
-// Puts a marker into a model slot for the length of a test.
+// One slot of the models the loading hands over.
+using ModelSlot = std::function<ModelVar&(GameModels&)>;
+ModelSlot DigitSlot(int digit); // the ten digits, then the "Code" label at 10
+ModelSlot PageSlot(int page);
+
+// Puts a marker into a model slot for the length of a test: the models as
+// installed, with the marker in that slot, are handed over again, as the
+// loading hands them; the end hands them over with the slot's model back.
 class SlotSwap {
   public:
-    SlotSwap(ModelVar& slot, uint16_t tag);
+    SlotSwap(ModelVar GameModels::*slot, uint16_t tag);
+    SlotSwap(ModelSlot slot, uint16_t tag);
     ~SlotSwap();
     SlotSwap(const SlotSwap&) = delete;
     SlotSwap& operator=(const SlotSwap&) = delete;
 
   private:
-    ModelVar& Slot;
+    ModelSlot Slot;
     ModelVar Saved;
 };
 

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
+#include "support/test_pictures.h"
 #include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
@@ -25,9 +26,13 @@ constexpr uint16_t PageTags[3] = {240, 241, 242};
 
 class TitlePagesTest : public ScreenTest {
   protected:
-    SlotSwap Page0{Writable(Models).PageModels[0], PageTags[0]},
-        Page1{Writable(Models).PageModels[1], PageTags[1]},
-        Page2{Writable(Models).PageModels[2], PageTags[2]};
+    SlotSwap Page0{PageSlot(0), PageTags[0]}, Page1{PageSlot(1), PageTags[1]},
+        Page2{PageSlot(2), PageTags[2]};
+    // The game's own title picture back for the tests after, where there is one.
+    static void RestoreIntroPicture() {
+        if (DataLoaded())
+            LoadIntroPicture("PCX\\INTRO.PCX");
+    }
     int ShownPage() {
         for (int p = 0; p < 3; ++p)
             if (!MarkerPolygons(WorldScene, PageTags[p]).empty())
@@ -215,28 +220,23 @@ TEST_F(TitlePagesTest, SecondEyeOfThePages) {
 // eyes identically.
 TEST_F(TitlePagesTest, TitleDrawsPanoramaAndPicture) {
     EnterTitle(false);
-    PaintClockFrameTime(30);
     SetHeading(1000);
+    PaintClockFrameTime(30); // the second eye beside the first, for that heading
+    ASSERT_NE(Clock.EyeOffsetZ, 0);
     SetStereoOn(1);
-    Writable(Clock).EyeOffsetX = 17;
-    Writable(Clock).EyeOffsetZ = -33;
-    const FrameBuffer saved = IntroPicture;
-    if (IntroPicture.Width == 0)
-        CreateFrameBuffer(Writable(IntroPicture), 640, 480);
-    Writable(IntroPicture)
-        .Pixels()
-        .assign(size_t(IntroPicture.Width) * Writable(IntroPicture).Height, 0);
-    for (int x = 0; x < IntroPicture.Width; ++x)
-        Writable(IntroPicture).Pixels()[x] = 9; // the top row
+    std::vector<uint8_t> picture(size_t(640) * 480, 0);
+    std::fill_n(picture.begin(), 640, uint8_t{9}); // the top row
+    LoadIntroPictureOf(picture);
     RenderTitle(OnePaint());
-    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + 17);
-    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) - 33);
-    const uint8_t mapped = WorldScene.ShadeTables[31][9];
+    EXPECT_EQ(WorldScene.CameraX, int32_t(std::nearbyint(Player.EyeX)) + Clock.EyeOffsetX);
+    EXPECT_EQ(WorldScene.CameraZ, int32_t(std::nearbyint(Player.EyeZ)) + Clock.EyeOffsetZ);
+    const uint8_t mapped = WorldScene.ShadeTables[31][IntroPicture.Pixels()[0]];
+    ASSERT_NE(mapped, WorldScene.ShadeTables[31][0]); // the row stands out from the rest
     for (int e = 0; e < 2; ++e) {
         EXPECT_EQ(FrameBuffers[e].Row(0)[0], mapped);
         EXPECT_EQ(FrameBuffers[e].Row(0)[318], mapped);
     }
-    Writable(IntroPicture) = saved;
+    RestoreIntroPicture();
 }
 
 // A fitted picture of any shape shows the title picture in a 4:3 area in the
@@ -246,11 +246,10 @@ TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
     EnterTitle(false);
     PaintClockFrameTime(30);
     SetHeading(1000);
-    const FrameBuffer saved = IntroPicture;
-    CreateFrameBuffer(Writable(IntroPicture), 640, 480);
     // An opaque picture: a colour wherever the area is, the panorama nowhere.
-    Writable(IntroPicture).Pixels().assign(size_t(640) * 480, 9);
-    const uint8_t mapped = WorldScene.ShadeTables[31][9];
+    LoadIntroPictureOf(std::vector<uint8_t>(size_t(640) * 480, 9));
+    const uint8_t mapped = WorldScene.ShadeTables[31][IntroPicture.Pixels()[0]];
+    ASSERT_NE(mapped, 0);
     struct Case {
         int w, h;
         int left, top, right, bottom; // the area, right and bottom exclusive
@@ -279,7 +278,7 @@ TEST_F(TitlePagesTest, TheTitlePictureStandsInACentredFourByThreeArea) {
         }
         EXPECT_EQ(wrong, 0);
     }
-    Writable(IntroPicture) = saved;
+    RestoreIntroPicture();
     SetRenderResolution(320, 240, StatePalette());
 }
 

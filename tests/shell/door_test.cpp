@@ -8,6 +8,7 @@
 #include "platform/key_state.h"
 #include "shell/door.h"
 #include "shell/input_rules.h"
+#include "shell/polled_keys.h"
 #include "shell/recording.h"
 #include "shell/shell_fixture.h"
 

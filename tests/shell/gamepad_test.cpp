@@ -15,7 +15,6 @@
 #include "shell/shell_fixture.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/player_eye.h"
 
@@ -410,8 +409,8 @@ TEST_F(GamepadTest, NoControllerSendsNothing) {
 TEST(GamepadCodeEntry, TheDpadWalksTheButtonsAndTypes) {
     PadView v;
     v.State = static_cast<int>(ScreenState::CodeEntry);
-    v.FrameWidth = v.ClientWidth = v.PictureWidth = 320;
-    v.FrameHeight = v.ClientHeight = v.PictureHeight = 240;
+    v.FrameWidth = v.ClientWidth = v.Picture.Width = 320;
+    v.FrameHeight = v.ClientHeight = v.Picture.Height = 240;
     v.PointerX = 5;
     v.PointerY = 5;
     for (int b = 0; b < 12; ++b)

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "screens/code_entry.h"
+#include "screens/play_screens.h"
 #include "shell/door.h"
 #include "shell/input_rules.h"
 #include "shell/picture_place.h"
 #include "shell/shell_fixture.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/player_eye.h"
 
@@ -484,13 +484,13 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
     Host->Height = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReleaseAllKeys();
+        PostEvent(InputEvent::AllKeysUp());
         SetHeading(0);
         SetPitch(0);
         PostEvent(InputEvent::Move(0, c.mouseX, c.mouseY));
         SetRightDragging(c.drag);
         for (int vk : c.keys)
-            SetKeyDown(vk, true);
+            PostEvent(InputEvent::PolledKey(vk, true));
         PlayingTickInput();
         EXPECT_FLOAT_EQ(Player.Heading, c.heading);
         EXPECT_FLOAT_EQ(Player.Pitch, c.pitch);
@@ -499,7 +499,7 @@ TEST_F(InputTest, HeldKeysAndDraggingTurnTheView) {
 
 TEST_F(InputTest, FrameTimeScalesTheTurn) {
     PaintClockFrameTime(30);
-    SetKeyDown(VK_RIGHT, true);
+    PostEvent(InputEvent::PolledKey(VK_RIGHT, true));
     PlayingTickInput();
     EXPECT_NEAR(Player.Heading, 500.0f / 3, 1e-3);
 }
@@ -520,20 +520,45 @@ TEST_F(InputTest, PitchStaysWithinItsLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
-        ReleaseAllKeys();
+        PostEvent(InputEvent::AllKeysUp());
         SetPitch(c.pitch);
         if (c.key)
-            SetKeyDown(c.key, true);
+            PostEvent(InputEvent::PolledKey(c.key, true));
         PlayingTickInput();
         EXPECT_FLOAT_EQ(Player.Pitch, c.after);
     }
 }
 
 TEST_F(InputTest, ATapBetweenTicksStillTurnsOnce) {
-    SetKeyDown(VK_LEFT, true);
-    SetKeyDown(VK_LEFT, false);
+    PostEvent(InputEvent::PolledKey(VK_LEFT, true));
+    PostEvent(InputEvent::PolledKey(VK_LEFT, false));
     PlayingTickInput();
     EXPECT_FLOAT_EQ(Player.Heading, -500);
     PlayingTickInput();
     EXPECT_FLOAT_EQ(Player.Heading, -500);
+}
+
+// The preview's orbit turns by the arrows the door let in, polled as the
+// preview draws: a held arrow on every paint, a tap between two paints on
+// the next one only.
+TEST_F(InputTest, ThePreviewTurnsByTheArrowsTheDoorLetIn) {
+    EnterLevelPreview();
+    SetOrbit(0, 3000);
+    RunToEnd(PaintFrame());
+    EXPECT_EQ(OrbitYaw(), 0);
+    PostEvent(InputEvent::PolledKey(VK_RIGHT, true));
+    RunToEnd(PaintFrame());
+    const int32_t once = OrbitYaw();
+    EXPECT_GT(once, 0);
+    RunToEnd(PaintFrame());
+    EXPECT_GT(OrbitYaw(), once);
+    PostEvent(InputEvent::PolledKey(VK_RIGHT, false));
+
+    PostEvent(InputEvent::PolledKey(VK_UP, true));
+    PostEvent(InputEvent::PolledKey(VK_UP, false));
+    RunToEnd(PaintFrame());
+    const int32_t tapped = OrbitPitch();
+    EXPECT_GT(tapped, 3000);
+    RunToEnd(PaintFrame());
+    EXPECT_EQ(OrbitPitch(), tapped);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_state.h"
 #include "engine/frame_buffer.h"
 #include "engine/scene.h"
 #include "platform/host.h"
@@ -20,11 +21,12 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
+#include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/texture_palette.h"
-#include "support/writable.h"
+#include "support/test_pictures.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
+#include "world/player_eye.h"
 
 // A model file of `vertices` vertices and one flat face, the smallest a
 // loader accepts; the vertex count tells which file was loaded.
@@ -122,14 +124,19 @@ class ShellTest : public ::testing::Test {
     // default is written here a second time and a wrong one in the program
     // shows in the tests.
     void ResetSettings() const { KeptSettings.Restore(); }
-    void ResetInput() const { KeptInput.Restore(); }
+    void ResetInput() const {
+        // The door's mouse as the program started, through the door: no
+        // pointer position, no click pending.
+        PostEvent(InputEvent::Move(0, 0, 0));
+        PostEvent(InputEvent::Release(MouseButton::Left, 0, 0, 0));
+        KeptInput.Restore();
+    }
 
-    // Copies of some globals, each put back by Restore().
+    // What the program started with, each put back by Restore() through
+    // the operations that change it.
     class Kept {
       public:
-        template <class... T> void Keep(T&... values) {
-            (Restores.push_back([&values, copy = values] { values = copy; }), ...);
-        }
+        void Keep(std::function<void()> restore) { Restores.push_back(std::move(restore)); }
         void Restore() const {
             for (const auto& r : Restores)
                 r();
@@ -142,12 +149,37 @@ class ShellTest : public ::testing::Test {
 
     void KeepAsStarted() {
         KeptSettings = KeptInput = Kept{};
-        KeptSettings.Keep(Writable(Settings), Writable(SoundEnabled));
-        Scene &world = Writable(WorldScene), &icons = Writable(IconScene);
-        KeptInput.Keep(Writable(Mouse), Writable(Input), world.Polygons, world.PolygonCapacity,
-                       world.PolygonCount, icons.Polygons, icons.PolygonCapacity,
-                       icons.PolygonCount, Writable(Player).Heading, Writable(Player).Pitch,
-                       Writable(Land).LandGrid);
+        KeptSettings.Keep([s = Settings] { UseSettingsValues(s); });
+        KeptSettings.Keep([on = SoundEnabled] { SetSoundEnabled(on); });
+        KeptInput.Keep([i = Input] { UseInputValues(i); });
+        KeptInput.Keep([world = ListedBy(WorldScene), icons = ListedBy(IconScene)] {
+            OnePaint paint; // the lists as a paint leaves them
+            world.ListIn(paint.World());
+            icons.ListIn(paint.Icons());
+        });
+        KeptInput.Keep([h = Player.Heading, p = Player.Pitch] {
+            SetHeading(h);
+            SetPitch(p);
+        });
+        KeptInput.Keep([grid = Land.LandGrid] {
+            for (int x = 0; x < GridSize; ++x)
+                for (int z = 0; z < GridSize; ++z)
+                    ChangeCell(x, z) = grid[size_t(x)][size_t(z)];
+        });
+    }
+
+    // A scene's list of polygons, as its last render left it.
+    struct PolygonList {
+        std::vector<ScreenPolygon> Polygons;
+        int32_t Capacity = 0, Count = -1;
+        void ListIn(Scene& scene) const {
+            scene.Polygons = Polygons;
+            scene.PolygonCapacity = Capacity;
+            scene.PolygonCount = Count;
+        }
+    };
+    static PolygonList ListedBy(const Scene& scene) {
+        return PolygonList{scene.Polygons, scene.PolygonCapacity, scene.PolygonCount};
     }
 
     void WriteFile(const std::string& name, const std::string& text) {

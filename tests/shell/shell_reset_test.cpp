@@ -10,13 +10,13 @@
 #include "shell/input_rules.h"
 #include "shell/menus.h"
 #include "shell/picture_place.h"
+#include "shell/polled_keys.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "shell/window_fit.h"
 #include "support/clean_start.h"
-#include "support/writable.h"
 
 namespace {
 
@@ -49,9 +49,10 @@ TEST(ShellState, AFreshProcessHoldsEachStructsDefaults) {
     EXPECT_EQ(FreshFit, WindowFitState{});
 }
 
-// The menu bar built, the pointer moved and pressed, the settings file
-// placed and kept, a recording running and a replay held; then the floor's
-// reset: as a fresh process, recording and replaying nothing.
+// The menu bar built, keys held and latched, the pointer moved and pressed,
+// the settings file placed and kept, a recording running and a replay held;
+// then the floor's reset: as a fresh process, recording and replaying
+// nothing.
 TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     StartClean();
     const std::string scratch = (std::filesystem::temp_directory_path() /
@@ -60,6 +61,9 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     ResetMenus();
     PostEvent(InputEvent::Move(0, 40, 50));
     PostEvent(InputEvent::Press(MouseButton::Left, ssLeft, 40, 50));
+    PostEvent(InputEvent::PolledKey(VK_LEFT, true));
+    PostEvent(InputEvent::PolledKey(VK_UP, true));
+    PostEvent(InputEvent::PolledKey(VK_UP, false)); // latched, no longer held
     OweWelcome();
     UseSettingsFolder("/nowhere");
     KeepSettingsFile();
@@ -78,6 +82,10 @@ TEST(ShellState, ResetGivesBackTheStateOfAFreshProcess) {
     ASSERT_NE(Mouse, FreshMouse);
 
     ResetShellState();
+    for (int vk : PolledKeys) {
+        EXPECT_FALSE(KeyHeld(vk)) << vk;
+        EXPECT_FALSE(KeyDown(vk)) << vk; // nor latched
+    }
     EXPECT_EQ(Mouse, FreshMouse);
     EXPECT_EQ(SettingsFile, SettingsFileState{});
     EXPECT_TRUE(NoMenuItems());

@@ -14,7 +14,7 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/data_folder.h"
-#include "support/writable.h"
+#include "support/situations.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 
@@ -137,10 +137,9 @@ TEST_F(ProgramFixture, AfterAnActionKeyWithoutSelectionTheShownPictureIsTheOneDr
     Type('x');
     ASSERT_TRUE(IsState(ScreenState::Playing));
     PostEvent(InputEvent::Typed('q'));
-    for (FrameBuffer& fb : Writable(FrameBuffers)) {
-        SetFrameBufferPalette(fb, BrightGreyPalette); // colours the entry must replace
-        ClearFrameBuffer(250, fb);
-    }
+    SetShownPalette(BrightGreyPalette); // colours the entry must replace
+    ClearFrame(0, 250);
+    ClearFrame(1, 250);
     PostEvent(InputEvent::Typed(27));
     ASSERT_TRUE(IsState(ScreenState::CodeEntry));
     EXPECT_TRUE(colouredAs(FrameBuffers[0], DisplayPalette));

@@ -4,8 +4,7 @@
 #include "platform/host.h"
 #include "shell/menus.h"
 #include "support/clean_start.h"
-#include "support/texture_palette.h"
-#include "support/writable.h"
+#include "support/test_pictures.h"
 #include "world/world_state.h"
 
 // A program with frame buffers, a palette and a menu bar but no data files:

@@ -1,6 +1,6 @@
 #pragma once
 // Situations a test sets up, each made the way the game makes it: through the
-// world's own operations, so a test sees the state the rules would leave.
+// game's own operations, so a test sees the state the rules would leave.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +30,8 @@ inline void PaintClockFrameTime(int32_t frameTime) {
     PaintClockAt(Clock.LastPaintTick, frameTime);
 }
 
-// Every action offered (or none), as the icon bar leaves them before a frame
-// works out which the selected square allows.
+// Every action marked offered (or none), as the icon bar marks them: the next
+// frame's icon bar then shows what it takes away (or gives) for the square.
 inline void OfferEveryAction(bool offered) {
     for (int a = 0; a < ActionCount; ++a)
         SetActionAvailable(a, offered);
@@ -78,4 +78,34 @@ inline void SeedSoTheNextDrawIs(uint32_t n, uint32_t want) {
             return;
         }
     }
+}
+
+// Every choice of values made through the settings' own changes, as the
+// settings file's load makes them.
+inline void UseSettingsValues(const SettingsValues& s) {
+    SetTexturesOn(s.TexturesOn);
+    SetSkyTextureOn(s.SkyTextureOn);
+    SetIconBarShown(s.IconBarShown);
+    SetMapShown(s.MapShown);
+    SetDifficulty(s.Difficulty);
+    SetStereoOn(s.StereoOn);
+    SetStereoColourMode(s.StereoColourMode);
+    SetStereoColours(s.StereoColours);
+    SetStereoGain(s.StereoGain);
+    SetActionKeys(s.ActionKeys);
+    SetHighestLevel(s.HighestLevel);
+    SetSelectedLevel(s.SelectedLevel);
+    SetSavedCode(s.SavedCode);
+}
+
+// The input as given, through the changes the door and the rules make.
+inline void UseInputValues(const InputValues& in) {
+    SelectSquare(in.SelectedSquare);
+    for (int a = 0; a < ActionCount; ++a) {
+        SetActionRequest(a, in.ActionRequest[static_cast<size_t>(a)]);
+        SetActionAvailable(a, in.ActionAvailable[static_cast<size_t>(a)]);
+    }
+    SetPointer(in.PointerX, in.PointerY);
+    SetRightDragging(in.RightDragging);
+    SetDragRates(in.DragTurnRate, in.DragPitchRate);
 }

@@ -31,7 +31,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
-#include "support/data_folder.h"
+#include "support/real_window.h"
 #include "support/writable.h"
 #include "world/land_grid.h"
 
@@ -40,24 +40,14 @@ namespace fs = std::filesystem;
 namespace {
 // The real main window in a copy of the forge's data folder, on a virtual
 // clock, with message boxes and the process end kept inside the test.
-struct MenuE2E : ::testing::Test {
-    std::unique_ptr<QApplication> OwnApp;
-    std::optional<DataFolderCopy> Data;
-    std::unique_ptr<TScreenForm> Form;
+struct MenuE2E : RealWindow {
     fs::path Run;
 
     void SetUp() override {
-        if (!qApp) {
-            static int argc = 1;
-            static char name[] = "test_ui";
-            static char* argv[] = {name, nullptr};
-            OwnApp = std::make_unique<QApplication>(argc, argv);
-        }
-        if (!ForgedDataPresent())
-            GTEST_SKIP() << "no data folder";
-        Data.emplace();
+        RealWindow::SetUp();
+        if (IsSkipped())
+            return;
         Run = Data->Path();
-        UseVirtualClock(5000, 30);
         Start();
     }
     void TearDown() override {
@@ -65,8 +55,7 @@ struct MenuE2E : ::testing::Test {
         UseHeadlessHost(); // the game's calls need a host once the window is gone
         StopAllStateTimers();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OwnApp.reset();
-        Data.reset();
+        RealWindow::TearDown();
     }
     // The state lives in the game, the timers in the window: a window built
     // after another one starts only the timers whose state changes, so each
@@ -77,7 +66,7 @@ struct MenuE2E : ::testing::Test {
     }
     void Start() {
         StopAllStateTimers();
-        Form = std::make_unique<TScreenForm>(Unattended);
+        MakeWindow();
         Form->resize(500, 400);
         Form->show();
     }

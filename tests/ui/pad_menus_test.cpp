@@ -2,7 +2,6 @@
 // menu bar reached and chosen in a window and in full screen, the dialogs
 // worked, and the keys and the controller the game's again afterwards.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +33,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "support/clean_start.h"
-#include "support/test_application.h"
+#include "support/real_window.h"
 #include "ui/virtual_pad.h"
 #include "world/game_input.h"
 #include "world/world_state.h"
@@ -78,30 +77,18 @@ std::vector<MenuId> PathTo(MenuId id) {
     return path;
 }
 
-struct PadMenus : ::testing::Test {
-    fs::path OldDir;
-    std::unique_ptr<TScreenForm> Form;
+struct PadMenus : RealWindow {
     std::unique_ptr<VirtualPad> Pad;
     Taken Door;
 
     void SetUp() override {
-        TestApplication();
-        if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
-            GTEST_SKIP() << "no data folder";
+        RealWindow::SetUp();
+        if (IsSkipped())
+            return;
         // What an earlier case chose (a window size, the pointer at an edge)
         // is not this one's start.
         StartClean();
-        OldDir = fs::current_path();
-        fs::path run = fs::temp_directory_path() / ("vantor_padmenus_" + std::to_string(getpid()));
-        fs::remove_all(run);
-        fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
-        fs::current_path(run);
-        UseVirtualClock(5000, 30);
-        Form = std::make_unique<TScreenForm>(Unattended);
-        Form->resize(640, 520);
-        Form->show();
-        Form->activateWindow();
-        Settle();
+        ShowWindow({640, 520});
         Pad = std::make_unique<VirtualPad>();
         ASSERT_TRUE(Pad->Plugged()) << SDL_GetError();
         Pad->Sticks(0, 0);
@@ -111,16 +98,7 @@ struct PadMenus : ::testing::Test {
     void TearDown() override {
         SetEventObserver(nullptr);
         Pad.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(w))
-                delete w;
-        Form.reset();
-        UseHeadlessHost();
-        if (OldDir.empty())
-            return;
-        fs::path run = fs::current_path();
-        fs::current_path(OldDir);
-        fs::remove_all(run);
+        RealWindow::TearDown();
     }
     void Press(PadButton b) {
         Pad->Button(b, true);

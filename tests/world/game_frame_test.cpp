@@ -10,7 +10,6 @@
 #include "shell/screen_state.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -340,18 +339,22 @@ TEST_F(Frame, EffectLightShrinksOverHalfASecond) {
 
 TEST_F(Frame, SecondEyeMovesTheCameraButNotTheLamp) {
     SetStereoOn(1);
-    SetHeading(0);
     SetPitch(0);
-    Writable(Clock).EyeOffsetX = 40;
-    Writable(Clock).EyeOffsetZ = -12;
-    RunToEnd(GameFrame(OnePaint(), true));
-    // The last camera of the frame is the second eye's landscape pass.
-    EXPECT_EQ(WorldScene.CameraX, static_cast<int32_t>(std::nearbyint(Player.EyeX)) + 40);
-    EXPECT_EQ(WorldScene.CameraZ, static_cast<int32_t>(std::nearbyint(Player.EyeZ)) - 12);
-    // The lamp, now in that camera's space, still stands at the first eye.
-    EXPECT_NEAR(WorldScene.Lights[0].X, -40, 1);
-    EXPECT_NEAR(WorldScene.Lights[0].Z, 12, 1);
-    Writable(Clock).EyeOffsetX = Writable(Clock).EyeOffsetZ = 0;
+    for (float heading : {0.0f, 3000.0f, -9000.0f}) {
+        SCOPED_TRACE(heading);
+        SetHeading(heading);
+        PaintClockFrameTime(30); // the paint puts the second eye beside the first
+        RunToEnd(GameFrame(OnePaint(), true));
+        // The last camera of the frame is the second eye's landscape pass.
+        EXPECT_EQ(WorldScene.CameraX,
+                  static_cast<int32_t>(std::nearbyint(Player.EyeX)) + Clock.EyeOffsetX);
+        EXPECT_EQ(WorldScene.CameraZ,
+                  static_cast<int32_t>(std::nearbyint(Player.EyeZ)) + Clock.EyeOffsetZ);
+        // The lamp, now in that camera's space, still stands at the first
+        // eye: 40 to the side, whichever way the eyes look.
+        EXPECT_NEAR(WorldScene.Lights[0].X, -40, 1);
+        EXPECT_NEAR(WorldScene.Lights[0].Z, 0, 1);
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/model3d.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
-#include "support/writable.h"
+#include "support/test_pictures.h"
 #include "world/land_grid.h"
 
 // Every test starts from a clean program and leaves one behind, so one
@@ -15,11 +15,14 @@ class WorldTest : public ::testing::Test {
     void SetUp() override {
         StartClean();
         // A 3-3-2 palette, so the land's colours come out distinct.
+        PlanarPalette colours{};
         for (int i = 0; i < 256; ++i) {
-            Writable(BasePalette)[i] = static_cast<uint8_t>(i & 0xE0);
-            Writable(BasePalette)[256 + i] = static_cast<uint8_t>((i << 3) & 0xE0);
-            Writable(BasePalette)[512 + i] = static_cast<uint8_t>((i << 6) & 0xC0);
+            colours[i] = static_cast<uint8_t>(i & 0xE0);
+            colours[256 + i] = static_cast<uint8_t>((i << 3) & 0xE0);
+            colours[512 + i] = static_cast<uint8_t>((i << 6) & 0xC0);
         }
+        LoadTexturePalette(colours);
+        DerivePaletteBank();
     }
     void TearDown() override { StartClean(); }
 };

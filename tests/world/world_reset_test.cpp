@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "support/one_paint.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
@@ -49,7 +48,9 @@ TEST_F(WorldReset, GivesBackTheStateOfAFreshProcess) {
     SetDifficulty(3);
     SetActionKey(0, 'Z');
     SetHighestLevel(7);
-    Writable(Models).TreeModel = std::make_unique<Model3D>();
+    GameModels models;
+    models.TreeModel = std::make_unique<Model3D>();
+    InstallModels(std::move(models));
     SelectSquare(SquareRef{3, 4});
     SetActionRequest(ActAbsorb, true);
     SetRightDragging(true);
