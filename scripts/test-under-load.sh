@@ -15,8 +15,6 @@
 # servers; LOAD_MEMORY_MB (default 2048) is the memory it holds. The tests'
 # own displays come from VANTOR_DISPLAYS as usual.
 set -euo pipefail
-# The Wayland check is left out of a plain test run; here it belongs.
-export VANTOR_WAYLAND_CHECK=1
 cd "$(dirname "$0")/.."
 root=$PWD
 rounds=3 cores=4 regex='^Desktop\.' load=yes build=build/asan

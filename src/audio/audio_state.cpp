@@ -1,6 +1,6 @@
 #include "audio/audio_state.h"
 
-#include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt.hpp> // the module, whole where the floor is made
 
 #include "audio/audio_floor.h"
 #include "audio/music.h"

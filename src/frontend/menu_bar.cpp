@@ -113,10 +113,13 @@ void MenuBar::OpenMenus(QAction* first) {
     BarOverlay->setActiveAction(first);
 }
 
-// Every open menu closes, as a second F10 or Alt asks.
+// Every open menu closes, as a second F10 or Alt asks. Hidden, not closed:
+// closing a menu's window ends it, and the toolkit makes the next one
+// without the menu's window type (a normal window to the desktop, unseen
+// as a menu).
 void MenuBar::CloseMenus() {
     for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
-        QApplication::activePopupWidget()->close();
+        QApplication::activePopupWidget()->hide();
     Window.menuBar()->setActiveAction(nullptr);
     BarOverlay->setActiveAction(nullptr);
 }

@@ -3,7 +3,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "frontend/frame_view.h"
@@ -17,14 +19,47 @@ WindowPlacer::WindowPlacer(QMainWindow& window, FrameView& view) : Window(window
 }
 
 WindowBounds WindowPlacer::Bounds() const {
+    WindowBounds b;
     if (HasPendingBounds)
-        return PendingBounds;
-    if (HasNormalBounds)
-        return NormalBounds; // full screen: the bounds to come back to
-    return PlacedBounds();
+        b = PendingBounds;
+    else if (HasNormalBounds)
+        b = NormalBounds; // full screen: the bounds to come back to
+    else
+        b = PlacedBounds();
+    if (NativeWayland() && HasSavedPlace) { // the toolkit says 0,0 for any place
+        b.Left = SavedLeft;
+        b.Top = SavedTop;
+    }
+    return b;
 }
 
 namespace {
+// Hears the window system report the window's state (on Wayland, each
+// configure of the compositor's) and, once the client area has drawn a
+// picture after the report, says so too: the picture goes out as it is
+// drawn. The reports end with the window.
+class StateReports : public QObject {
+  public:
+    StateReports(QWindow* window, QWidget* client, std::function<void()> reported,
+                 std::function<void()> drawn)
+        : QObject(window), Client(client), Reported(std::move(reported)), Drawn(std::move(drawn)) {
+        window->installEventFilter(this);
+        client->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != Client && event->type() == QEvent::WindowStateChange && event->spontaneous())
+            Reported();
+        // Heard after the painting, the picture has gone to the compositor.
+        if (watched == Client && event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { Drawn(); });
+        return false;
+    }
+
+  private:
+    QWidget* Client;
+    std::function<void()> Reported, Drawn;
+};
+
 // The screens' areas that windows may use (without the desktop's panels).
 std::vector<ScreenArea> ScreenAreas() {
     std::vector<ScreenArea> areas;
@@ -37,6 +72,9 @@ std::vector<ScreenArea> ScreenAreas() {
 } // namespace
 
 void WindowPlacer::SetBounds(const WindowBounds& saved) {
+    HasSavedPlace = true;
+    SavedLeft = saved.Left;
+    SavedTop = saved.Top;
     // A window whose title bar no screen shows could not be dragged back;
     // the settings file keeps what it says until the next save.
     const WindowBounds b = ReachableBounds(saved, ScreenAreas());
@@ -160,26 +198,87 @@ WindowBounds WindowPlacer::PlacedBounds() const {
 void WindowPlacer::SetFullScreen(bool on) {
     if (!Shown)
         return; // the first showing looks at the setting
-    if (on) {
-        if (!HasNormalBounds) {
-            NormalBounds = Bounds();
-            HasNormalBounds = true;
-        }
-        ++PlacingRound; // a placement still waiting is for the window left behind
-        Follower.Forget();
-        Window.menuBar()->hide();
-        CoverScreenWithoutManager();
-        Window.showFullScreen();
-    } else {
-        Window.menuBar()->show();
-        Window.showNormal();
-        if (HasNormalBounds) {
-            HasNormalBounds = false;
-            // Not at once: the window manager has yet to put its frame back.
-            PlaceWhenFramed(NormalBounds, false);
-        }
+    if (Compositor.Awaiting || Compositor.Unshown) {
+        Compositor.Held = on;
+        Compositor.HasHeld = true;
+        return;
     }
+    if (on)
+        EnterFullScreen();
+    else
+        LeaveFullScreen();
     View.setFocus();
+}
+
+void WindowPlacer::EnterFullScreen() {
+    Compositor.SizeOnReturn = false;
+    if (!HasNormalBounds) {
+        NormalBounds = Bounds();
+        HasNormalBounds = true;
+    }
+    ++PlacingRound; // a placement still waiting is for the window left behind
+    Follower.Forget();
+    Window.menuBar()->hide();
+    CoverScreenWithoutManager();
+    AskCompositor(true);
+    Window.showFullScreen();
+}
+
+void WindowPlacer::LeaveFullScreen() {
+    Window.menuBar()->show();
+    AskCompositor(false);
+    Window.showNormal();
+    if (!HasNormalBounds)
+        return;
+    if (NativeWayland()) {
+        // Sized before the compositor has taken the window out of full
+        // screen, the window would be sized again by its answer.
+        Compositor.SizeOnReturn = true;
+        return;
+    }
+    HasNormalBounds = false;
+    // Not at once: the window manager has yet to put its frame back.
+    PlaceWhenFramed(NormalBounds, false);
+}
+
+void WindowPlacer::AskCompositor(bool fullScreen) {
+    if (!NativeWayland())
+        return;
+    Compositor.Asked = fullScreen;
+    // Asked for the state it has, the compositor is asked nothing and says nothing.
+    Compositor.Awaiting = Compositor.FullScreen != fullScreen;
+}
+
+// The compositor configured the window (every configure, changed or not).
+void WindowPlacer::CompositorConfigured() {
+    const QWindow* handle = Window.windowHandle();
+    Compositor.FullScreen = handle && (handle->windowStates() & Qt::WindowFullScreen);
+    Compositor.Unshown = true;
+    View.update(); // a picture in the state configured, the compositor's to take
+    if (!Compositor.Awaiting || Compositor.FullScreen != Compositor.Asked)
+        return; // not the answer: one sent before the request was read
+    Compositor.Awaiting = false;
+    const bool goingOn = Compositor.HasHeld && Compositor.Held != Compositor.FullScreen;
+    if (Compositor.SizeOnReturn && !goingOn) {
+        Compositor.SizeOnReturn = false;
+        HasNormalBounds = false;
+        Window.resize(std::max(1, NormalBounds.Width), std::max(1, NormalBounds.Height));
+    }
+}
+
+// The compositor takes the state it configured with the next picture, and
+// compares a request read before it with the state before (weston 10 then
+// answers nothing, also after a configure of its own, such as the focus
+// coming back): a request waits for that picture.
+void WindowPlacer::CompositorShown() {
+    if (!Compositor.Unshown)
+        return;
+    Compositor.Unshown = false;
+    if (Compositor.Awaiting || !Compositor.HasHeld)
+        return;
+    Compositor.HasHeld = false;
+    if (Compositor.Held != Compositor.FullScreen)
+        SetFullScreen(Compositor.Held); // the normal bounds stay for the next return
 }
 
 // Where no window manager takes the window to full screen, asking for it
@@ -204,6 +303,11 @@ void WindowPlacer::SetClientSize(int width, int height) {
     // Asked for in device pixels, made in Qt's logical ones.
     const qreal ratio = View.devicePixelRatioF();
     QSize client(std::max(1, qRound(width / ratio)), std::max(1, qRound(height / ratio)) + bar);
+    if (Compositor.SizeOnReturn) { // made once the compositor has the window back
+        NormalBounds.Width = client.width();
+        NormalBounds.Height = client.height();
+        return;
+    }
     if (Placing.Round == PlacingRound) {
         // A placement is under way (the window has just left full screen):
         // it makes this size, at its place; once it has placed the window
@@ -224,6 +328,7 @@ void WindowPlacer::ShowAsSaved() {
         HasPendingBounds = false;
         Window.menuBar()->hide();
         CoverScreenWithoutManager();
+        AskCompositor(true);
         Window.showFullScreen();
     } else {
         if (HasPendingBounds) // sized before mapping, so the first picture is near right
@@ -237,6 +342,10 @@ bool WindowPlacer::NoteShown() {
     if (Shown)
         return false;
     Shown = true;
+    if (NativeWayland() && Window.windowHandle())
+        new StateReports(
+            Window.windowHandle(), &View, [this] { CompositorConfigured(); },
+            [this] { CompositorShown(); });
     if (HasPendingBounds) {
         HasPendingBounds = false;
         if (!FullScreenOn)

@@ -39,6 +39,11 @@ class WindowPlacer {
     WindowBounds PlacedBounds() const;
     QMargins FrameMargins() const;
     void CoverScreenWithoutManager();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void AskCompositor(bool fullScreen);
+    void CompositorConfigured();
+    void CompositorShown();
 
     QMainWindow& Window;
     FrameView& View;
@@ -58,4 +63,23 @@ class WindowPlacer {
     };
     Placement Placing;
     FrameFollower Follower;
+    // On Wayland the compositor takes the window to full screen and back,
+    // and answers each request by configuring the window. The toolkit asks
+    // only for a change from the state last configured, so a request made
+    // before the answer came would be lost (F11 twice in quick succession
+    // left a window the game took for full screen): it waits for it.
+    struct CompositorAnswer {
+        bool Awaiting = false;   // a state asked for and not yet configured
+        bool Unshown = false;    // configured, the picture after it not yet gone out
+        bool Asked = false;      // full screen, or not, as last asked
+        bool FullScreen = false; // as last configured
+        bool HasHeld = false;    // asked for meanwhile: made once answered and shown
+        bool Held = false;
+        bool SizeOnReturn = false; // the normal bounds to make once configured back
+    };
+    CompositorAnswer Compositor;
+    // Where the saved bounds put the window: a Wayland client cannot know its
+    // place, and saving none would lose the one saved under X.
+    bool HasSavedPlace = false;
+    int SavedLeft = 0, SavedTop = 0;
 };

@@ -106,7 +106,7 @@ struct RecordedGame {
     Replay Play;
 };
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-RecordedGame Game;
+RecordedGame Recorded;
 
 // What a failed replay's clock steps by on each frame still asked for: more
 // than any animated sequence lasts, so the one running ends at once.
@@ -116,51 +116,51 @@ uint32_t RecordClock(uint32_t now, ClockRead why) {
     // A pause longer than a step may be (the machine slept) counts as the
     // longest step, to the game as to the file: the recorded clock falls
     // behind the real one by the rest.
-    uint32_t step = now - Game.Rec.Behind - Game.Rec.LastClock;
-    if (Game.Rec.ClockRead && step > LargestClockStep) {
-        Game.Rec.Behind += step - LargestClockStep;
+    uint32_t step = now - Recorded.Rec.Behind - Recorded.Rec.LastClock;
+    if (Recorded.Rec.ClockRead && step > LargestClockStep) {
+        Recorded.Rec.Behind += step - LargestClockStep;
         step = LargestClockStep;
     }
     // Start-up's reading is always written, even the same time: the
     // replay takes the first clock line for it.
-    const bool first = !Game.Rec.ClockRead;
-    Game.Rec.ClockRead = true;
-    Game.Rec.LastClock += step;
+    const bool first = !Recorded.Rec.ClockRead;
+    Recorded.Rec.ClockRead = true;
+    Recorded.Rec.LastClock += step;
     if (why == ClockRead::Frame)
-        Game.Rec.Write("f " + std::to_string(step));
+        Recorded.Rec.Write("f " + std::to_string(step));
     else if (step != 0 || first)
-        Game.Rec.Write("c " + std::to_string(step));
-    return Game.Rec.LastClock;
+        Recorded.Rec.Write("c " + std::to_string(step));
+    return Recorded.Rec.LastClock;
 }
 
 // The replay stops following the recording: the reason, once, with the
 // line it happened at.
 void FailReplay(const std::string& why) {
-    if (!Game.Play.Failure.empty())
+    if (!Recorded.Play.Failure.empty())
         return;
-    const int line = Game.Play.HasAhead ? Game.Play.Ahead.Line : Game.Play.Lines;
-    Game.Play.Failure = Game.Play.Name + ", line " + std::to_string(line) +
-                        ": the game no longer follows the recording: " + why;
+    const int line = Recorded.Play.HasAhead ? Recorded.Play.Ahead.Line : Recorded.Play.Lines;
+    Recorded.Play.Failure = Recorded.Play.Name + ", line " + std::to_string(line) +
+                            ": the game no longer follows the recording: " + why;
 }
 
 uint32_t ReplayClock(uint32_t, ClockRead why) {
     if (why == ClockRead::Event) {
-        Game.Play.LastClock += Game.Play.Pending;
-        Game.Play.Pending = 0;
-    } else if (Game.Play.HasAhead && Game.Play.Ahead.Kind == ReplayItem::What::Frame) {
-        Game.Play.LastClock += Game.Play.Ahead.Step;
-        Game.Play.Advance();
+        Recorded.Play.LastClock += Recorded.Play.Pending;
+        Recorded.Play.Pending = 0;
+    } else if (Recorded.Play.HasAhead && Recorded.Play.Ahead.Kind == ReplayItem::What::Frame) {
+        Recorded.Play.LastClock += Recorded.Play.Ahead.Step;
+        Recorded.Play.Advance();
     } else {
-        FailReplay(Game.Play.HasAhead
+        FailReplay(Recorded.Play.HasAhead
                        ? "it draws a frame of an animated sequence where the recording has none"
                        : "the recording ends inside an animated sequence");
-        Game.Play.LastClock += FailedFrameStep;
+        Recorded.Play.LastClock += FailedFrameStep;
     }
-    return Game.Play.LastClock;
+    return Recorded.Play.LastClock;
 }
 
 void EndReplay() {
-    Game.Play.Active = false;
+    Recorded.Play.Active = false;
     SetClockFilter(nullptr);
     ReplaySettings(nullptr);
     HoldDoor(false);
@@ -276,31 +276,31 @@ bool ReadEventText(const std::string& line, InputEvent& e, std::string& why) {
 
 bool StartRecording(const std::string& path, std::string& error) {
     StopRecording();
-    Game.Rec.File = std::fopen(path.c_str(), "w");
-    Game.Rec.LastClock = Game.Rec.Behind = 0;
-    Game.Rec.ClockRead = false;
-    Game.Rec.Width = Game.Rec.Height = -1;
-    if (!Game.Rec.File) {
+    Recorded.Rec.File = std::fopen(path.c_str(), "w");
+    Recorded.Rec.LastClock = Recorded.Rec.Behind = 0;
+    Recorded.Rec.ClockRead = false;
+    Recorded.Rec.Width = Recorded.Rec.Height = -1;
+    if (!Recorded.Rec.File) {
         error = std::strerror(errno);
         return false;
     }
-    Game.Rec.Write(Header);
+    Recorded.Rec.Write(Header);
     SetClockFilter(RecordClock);
-    SetEventObserver(&Game.Rec);
+    SetEventObserver(&Recorded.Rec);
     return true;
 }
 
 void StopRecording() {
-    if (!Game.Rec.File)
+    if (!Recorded.Rec.File)
         return;
     SetEventObserver(nullptr);
     SetClockFilter(nullptr);
-    std::fclose(Game.Rec.File);
-    Game.Rec.File = nullptr;
+    std::fclose(Recorded.Rec.File);
+    Recorded.Rec.File = nullptr;
 }
 
 bool Recording() {
-    return Game.Rec.File != nullptr;
+    return Recorded.Rec.File != nullptr;
 }
 
 LineReader::Outcome LineReader::Next(ReplayItem& item, std::string& why,
@@ -396,21 +396,21 @@ bool ReadRecording(std::string text, const std::string& name, std::string& error
         return false;
     }
     StopReplay();
-    Game.Play.Name = shownName;
-    Game.Play.Text = std::move(text);
-    Game.Play.Reader.Text = &Game.Play.Text;
-    Game.Play.Lines = check.Number;
-    Game.Play.Settings = std::move(settings);
-    Game.Play.Advance();
+    Recorded.Play.Name = shownName;
+    Recorded.Play.Text = std::move(text);
+    Recorded.Play.Reader.Text = &Recorded.Play.Text;
+    Recorded.Play.Lines = check.Number;
+    Recorded.Play.Settings = std::move(settings);
+    Recorded.Play.Advance();
     // Start-up reads the clock before any event: a clock line the file
     // starts with is its.
-    if (Game.Play.HasAhead && Game.Play.Ahead.Kind == ReplayItem::What::Clock) {
-        Game.Play.Pending = Game.Play.Ahead.Step;
-        Game.Play.Advance();
+    if (Recorded.Play.HasAhead && Recorded.Play.Ahead.Kind == ReplayItem::What::Clock) {
+        Recorded.Play.Pending = Recorded.Play.Ahead.Step;
+        Recorded.Play.Advance();
     }
-    Game.Play.Active = true;
+    Recorded.Play.Active = true;
     SetClockFilter(ReplayClock);
-    ReplaySettings(&Game.Play.Settings);
+    ReplaySettings(&Recorded.Play.Settings);
     HoldDoor(true);
     KeepSettingsFile();
     return true;
@@ -427,36 +427,36 @@ bool StartReplay(const std::string& path, std::string& error) {
 }
 
 bool Replaying() {
-    return Game.Play.Active;
+    return Recorded.Play.Active;
 }
 
 bool ReplayStep() {
-    if (!Game.Play.Active)
+    if (!Recorded.Play.Active)
         return false;
-    while (Game.Play.HasAhead && Game.Play.Failure.empty()) {
-        if (Game.Play.Ahead.Kind == ReplayItem::What::Frame) {
+    while (Recorded.Play.HasAhead && Recorded.Play.Failure.empty()) {
+        if (Recorded.Play.Ahead.Kind == ReplayItem::What::Frame) {
             FailReplay("it runs no animated sequence where the recording has one");
             break;
         }
-        if (Game.Play.Ahead.Kind == ReplayItem::What::Clock) {
-            Game.Play.Pending += Game.Play.Ahead.Step;
-            Game.Play.Advance();
+        if (Recorded.Play.Ahead.Kind == ReplayItem::What::Clock) {
+            Recorded.Play.Pending += Recorded.Play.Ahead.Step;
+            Recorded.Play.Advance();
             continue;
         }
-        const InputEvent e = Game.Play.Ahead.Event;
+        const InputEvent e = Recorded.Play.Ahead.Event;
         // The door may replay frames of a sequence (the clock's reads move
         // Ahead on): the event is off the list before it is handed over.
-        const ReplayItem taken = Game.Play.Ahead;
-        Game.Play.Advance();
+        const ReplayItem taken = Recorded.Play.Ahead;
+        Recorded.Play.Advance();
         if (!Dispatch(e)) {
-            Game.Play.Ahead = taken;
-            Game.Play.HasAhead = true;
+            Recorded.Play.Ahead = taken;
+            Recorded.Play.HasAhead = true;
             FailReplay("it did not take the event");
             break;
         }
         // A sequence the event started is stepped from the message loop: the
         // next event comes once it is over.
-        if (Game.Play.Failure.empty() && (e.Kind == EventKind::TimerTick || SequenceRunning()))
+        if (Recorded.Play.Failure.empty() && (e.Kind == EventKind::TimerTick || SequenceRunning()))
             return true;
     }
     EndReplay();
@@ -464,11 +464,11 @@ bool ReplayStep() {
 }
 
 const std::string& ReplayFailure() {
-    return Game.Play.Failure;
+    return Recorded.Play.Failure;
 }
 
 void StopReplay() {
-    if (Game.Play.Active)
+    if (Recorded.Play.Active)
         EndReplay();
-    Game.Play = Replay{};
+    Recorded.Play = Replay{};
 }

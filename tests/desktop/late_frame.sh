@@ -29,6 +29,12 @@ wanted_client() {
   echo "$((200 + l)),$((150 + t)) $((500 - l - r))x$((420 - t - b))"
 }
 
+# An event for the manager (a property of the root changed) at each look, as
+# the pointer moving would give: under load openbox was seen idle with the
+# game's request to map its window read and unhandled, until the next event.
+wakes=0
+wake() { xprop -root -f _VANTOR_WAKE 32c -set _VANTOR_WAKE $((++wakes)); }
+
 kill -STOP -- "-$manager"
 "$vantor" > "$work/run.log" 2>&1 &
 pid=$!
@@ -42,13 +48,20 @@ kill -CONT -- "-$manager"
 # The client where the frame puts it.
 frame_placed() {
   local want now
+  wake
   want=$(wanted_client "$1") || { echo "no frame margins announced yet"; return 1; }
   now=$(client_geometry "$1")
   echo "client $now, frame-placed $want"
   [ "$now" = "$want" ]
 }
 seen=$(wait_for "the window where its bounds and the late frame put it" frame_placed "$id") ||
-  { echo "the window is not where its bounds put it"; exit 1; }
+  {
+    echo "the window is not where its bounds put it"
+    echo "window $id: $(xwininfo -id "$id" 2>&1 | grep -E 'Map State|geometry|error' | tr -s ' ' | tr '\n' ' ')"
+    echo "$wm manages: $(xprop -root _NET_CLIENT_LIST 2>&1); it said: $(tail -5 "$work/wm.log")"
+    ps -o pid,stat,etime,args -g "$manager" || true
+    exit 1
+  }
 echo "a late $wm: $seen"
 
 wmctrl -i -c "$id"

@@ -44,11 +44,13 @@ for where in window full; do
       continue
     fi
     if [ "$where" = full ]; then
+      # The menus a second time: Settings, closed by the key before, shows
+      # again as a menu.
       xdotool key "$key"
-      menus_shown > /dev/null
-      # Right and "f" reach the menus in their order, whatever the menus
-      # show meanwhile (the code entry's Settings menu may stay unmapped).
-      xdotool key Right f # Settings > Full screen
+      game=$(menus_shown)
+      xdotool key Right
+      menus_shown "$game" > /dev/null || { echo "FAIL ($where, $key): no Settings menu shown"; status=1; }
+      xdotool key f # Settings > Full screen
       wait_for "the window to leave full screen" not_geometry "$id" "$screen" > /dev/null ||
         { echo "FAIL ($where, $key): Settings was not reached"; status=1; }
     fi

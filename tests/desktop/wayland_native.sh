@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # The game on native Wayland (Qt's Wayland plugin) under weston: it starts
 # and reaches its title, takes keys, goes to full screen and back by F11 at
-# the size it had, and opens its menus by F10 and by Alt alone. Weston runs on an Xvfb of its own through its X11 backend, the one
-# that takes a keyboard; the game's recording (--record) says what reached
-# the game and the client size it had.
+# the size it had (also when two F11 reach it before the compositor has
+# answered the first), opens its menus by F10 and by Alt alone and the next
+# key, and keeps the place saved in its settings. Weston runs on an Xvfb of
+# its own through its X11 backend, the one that takes a keyboard; the game's
+# recording (--record) says what reached the game and the client size it
+# had, and its side of the protocol (WAYLAND_DEBUG) what it asked of the
+# compositor and what it was told.
 #   wayland_native.sh VANTOR DATA_DIR DISPLAY
 set -euo pipefail
 vantor=$(realpath "$1")
 data=$2
 export DISPLAY=$3
-# Asked for by name (VANTOR_WAYLAND_CHECK=1; the load test does): on a busy
-# machine weston's X11 backend was seen to leave the game without the
-# keyboard, a fault of this set-up rather than of the game, and a check
-# that depends on a quiet machine must not decide a test run.
-[ "${VANTOR_WAYLAND_CHECK:-0}" = 1 ] || { echo "VANTOR_WAYLAND_CHECK=1 runs it: skipped"; exit 77; }
 for tool in weston xdotool; do
   command -v "$tool" > /dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
@@ -23,57 +22,63 @@ ls "$plugins"/platforms/libqwayland* > /dev/null 2>&1 ||
   { echo "Qt's Wayland plugin (qt6-wayland) is missing: skipped"; exit 77; }
 run=$(mktemp -d /tmp/vantor-wl.XXXXXX) # a socket's path must be short
 trap 'cleanup; rm -rf "$run"' EXIT
-start_weston "$run" x11 --output-count=1
-output=$(wait_for "weston's window" xdotool search --class '^Weston Compositor$')
+# A key held until the game has answered is one press: weston repeats none.
+printf '[keyboard]\nrepeat-rate=0\n' > "$work/weston.ini"
+start_weston "$run" x11 --output-count=1 --config="$work/weston.ini"
+weston_pid=${pids[-1]}
+output=$(wait_for "weston's window to be mapped" xdotool search --onlyvisible --class '^Weston Compositor$')
 output=${output%%$'\n'*}
-xdotool windowfocus --sync "$output" 2> /dev/null || true
+# The X focus is weston's keyboard: without it no key reaches the game.
+wait_for "weston's window to take the X focus" xdotool windowfocus --sync "$output" > /dev/null
 cd "$work/data"
 printf '[Config]\nLeft=150\nTop=78\nWidth=395\nHeight=332\n' > Vantor.Ini
 rec=$work/game.rec
-# The game's side of the protocol goes to its log: a menu shown is a popup
-# the compositor has configured.
-WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$vantor" --record "$rec" > "$work/run.log" 2>&1 &
+log=$work/run.log
+WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland "$vantor" --record "$rec" > "$log" 2>&1 &
 pid=$!
 pids+=($pid)
-status=0 known_seen=0
-# Faults of the window on Wayland known and not yet mended: seen, they are
-# told and the check skips rather than fails; once mended, take them out.
-# (Alt alone: mended on X; on weston it asks for no menu in most runs.
-# Full-screen round trip: right on a quiet machine, but under load the
-# window was seen coming back at 383x247 for 395x313, and once not going
-# full screen again at the second F11.)
-known="alt-alone full-screen-size"
+status=0
 fail() { echo "FAIL: $*"; status=1; }
-# A wait for what a known fault keeps from coming is kept short.
-known_wait() { if [[ " $known " == *" $1 "* ]]; then echo 20; else echo "$deadline"; fi; }
-fault() { # KIND MESSAGE: a failure, or a known fault
-  if [[ " $known " == *" $1 "* ]]; then
-    echo "KNOWN FAULT ($1): $2"
-    known_seen=1
-  else
-    fail "$2"
-  fi
-}
-alive() { kill -0 "$pid" 2> /dev/null || { echo "the game ended: $(tail -5 "$work/run.log")"; exit 1; }; }
+alive() { kill -0 "$pid" 2> /dev/null || { echo "the game ended: $(tail -5 "$log")"; exit 1; }; }
 
-popups() { grep -cE -- '-> xdg_surface@[0-9]+\.get_popup\(' "$work/run.log" || true; }
+# The protocol as the game saw it.
+requests() { grep -cE -- "-> $1" "$log" || true; } # REGEX: the game's requests
+events() { grep -cE -- "^\[[0-9. ]+\] $1" "$log" || true; } # REGEX: the compositor's events
+popups() { requests 'xdg_surface@[0-9]+\.get_popup\('; }
+popups_done() { events 'xdg_popup@[0-9]+\.popup_done\('; }
 more_popups() { local n; n=$(popups); echo "$n menus asked for"; [ "$n" -gt "$1" ]; }
-menu_shows() { # KEY [DEADLINE]: presses it and waits for the game to ask for its menu
+# The keyboard is the game's once weston's last word on it was an enter on
+# one of its surfaces.
+has_keyboard() {
+  local last
+  last=$(grep -E '^\[[0-9. ]+\] wl_keyboard@[0-9]+\.(enter|leave)\(' "$log" | tail -1)
+  echo "${last:-no keyboard event yet}"
+  [[ $last == *.enter\(*wl_surface@* ]]
+}
+# A key held down until the game has asked for a menu: the compositor grants
+# a menu only for the key press it is the answer to, and a release handled
+# first would be a newer one.
+menu_by() {
   local before
   before=$(popups)
-  xdotool key "$1"
-  deadline=${2:-$deadline} wait_for "the game to open a menu after $1" more_popups "$before" > /dev/null
+  xdotool keydown "$1"
+  wait_for "the game to open a menu after $1" more_popups "$before" > /dev/null ||
+    { xdotool keyup "$1"; return 1; }
+  xdotool keyup "$1"
 }
+popups_gone() { requests 'xdg_popup@[0-9]+\.destroy\('; }
+all_gone() { local n; n=$(popups_gone); echo "$n of $(popups) menus gone"; [ "$n" -ge "$(popups)" ]; }
 
 # The client size the game last recorded: "s W H".
 client() { grep -E '^s [0-9]+ [0-9]+$' "$rec" | tail -1; }
 is_client() { local now; now=$(client); echo "${now:-no size yet}"; [ "$now" = "$1" ]; }
 client_is() { wait_for "the client area to be ${1#s }" is_client "$1" > /dev/null; }
 
-wait_for "the game's title" has_lines "$rec" "t 2" 1 > /dev/null || { cat "$work/run.log"; exit 1; }
+wait_for "the game's title" has_lines "$rec" "t 2" 1 > /dev/null || { cat "$log"; exit 1; }
 first=$(wait_for "the client size" client)
 full="s 1280 1024"
 echo "on Wayland: client ${first#s }"
+wait_for "the game to have the keyboard" has_keyboard > /dev/null || fail "weston gave the game no keyboard"
 
 # Keys: on the title any key starts the code entry, Escape comes back.
 xdotool key h
@@ -83,48 +88,66 @@ xdotool key Escape
 recorded "$rec" "k 27" "$escapes"
 alive
 
-# Full screen and back by F11.
+# Where the compositor has the window once it has answered the game's last
+# request: "full" or "window" (its last configure after that request).
+placed_by_compositor() {
+  local last now
+  last=$(grep -E -- '-> xdg_toplevel@[0-9]+\.(set|unset)_fullscreen\(|^\[[0-9. ]+\] xdg_toplevel@[0-9]+\.configure\(' "$log" | tail -1)
+  case $last in
+    *'-> '*) echo "asked, not yet answered: $last"; return 1 ;;
+    *'configure(1280, 1024,'*) now=full ;;
+    *) now=window ;;
+  esac
+  echo "$now"
+  [ "$now" = "$1" ]
+}
+settles() { # full|window CLIENT: the compositor and the game agree on it
+  wait_for "the compositor to have the window $1" placed_by_compositor "$1" > /dev/null &&
+    client_is "$2"
+}
+
+# Full screen and back by F11, each time at the size the game had.
 for round in 1 2; do
   xdotool key F11
-  deadline=$(known_wait full-screen-size) client_is "$full" ||
-    { fault full-screen-size "F11 $round: not full screen (at $(client))"; break; }
+  settles full "$full" || fail "F11 $round: not full screen (at $(client))"
   xdotool key F11
-  deadline=$(known_wait full-screen-size) client_is "$first" ||
-    { fault full-screen-size "F11 $round: not back at ${first#s } (at $(client))"; break; }
+  settles window "$first" || fail "F11 $round: not back at ${first#s } (at $(client))"
 done
-# The menus by F10 and by Alt alone: the game asks the compositor for its
-# Game menu. (Weston 10 grants a menu's grab only to a pointer's or a
-# touch's press, so it closes a menu opened from the keyboard at once;
-# what is checked is the game's side.)
-for key in F10 alt; do
-  kind=menus
-  [ "$key" = alt ] && kind=alt-alone
-  menu_shows "$key" "$(known_wait $kind)" || {
-    fault $kind "$key did not open the Game menu"
-    # Alt alone that opened nothing has the Game menu readied, and the next
-    # key (here the title's Escape) only puts that back.
-    [ "$key" = alt ] && readied=1
-  }
-  alive
-done
+# Two F11 the game reads before the compositor has answered the first: the
+# game may go out of full screen and in again, or take the two together;
+# either way it stays full screen, as the compositor has it (once the game
+# has taken both: the key after them is its own).
+xdotool key F11
+settles full "$full" || fail "F11: not full screen (at $(client))"
+kill -STOP "$weston_pid"
+xdotool key --delay 0 F11 F11 h
+kill -CONT "$weston_pid"
+recorded "$rec" "k 104" 1
+settles full "$full" || fail "two F11 at once: not full screen as before (at $(client))"
+xdotool key F11
+settles window "$first" || fail "F11 after two at once: not back at ${first#s } (at $(client))"
+escapes=$(count_lines "$rec" "k 27")
+xdotool key Escape # the code entry "h" started: back to the title
+recorded "$rec" "k 27" "$escapes"
+alive
 
-# A menu the compositor closed may still be open on the game's side, and
-# would take the Escape: it is closed first.
-gone() { grep -cE -- '-> xdg_popup@[0-9]+\.destroy\(' "$work/run.log" || true; }
-all_gone() { local n; n=$(gone); echo "$n of $(popups) menus gone"; [ "$n" -ge "$(popups)" ]; }
-if ! all_gone > /dev/null; then
-  xdotool key Escape
-  wait_for "the game's menus to close" all_gone > /dev/null || fail "a menu stays open"
-fi
-if [ "${readied:-0}" = 1 ]; then
-  escapes=$(count_lines "$rec" "k 27")
-  xdotool key Escape
-  # Taken by the readied menu, it reaches no game; taken by the game, it ends it.
-  settled() { ! kill -0 "$pid" 2> /dev/null || [ "$(count_lines "$rec" "k 27")" -gt "$escapes" ]; }
-  deadline=5 wait_for "the readied menu or the game to take an Escape" settled > /dev/null || true
-fi
-kill -0 "$pid" 2> /dev/null && xdotool key Escape # the title's Escape saves and ends
+# The menus by F10 and by Alt alone and the next key, shown while the key
+# is held as a person holds it: the compositor keeps them open.
+menu_by F10 || fail "F10 did not open the Game menu"
+menu_by Right || fail "Right did not go on to the Settings menu"
+xdotool key F10
+wait_for "the menus to close after F10" all_gone > /dev/null || fail "F10 did not close the menus"
+xdotool key alt # readies the Game menu for the next key
+menu_by Down || fail "Alt alone and Down did not open the Game menu"
+xdotool key Escape
+wait_for "the menus to close after Escape" all_gone > /dev/null || fail "Escape did not close the menu"
+[ "$(popups_done)" = 0 ] || fail "the compositor closed $(popups_done) menus the game opened"
+alive
+
+xdotool key Escape # the title's Escape saves and ends
 wait_end "$pid" || fail "Escape on the title did not end the game"
+# The place is the one the settings gave: a Wayland client knows none.
+place=$(grep -E '^(Left|Top|Width|Height)=' Vantor.Ini | tr '\n' ' ')
+[ "$place" = "Left=150 Top=78 Width=395 Height=332 " ] || fail "saved bounds: $place"
 [ $status -eq 0 ] || exit 1
-[ $known_seen -eq 0 ] || { echo "only known faults: skipped"; exit 77; }
-echo "native Wayland: title, keys, full screen and back, menus"
+echo "native Wayland: title, keys, full screen and back, menus, the saved place"

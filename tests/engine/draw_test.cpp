@@ -9,7 +9,6 @@
 #include "engine/draw.h"
 #include "engine/frame_buffer.h"
 #include "engine/raster_threads.h"
-#include "support/writable.h"
 
 namespace {
 

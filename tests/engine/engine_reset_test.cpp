@@ -13,7 +13,6 @@
 #include "engine/scene.h"
 #include "support/clean_start.h"
 #include "support/test_pictures.h"
-#include "support/writable.h"
 
 namespace {
 

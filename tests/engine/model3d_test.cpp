@@ -12,7 +12,6 @@
 #include "headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/visible_text.h"
-#include "support/writable.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,6 @@
 
 #include "engine/frame_buffer.h"
 #include "engine/raster.h"
-#include "support/writable.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "engine/raster.h"
 #include "engine/raster_threads.h"
 #include "headless/fnv1a.h"
-#include "support/writable.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "support/one_paint.h"
 #include "support/situations.h"
 #include "support/test_pictures.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"
@@ -184,6 +183,27 @@ TEST_F(ActionsTest, AStaleRequestDoesNothingButIsUsedUp) {
         EXPECT_TRUE(Player.EnemiesAwake) << c.what;
         EXPECT_EQ(TotalEnergy(), total) << c.what;
         EXPECT_EQ(ObjectRuleFaults(), "") << c.what;
+    }
+}
+
+// The check at the action's turn lets the last units go: exactly the cost is
+// enough, one less is the stale request above.
+TEST_F(ActionsTest, ACreationWithExactlyItsCostGoesAhead) {
+    struct Case {
+        Action action;
+        int32_t cost;
+        Stack after;
+    };
+    for (const Case& c : {Case{ActTree, 1, {1, 0, 0}}, Case{ActBlock, 2, {0, 1, 0}},
+                          Case{ActRobot, 3, {0, 0, 1}}}) {
+        SCOPED_TRACE(c.cost);
+        Standard();
+        SetEnergy(c.cost);
+        RulesFrame();
+        Request(c.action, 15, 18);
+        RulesFrame();
+        EXPECT_EQ(StackOf(15, 18), c.after);
+        EXPECT_EQ(Player.Energy, 0);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include "shell/screen_state.h"
 #include "shell/settings.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"

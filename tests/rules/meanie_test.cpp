@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"

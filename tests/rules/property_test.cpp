@@ -9,7 +9,6 @@
 #include "shell/settings.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/generation.h"

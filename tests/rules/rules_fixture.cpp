@@ -9,7 +9,6 @@
 #include "shell/settings.h"
 #include "support/clean_start.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"

@@ -16,7 +16,6 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "support/bare_program.h"
-#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"

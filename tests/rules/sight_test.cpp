@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "support/writable.h"
 #include "world/enemies.h"
 
 namespace {

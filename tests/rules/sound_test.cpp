@@ -4,7 +4,6 @@
 #include "rules_fixture.h"
 #include "shell/settings.h"
 #include "support/clean_start.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/enemies.h"
 #include "world/game_frame.h"

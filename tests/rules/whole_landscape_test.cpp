@@ -8,7 +8,6 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/bare_program.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"

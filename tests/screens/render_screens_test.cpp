@@ -16,7 +16,6 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"

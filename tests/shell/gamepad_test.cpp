@@ -15,7 +15,6 @@
 #include "shell/shell_fixture.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/player_eye.h"
 

@@ -6,7 +6,6 @@
 #include "shell/door.h"
 #include "shell/ini_file.h"
 #include "shell/shell_fixture.h"
-#include "support/writable.h"
 #include "world/generation.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "shell/settings_table.h"
 #include "shell/shell_fixture.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/generation.h"
 #include "world/world_state.h"
 

@@ -24,7 +24,6 @@
 #include "support/one_paint.h"
 #include "support/situations.h"
 #include "support/test_pictures.h"
-#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"

@@ -17,7 +17,6 @@
 #include "shell/shell_state.h"
 #include "shell/window_fit.h"
 #include "support/clean_start.h"
-#include "support/writable.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"

@@ -15,7 +15,6 @@
 #include "shell/settings.h"
 #include "support/data_folder.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/land_grid.h"
 

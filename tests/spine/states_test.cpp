@@ -11,7 +11,6 @@
 #include "shell/settings.h"
 #include "support/bare_program.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"

@@ -5,7 +5,6 @@
 #include "shell/menus.h"
 #include "support/clean_start.h"
 #include "support/test_pictures.h"
-#include "support/writable.h"
 #include "world/world_state.h"
 
 // A program with frame buffers, a palette and a menu bar but no data files:

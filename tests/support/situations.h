@@ -1,6 +1,6 @@
 #pragma once
 // Situations a test sets up, each made the way the game makes it: through the
-// world's own operations, so a test sees the state the rules would leave.
+// game's own operations, so a test sees the state the rules would leave.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +30,8 @@ inline void PaintClockFrameTime(int32_t frameTime) {
     PaintClockAt(Clock.LastPaintTick, frameTime);
 }
 
-// Every action offered (or none), as the icon bar leaves them before a frame
-// works out which the selected square allows.
+// Every action marked offered (or none), as the icon bar marks them: the next
+// frame's icon bar then shows what it takes away (or gives) for the square.
 inline void OfferEveryAction(bool offered) {
     for (int a = 0; a < ActionCount; ++a)
         SetActionAvailable(a, offered);

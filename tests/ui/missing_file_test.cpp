@@ -8,25 +8,17 @@
 #include <QTimer>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "frontend/screen_form.h"
 #include "headless/headless_host.h"
 #include "platform/clock.h"
 #include "shell/shell_state.h"
+#include "support/data_folder.h"
+#include "support/test_application.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    return *static_cast<QApplication*>(qApp);
-}
-
 // The boxes the window showed, as a player saw them: each is read and
 // closed as soon as it is up.
 struct BoxSeen {
@@ -36,15 +28,11 @@ struct BoxSeen {
 } // namespace
 
 TEST(MissingFile, EndsTheGameWithAnErrorThatSaysWhereItLooked) {
-    App();
-    if (!fs::exists(fs::path(VANTOR_DATA_DIR) / "3DO"))
+    TestApplication();
+    if (!ForgedDataPresent())
         GTEST_SKIP() << "no data folder";
-    const fs::path old = fs::current_path();
-    const fs::path run = fs::temp_directory_path() / ("vantor_missing_" + std::to_string(getpid()));
-    fs::remove_all(run);
-    fs::copy(VANTOR_DATA_DIR, run, fs::copy_options::recursive);
-    fs::remove(run / "PCX" / "INTRO.PCX");
-    fs::current_path(run);
+    const DataFolderCopy data(DataCopy::Entered, {"PCX/INTRO.PCX"});
+    const fs::path& run = data.Path();
     UseVirtualClock(5000, 30);
 
     std::vector<BoxSeen> boxes;
@@ -74,6 +62,4 @@ TEST(MissingFile, EndsTheGameWithAnErrorThatSaysWhereItLooked) {
 
     UseHeadlessHost();
     ResetShellState();
-    fs::current_path(old);
-    fs::remove_all(run);
 }

@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"

@@ -7,7 +7,6 @@
 #include "support/clean_start.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/generation.h"
 #include "world/land_grid.h"

@@ -10,7 +10,6 @@
 #include "shell/screen_state.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"

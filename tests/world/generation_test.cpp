@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"

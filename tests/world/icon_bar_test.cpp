@@ -14,7 +14,6 @@
 #include "shell/screen_state.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
 #include "world/generation.h"
@@ -168,8 +167,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
         // Give the model the case's number of faces, all alike.
         AllocateModel(models.EnergyModel, 7, c.faces - 1);
         MakeBoxModel(models.EnergyPlusModel, 20, 41);
-        InstallModels(std::move(models));
-        Model3D& m = *Models.EnergyModel;
+        Model3D& m = *models.EnergyModel;
         for (int i = 0; i < 8; ++i) {
             m.Xs[i] = (i & 1) ? 10 : -10;
             m.Ys[i] = (i & 2) ? 10 : -10;
@@ -178,6 +176,7 @@ TEST_F(IconBar, EnergyDisplayShowsUpToFortyUnits) {
         for (int f = 0; f < c.faces; ++f)
             m.Faces[f] = Face{0, 2, 3, 40, 0, 1, 3};
         m.LastFace = 7; // something recognisable
+        InstallModels(std::move(models));
         SetEnergy(c.energy);
         RunIconBar(true, PaintEye(OnePaint(), 0));
         EXPECT_EQ(Models.EnergyModel->LastFace, c.lastFace < 0 ? 7 : c.lastFace);

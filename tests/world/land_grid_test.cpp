@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "support/writable.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"

@@ -5,7 +5,6 @@
 
 #include "support/clean_start.h"
 #include "support/situations.h"
-#include "support/writable.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 #include "world/player_eye.h"

@@ -6,7 +6,6 @@
 #include "shell/settings.h"
 #include "support/clean_start.h"
 #include "support/test_pictures.h"
-#include "support/writable.h"
 #include "world/land_grid.h"
 
 // Every test starts from a clean program and leaves one behind, so one

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "support/one_paint.h"
-#include "support/writable.h"
 #include "world/actions.h"
 #include "world/game_frame.h"
 #include "world/game_input.h"
