@@ -132,7 +132,7 @@ TEST_F(EffectsTest, SoundOffPlaysNothing) {
 }
 
 TEST_F(EffectsTest, ResumeMusicStartsTheLandscapesLoop) {
-    Writable(Land).ColourScheme = 2;
+    SetColourScheme(2);
     SetStateTimerEnabled(ScreenState::Title, false);
     SetStateTimerEnabled(ScreenState::Playing, true);
     SetSoundEnabled(false);

@@ -16,34 +16,13 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "support/bare_program.h"
+#include "support/sequence_cases.h"
 #include "world/game_input.h"
 #include "world/generation.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
 
 namespace {
-
-// The five animated sequences, each set up on landscape 0 so that the next
-// tick in play starts it.
-struct SequenceCase {
-    const char* name;
-    void (*start)();
-};
-const SequenceCase Sequences[] = {
-    {"U-turn", [] { SetActionRequest(ActTurn, true); }},
-    {"look at the enemy",
-     [] {
-         SetSeenByIndex(0); // the Ostrel, as the last frame's gaze left it
-         SetActionRequest(ActLookEnemy, true);
-     }},
-    {"transfer",
-     [] {
-         ChangeCell(12, 12).Robots = 1;
-         Request(ActTeleport, 12, 12);
-     }},
-    {"hyperspace", [] { SetActionRequest(ActHyperSpace, true); }},
-    {"game over", [] { SetEnergy(-1); }},
-};
 
 // What a run shows: every frame's hash, then the state it ends in.
 struct Shown {

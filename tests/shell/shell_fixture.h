@@ -20,6 +20,7 @@
 #include "shell/models.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/bare_program.h"
 #include "support/clean_start.h"
 #include "support/one_paint.h"
 #include "support/situations.h"
@@ -95,17 +96,7 @@ class ShellTest : public ::testing::Test {
         WriteTinyModel(Dir / "3DO" / "Sky.3do", SkyVertices);
         WriteTinyModel(Dir / "3DO" / "SkyT.3do", SkyTexturedVertices);
         std::filesystem::current_path(Dir);
-        Host = &StartClean();
-        ResetMenus();
-        PlanarPalette colours{};
-        for (int i = 0; i < 256; ++i) {
-            colours[i] = static_cast<uint8_t>(i);
-            colours[256 + i] = static_cast<uint8_t>(255 - i);
-            colours[512 + i] = static_cast<uint8_t>(i / 2);
-        }
-        LoadTexturePalette(colours);
-        DerivePaletteBank();
-        SetRenderResolution(320, 240, StatePalette());
+        Host = &StartBareProgram();
         PaintClockFrameTime(90); // FrameScaled(x) == x
         KeepAsStarted();
     }

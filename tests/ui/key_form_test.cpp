@@ -14,7 +14,7 @@
 
 #include "shell/settings.h"
 #include "support/dialog_owner.h"
-#include "support/writable.h"
+#include "support/situations.h"
 
 namespace {
 // The key dialog of a window's dialogs, the action keys as a fresh program
@@ -22,7 +22,7 @@ namespace {
 struct KeyFormTest : DialogOwner {
     void SetUp() override {
         DialogOwner::SetUp();
-        Writable(Settings).ActionKeys = SettingsValues{}.ActionKeys;
+        SetActionKeys(SettingsValues{}.ActionKeys);
     }
 
     TKeyForm* Open() {
@@ -138,7 +138,7 @@ TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
 }
 
 TEST_F(KeyFormTest, OKStoresTheLettersAndEmptyFieldsKeepTheirs) {
-    Writable(Settings).ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+    SetActionKeys({'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'});
     TKeyForm* f = Open();
     EXPECT_EQ(Letters(f), "QBTRAHLU"); // loaded when shown
     f->Fields[1]->setText("q");        // block shares absorb's letter
@@ -166,7 +166,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Writable(Settings).ActionKeys = {'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'};
+        SetActionKeys({'Q', 'B', 'T', 'R', 'A', 'H', 'L', 'U'});
         QPointer<TKeyForm> f = Open();
         ASSERT_TRUE(f);
         f->Fields[0]->setText("z");
@@ -181,7 +181,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
             ASSERT_TRUE(f);
             EXPECT_FALSE(f->isVisible());
         }
-        Writable(Settings).ActionKeys[0] = 'K';
+        SetActionKey(0, 'K');
         TKeyForm* again = Open();
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->isVisible());

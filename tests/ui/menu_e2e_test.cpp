@@ -32,8 +32,8 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "support/real_window.h"
-#include "support/writable.h"
 #include "world/land_grid.h"
+#include "world/world_state.h"
 
 namespace fs = std::filesystem;
 
@@ -210,7 +210,7 @@ TEST_F(MenuE2E, SettingsSurviveARestart) {
     Choose(MenuId::SoundOff);
     Choose(MenuId::Map);
     Choose(MenuId::StereoRedBlue);
-    Writable(Settings).ActionKeys[7] = 'Y';
+    SetActionKey(7, 'Y');
     Form->close(); // closing the window saves
     EXPECT_NE(IniText().find("Resolution=3"), std::string::npos);
     Form.reset();

@@ -15,35 +15,13 @@
 #include "shell/picture_place.h"
 #include "shell/shell_state.h"
 #include "support/real_window.h"
+#include "support/sequence_cases.h"
 #include "world/game_input.h"
 #include "world/land_grid.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// The five animated sequences, each asked for so that the next tick in play
-// starts it.
-struct SequenceCase {
-    const char* name;
-    void (*start)();
-};
-const SequenceCase Sequences[] = {
-    {"U-turn", [] { SetActionRequest(ActTurn, true); }},
-    {"look at the enemy",
-     [] {
-         SetSeenByIndex(0); // the Ostrel, as the last frame's gaze left it
-         SetActionRequest(ActLookEnemy, true);
-     }},
-    {"transfer",
-     [] {
-         ChangeCell(12, 12).Flat = true;
-         ChangeCell(12, 12).Robots = 1;
-         SelectSquare(SquareRef{12, 12});
-         SetActionRequest(ActTeleport, true);
-     }},
-    {"hyperspace", [] { SetActionRequest(ActHyperSpace, true); }},
-    {"game over", [] { SetEnergy(-1); }},
-};
 
 void SendKey(QWidget* w, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
