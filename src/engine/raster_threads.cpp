@@ -127,9 +127,11 @@ class Workers {
         std::atomic<bool> Held{false};
     };
 
+    // Sequentially consistent with the stores of Done, so of two threads
+    // finishing the last two chunks at once one sees both done and rings.
     bool AllDrawn(uint64_t upTo) const {
         for (int k = 0; k < Chunks; ++k) {
-            if (Progress[size_t(k)].Done.load(std::memory_order_acquire) < upTo)
+            if (Progress[size_t(k)].Done.load() < upTo)
                 return false;
         }
         return true;
@@ -175,9 +177,12 @@ class Workers {
                 if (!LineMisses(d, rows, k))
                     RunDrawCommand(d, RowBand{rows, k, Chunks});
             }
-            c.Done.store(next, std::memory_order_release);
-            Drawn.Ring();
+            c.Done.store(next);
         }
+        // Only the chunk that finishes what is published wakes the window
+        // thread, not every chunk on the way.
+        if (AllDrawn(next))
+            Drawn.Ring();
     }
     void Stop() {
         Publish(Stopping, true);
@@ -189,7 +194,7 @@ class Workers {
     const int Chunks;
     std::atomic<uint64_t> Published{0};
     Doorbell Bell;  // rung by the window thread: more to draw
-    Doorbell Drawn; // rung by a drawing thread: a chunk drawn further
+    Doorbell Drawn; // rung by a drawing thread: all drawn that is published
     std::unique_ptr<ChunkProgress[]> Progress;
     std::vector<std::thread> Threads;
 };
