@@ -17,25 +17,24 @@ rm -f Vantor.Ini
 pid=$!
 pids+=($pid)
 id=$(game_window) || { echo "no window"; cat "$work/run.log"; exit 1; }
-sleep 1.5
+rec=$work/game.rec
+recorded "$rec" "t 2" 0 # the title drawn: the game takes keys
 xdotool windowactivate --sync "$id" 2> /dev/null || xdotool windowfocus --sync "$id"
-# The title, the code entry (Enter takes landscape 0), the preview, play.
-for key in space Return space; do
-  xdotool key "$key"
-  sleep 0.8
-done
+play_from_title "$rec"
 xdotool key h
-sleep 0.5
+recorded "$rec" "k 104" 0
+# Frames after the H: the hyperspace has started.
+hyperspace_frames() { awk '/^k 104$/{on=1; next} on && /^f /{n++} END{print n+0; exit !n}' "$rec"; }
+wait_for "the hyperspace's first frame" hyperspace_frames > /dev/null
+sleep 0.5 # half a second into the hyperspace (the scenario, not a wait)
 ms() { echo $(($(date +%s%N) / 1000000)); }
 started=$(ms)
 xdotool key F11
 screen=$(xdpyinfo | awk '/dimensions:/{print $2}')
+client_size() { xwininfo -id "$id" | awk '/^ *Width/{w=$2} /^ *Height/{h=$2} END{print w "x" h}'; }
+full_screen() { size=$(client_size); echo "$size"; [ "$size" = "$screen" ]; }
 full=""
-for _ in $(seq 30); do
-  size=$(xwininfo -id "$id" | awk '/^ *Width/{w=$2} /^ *Height/{h=$2} END{print w "x" h}')
-  [ "$size" = "$screen" ] && { full=yes; break; }
-  sleep 0.1
-done
+size=$(wait_for "the window to cover the screen ($screen)" full_screen) && full=yes
 took=$(($(ms) - started))
 status=0
 if [ -n "$full" ] && [ "$took" -lt 4000 ]; then
@@ -48,9 +47,10 @@ import -window root "$work/during.png" 2> /dev/null || true
 [ -n "${VANTOR_SHOTS:-}" ] && cp "$work/during.png" "$VANTOR_SHOTS/" 2> /dev/null || true
 asked=$(ms)
 wmctrl -i -c "$id"
-for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.05; done
+ended_ok=yes
+wait_for "the game to end after the close" ended "$pid" > /dev/null || ended_ok=""
 ended=$(($(ms) - asked))
-if kill -0 "$pid" 2> /dev/null; then
+if [ -z "$ended_ok" ]; then
   echo "closed: the game still runs after $ended ms"
   status=1
 elif [ "$ended" -lt 3000 ]; then
