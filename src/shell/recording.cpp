@@ -17,8 +17,9 @@ namespace {
 constexpr const char* Header = "vantor-recording 2";
 constexpr const char* OldHeader = "vantor-recording 1";
 
-// The file being written; flushed after every event so that a run that
-// dies leaves all it did up to its last frame.
+// The file being written; flushed after every event and every frame of an
+// animated sequence (the event that started one is done only when it ends),
+// so that a run that dies leaves all it did up to its last frame.
 class Recorder final : public EventObserver {
   public:
     std::FILE* File = nullptr;
@@ -35,7 +36,8 @@ class Recorder final : public EventObserver {
         NoteClientSize();
         Write(EventText(e));
     }
-    void EventDone() override {
+    void EventDone() override { Flush(); }
+    void Flush() {
         if (File)
             std::fflush(File);
     }
@@ -126,9 +128,10 @@ uint32_t RecordClock(uint32_t now, ClockRead why) {
     const bool first = !Recorded.Rec.ClockRead;
     Recorded.Rec.ClockRead = true;
     Recorded.Rec.LastClock += step;
-    if (why == ClockRead::Frame)
+    if (why == ClockRead::Frame) {
         Recorded.Rec.Write("f " + std::to_string(step));
-    else if (step != 0 || first)
+        Recorded.Rec.Flush();
+    } else if (step != 0 || first)
         Recorded.Rec.Write("c " + std::to_string(step));
     return Recorded.Rec.LastClock;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,31 @@ TEST_F(SequenceSteps, ARecordingMadeAcrossASequenceReplaysToTheSameFrames) {
     Watching = nullptr;
     EXPECT_EQ(ReplayFailure(), "");
     EXPECT_EQ(replayed.Frames, recorded.Frames);
+    std::remove(file.c_str());
+}
+
+// A sequence's tick is done only when the sequence ends, seconds later; a
+// run that dies meanwhile, or a reader following the file, must still find
+// every frame drawn so far in it.
+TEST_F(SequenceSteps, TheRecordingHoldsASequencesFramesWhileItRuns) {
+    const std::string file = ::testing::TempDir() + "running_" + std::to_string(getpid()) + ".rec";
+    std::string error;
+    ASSERT_TRUE(StartRecording(file, error)) << error;
+    host->StepsByHand = true;
+    Sequences[3].start();
+    Tick();
+    ASSERT_TRUE(SequenceRunning());
+    for (int step = 0; step < 5 && SequenceRunning(); ++step)
+        StepSequence();
+    ASSERT_TRUE(SequenceRunning());
+    std::ifstream in(file);
+    int frames = 0;
+    for (std::string line; std::getline(in, line);)
+        frames += line.rfind("f ", 0) == 0 ? 1 : 0;
+    EXPECT_GE(frames, 5);
+    while (SequenceRunning())
+        StepSequence();
+    StopRecording();
     std::remove(file.c_str());
 }
 
