@@ -8,8 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "audio/audio.h"
-#include "audio/sound_effects.h"
+#include "audio/audio_types.h"
 
 namespace openmpt {
 class module;

@@ -2,8 +2,10 @@
 
 #include <libopenmpt/libopenmpt.hpp> // the module, whole where the floor is made
 
+#include "audio/audio.h"
 #include "audio/audio_floor.h"
 #include "audio/music.h"
+#include "audio/sound_effects.h"
 
 namespace {
 // Holds the floor without ever destroying it.

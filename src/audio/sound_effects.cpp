@@ -6,7 +6,6 @@
 #include <new>
 
 #include "audio/audio_floor.h"
-#include "audio/audio_state.h"
 #include "audio/music.h"
 #include "audio/wave.h"
 #include "engine/scene.h"
@@ -30,7 +29,7 @@ TSoundBuffer* Slot(int slot) {
 
 void PlayEffect(int slot, int volume, int pan, bool loop) {
     TSoundBuffer* b = Slot(slot);
-    if (!SoundEnabled || !b)
+    if (!TheAudioFloor().SoundEnabled || !b)
         return;
     // A quieter request does not cut off a louder sound of the same slot.
     if (b->IsPlaying() && volume < b->GetVolume())

@@ -15,7 +15,7 @@ enum SoundSlot : int {
     SndMusic0, SndMusic1, SndMusic2,
 };
 // clang-format on
-constexpr int SoundSlotCount = 17;
+static_assert(SndMusic2 + 1 == SoundSlotCount, "a slot for every sound, in loading order");
 constexpr SoundSlot SndMusic[3] = {SndMusic0, SndMusic1, SndMusic2};
 
 // The file of each slot, in slot order.

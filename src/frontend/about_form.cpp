@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "frontend/dialogs.h"
+#include "frontend/dialog_flags.h"
 #include "platform/file_paths.h"
 
 namespace {

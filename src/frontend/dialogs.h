@@ -9,13 +9,6 @@ class TGamepadForm;
 class TKeyForm;
 class TManualWindow;
 
-// The title bar of the key and About dialogs: a close box and the system
-// menu, nothing to minimise or maximise. Without the customising flag the
-// desktop is told every button is wanted.
-constexpr Qt::WindowFlags DialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                        Qt::MSWindowsFixedSizeDialogHint;
-
 // The main window's dialogs and the manual's window of our own: one of each
 // kind, made at its first use (and after its close box dropped it), shown in
 // front and active. All are modeless and stay on top. They go with their

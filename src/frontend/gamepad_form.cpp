@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QSpinBox>
 
-#include "frontend/dialogs.h"
+#include "frontend/dialog_flags.h"
 #include "frontend/sdl_gamepad.h"
 
 namespace {

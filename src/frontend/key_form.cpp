@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "frontend/dialogs.h"
+#include "frontend/dialog_flags.h"
 #include "shell/settings.h"
 
 namespace {

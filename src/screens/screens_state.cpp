@@ -1,6 +1,9 @@
 #include "screens/screens_state.h"
 
+#include "screens/code_entry.h"
+#include "screens/play_screens.h"
 #include "screens/screens_floor.h"
+#include "screens/title_pages.h"
 
 namespace {
 // What the screens keep from one frame to the next: the code entry, the
