@@ -146,24 +146,28 @@ void BuildShadeTables(Scene& scene, uint8_t fogR, uint8_t fogG, uint8_t fogB) {
     }
 }
 
-HudReference HudReferenceFor(int height) {
-    static constexpr int Heights[6] = {120, 240, 480, 600, 768, 1024};
-    HudReference best{Heights[0], 1};
+NearestSize NearestOfSixSizes(int size, const std::array<int, 6>& sizes) {
+    NearestSize best{sizes[0], 1};
     int bestDistance = -1;
-    // The smaller height wins a tie; multiples past twice the height cannot
+    // The smaller size wins a tie; multiples past twice the size cannot
     // come nearer.
-    auto consider = [&](int h, int factor) {
-        const int distance = std::abs(h * factor - height);
+    auto consider = [&](int s, int factor) {
+        const int distance = std::abs(s * factor - size);
         if (bestDistance < 0 || distance < bestDistance) {
             bestDistance = distance;
-            best = {h, factor};
+            best = {s, factor};
         }
     };
-    for (int h : Heights)
-        consider(h, 1);
-    for (int factor = 2; Heights[5] * factor <= 2 * height; ++factor)
-        consider(Heights[5], factor);
+    for (int s : sizes)
+        consider(s, 1);
+    for (int factor = 2; sizes[5] * factor <= 2 * size; ++factor)
+        consider(sizes[5], factor);
     return best;
+}
+
+HudReference HudReferenceFor(int height) {
+    const NearestSize n = NearestOfSixSizes(height, {120, 240, 480, 600, 768, 1024});
+    return {n.Size, n.Factor};
 }
 
 bool NarrowerThanFourByThree(int width, int height) {

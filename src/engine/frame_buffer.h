@@ -109,6 +109,13 @@ struct HudReference {
     bool operator==(const HudReference&) const = default;
 };
 HudReference HudReferenceFor(int height);
+// The nearest of six sizes (ascending) or of the largest one's whole
+// multiples, the smaller on a tie: how a picture's overlay picks the frame
+// whose icons, crosshair and map it takes.
+struct NearestSize {
+    int Size = 0, Factor = 1;
+};
+NearestSize NearestOfSixSizes(int size, const std::array<int, 6>& sizes);
 // Whether the overlay of a square-pixel picture follows its width instead:
 // in a window taller than 4:3 (which sees what the 4:3 picture of its width
 // sees), and where the 4:3 picture of its reference height would be wider

@@ -246,23 +246,8 @@ struct WidthReference {
 // 320 keeps 320's crosshair and map rather than halving them, and one of
 // 3000 x 2500 does not have 1280's, lost in it.
 WidthReference WidthReferenceFor(int width) {
-    static constexpr int Widths[6] = {160, 320, 640, 800, 1024, 1280};
-    WidthReference best{Widths[0], 1};
-    int bestDistance = -1;
-    // The smaller width wins a tie; multiples past twice the width cannot
-    // come nearer.
-    auto consider = [&](int w, int factor) {
-        const int distance = std::abs(w * factor - width);
-        if (bestDistance < 0 || distance < bestDistance) {
-            bestDistance = distance;
-            best = {w, factor};
-        }
-    };
-    for (int w : Widths)
-        consider(w, 1);
-    for (int factor = 2; Widths[5] * factor <= 2 * width; ++factor)
-        consider(Widths[5], factor);
-    return best;
+    const NearestSize n = NearestOfSixSizes(width, {160, 320, 640, 800, 1024, 1280});
+    return {n.Size, n.Factor};
 }
 
 // A square-pixel picture's overlay is that of its reference height, whose

@@ -14,6 +14,7 @@
 
 #include "shell/settings.h"
 #include "support/dialog_owner.h"
+#include "support/key_events.h"
 #include "support/situations.h"
 
 namespace {
@@ -28,13 +29,6 @@ struct KeyFormTest : DialogOwner {
     TKeyForm* Open() {
         Dialogs->ShowKeys();
         return Dialogs->Keys();
-    }
-
-    static void Type(QWidget* target, Qt::Key key, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &release);
     }
 
     static std::string Letters(const TKeyForm* f) {
@@ -133,7 +127,7 @@ TEST_F(KeyFormTest, FieldsKeepOneUpperCaseCharacter) {
     // Typed as the keyboard delivers it.
     absorb->clear();
     absorb->setFocus();
-    Type(absorb, Qt::Key_W, "w");
+    SendKey(absorb, Qt::Key_W, "w");
     EXPECT_EQ(absorb->text().toStdString(), "W");
 }
 
@@ -160,7 +154,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
         bool fresh; // the next opening builds a new dialog
     } cases[] = {
         {"Cancel", [](TKeyForm* f) { f->CancelButton->click(); }, false},
-        {"Escape", [](TKeyForm* f) { Type(f->Fields[0], Qt::Key_Escape, QString(QChar(27))); },
+        {"Escape", [](TKeyForm* f) { SendKey(f->Fields[0], Qt::Key_Escape, QString(QChar(27))); },
          false},
         {"the close box", [](TKeyForm* f) { f->close(); }, true},
     };
@@ -193,7 +187,7 @@ TEST_F(KeyFormTest, CancelEscapeAndTheCloseBoxChangeNothing) {
 TEST_F(KeyFormTest, EnterDoesNotPressOK) {
     TKeyForm* f = Open();
     f->Fields[0]->setText("x");
-    Type(f->Fields[0], Qt::Key_Return, "\r");
+    SendKey(f->Fields[0], Qt::Key_Return, "\r");
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(Settings.ActionKeys[0], 'Q');
     EXPECT_FALSE(f->OKButton->isDefault());

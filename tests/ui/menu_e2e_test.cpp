@@ -31,6 +31,7 @@
 #include "shell/picture_place.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "support/key_events.h"
 #include "support/real_window.h"
 #include "world/land_grid.h"
 #include "world/world_state.h"
@@ -79,12 +80,6 @@ struct MenuE2E : RealWindow {
     std::string IniText() {
         std::ifstream in(Run / "Vantor.Ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void Type(QWidget* target, Qt::Key key, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &release);
     }
 };
 } // namespace
@@ -191,8 +186,8 @@ TEST_F(MenuE2E, TheKeyDialogRunsBesideTheGameAndKeepsItsKeys) {
     // dialog it stays there.
     keys->Fields[0]->clear();
     keys->Fields[0]->setFocus();
-    Type(keys->Fields[0], Qt::Key_X, "x");
-    Type(keys->Fields[0], Qt::Key_Escape, QString(QChar(27)));
+    SendKey(keys->Fields[0], Qt::Key_X, "x");
+    SendKey(keys->Fields[0], Qt::Key_Escape, QString(QChar(27)));
     EXPECT_TRUE(IsState(ScreenState::Title));
     EXPECT_FALSE(keys->isVisible());
     EXPECT_EQ(Settings.ActionKeys[0], 'Q');

@@ -25,6 +25,7 @@
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/shell_state.h"
+#include "support/key_events.h"
 #include "support/real_window.h"
 #include "world/land_grid.h"
 #include "world/state_dump.h"
@@ -84,13 +85,6 @@ TEST_F(FormFixture, MenuStateFollowsTheGame) {
 }
 
 namespace {
-void SendKey(QWidget* w, int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QCoreApplication::sendEvent(w, &release);
-}
-
 void SendClick(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
     QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton,

@@ -14,6 +14,7 @@
 #include "shell/ini_file.h"
 #include "shell/picture_place.h"
 #include "shell/shell_state.h"
+#include "support/key_events.h"
 #include "support/real_window.h"
 #include "support/sequence_cases.h"
 #include "world/game_input.h"
@@ -22,13 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void SendKey(QWidget* w, int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QCoreApplication::sendEvent(w, &release);
-}
 
 // The real window, offscreen, on a virtual clock, in play on landscape 0.
 struct SequenceWindow : RealWindow {
